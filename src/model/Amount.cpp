@@ -1,0 +1,205 @@
+#include "model/Amount.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace ost {
+
+namespace {
+
+// Match the longest leading number from position pos; returns its length (0 if none).
+int numberLength(const QString& s, int pos)
+{
+    int i = pos;
+    const int n = s.size();
+    if (i < n && (s[i] == u'+' || s[i] == u'-'))
+        ++i;
+    int digits = 0;
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
+        ++i;
+        ++digits;
+    }
+    if (i < n && s[i] == u'.') {
+        int j = i + 1;
+        int frac = 0;
+        while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
+            ++j;
+            ++frac;
+        }
+        if (digits + frac > 0) {
+            i = j;
+            digits += frac;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        int j = i + 1;
+        if (j < n && (s[j] == u'+' || s[j] == u'-'))
+            ++j;
+        int expDigits = 0;
+        while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
+            ++j;
+            ++expDigits;
+        }
+        if (expDigits > 0)
+            i = j;
+    }
+    return i - pos;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
+
+} // namespace
+
+double leadingNumber(const QString& text)
+{
+    int pos = 0;
+    while (pos < text.size() && isBlank(text[pos]))
+        ++pos;
+    const int len = numberLength(text, pos);
+    if (len == 0)
+        return 0.0;
+    bool ok = false;
+    const double v = text.mid(pos, len).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (numberLength(t, 0) != t.size())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+bool isNumericText(const QString& text) { return parseNumber(text).has_value(); }
+
+double roundHalfEven(double v)
+{
+    return std::nearbyint(v); // the default rounding mode rounds halves to even
+}
+
+std::optional<std::int32_t> toInt32(double v)
+{
+    const double r = roundHalfEven(v);
+    if (!std::isfinite(r) || r < std::numeric_limits<std::int32_t>::min()
+        || r > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
+
+std::optional<std::int16_t> toInt16(double v)
+{
+    const double r = roundHalfEven(v);
+    if (!std::isfinite(r) || r < std::numeric_limits<std::int16_t>::min()
+        || r > std::numeric_limits<std::int16_t>::max())
+        return std::nullopt;
+    return static_cast<std::int16_t>(r);
+}
+
+QString jqFormatFor(int tzJq)
+{
+    switch (tzJq) {
+    case 0: return QStringLiteral("0");
+    case 1: return QStringLiteral("0.0");
+    case 2: return QStringLiteral("0.00");
+    default: return QString();
+    }
+}
+
+int patternDecimals(const QString& pattern)
+{
+    const int dot = pattern.indexOf(u'.');
+    return dot < 0 ? 0 : int(pattern.size() - dot - 1);
+}
+
+QString formatAmount(double value, const QString& pattern)
+{
+    const int decimals = patternDecimals(pattern);
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    const bool negative = value < 0;
+    // Decimal form with 15 significant digits: "d.dddddddddddddde±x".
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    QString digits;
+    int exp10 = 0;
+    {
+        const QString s = QString::fromLatin1(buf);
+        const int e = s.indexOf(u'e');
+        QString mant = s.left(e);
+        mant.remove(u'.');
+        digits = mant;
+        exp10 = s.mid(e + 1).toInt();
+    }
+    // digits d0 d1 ... with the decimal point after position exp10 + 1.
+    const int intDigits = exp10 + 1;
+    const int keep = intDigits + decimals; // number of digits kept from the left
+    QString kept;
+    bool roundUp = false;
+    if (keep <= 0) {
+        kept = QString();
+        roundUp = (keep == 0) && digits[0] >= u'5';
+    } else {
+        kept = digits.left(keep);
+        while (kept.size() < keep)
+            kept.append(u'0');
+        roundUp = keep < digits.size() && digits[keep] >= u'5';
+    }
+    // Big integer in decimal of "kept", plus one if rounding up.
+    QString mag = kept.isEmpty() ? QStringLiteral("0") : kept;
+    if (roundUp) {
+        int i = mag.size() - 1;
+        while (i >= 0) {
+            if (mag[i] == u'9') {
+                mag[i] = u'0';
+                --i;
+            } else {
+                mag[i] = QChar(mag[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0)
+            mag.prepend(u'1');
+    }
+    // Place the decimal point: the last "decimals" digits are the fraction.
+    while (mag.size() < decimals + 1)
+        mag.prepend(u'0');
+    QString intPart = mag.left(mag.size() - decimals);
+    const QString fracPart = mag.right(decimals);
+    while (intPart.size() > 1 && intPart[0] == u'0')
+        intPart.remove(0, 1);
+    QString out = intPart;
+    if (decimals > 0)
+        out += u'.' + fracPart;
+    bool allZero = true;
+    for (QChar c : out)
+        if (c != u'0' && c != u'.')
+            allZero = false;
+    if (negative && !allZero)
+        out.prepend(u'-');
+    return out;
+}
+
+double roundToPattern(double value, const QString& pattern)
+{
+    return formatAmount(value, pattern).toDouble();
+}
+
+QString totalText(double value)
+{
+    if (value == 0)
+        return QString();
+    return QString::number(value, 'g', 15);
+}
+
+} // namespace ost

@@ -1,0 +1,47 @@
+#pragma once
+// Conversions of typed text to numbers and of amounts to text, with the rounding
+// rules the ledger keeps: whole amounts round halves to the even neighbour, the
+// amount patterns round halves away from zero.
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace ost {
+
+// The leading number of a text: blanks, an optional sign, digits with one decimal
+// point and an optional exponent; reading stops at the first other character.
+// A text that does not start with a number gives 0.
+double leadingNumber(const QString& text);
+
+// Whether the whole text, blanks around it allowed, reads as one number
+// (sign, decimal point and exponent allowed).
+bool isNumericText(const QString& text);
+
+// The value of a text that isNumericText accepts; nullopt otherwise.
+std::optional<double> parseNumber(const QString& text);
+
+// Round to a whole number, halves to the even neighbour.
+double roundHalfEven(double v);
+
+// Round halves to even and fit into 32 or 16 bits; nullopt when out of range.
+std::optional<std::int32_t> toInt32(double v);
+std::optional<std::int16_t> toInt16(double v);
+
+// The amount pattern for a precision: "0", "0.0", "0.00"; "" outside 0..2.
+QString jqFormatFor(int tzJq);
+
+// Number of decimals a pattern keeps ("0" -> 0, "0.0" -> 1, "0.00" -> 2, else 0).
+int patternDecimals(const QString& pattern);
+
+// Format a value with a pattern, rounding halves away from zero on the value's
+// decimal form (15 significant digits), as the amount patterns do.
+QString formatAmount(double value, const QString& pattern);
+
+// The value that formatAmount's text stands for.
+double roundToPattern(double value, const QString& pattern);
+
+// Decimal text of a whole total, "" for 0 (the board's amount labels).
+QString totalText(double value);
+
+} // namespace ost

@@ -1,0 +1,50 @@
+#pragma once
+// Numbers 1..49, zodiac positions, colour waves and the range memberships.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace ost {
+
+inline constexpr int kNumbers = 49;
+inline constexpr int kZodiacs = 12;
+
+// Number n belongs to zodiac position ((n - 1) mod 12) + 1; position 1 owns 1, 13, 25, 37, 49.
+constexpr int zodiacPosition(int n) { return ((n - 1) % 12) + 1; }
+
+// Zodiac names in base order (index 0..11): 猪 狗 鸡 猴 羊 马 蛇 龙 兔 虎 牛 鼠.
+const std::array<QString, 12>& sxBase();
+
+// Zodiac names of positions 1..12 for the given year (index 0 stays empty).
+std::array<QString, 13> buildSxNames(int year);
+
+// Colour table: colour 0 red, 1 blue, 2 green; slots 0..16. Blue and green hold 0 in slot 0.
+using BoseTable = std::array<std::array<std::int16_t, 17>, 3>;
+const BoseTable& boseNum();
+
+// Colour wave of number n: 0 red, 1 blue, 2 green; -1 outside 1..49.
+int colourOf(int n);
+
+// Range memberships. With ign49 on, 49 is none of big, small, odd, even, 和单, 和双.
+bool isBig(int n, bool ign49);
+bool isSmall(int n, bool ign49);
+bool isOdd(int n, bool ign49);
+bool isEven(int n, bool ign49);
+bool isHeDan(int n, bool ign49);   // digit sum odd
+bool isHeShuang(int n, bool ign49); // digit sum even
+
+// Kind codes of the per-number rows in the special-number table.
+enum TemaType : int {
+    TypeTm = 0,
+    TypeSx = 1,
+    TypeBs = 2,
+    TypeDx = 3,
+    TypeDs = 4,
+    TypeHeds = 5,
+    TypeBsds = 6,
+    TypeBsdx = 7,
+    TypeDxds = 8,
+};
+
+} // namespace ost

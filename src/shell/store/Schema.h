@@ -1,0 +1,33 @@
+#pragma once
+// The layout of the three database files as they are delivered.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace ost {
+
+struct ColumnDef {
+    QString name;
+    QString type; // SQL type with its constraints
+};
+
+struct TableDef {
+    QString name;
+    std::vector<ColumnDef> columns;
+    QStringList columnNames() const;
+};
+
+// The seventeen tables of the main file Galdorn.db, in their order.
+const std::vector<TableDef>& mainTables();
+// dbProc.db: the table User (its row count decides the login).
+const std::vector<TableDef>& procTables();
+// Ureg: User (operators) and Adim (the super-administrator password).
+const std::vector<TableDef>& uregTables();
+
+const TableDef* findTable(const std::vector<TableDef>& tables, const QString& name);
+
+// The eleven stake tables, in the order the start-up opens them.
+const QStringList& stakeTableNames();
+
+} // namespace ost
