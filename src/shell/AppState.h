@@ -3,7 +3,10 @@
 // customer with his odds, the zodiac names, the main window's entry and filter
 // flags and the view mode. One object, passed to whatever needs it.
 
+#include "entry/Selection.h"
+#include "exposure/Exposure.h"
 #include "model/Odds.h"
+#include "posting/RunTotals.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,6 +68,11 @@ struct AppState {
 
     // View mode: false the overall view, true the current customer's.
     bool bolCustomView = false;
+
+    Selection sel;     // the selection for the next posting
+    Entry entry;       // stake and entry settings
+    RunTotals totals;  // staked totals of the run
+    Exposure exp;      // results of the last computation
 };
 
 } // namespace ost

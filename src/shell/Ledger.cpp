@@ -148,6 +148,9 @@ bool Ledger::startUp(const std::function<bool()>& login)
     view().showZodiacNames();
     view().showSwitches();
 
+    // The stake rows in memory for the computation.
+    mirror_.load(store_.main());
+
     // Step 16: the first computation and display.
     refreshByView();
     return true;

@@ -3,6 +3,7 @@
 // settings menus and the refresh by view. The window calls these and shows what
 // they leave in the state; tests call them directly.
 
+#include "exposure/StakeMirror.h"
 #include "shell/AppState.h"
 
 #include <functional>
@@ -36,6 +37,7 @@ public:
 
     void setView(LedgerView* view) { view_ = view; }
     LedgerView& view() { return view_ ? *view_ : nullView_; }
+    StakeMirror& mirror() { return mirror_; }
 
     // The switch readers: read the switch (default "True"), set its flag, show the tick.
     void SxRHmCkd();
@@ -86,6 +88,7 @@ private:
     Store& store_;
     SettingsStore& settings_;
     Prompter& prompter_;
+    StakeMirror mirror_;
     LedgerView* view_ = nullptr;
     LedgerView nullView_;
 };

@@ -1,0 +1,51 @@
+#pragma once
+// The selection for the next posting and the entry settings that go with it.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace ost {
+
+struct Selection {
+    std::array<bool, 50> bolSltNum{};     // numbers 1..49
+    std::int16_t nSltNum = 0;             // count of selected numbers
+    std::array<bool, 13> bolSltSx{};      // zodiac positions 1..12
+    std::array<bool, 4> bolSltBs{};       // 1 红, 2 蓝, 3 绿
+    std::array<bool, 7> bolSltBsds{};     // 1 红单 .. 6 绿双
+    std::array<bool, 7> bolSltBsdx{};     // 1 红小 .. 6 绿大
+    std::array<bool, 5> bolSltDxds{};     // 1 大单, 2 大双, 3 小单, 4 小双
+    std::array<bool, 3> bolSltDx{};       // 1 大, 2 小
+    std::array<bool, 3> bolSltDs{};       // 1 单, 2 双
+    std::array<bool, 3> bolSltHeds{};     // 1 和单, 2 和双
+    std::array<bool, 7> bolSltDuoXiao{};  // 4肖, 5肖, 6肖 at 4..6
+    std::array<bool, 5> bolSltPtlx{};     // 2, 3, 4 linked zodiacs at 2..4
+    bool bolSltPtx = false;               // a 平特肖 bet
+    std::int16_t PtxIdx = 0;              // its zodiac position, 0 until chosen
+    QString strXuanzhe;                   // the selection text
+
+    // Zodiac pickers.
+    std::int16_t DuoXiaoKind = 0;
+    std::int16_t PtlKind = 0;
+    std::array<std::array<std::int16_t, 7>, 7> DuoXiaoSx{}; // (4..6, 1..n) positions, ascending
+    std::array<QString, 7> DuoXiaoBeiZhu;                   // 4..6
+    std::array<std::array<std::int16_t, 5>, 5> PtlSx{};     // (2..4, 1..n) positions, circular order
+    std::array<QString, 5> PtlBeiZhu;                       // 2..4
+    bool bolSxCancel = false;
+};
+
+// The stake and entry settings of the keypad, the keyboard and the sheet.
+struct Entry {
+    std::int32_t Jine = 0;     // stake in whole units, negative in sell mode
+    bool bolMeixiang = false;  // the option "每项" is chosen (false: "每码")
+    bool bolTuma = false;      // " 卖出(吐码)" is chosen
+    std::int16_t nBs = 0, nBsds = 0, nBsdx = 0, nSx = 0, nDxds = 0, nDx = 0, nDs = 0, nHeds = 0,
+                 nDuo = 0;     // per-kind divisors of the stake
+    bool bolQueren = false;    // confirm guard
+    std::int32_t InNum = 0;    // keyboard accumulator
+    bool bolInNum = false;     // keyboard in the number phase
+    bool bolInJine = false;    // keyboard in the amount phase
+    QString BetTime;           // time string of the last posting
+};
+
+} // namespace ost
