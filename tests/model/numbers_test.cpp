@@ -17,3 +17,35 @@ TEST(Numbers, ZodiacNamesFollowTheYear)
     EXPECT_EQ(buildSxNames(2099)[1], QStringLiteral("羊"));
     EXPECT_TRUE(names2000[0].isEmpty());
 }
+
+TEST(Numbers, ColourTableHoldsEachNumberOnce)
+{
+    int seen[50] = {};
+    for (int c = 0; c < 3; ++c)
+        for (int k = 0; k < 17; ++k)
+            ++seen[boseNum()[c][k]];
+    EXPECT_EQ(seen[0], 2); // the empty first slots of blue and green
+    for (int n = 1; n <= 49; ++n)
+        EXPECT_EQ(seen[n], 1) << n;
+    EXPECT_EQ(colourOf(1), 0);
+    EXPECT_EQ(colourOf(3), 1);
+    EXPECT_EQ(colourOf(49), 2);
+    EXPECT_EQ(colourOf(0), -1);
+}
+
+TEST(Numbers, RangesLeave49OutWhenIgnored)
+{
+    EXPECT_TRUE(isBig(49, false));
+    EXPECT_TRUE(isOdd(49, false));
+    EXPECT_TRUE(isHeDan(49, false)); // 4 + 9 = 13
+    for (auto f : {isBig, isSmall, isOdd, isEven, isHeDan, isHeShuang})
+        EXPECT_FALSE(f(49, true));
+    EXPECT_TRUE(isSmall(24, true));
+    EXPECT_TRUE(isBig(25, true));
+    EXPECT_TRUE(isHeDan(10, true));   // 1 + 0
+    EXPECT_TRUE(isHeShuang(11, true)); // 1 + 1
+    EXPECT_EQ(zodiacPosition(1), 1);
+    EXPECT_EQ(zodiacPosition(49), 1);
+    EXPECT_EQ(zodiacPosition(12), 12);
+    EXPECT_EQ(zodiacPosition(24), 12);
+}

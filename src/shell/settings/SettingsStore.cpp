@@ -31,7 +31,7 @@ QString escape(const QString& s, bool forName)
         const QChar c = s[i];
         const bool atEdge = (i == 0 || i == s.size() - 1);
         if (needsEscape(c, forName, atEdge))
-            out += QStringLiteral("%%%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            out += u'%' + QString::number(c.unicode(), 16).rightJustified(4, u'0');
         else
             out += c;
     }

@@ -1,0 +1,74 @@
+#include "model/Amount.h"
+
+#include <gtest/gtest.h>
+
+using namespace ost;
+
+TEST(Amount, PatternsRoundHalvesAwayFromZeroOnTheDecimalForm)
+{
+    struct Case {
+        double value;
+        const char* pattern;
+        const char* text;
+    };
+    const Case cases[] = {
+        {100, "0", "100"},      {100, "0.00", "100.00"}, {-100, "0.00", "-100.00"},
+        {2.5, "0", "3"},        {-2.5, "0", "-3"},       {3.5, "0", "4"},
+        {33.3333333, "0", "33"}, {33.3333333, "0.00", "33.33"}, {33.3333333, "0.0", "33.3"},
+        {1.005, "0.00", "1.01"}, {33.335, "0.00", "33.34"}, {0.125, "0.00", "0.13"},
+        {9.995, "0.00", "10.00"}, {0.004, "0.00", "0.00"}, {-0.2, "0", "0"},
+        {0, "0", "0"},          {99999.5, "0", "100000"}, {12345678, "0", "12345678"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(formatAmount(c.value, QString::fromLatin1(c.pattern)), QString::fromLatin1(c.text))
+            << c.value << " " << c.pattern;
+    EXPECT_DOUBLE_EQ(roundToPattern(10.0 / 4, "0"), 3.0);
+    EXPECT_DOUBLE_EQ(roundToPattern(100.0 / 3, "0.00"), 33.33);
+}
+
+TEST(Amount, WholeNumbersRoundHalvesToEven)
+{
+    EXPECT_EQ(roundHalfEven(2.5), 2);
+    EXPECT_EQ(roundHalfEven(3.5), 4);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(roundHalfEven(12.5), 12);
+    EXPECT_EQ(roundHalfEven(13.5), 14);
+    EXPECT_EQ(toInt32(2147483647.0).value(), 2147483647);
+    EXPECT_FALSE(toInt32(2147483648.0).has_value());
+    EXPECT_EQ(toInt16(32767.4).value(), 32767);
+    EXPECT_FALSE(toInt16(32768).has_value());
+}
+
+TEST(Amount, LeadingNumberReadsTheStartOfAText)
+{
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {
+        {"100", 100},  {"  100abc", 100}, {"-50", -50}, {"12.5元", 12.5}, {"abc", 0},
+        {"", 0},       {".5", 0.5},       {"1e3", 1000}, {"1e", 1},      {"+7", 7},
+        {"3.", 3},     {"-", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(Amount, NumericTextIsOneNumberWithBlanksAround)
+{
+    for (const char* ok : {"12", " 12.5 ", "-3", "+4", "1e3", "1.5E-2", ".5"})
+        EXPECT_TRUE(isNumericText(QString::fromLatin1(ok))) << ok;
+    for (const char* bad : {"", "  ", "abc", "12a", "1 2", "--1", "1e", "."})
+        EXPECT_FALSE(isNumericText(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(Amount, PrecisionPatterns)
+{
+    EXPECT_EQ(jqFormatFor(0), "0");
+    EXPECT_EQ(jqFormatFor(1), "0.0");
+    EXPECT_EQ(jqFormatFor(2), "0.00");
+    EXPECT_EQ(jqFormatFor(3), "");
+    EXPECT_EQ(totalText(0), "");
+    EXPECT_EQ(totalText(99), "99");
+    EXPECT_EQ(totalText(33.33), "33.33");
+}
