@@ -1,0 +1,215 @@
+#include "settlement/DrawPage.h"
+
+#include "model/Amount.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+#include <gumbo.h>
+#include <vector>
+
+namespace ost {
+
+namespace {
+
+const GumboNode* findById(const GumboNode* node, const char* id)
+{
+    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT)
+        return nullptr;
+    if (node->type == GUMBO_NODE_ELEMENT) {
+        const GumboAttribute* a = gumbo_get_attribute(&node->v.element.attributes, "id");
+        if (a && std::string_view(a->value) == id)
+            return node;
+    }
+    const GumboVector& children = node->type == GUMBO_NODE_ELEMENT ? node->v.element.children
+                                                                    : node->v.document.children;
+    for (unsigned i = 0; i < children.length; ++i)
+        if (const GumboNode* hit = findById(static_cast<const GumboNode*>(children.data[i]), id))
+            return hit;
+    return nullptr;
+}
+
+bool isElement(const GumboNode* n, GumboTag tag)
+{
+    return n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == tag;
+}
+
+// The rows of a table as the table's rows collection lists them: its own rows and
+// those of its head, bodies and foot, not those of nested tables.
+std::vector<const GumboNode*> tableRows(const GumboNode* table)
+{
+    std::vector<const GumboNode*> rows;
+    const GumboVector& ch = table->v.element.children;
+    for (unsigned i = 0; i < ch.length; ++i) {
+        const auto* c = static_cast<const GumboNode*>(ch.data[i]);
+        if (isElement(c, GUMBO_TAG_TR)) {
+            rows.push_back(c);
+        } else if (isElement(c, GUMBO_TAG_THEAD) || isElement(c, GUMBO_TAG_TBODY)
+                   || isElement(c, GUMBO_TAG_TFOOT)) {
+            const GumboVector& sec = c->v.element.children;
+            for (unsigned j = 0; j < sec.length; ++j) {
+                const auto* r = static_cast<const GumboNode*>(sec.data[j]);
+                if (isElement(r, GUMBO_TAG_TR))
+                    rows.push_back(r);
+            }
+        }
+    }
+    return rows;
+}
+
+std::vector<const GumboNode*> rowCells(const GumboNode* row)
+{
+    std::vector<const GumboNode*> cells;
+    const GumboVector& ch = row->v.element.children;
+    for (unsigned i = 0; i < ch.length; ++i) {
+        const auto* c = static_cast<const GumboNode*>(ch.data[i]);
+        if (isElement(c, GUMBO_TAG_TD) || isElement(c, GUMBO_TAG_TH))
+            cells.push_back(c);
+    }
+    return cells;
+}
+
+void collectText(const GumboNode* n, QString& out)
+{
+    switch (n->type) {
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_WHITESPACE:
+    case GUMBO_NODE_CDATA:
+        out += QString::fromUtf8(n->v.text.text);
+        break;
+    case GUMBO_NODE_ELEMENT: {
+        const GumboTag tag = n->v.element.tag;
+        if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE)
+            return;
+        if (tag == GUMBO_TAG_BR) {
+            out += u'\n';
+            return;
+        }
+        const GumboVector& ch = n->v.element.children;
+        for (unsigned i = 0; i < ch.length; ++i)
+            collectText(static_cast<const GumboNode*>(ch.data[i]), out);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// The text as displayed: runs of blanks, tabs and line breaks of the markup
+// shown as one blank, none at either end; a line break element stays a break.
+QString renderedText(const GumboNode* cell)
+{
+    QString raw;
+    collectText(cell, raw);
+    QString out;
+    bool pendingSpace = false;
+    for (QChar c : raw) {
+        if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f') {
+            pendingSpace = true;
+            continue;
+        }
+        if (pendingSpace && !out.isEmpty())
+            out += u' ';
+        pendingSpace = false;
+        out += c == QChar(0xa0) ? QChar(u' ') : c;
+    }
+    return out;
+}
+
+} // namespace
+
+DrawCells readDrawCells(const QByteArray& html)
+{
+    DrawCells cells;
+    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(),
+                                                   size_t(html.size()));
+    if (!output)
+        return cells;
+    const GumboNode* table = findById(output->document, "main");
+    if (table && isElement(table, GUMBO_TAG_TABLE)) {
+        const auto rows = tableRows(table);
+        if (rows.size() > 1) {
+            const auto c = rowCells(rows[1]);
+            if (c.size() > 1)
+                cells.cell1 = renderedText(c[1]);
+            if (c.size() > 2)
+                cells.cell2 = renderedText(c[2]);
+            if (c.size() > 3)
+                cells.cell3 = renderedText(c[3]);
+        }
+    }
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    return cells;
+}
+
+DrawProposal proposeDraw(const DrawCells& cells, int year)
+{
+    DrawProposal p;
+    if (cells.cell1) {
+        if (const auto seq = parseNumber(cells.cell1->left(3))) {
+            const double period = double(year) * 1000 + roundHalfEven(*seq);
+            if (const auto whole = toInt32(period))
+                p.qihao = QString::number(*whole);
+        }
+    }
+    if (cells.cell2)
+        for (int i = 1; i <= 6; ++i)
+            p.ordinary[i - 1] = cells.cell2->mid(5 * (i - 1), 2);
+    if (cells.cell3)
+        p.special = cells.cell3->left(2);
+    return p;
+}
+
+QString drawPageUrl(const QString& base, int year)
+{
+    QString b = base.trimmed();
+    if (b.isEmpty())
+        return QString();
+    while (b.endsWith(u'/'))
+        b.chop(1);
+    return b + QStringLiteral("/85122/kj/") + QString::number(year) + QStringLiteral(".html");
+}
+
+std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs, qint64 maxBytes)
+{
+    const QUrl u(url);
+    if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
+        return std::nullopt;
+    QNetworkAccessManager nam;
+    QNetworkRequest req(u);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setTransferTimeout(timeoutMs);
+    QNetworkReply* reply = nam.get(req);
+    QByteArray body;
+    bool tooLarge = false;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QIODevice::readyRead, &loop, [&] {
+        body += reply->readAll();
+        if (body.size() > maxBytes) {
+            tooLarge = true;
+            reply->abort();
+        }
+    });
+    timer.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+    const bool finished = reply->isFinished();
+    if (!finished)
+        reply->abort();
+    body += reply->readAll();
+    const bool ok = finished && !tooLarge && reply->error() == QNetworkReply::NoError
+        && body.size() <= maxBytes;
+    reply->deleteLater();
+    if (!ok)
+        return std::nullopt;
+    return body;
+}
+
+} // namespace ost
