@@ -63,13 +63,21 @@ OddsSet readOdds(const SettingsStore& settings, const QString& customer)
     return s;
 }
 
-void writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds)
+void writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds,
+               std::initializer_list<OddsKeyCasing> casings)
 {
+    SettingsStore::Batch batch(settings);
     for (int r = 1; r <= kOddsRows; ++r) {
-        const auto& k = oddsKeys()[r];
-        settings.setValue(QStringLiteral("Tumvec"), customer, QString::fromLatin1(k.peilvKey),
+        const char* peilvKey = oddsKeys()[r].peilvKey;
+        const char* huishuiKey = oddsKeys()[r].huishuiKey;
+        for (const auto& cased : casings)
+            if (cased.row == r) {
+                peilvKey = cased.peilvKey;
+                huishuiKey = cased.huishuiKey;
+            }
+        settings.setValue(QStringLiteral("Tumvec"), customer, QString::fromLatin1(peilvKey),
                           QString::number(odds.peilv[r]));
-        settings.setValue(QStringLiteral("Tumvec"), customer, QString::fromLatin1(k.huishuiKey),
+        settings.setValue(QStringLiteral("Tumvec"), customer, QString::fromLatin1(huishuiKey),
                           QString::number(odds.huishui[r]));
     }
 }

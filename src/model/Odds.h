@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 
 namespace ost {
@@ -64,7 +65,17 @@ struct OddsSet {
 // key is missing or does not read as a whole number within 16 bits.
 OddsSet readOdds(const SettingsStore& settings, const QString& customer);
 
-// Writes a set: each value as its decimal text under its key.
-void writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds);
+// A row's keys written in another letter case than the key table's (the store
+// finds keys whatever their case, so they name the same entries).
+struct OddsKeyCasing {
+    int row;
+    const char* peilvKey;
+    const char* huishuiKey;
+};
+
+// Writes a set: each value as its decimal text under its key, in the casing given
+// for its row where one is given, as one batch of the store.
+void writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds,
+               std::initializer_list<OddsKeyCasing> casings = {});
 
 } // namespace ost

@@ -24,6 +24,7 @@ public:
     virtual void showSwitches() {}      // ticks of the switch and precision menus
     virtual void showZodiacNames() {}   // captions that carry the zodiac names
     virtual void showCustomers() {}     // the customer box
+    virtual void jineXianshi() {}       // the staked totals of the run on the board
 };
 
 class Ledger {

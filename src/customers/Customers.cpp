@@ -1,0 +1,151 @@
+#include "customers/Customers.h"
+
+#include "maintenance/Maintenance.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/settings/SettingsStore.h"
+#include "shell/store/Db.h"
+#include "shell/store/Store.h"
+
+namespace ost {
+
+namespace {
+const QString kEmptyName = QStringLiteral("用户名为空，请输入一个用户名。");
+const QString kEmptyNameTitle = QStringLiteral("用户名错误！");
+const QString kDuplicate = QStringLiteral("该用户名已经存在，请输入另外一个名字（或代号）以区分。");
+const QString kDuplicateTitle = QStringLiteral("用户重名");
+const QString kOutOfRange = QStringLiteral("赔率和回水须在 -32768 到 32767 之间，请修改%1的%2。");
+const QString kOutOfRangeTitle = QStringLiteral("输入错误");
+const QString kStoreFailed = QStringLiteral("无法保存新客户，请检查数据文件。");
+const QString kStoreFailedTitle = QStringLiteral("添加用户");
+const QString kNotFound = QStringLiteral("该用户名不存在，是否新建该用户。");
+const QString kNotFoundTitle = QStringLiteral("用户新建");
+const QString kNoCurrent = QStringLiteral("请选择要删除的用户");
+const QString kNoCurrentTitle = QStringLiteral("选择用户");
+const QString kConfirmDelete = QStringLiteral("确认删除该用户吗？");
+const QString kConfirmDeleteTitle = QStringLiteral("删除用户");
+
+bool registerHolds(Ledger& ledger, const QString& condition, const QString& name)
+{
+    const QVariant found = db::scalar(ledger.store().main(),
+                                      QStringLiteral("SELECT 1 FROM Custom WHERE ") + condition +
+                                          QStringLiteral(" LIMIT 1"),
+                                      {name});
+    return found.isValid() && !found.isNull();
+}
+} // namespace
+
+QString exactNameCondition() { return QStringLiteral("Name = ? COLLATE BINARY"); }
+
+bool isRegistered(Ledger& ledger, const QString& name)
+{
+    return registerHolds(ledger, exactNameCondition(), name);
+}
+
+bool isRegisteredIgnoringCase(Ledger& ledger, const QString& name)
+{
+    // Folded as the settings store folds section names (beyond ASCII too).
+    const QString folded = name.toCaseFolded();
+    bool found = false;
+    db::forEachRow(ledger.store().main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+        found = r.value(QStringLiteral("Name")).toString().toCaseFolded() == folded;
+        return !found;
+    });
+    return found;
+}
+
+void Combo1Click(Ledger& ledger, const QString& name)
+{
+    ledger.loadCustomer(name);
+    ledger.refreshByView();
+}
+
+Combo1Check Combo1Validate(Ledger& ledger, const QString& text)
+{
+    if (text.isEmpty()) {
+        ledger.prompter().message(kEmptyName, kEmptyNameTitle);
+        return Combo1Check::EmptyName;
+    }
+    if (isRegistered(ledger, text)) {
+        if (text == ledger.state().CusName)
+            return Combo1Check::Unchanged;
+        Combo1Click(ledger, text);
+        return Combo1Check::Chosen;
+    }
+    if (!ledger.prompter().confirm(kNotFound, kNotFoundTitle, MsgIcon::None))
+        return Combo1Check::CreateDeclined;
+    return Combo1Check::CreateAccepted;
+}
+
+AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cells)
+{
+    Prompter& prompter = ledger.prompter();
+    if (name.isEmpty()) {
+        prompter.message(kEmptyName, kEmptyNameTitle);
+        return AddResult::EmptyName;
+    }
+    if (isRegisteredIgnoringCase(ledger, name)) {
+        prompter.message(kDuplicate, kDuplicateTitle);
+        return AddResult::Duplicate;
+    }
+    int badRow = 0, badCol = 0;
+    const auto odds = oddsFromCells(cells, &badRow, &badCol);
+    if (!odds) {
+        prompter.message(kOutOfRange.arg(oddsItemText(badRow), oddsHeaderText(badCol)),
+                         kOutOfRangeTitle);
+        return AddResult::OutOfRange;
+    }
+    // The register row first: a customer whose row could not be stored would be
+    // gone at the next start, so nothing else changes when it fails.
+    if (!db::appendRow(ledger.store().main(), QStringLiteral("Custom"),
+                       {{QStringLiteral("Name"), name}})) {
+        prompter.message(kStoreFailed, kStoreFailedTitle, MsgIcon::Warning);
+        return AddResult::StoreFailed;
+    }
+
+    AppState& st = ledger.state();
+    st.CusName = name;
+    st.customers << name;
+    ledger.view().showCustomers();
+
+    st.odds = *odds;
+    SettingsStore& settings = ledger.settings();
+    SettingsStore::Batch batch(settings);
+    writeOdds(settings, name, st.odds,
+              {{RowPtSx, "ptsxPeilv", "ptsxHuishui"},
+               {RowSx, "sxPeilv", "sxHuishui"},
+               {RowSx5, "sxPeilv5", "sxHuishui5"}});
+    // Written beside the key table with the colour big/small pair; nothing reads them.
+    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsPeilv"),
+                      QString::number(st.odds.peilv[RowBsDx]));
+    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsHuishui"),
+                      QString::number(st.odds.huishui[RowBsDx]));
+    return AddResult::Added;
+}
+
+bool mnuDelcusClick(Ledger& ledger)
+{
+    AppState& st = ledger.state();
+    Prompter& prompter = ledger.prompter();
+    if (st.CusName.isEmpty()) {
+        prompter.message(kNoCurrent, kNoCurrentTitle);
+        return false;
+    }
+    if (!prompter.confirm(kConfirmDelete, kConfirmDeleteTitle, MsgIcon::None))
+        return false;
+
+    const QString name = st.CusName;
+    db::exec(ledger.store().main(),
+             QStringLiteral("DELETE FROM Custom WHERE ") + exactNameCondition(), {name});
+
+    // His postings, while he is still the current customer.
+    Command10Click(ledger);
+
+    st.customers.removeAll(name);
+    ledger.loadCustomer(st.customers.isEmpty() ? QString() : st.customers.first());
+    ledger.view().showCustomers();
+    ledger.refreshByView();
+    return true;
+}
+
+} // namespace ost

@@ -1,0 +1,50 @@
+#pragma once
+// The customer register (table Custom), the current customer and the customer
+// commands of the main window, without the window: the window passes what the
+// operator picked or typed and shows what these leave in the state.
+//
+// A customer's rows are found by his exact name (letter case counts), so rows
+// left by a deleted customer whose name differs only in case are never taken for
+// another customer's. The register refuses names that differ from a registered
+// one only by letter case, since such customers would share one settings section.
+
+#include "customers/OddsCells.h"
+
+#include <QString>
+
+namespace ost {
+
+class Ledger;
+
+// The condition that matches a customer's rows by his exact name; one bound value.
+QString exactNameCondition(); // "Name = ? COLLATE BINARY"
+
+// Whether the register holds this exact name, or a name equal to it in any case.
+bool isRegistered(Ledger& ledger, const QString& name);
+bool isRegisteredIgnoringCase(Ledger& ledger, const QString& name);
+
+// A name picked from the customer box: makes it current, loads his odds and
+// recomputes and redisplays by view. The window then moves the focus to the
+// posting list.
+void Combo1Click(Ledger& ledger, const QString& name);
+
+// The focus leaving the customer box with this text.
+enum class Combo1Check {
+    EmptyName,      // the empty-name message was shown
+    Unchanged,      // the current customer's own name
+    Chosen,         // a registered name, now current
+    CreateDeclined, // not registered; the operator declined to create it
+    CreateAccepted, // not registered; the window opens the add dialog with the name
+};
+Combo1Check Combo1Validate(Ledger& ledger, const QString& text);
+
+// The add dialog's OK: adds the name with the grid's values and makes him current.
+enum class AddResult { Added, EmptyName, Duplicate, OutOfRange, StoreFailed };
+AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cells);
+
+// "删除客户": deletes the current customer after confirmation, offers to delete his
+// postings, then makes the first remaining customer current. Returns true when a
+// customer was deleted (the window then moves the focus to the posting list).
+bool mnuDelcusClick(Ledger& ledger);
+
+} // namespace ost

@@ -1,0 +1,292 @@
+#include "customers/LedgerFixture.h"
+
+#include "customers/Customers.h"
+#include "model/Odds.h"
+
+#include <QFile>
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+const QString kTumvec = QStringLiteral("Tumvec");
+
+class Customers : public LedgerFixture {
+protected:
+    QString stored(const QString& section, const char* key)
+    {
+        return settings->value(kTumvec, section, QString::fromLatin1(key), QStringLiteral("<missing>"));
+    }
+    QString settingsFileText()
+    {
+        QFile f(settingsDir.path() + QStringLiteral("/Tumvec.ini"));
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        return QString::fromUtf8(f.readAll());
+    }
+    OddsCells untouchedGrid() { return cellsFromOdds(startingOdds(*settings)); }
+};
+} // namespace
+
+// --- choosing ----------------------------------------------------------------
+
+TEST_F(Customers, ChoosingANameMakesItCurrentWithItsOddsAndRefreshes)
+{
+    registerCustomers({"Ann", "Bob"});
+    settings->setValue(kTumvec, "Bob", "TmPeilv", "4200");
+    Combo1Click(*ledger, "Bob");
+    EXPECT_EQ(st.CusName, "Bob");
+    EXPECT_EQ(st.odds.TmPeilv(), 4200);
+    EXPECT_EQ(st.odds.TmHuishui(), 10); // missing key: the default
+    EXPECT_EQ(view.computations, 1);
+    EXPECT_EQ(view.lists, 1);
+
+    // Picking him again reloads his set and recomputes again.
+    settings->setValue(kTumvec, "Bob", "TmPeilv", "4300");
+    Combo1Click(*ledger, "Bob");
+    EXPECT_EQ(st.odds.TmPeilv(), 4300);
+    EXPECT_EQ(view.computations, 2);
+}
+
+TEST_F(Customers, LeavingTheBoxChecksTheTypedName)
+{
+    struct Case {
+        const char* typed;
+        std::optional<bool> answer; // to the create question, when asked
+        Combo1Check expected;
+        const char* current;        // CusName afterwards
+        int refreshes;
+        const char* box;            // the box shown, if any
+        const char* title;
+    };
+    const Case cases[] = {
+        {"", {}, Combo1Check::EmptyName, "Ann", 0, "用户名为空，请输入一个用户名。", "用户名错误！"},
+        {"Ann", {}, Combo1Check::Unchanged, "Ann", 0, nullptr, nullptr},
+        {"Bob", {}, Combo1Check::Chosen, "Bob", 1, nullptr, nullptr},
+        // Another letter case is not the registered name.
+        {"bob", false, Combo1Check::CreateDeclined, "Ann", 0, "该用户名不存在，是否新建该用户。", "用户新建"},
+        {"Carl", true, Combo1Check::CreateAccepted, "Ann", 0, "该用户名不存在，是否新建该用户。", "用户新建"},
+    };
+    registerCustomers({"Ann", "Bob"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ledger->loadCustomer("Ann");
+        view = CountingView();
+        clearShown();
+        if (c.answer)
+            prompter.answers = {*c.answer};
+        EXPECT_EQ(Combo1Validate(*ledger, QString::fromUtf8(c.typed)), c.expected);
+        EXPECT_EQ(st.CusName, QString::fromUtf8(c.current));
+        EXPECT_EQ(view.computations, c.refreshes);
+        EXPECT_EQ(view.lists, c.refreshes);
+        if (c.box) {
+            ASSERT_EQ(prompter.shown.size(), 1u);
+            EXPECT_EQ(prompter.shown[0].text, QString::fromUtf8(c.box));
+            EXPECT_EQ(prompter.shown[0].title, QString::fromUtf8(c.title));
+        } else {
+            EXPECT_TRUE(prompter.shown.empty());
+        }
+    }
+}
+
+TEST_F(Customers, AnEmptyRegisterAsksForANameAndHasNoOneToDelete)
+{
+    EXPECT_EQ(Combo1Validate(*ledger, ""), Combo1Check::EmptyName);
+    EXPECT_FALSE(mnuDelcusClick(*ledger));
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text, "请选择要删除的用户");
+    EXPECT_EQ(prompter.shown[1].title, "选择用户");
+    EXPECT_EQ(view.computations, 0);
+}
+
+// --- adding --------------------------------------------------------------------
+
+TEST_F(Customers, AddingStoresTheRowAndAll34KeysAndMakesHimCurrentWithoutRecomputing)
+{
+    registerCustomers({"Ann"});
+    // The starting values come from the program-wide section.
+    settings->setValue(kTumvec, "Custom", "TmPeilv", "4100");
+    EXPECT_EQ(addCustomer(*ledger, "Bob", untouchedGrid()), AddResult::Added);
+
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(st.customers, QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(st.CusName, "Bob");
+    EXPECT_EQ(view.customers, 1);
+    EXPECT_EQ(view.computations, 0);
+    EXPECT_EQ(view.lists, 0);
+    EXPECT_TRUE(prompter.shown.empty());
+
+    OddsSet expected = OddsSet::defaults();
+    expected.peilv[RowTm] = 4100;
+    EXPECT_EQ(st.odds, expected);
+    for (int r = 1; r <= kOddsRows; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(stored("Bob", oddsKeys()[r].peilvKey), QString::number(expected.peilv[r]));
+        EXPECT_EQ(stored("Bob", oddsKeys()[r].huishuiKey), QString::number(expected.huishui[r]));
+    }
+    EXPECT_EQ(stored("Bob", "BsDxDsPeilv"), "500");
+    EXPECT_EQ(stored("Bob", "BsDxDsHuishui"), "10");
+    // Rows 12 to 14 go under the add dialog's own casings of their keys.
+    const QString file = settingsFileText();
+    for (const char* key : {"ptsxPeilv=", "ptsxHuishui=", "sxPeilv=", "sxHuishui=", "sxPeilv5=",
+                            "sxHuishui5=", "BsDxDsPeilv=", "BsDxDsHuishui="})
+        EXPECT_TRUE(file.contains(QString::fromLatin1(key))) << key;
+}
+
+TEST_F(Customers, AddingReadsEachCellsLeadingNumberRoundedHalfToEven)
+{
+    OddsCells cells = untouchedGrid();
+    cells.at(RowTm, 1) = "12.5";
+    cells.at(RowTm, 2) = "13.5";
+    cells.at(RowBs, 1) = "abc";
+    cells.at(RowBs, 2) = " -7x";
+    cells.at(RowPtl4, 1) = "32767";
+    ASSERT_EQ(addCustomer(*ledger, "Bob", cells), AddResult::Added);
+    EXPECT_EQ(st.odds.peilv[RowTm], 12);
+    EXPECT_EQ(st.odds.huishui[RowTm], 14);
+    EXPECT_EQ(st.odds.peilv[RowBs], 0);
+    EXPECT_EQ(st.odds.huishui[RowBs], -7);
+    EXPECT_EQ(stored("Bob", "4PtlSxPeilv"), "32767");
+}
+
+TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
+{
+    OddsCells tooBig = untouchedGrid();
+    tooBig.at(RowSx, 2) = "40000";
+    struct Case {
+        const char* name;
+        OddsCells cells;
+        AddResult expected;
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"", untouchedGrid(), AddResult::EmptyName, "用户名为空，请输入一个用户名。", "用户名错误！"},
+        {"Ann", untouchedGrid(), AddResult::Duplicate,
+         "该用户名已经存在，请输入另外一个名字（或代号）以区分。", "用户重名"},
+        // Another letter case would share Ann's settings section.
+        {"ANN", untouchedGrid(), AddResult::Duplicate,
+         "该用户名已经存在，请输入另外一个名字（或代号）以区分。", "用户重名"},
+        {"Bob", tooBig, AddResult::OutOfRange, nullptr, "输入错误"},
+    };
+    settings->setValue(kTumvec, "Ann", "TmPeilv", "3900");
+    registerCustomers({"Ann"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearShown();
+        EXPECT_EQ(addCustomer(*ledger, QString::fromUtf8(c.name), c.cells), c.expected);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        if (c.text)
+            EXPECT_EQ(prompter.shown[0].text, QString::fromUtf8(c.text));
+        EXPECT_EQ(prompter.shown[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(registerRows(), QStringList({"Ann"}));
+        EXPECT_EQ(st.CusName, "Ann");
+        EXPECT_EQ(st.odds.TmPeilv(), 3900);
+        EXPECT_EQ(view.customers, 0);
+    }
+    EXPECT_EQ(stored("Ann", "TmPeilv"), "3900");
+    EXPECT_EQ(stored("Bob", "TmPeilv"), "<missing>");
+}
+
+TEST_F(Customers, NamesWithQuotesOrBlanksAreJustNames)
+{
+    const QString quoted = QStringLiteral("x\" OR \"1\"=\"1");
+    const QString dq = QStringLiteral("Li \"Big\" Wang");
+    const QString blanks = QStringLiteral("  ");
+    registerCustomers({"Ann"});
+    for (const QString& name : {quoted, dq, blanks}) {
+        SCOPED_TRACE(name.toStdString());
+        OddsCells cells = untouchedGrid();
+        cells.at(RowTm, 1) = QString::number(4000 + name.size());
+        EXPECT_EQ(addCustomer(*ledger, name, cells), AddResult::Added);
+        EXPECT_EQ(st.CusName, name);
+        EXPECT_TRUE(isRegistered(*ledger, name));
+        EXPECT_EQ(stored(name, "TmPeilv"), QString::number(4000 + name.size()));
+    }
+    EXPECT_EQ(registerRows(), QStringList({"Ann", quoted, dq, blanks}));
+    EXPECT_EQ(stored("Ann", "TmPeilv"), "<missing>");
+    EXPECT_FALSE(isRegistered(*ledger, "x"));
+    // Adding the quoted name again is refused like any other.
+    EXPECT_EQ(addCustomer(*ledger, quoted, untouchedGrid()), AddResult::Duplicate);
+}
+
+// --- deleting ------------------------------------------------------------------
+
+namespace {
+void addPosting(QSqlDatabase& db, const QString& name)
+{
+    db::appendRow(db, "XiaZu", {{"idx", 1}, {"Name", name}, {"Time", "2024-01-01 10:00:00"}, {"bolTm", 1}});
+    db::appendRow(db, "Tema", {{"idl", 1}, {"Name", name}, {"Time", "2024-01-01 10:00:00"}});
+}
+} // namespace
+
+struct DeletionCase {
+    bool deleteCustomer;
+    bool deletePostings;
+};
+
+class CustomerDeletion : public Customers, public testing::WithParamInterface<DeletionCase> {};
+
+TEST_P(CustomerDeletion, AsksTwiceAndMakesTheFirstRemainingCustomerCurrent)
+{
+    const DeletionCase c = GetParam();
+    registerCustomers({"Ann", "Bob", "Carl"});
+    settings->setValue(kTumvec, "Ann", "TmPeilv", "3800");
+    ledger->loadCustomer("Bob");
+    addPosting(db(), "Bob");
+    prompter.answers = {c.deleteCustomer, c.deletePostings};
+
+    EXPECT_EQ(mnuDelcusClick(*ledger), c.deleteCustomer);
+    ASSERT_GE(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "确认删除该用户吗？");
+    EXPECT_EQ(prompter.shown[0].title, "删除用户");
+    if (!c.deleteCustomer) {
+        EXPECT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Carl"}));
+        EXPECT_EQ(st.CusName, "Bob");
+        EXPECT_EQ(view.computations, 0);
+        return;
+    }
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text, "是否删除该客户投注记录？");
+    EXPECT_EQ(prompter.shown[1].title, "删除投注");
+    EXPECT_EQ(prompter.shown[1].icon, MsgIcon::Question);
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Carl"}));
+    EXPECT_EQ(st.customers, QStringList({"Ann", "Carl"}));
+    EXPECT_EQ(st.CusName, "Ann");
+    EXPECT_EQ(st.odds.TmPeilv(), 3800);
+    EXPECT_GE(view.customers, 1);
+    EXPECT_EQ(view.computations, c.deletePostings ? 2 : 1);
+    // Cancel keeps his rows under a name no longer registered.
+    EXPECT_EQ(rowsOf("XiaZu", "Bob"), c.deletePostings ? 0 : 1);
+    EXPECT_EQ(rowsOf("Tema", "Bob"), c.deletePostings ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CustomerDeletion,
+                         testing::Values(DeletionCase{false, false}, DeletionCase{true, false},
+                                         DeletionCase{true, true}));
+
+TEST_F(Customers, DeletingTheOnlyCustomerLeavesNoCurrentCustomer)
+{
+    registerCustomers({"Ann"});
+    prompter.answers = {true, false};
+    EXPECT_TRUE(mnuDelcusClick(*ledger));
+    EXPECT_TRUE(registerRows().isEmpty());
+    EXPECT_TRUE(st.customers.isEmpty());
+    EXPECT_EQ(st.CusName, "");
+}
+
+TEST_F(Customers, DeletingANameWithQuotesRemovesExactlyThatCustomer)
+{
+    const QString quoted = QStringLiteral("x\" OR \"1\"=\"1");
+    registerCustomers({"Ann", quoted, "x", "X\" OR \"1\"=\"1"});
+    ledger->loadCustomer(quoted);
+    addPosting(db(), quoted);
+    addPosting(db(), "Ann");
+    prompter.answers = {true, true};
+    EXPECT_TRUE(mnuDelcusClick(*ledger));
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "x", "X\" OR \"1\"=\"1"}));
+    EXPECT_EQ(rowsOf("XiaZu", quoted), 0);
+    EXPECT_EQ(rowsOf("XiaZu", "Ann"), 1);
+    EXPECT_EQ(rowsOf("Tema", "Ann"), 1);
+}
