@@ -32,6 +32,24 @@ struct Selection {
     std::array<std::array<std::int16_t, 5>, 5> PtlSx{};     // (2..4, 1..n) positions, circular order
     std::array<QString, 5> PtlBeiZhu;                       // 2..4
     bool bolSxCancel = false;
+
+    // What the board shows of the selection; the window redraws from these.
+    struct Marks {
+        std::array<bool, 50> chkNum{};     // ticks of the number tiles 1..49
+        std::array<bool, 13> lblSx{};
+        std::array<bool, 4> lblBs{};
+        std::array<bool, 7> lblBsDS{};
+        std::array<bool, 7> lblBsDX{};
+        std::array<bool, 5> lblDxDs{};
+        std::array<bool, 3> lblDx{};
+        std::array<bool, 3> lblDs{};
+        std::array<bool, 3> lblHeDs{};
+        std::array<bool, 7> lblDuoXiao{};  // 4..6
+        std::array<bool, 5> lblPtlXiao{};  // 2..4
+        bool lblPtx = false;
+        bool lblPtXiao = false;
+    } marks;
+    QString ptxCaption = QStringLiteral("平特肖"); // caption of the 平特肖 label
 };
 
 // The stake and entry settings of the keypad, the keyboard and the sheet.
@@ -46,6 +64,11 @@ struct Entry {
     bool bolInNum = false;     // keyboard in the number phase
     bool bolInJine = false;    // keyboard in the amount phase
     QString BetTime;           // time string of the last posting
+
+    // The main window's entry controls as they stand.
+    QString Text2;             // the amount box
+    bool chkMeima = true;      // the box "每码" (ticked in the window's design)
+    bool chkSanlie = false;    // the box "集合散列"
 };
 
 } // namespace ost

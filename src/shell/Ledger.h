@@ -24,7 +24,11 @@ public:
     virtual void showSwitches() {}      // ticks of the switch and precision menus
     virtual void showZodiacNames() {}   // captions that carry the zodiac names
     virtual void showCustomers() {}     // the customer box
+    virtual void showSelection() {}     // ticks, item marks, the selection text, the 平特肖 caption
+    virtual void showEntry() {}         // the amount box, the boxes "每码"/"集合散列", the options
     virtual void jineXianshi() {}       // the staked totals of the run on the board
+    virtual void popupAmountMenu() {}   // the amount menu "下注" (modal)
+    virtual void popupPtxMenu() {}      // the zodiac menu "平特肖" (modal)
 };
 
 class Ledger {

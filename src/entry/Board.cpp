@@ -1,0 +1,249 @@
+#include "entry/Board.h"
+
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+
+namespace ost {
+
+namespace {
+
+const QString kNoCustomer = QStringLiteral("请选择一个用户");
+const QString kNoCustomerTitle = QStringLiteral("用户选择");
+
+bool hasCustomer(const AppState& st) { return !st.CusName.isEmpty(); }
+
+// Selects number n (when it is not selected yet) or unselects it, keeping the
+// count and the tick in step with the flag.
+void setNumber(Selection& sel, int n, bool selected)
+{
+    if (sel.bolSltNum[n] == selected)
+        return;
+    sel.bolSltNum[n] = selected;
+    sel.nSltNum = std::int16_t(sel.nSltNum + (selected ? 1 : -1));
+    sel.marks.chkNum[n] = selected;
+}
+
+void clearSelection(Selection& sel)
+{
+    sel.bolSltNum.fill(false);
+    sel.nSltNum = 0;
+    sel.bolSltSx.fill(false);
+    sel.bolSltBs.fill(false);
+    sel.bolSltBsds.fill(false);
+    sel.bolSltBsdx.fill(false);
+    sel.bolSltDxds.fill(false);
+    sel.bolSltDx.fill(false);
+    sel.bolSltDs.fill(false);
+    sel.bolSltHeds.fill(false);
+    sel.bolSltDuoXiao.fill(false);
+    sel.bolSltPtlx.fill(false);
+    sel.bolSltPtx = false;
+    sel.marks = Selection::Marks{};
+}
+
+} // namespace
+
+const QStringList& itemNames(BoardItem item)
+{
+    static const QStringList bs = {QString(), "红", "蓝", "绿"};
+    static const QStringList bsds = {QString(), "红单", "红双", "蓝单", "蓝双", "绿单", "绿双"};
+    static const QStringList bsdx = {QString(), "红小", "红大", "蓝小", "蓝大", "绿小", "绿大"};
+    static const QStringList dxds = {QString(), "大单", "大双", "小单", "小双"};
+    static const QStringList dx = {QString(), "大", "小"};
+    static const QStringList ds = {QString(), "单", "双"};
+    static const QStringList heds = {QString(), "和单", "和双"};
+    static const QStringList none;
+    switch (item) {
+    case BoardItem::Bs: return bs;
+    case BoardItem::BsDs: return bsds;
+    case BoardItem::BsDx: return bsdx;
+    case BoardItem::DxDs: return dxds;
+    case BoardItem::Dx: return dx;
+    case BoardItem::Ds: return ds;
+    case BoardItem::HeDs: return heds;
+    case BoardItem::Sx: break;
+    }
+    return none;
+}
+
+std::span<bool> itemFlags(Selection& sel, BoardItem item)
+{
+    switch (item) {
+    case BoardItem::Sx: return sel.bolSltSx;
+    case BoardItem::Bs: return sel.bolSltBs;
+    case BoardItem::BsDs: return sel.bolSltBsds;
+    case BoardItem::BsDx: return sel.bolSltBsdx;
+    case BoardItem::DxDs: return sel.bolSltDxds;
+    case BoardItem::Dx: return sel.bolSltDx;
+    case BoardItem::Ds: return sel.bolSltDs;
+    case BoardItem::HeDs: return sel.bolSltHeds;
+    }
+    return {};
+}
+
+std::span<const bool> itemFlags(const Selection& sel, BoardItem item)
+{
+    return itemFlags(const_cast<Selection&>(sel), item);
+}
+
+std::span<bool> itemMarks(Selection& sel, BoardItem item)
+{
+    auto& m = sel.marks;
+    switch (item) {
+    case BoardItem::Sx: return m.lblSx;
+    case BoardItem::Bs: return m.lblBs;
+    case BoardItem::BsDs: return m.lblBsDS;
+    case BoardItem::BsDx: return m.lblBsDX;
+    case BoardItem::DxDs: return m.lblDxDs;
+    case BoardItem::Dx: return m.lblDx;
+    case BoardItem::Ds: return m.lblDs;
+    case BoardItem::HeDs: return m.lblHeDs;
+    }
+    return {};
+}
+
+QString xuanzheText(const AppState& st)
+{
+    const Selection& sel = st.sel;
+    QString s;
+    for (int n = 1; n <= 49; ++n)
+        if (sel.bolSltNum[n])
+            s += u' ' + QString::number(n);
+    for (int z = 1; z <= 12; ++z)
+        if (sel.bolSltSx[z])
+            s += u' ' + st.SxName[z];
+    auto items = [&](BoardItem item) {
+        const auto flags = itemFlags(sel, item);
+        const QStringList& names = itemNames(item);
+        for (int i = 1; i < int(flags.size()); ++i)
+            if (flags[i])
+                s += u' ' + names[i];
+    };
+    for (auto item : {BoardItem::Bs, BoardItem::BsDs, BoardItem::BsDx, BoardItem::DxDs,
+                      BoardItem::Dx, BoardItem::Ds, BoardItem::HeDs})
+        items(item);
+    for (int k = 4; k <= 6; ++k)
+        if (sel.bolSltDuoXiao[k])
+            s += QStringLiteral(" %1肖").arg(k);
+    if (sel.bolSltPtx) {
+        const int z = sel.PtxIdx;
+        s = QStringLiteral("平特肖-") + (z >= 1 && z <= 12 ? st.SxName[z] : QString());
+    }
+    for (int k = 2; k <= 4; ++k)
+        if (sel.bolSltPtlx[k])
+            s += QStringLiteral(" %1连肖").arg(k);
+    return s;
+}
+
+void XuanzheStr(Ledger& ledger)
+{
+    ledger.state().sel.strXuanzhe = xuanzheText(ledger.state());
+    ledger.view().showSelection();
+}
+
+void bolSltQing(Ledger& ledger)
+{
+    AppState& st = ledger.state();
+    clearSelection(st.sel);
+    st.entry.Jine = 0;
+    st.entry.Text2.clear();
+    ledger.view().showSelection();
+    ledger.view().showEntry();
+}
+
+void Command7Click(Ledger& ledger)
+{
+    AppState& st = ledger.state();
+    clearSelection(st.sel);
+    st.sel.strXuanzhe.clear();
+    ledger.view().showSelection();
+}
+
+void lblNumMouseUp(Ledger& ledger, int n, Qt::MouseButton button)
+{
+    if (n < 1 || n > 49)
+        return;
+    AppState& st = ledger.state();
+    if (button == Qt::RightButton) {
+        // Selected like a left click, so that a later keypad posting shares
+        // the stake over it too; the amount menu may post it at once.
+        setNumber(st.sel, n, true);
+        XuanzheStr(ledger);
+        ledger.view().popupAmountMenu();
+        XuanzheStr(ledger);
+        return;
+    }
+    if (!hasCustomer(st))
+        return;
+    setNumber(st.sel, n, !st.sel.bolSltNum[n]);
+    XuanzheStr(ledger);
+}
+
+void itemMouseUp(Ledger& ledger, BoardItem item, int index, Qt::MouseButton button)
+{
+    AppState& st = ledger.state();
+    auto flags = itemFlags(st.sel, item);
+    auto marks = itemMarks(st.sel, item);
+    if (index < 1 || index >= int(flags.size()))
+        return;
+    if (button == Qt::RightButton) {
+        flags[index] = true;
+        marks[index] = true;
+        XuanzheStr(ledger);
+        ledger.view().popupAmountMenu();
+        XuanzheStr(ledger);
+        return;
+    }
+    if (!hasCustomer(st)) {
+        ledger.prompter().message(kNoCustomer, kNoCustomerTitle);
+        return;
+    }
+    flags[index] = !flags[index];
+    marks[index] = flags[index];
+    XuanzheStr(ledger);
+}
+
+void lblPtxMouseUp(Ledger& ledger, Qt::MouseButton button)
+{
+    Selection& sel = ledger.state().sel;
+    if (button == Qt::RightButton) {
+        sel.bolSltPtx = true;
+        sel.marks.lblPtx = true;
+        ledger.view().showSelection();
+        ledger.view().popupPtxMenu();
+        sel.strXuanzhe = xuanzheText(ledger.state());
+        sel.ptxCaption = sel.strXuanzhe;
+        ledger.view().showSelection();
+        return;
+    }
+    sel.bolSltPtx = false;
+    sel.marks.lblPtx = false;
+    ledger.view().showSelection();
+}
+
+void mnuPtxClick(Ledger& ledger, int position)
+{
+    if (position >= 1 && position <= 12)
+        ledger.state().sel.PtxIdx = std::int16_t(position);
+}
+
+void lblPtXiaoMouseUp(Ledger& ledger, Qt::MouseButton button)
+{
+    if (button != Qt::RightButton)
+        return;
+    ledger.view().popupAmountMenu();
+    XuanzheStr(ledger);
+}
+
+void Command6Click(Ledger& ledger)
+{
+    AppState& st = ledger.state();
+    if (!hasCustomer(st))
+        return;
+    for (int n = 1; n <= 49; ++n)
+        setNumber(st.sel, n, !st.sel.bolSltNum[n]);
+    XuanzheStr(ledger);
+}
+
+} // namespace ost

@@ -1,0 +1,253 @@
+#include "entry/Keypad.h"
+
+#include "entry/Board.h"
+#include "model/Amount.h"
+#include "posting/Addict.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+
+#include <limits>
+
+namespace ost {
+
+namespace {
+
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kEnter = 13;
+constexpr char16_t kEsc = 27;
+
+const QString kInputError = QStringLiteral("输入错误");
+
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+template <std::size_t N>
+std::int16_t countChosen(const std::array<bool, N>& flags, std::size_t from = 1)
+{
+    std::int16_t n = 0;
+    for (std::size_t i = from; i < N; ++i)
+        n += flags[i] ? 1 : 0;
+    return n;
+}
+
+// Puts the amount of the amount box into the stake; false (after telling the
+// operator) when it does not fit.
+bool takeAmount(Ledger& ledger)
+{
+    Entry& e = ledger.state().entry;
+    const auto amount = readAmount(e.Text2, e.bolTuma);
+    if (!amount) {
+        ledger.prompter().message(QStringLiteral("下注金额超出范围，请重新输入。"), kInputError,
+                                  MsgIcon::Warning);
+        return false;
+    }
+    e.Jine = *amount;
+    return true;
+}
+
+// Posts the prepared selection for the current customer; without one nothing
+// is posted and the operator is asked to choose one.
+void postForCustomer(Ledger& ledger)
+{
+    if (ledger.state().CusName.isEmpty()) {
+        ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
+        return;
+    }
+    Addict(ledger);
+}
+
+void numberPhase(Entry& e)
+{
+    e.InNum = 0;
+    e.bolInNum = true;
+    e.bolInJine = false;
+}
+
+} // namespace
+
+void entryLoad(AppState& st)
+{
+    st.bolMeimaSaved = true;
+    st.bolMeima = st.entry.chkMeima;
+    st.bolSanlie = st.entry.chkSanlie;
+}
+
+std::optional<std::int32_t> readAmount(const QString& text, bool sell)
+{
+    QString compact = text;
+    compact.remove(u' ').remove(u'\t').remove(u'\n').remove(u'\r').remove(QChar(0x3000));
+    double v = roundHalfEven(leadingNumber(compact));
+    if (sell)
+        v = -v;
+    return toInt32(v);
+}
+
+void setDivisors(AppState& st)
+{
+    Entry& e = st.entry;
+    const Selection& s = st.sel;
+    if (!e.bolMeixiang) {
+        e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;
+        return;
+    }
+    e.nBs = countChosen(s.bolSltBs);
+    e.nBsds = countChosen(s.bolSltBsds);
+    e.nBsdx = countChosen(s.bolSltBsdx);
+    e.nDxds = countChosen(s.bolSltDxds);
+    e.nSx = countChosen(s.bolSltSx);
+    e.nDx = countChosen(s.bolSltDx);
+    e.nDs = countChosen(s.bolSltDs);
+    e.nHeds = countChosen(s.bolSltHeds);
+    e.nDuo = countChosen(s.bolSltDuoXiao, 4);
+}
+
+void cmdNumClick(Ledger& ledger, int index)
+{
+    if (index < 0 || index > 10)
+        return;
+    ledger.state().entry.Text2 += index == 10 ? QStringLiteral("00") : QString::number(index);
+    ledger.view().showEntry();
+}
+
+void cmdNumOKClick(Ledger& ledger, const QString& amountText)
+{
+    AppState& st = ledger.state();
+    st.entry.Text2 = amountText;
+    st.bolMeima = st.entry.chkMeima;
+    st.bolSanlie = st.entry.chkSanlie;
+    setDivisors(st);
+    if (!st.entry.bolQueren && takeAmount(ledger))
+        postForCustomer(ledger);
+    st.entry.bolQueren = true;
+}
+
+void cmdNumOKLostFocus(Ledger& ledger) { ledger.state().entry.bolQueren = false; }
+
+void PostSelection(Ledger& ledger)
+{
+    setDivisors(ledger.state());
+    postForCustomer(ledger);
+    ledger.state().entry.bolQueren = true;
+}
+
+void formKeyPress(Ledger& ledger, QChar& key)
+{
+    AppState& st = ledger.state();
+    Entry& e = st.entry;
+    switch (key.unicode()) {
+    case kBackspace:
+        e.InNum = 0;
+        if (e.bolInJine) {
+            e.Text2.clear();
+            ledger.view().showEntry();
+        }
+        return;
+    case kEnter:
+        if (takeAmount(ledger))
+            PostSelection(ledger);
+        numberPhase(e);
+        return;
+    case kEsc:
+        numberPhase(e);
+        e.Text2.clear();
+        ledger.view().showEntry();
+        Command7Click(ledger);
+        return;
+    case u'+':
+        if (e.InNum >= 1 && e.InNum <= 49) {
+            lblNumMouseUp(ledger, e.InNum, Qt::LeftButton);
+            e.bolInNum = false;
+            e.bolInJine = true;
+            e.InNum = 0;
+        } else {
+            ledger.prompter().message(QStringLiteral("输入的号码范围应该为1~49"), kInputError);
+            numberPhase(e);
+            Command7Click(ledger);
+        }
+        return;
+    case u'-':
+        e.Text2 += u'-';
+        ledger.view().showEntry();
+        return;
+    default:
+        break;
+    }
+    if (!isAsciiDigit(key) && key != u'.') {
+        key = QChar();
+        return;
+    }
+    const qint64 next = qint64(e.InNum) * 10 + (key == u'.' ? 0 : key.unicode() - u'0');
+    if (next > std::numeric_limits<std::int32_t>::max()) {
+        key = QChar(); // more digits than the accumulator holds
+        return;
+    }
+    e.InNum = std::int32_t(next);
+    if (e.bolInJine && !e.bolInNum) {
+        e.Text2 = QString::number(e.InNum);
+        ledger.view().showEntry();
+    }
+}
+
+void text1KeyPress(Ledger& ledger, QChar key, const QString& text)
+{
+    if (key != QChar(kEnter))
+        return;
+    QString rest = text.trimmed();
+    while (!rest.isEmpty()) {
+        int digits = 0;
+        if (rest.size() >= 2 && isAsciiDigit(rest[0]) && isAsciiDigit(rest[1]))
+            digits = 2;
+        else if (isAsciiDigit(rest[0]))
+            digits = 1;
+        else {
+            ledger.prompter().message(
+                QStringLiteral("输入有误，号码应该1~2位数，之间应该用空格隔开。"), QString());
+            return;
+        }
+        lblNumMouseUp(ledger, rest.left(digits).toInt(), Qt::LeftButton);
+        rest = rest.mid(digits + 1);
+    }
+}
+
+void option2Click(Ledger& ledger, int index)
+{
+    ledger.state().entry.bolTuma = index == 1;
+    ledger.view().showEntry();
+}
+
+void option3Click(Ledger& ledger, int index)
+{
+    AppState& st = ledger.state();
+    const bool meixiang = index == 1;
+    if (st.entry.bolMeixiang == meixiang)
+        return; // the option is chosen already
+    st.entry.bolMeixiang = meixiang;
+    bool box = false;
+    if (meixiang)
+        st.bolMeimaSaved = st.entry.chkMeima;
+    else
+        box = st.bolMeimaSaved;
+    if (box != st.entry.chkMeima)
+        check1Click(ledger, box);
+    else
+        ledger.view().showEntry();
+}
+
+void check1Click(Ledger& ledger, bool ticked)
+{
+    AppState& st = ledger.state();
+    st.entry.chkMeima = ticked;
+    st.bolMeima = ticked;
+    ledger.view().showEntry();
+    ledger.refreshByView();
+}
+
+void check4Click(Ledger& ledger, bool ticked)
+{
+    AppState& st = ledger.state();
+    st.entry.chkSanlie = ticked;
+    st.bolSanlie = ticked;
+    ledger.view().showEntry();
+}
+
+} // namespace ost

@@ -1,0 +1,56 @@
+#pragma once
+// The stake entry of the main window without its widgets: the keypad and its
+// confirm button, the keyboard entry confirmed with Enter, typed numbers in the
+// selection box, the entry settings and buy or sell. The amount box's text is
+// kept in AppState::entry.Text2 (the window keeps it equal to the box and
+// redraws the box from it on LedgerView::showEntry()).
+
+#include <QChar>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+namespace ost {
+
+class Ledger;
+struct AppState;
+
+// Copies the entry boxes into the flags as the window's load does: the saved
+// state of "每码" on, bolMeima and bolSanlie from the boxes.
+void entryLoad(AppState& st);
+
+// The stake typed in an amount box: the leading number, blanks anywhere ignored,
+// rounded to a whole number with halves to even, negated when selling; nullopt
+// when it does not fit the stake's 32 bits.
+std::optional<std::int32_t> readAmount(const QString& text, bool sell);
+
+// The nine per-kind divisors: the count of chosen items of each kind under
+// "每项", else 1.
+void setDivisors(AppState& st);
+
+// Keypad keys 0..9 append their digit, 10 appends "00".
+void cmdNumClick(Ledger& ledger, int index);
+
+// "确认": posts the selection with the amount unless the guard is set.
+void cmdNumOKClick(Ledger& ledger, const QString& amountText);
+void cmdNumOKLostFocus(Ledger& ledger);
+
+// The Enter-key twin of the confirm: posts whatever the guard says.
+void PostSelection(Ledger& ledger);
+
+// A key typed on the main window or forwarded by its controls (Backspace 8,
+// Enter 13, Esc 27). A key that is dropped comes back as QChar().
+void formKeyPress(Ledger& ledger, QChar& key);
+
+// A key typed in the selection box; on Enter the box's text is read as numbers.
+void text1KeyPress(Ledger& ledger, QChar key, const QString& text);
+
+// " 买进(吃码)" (0) or " 卖出(吐码)" (1).
+void option2Click(Ledger& ledger, int index);
+// "每码" (0) or "每项" (1).
+void option3Click(Ledger& ledger, int index);
+// The boxes "每码" and "集合散列".
+void check1Click(Ledger& ledger, bool ticked);
+void check4Click(Ledger& ledger, bool ticked);
+
+} // namespace ost

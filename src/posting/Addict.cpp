@@ -1,0 +1,89 @@
+#include "posting/Addict.h"
+
+#include "entry/Board.h"
+#include "posting/Journal.h"
+#include "posting/PostingDraft.h"
+#include "posting/StakeBlocks.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/store/Store.h"
+
+#include <QSqlError>
+
+namespace ost {
+
+namespace {
+
+JournalTail readJournalTail(QSqlDatabase& db)
+{
+    JournalTail tail;
+    if (const auto last = db::lastRow(db, QStringLiteral("XiaZu"))) {
+        tail.idx = last->value(QStringLiteral("idx")).toLongLong();
+        tail.time = last->value(QStringLiteral("Time")).toString();
+    }
+    return tail;
+}
+
+// Stores every row of the draft in one transaction; false with the driver's
+// text in error when any of them could not be stored (then none is).
+bool storeDraft(QSqlDatabase& db, const PostingDraft& d, QString& error)
+{
+    for (const auto& r : d.rows)
+        if (!db::appendRow(db, r.table, r.row, &error))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString betTimeText(const QDateTime& when)
+{
+    return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+bool Addict(Ledger& ledger) { return Addict(ledger, QDateTime::currentDateTime()); }
+
+bool Addict(Ledger& ledger, const QDateTime& when)
+{
+    AppState& st = ledger.state();
+    QSqlDatabase& db = ledger.store().main();
+
+    PostingDraft d{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    QString error;
+    bool stored = false;
+    {
+        db::Transaction tx(db);
+        if (tx.ok()) {
+            journalBlocks(d, readJournalTail(db));
+            stakeBlocks(d);
+            stored = storeDraft(db, d, error) && tx.commit();
+        }
+        if (!stored && error.isEmpty())
+            error = db.lastError().text();
+    }
+    if (!stored) {
+        QString text = QStringLiteral("本次下注未能保存，已写入的记录全部撤销，所选项目保留，请重试。");
+        if (!error.trimmed().isEmpty())
+            text += QStringLiteral("\n\n") + error.trimmed();
+        ledger.prompter().message(text, QStringLiteral("下注失败"), MsgIcon::Critical);
+        return false;
+    }
+
+    for (const auto& r : d.rows)
+        if (r.stake)
+            ledger.mirror().append(r.table, r.row);
+    st.totals = d.totals;
+    st.entry.BetTime = d.betTime;
+    if (d.ptxPosted)
+        st.sel.ptxCaption = QStringLiteral("平特肖");
+    st.sel.strXuanzhe.clear();
+
+    ledger.view().jineXianshi();
+    bolSltQing(ledger);
+    ledger.refreshByView();
+    st.sel.nSltNum = 0;
+    return true;
+}
+
+} // namespace ost

@@ -1,0 +1,23 @@
+#pragma once
+// The posting routine: stores the prepared selection and stake as one posting
+// of the current customer (journal rows and stake rows under one time string,
+// in one transaction), then shows the staked totals, clears the selection and
+// refreshes by view. A posting that cannot be stored leaves no row and no
+// change behind: the operator is told and the selection stays for a retry.
+
+#include <QDateTime>
+#include <QString>
+
+namespace ost {
+
+class Ledger;
+
+// The time string of a posting made at the given moment: "yyyy-MM-dd HH:mm:ss".
+QString betTimeText(const QDateTime& when);
+
+// Posts at the current time; true when the posting was stored.
+bool Addict(Ledger& ledger);
+// Posts with the time string of the given moment.
+bool Addict(Ledger& ledger, const QDateTime& when);
+
+} // namespace ost

@@ -1,0 +1,47 @@
+#pragma once
+// One posting as it is being built: every row it will store, in the order they
+// are stored, and the staked totals of the run as they will be once it is
+// stored. Nothing reaches the tables or the shown totals until the whole
+// posting is stored in one transaction.
+
+#include "posting/RunTotals.h"
+#include "shell/store/Db.h"
+
+#include <QString>
+#include <vector>
+
+namespace ost {
+
+struct AppState;
+
+struct PostingDraft {
+    struct StoredRow {
+        QString table;
+        db::Row row;
+        bool stake = true; // a stake row (the journal's rows are not)
+    };
+
+    const AppState& st;
+    QString betTime;     // the time string of every row
+    int nMax = 49;       // highest number the range kinds spread onto
+    RunTotals totals;    // the staked totals including this posting
+    std::vector<StoredRow> rows;
+    bool ptxPosted = false;
+
+    void append(const QString& table, db::Row row, bool stake = true)
+    {
+        rows.push_back({table, std::move(row), stake});
+    }
+};
+
+// The share of a stake: the quotient in double precision put into the amount
+// pattern (halves away from zero); its value is what is written and added.
+double share(double stake, int divisor, const QString& pattern);
+
+// Adds to a total kept in whole units, rounding the new total halves to even.
+void addWhole(std::int32_t& total, double amount);
+
+// "num1" .. "num49".
+QString numColumn(int n);
+
+} // namespace ost

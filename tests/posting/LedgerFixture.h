@@ -1,0 +1,129 @@
+#pragma once
+// A ledger over temporary stores, a scripted prompter and a view that counts
+// what it was asked to show; shared by the entry and posting tests.
+
+#include "entry/Keypad.h"
+#include "model/Numbers.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/settings/SettingsStore.h"
+#include "shell/store/Db.h"
+#include "shell/store/Store.h"
+
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace ost::test {
+
+class FakePrompter : public Prompter {
+public:
+    struct Message {
+        QString text, title;
+    };
+    std::vector<Message> messages;
+
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&, bool) override
+    {
+        return std::nullopt;
+    }
+    void message(const QString& text, const QString& title, MsgIcon) override
+    {
+        messages.push_back({text, title});
+    }
+    bool confirm(const QString&, const QString&, MsgIcon) override { return false; }
+};
+
+class CountingView : public LedgerView {
+public:
+    int computations = 0, postingLists = 0, selections = 0, entries = 0, totals = 0;
+    int amountMenus = 0, ptxMenus = 0;
+    std::function<void()> onAmountMenu, onPtxMenu;
+
+    void showComputation() override { ++computations; }
+    void showPostingList() override { ++postingLists; }
+    void showSelection() override { ++selections; }
+    void showEntry() override { ++entries; }
+    void jineXianshi() override { ++totals; }
+    void popupAmountMenu() override
+    {
+        ++amountMenus;
+        if (onAmountMenu)
+            onAmountMenu();
+    }
+    void popupPtxMenu() override
+    {
+        ++ptxMenus;
+        if (onPtxMenu)
+            onPtxMenu();
+    }
+};
+
+class LedgerFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dataDir;
+    QTemporaryDir settingsDir;
+    Store store{dataDir.path()};
+    SettingsStore settings{settingsDir.path()};
+    AppState st;
+    FakePrompter prompter;
+    Ledger ledger{st, store, settings, prompter};
+    CountingView view;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dataDir.isValid() && settingsDir.isValid());
+        ASSERT_TRUE(store.open()) << store.error().toStdString();
+        ledger.setView(&view);
+    }
+
+    // Starts the ledger with one registered customer (default odds) and the
+    // entry boxes as the window starts them.
+    void startWith(const QString& customer)
+    {
+        if (!customer.isEmpty())
+            ASSERT_TRUE(db::appendRow(store.main(), QStringLiteral("Custom"),
+                                      {{QStringLiteral("Name"), customer}}));
+        ASSERT_TRUE(ledger.startUp(nullptr));
+        entryLoad(st);
+        st.SxName = buildSxNames(2008); // position 1 is 鼠
+    }
+
+    std::vector<QSqlRecord> rows(const QString& table)
+    {
+        std::vector<QSqlRecord> out;
+        db::forEachRow(store.main(), table, [&](const QSqlRecord& r) {
+            out.push_back(r);
+            return true;
+        });
+        return out;
+    }
+
+    qint64 count(const QString& table) { return db::rowCount(store.main(), table); }
+
+    // The number columns of a Tema row that hold a stake, as {n, value}.
+    static std::vector<std::pair<int, double>> stakedNumbers(const QSqlRecord& r)
+    {
+        std::vector<std::pair<int, double>> out;
+        for (int n = 1; n <= 49; ++n) {
+            const QVariant v = r.value(QStringLiteral("num%1").arg(n));
+            if (!v.isNull())
+                out.emplace_back(n, v.toDouble());
+        }
+        return out;
+    }
+};
+
+} // namespace ost::test
+
