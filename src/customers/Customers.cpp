@@ -35,11 +35,12 @@ bool registerHolds(Ledger& ledger, const QString& condition, const QString& name
 }
 } // namespace
 
-QString exactNameCondition() { return QStringLiteral("Name = ? COLLATE BINARY"); }
+QString nameCondition() { return QStringLiteral("Name = ?"); }
 
 bool isRegistered(Ledger& ledger, const QString& name)
 {
-    return registerHolds(ledger, exactNameCondition(), name);
+    // The register is searched with the letter case counting.
+    return registerHolds(ledger, QStringLiteral("Name = ? COLLATE BINARY"), name);
 }
 
 bool isRegisteredIgnoringCase(Ledger& ledger, const QString& name)
@@ -136,7 +137,7 @@ bool mnuDelcusClick(Ledger& ledger)
 
     const QString name = st.CusName;
     db::exec(ledger.store().main(),
-             QStringLiteral("DELETE FROM Custom WHERE ") + exactNameCondition(), {name});
+             QStringLiteral("DELETE FROM Custom WHERE ") + nameCondition(), {name});
 
     // His postings, while he is still the current customer.
     Command10Click(ledger);

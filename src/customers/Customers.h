@@ -16,8 +16,9 @@ namespace ost {
 
 class Ledger;
 
-// The condition that matches a customer's rows by his exact name; one bound value.
-QString exactNameCondition(); // "Name = ? COLLATE BINARY"
+// The condition that matches a customer's rows by his name; one bound value.
+// Names compare without regard to letter case, as the Name columns do.
+QString nameCondition(); // "Name = ?"
 
 // Whether the register holds this exact name, or a name equal to it in any case.
 bool isRegistered(Ledger& ledger, const QString& name);

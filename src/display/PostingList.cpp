@@ -43,7 +43,7 @@ ListQuery XianShiFlexQuery(const AppState& st)
 
 ListQuery XianShiFlexCustomQuery(const AppState& st)
 {
-    return {kSelect + exactNameCondition() + QStringLiteral(" AND Name <> '' AND ") +
+    return {kSelect + nameCondition() + QStringLiteral(" AND Name <> '' AND ") +
                 kindCondition(st) + kOrder,
             {st.CusName}};
 }

@@ -45,7 +45,7 @@ void DelCusBet(Ledger& ledger)
         for (const QString& table : postingTables()) {
             if (!ok)
                 break;
-            ok = db::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, exactNameCondition()),
+            ok = db::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, nameCondition()),
                           {name});
         }
         if (!(ok && tx.commit()))

@@ -110,7 +110,7 @@ TEST_F(PostingList, EachKindBoxShowsOnlyItsRows)
     EXPECT_EQ(listed(XianShiFlexQuery(st)).size(), int(kJournal.size()));
 }
 
-TEST_F(PostingList, TheCurrentCustomersListTakesHisExactNameOnly)
+TEST_F(PostingList, TheCurrentCustomersListTakesHisNameInAnyLetterCase)
 {
     const QString quoted = QStringLiteral("x\" OR \"1\"=\"1");
     journal(kJournal);
@@ -120,8 +120,8 @@ TEST_F(PostingList, TheCurrentCustomersListTakesHisExactNameOnly)
         QStringList bets;
     };
     const Case cases[] = {
-        {"Ann", {"平特肖鼠", "07", "红", "红单", "大单", "大", "单"}},
-        {"ann", {"和单"}},
+        {"Ann", {"平特肖鼠", "07", "红", "红单", "大单", "大", "单", "和单"}},
+        {"ann", {"平特肖鼠", "07", "红", "红单", "大单", "大", "单", "和单"}},
         {quoted, {"09"}},
         {"", {}}, // no current customer: nothing, not the rows posted without one
     };
@@ -133,7 +133,7 @@ TEST_F(PostingList, TheCurrentCustomersListTakesHisExactNameOnly)
     }
     st.bolChkSx = false;
     st.CusName = "Ann";
-    EXPECT_EQ(listed(XianShiFlexCustomQuery(st)), QStringList({"07", "红", "红单", "大单", "大", "单"}));
+    EXPECT_EQ(listed(XianShiFlexCustomQuery(st)), QStringList({"07", "红", "红单", "大单", "大", "单", "和单"}));
 }
 
 TEST_F(PostingList, NoBoxTickedListsNothing)
