@@ -196,9 +196,20 @@ bool StakeMirror::load(QSqlDatabase& db)
             ok = false;
             continue;
         }
+        QString lastName;
+        std::int32_t lastId = -2;
         while (q.next()) {
+            // Rows of one customer tend to follow each other.
             const QVariant name = q.value(0);
-            const std::int32_t nameId = name.isNull() ? -1 : nameIdOf(name.toString());
+            std::int32_t nameId = -1;
+            if (!name.isNull()) {
+                QString text = name.toString();
+                if (lastId < 0 || text != lastName) {
+                    lastId = nameIdOf(text);
+                    lastName = std::move(text);
+                }
+                nameId = lastId;
+            }
             cells.clear();
             for (std::size_t k = 0; k < l.kept.size(); ++k)
                 if (const auto v = numberOf(q.value(int(k) + 1)))
