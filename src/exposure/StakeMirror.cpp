@@ -1,9 +1,248 @@
 #include "exposure/StakeMirror.h"
 
+#include "shell/store/Schema.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
 namespace ost {
 
-bool StakeMirror::load(QSqlDatabase&) { return true; }
-void StakeMirror::append(const QString&, const db::Row&) {}
-void StakeMirror::clear() {}
+namespace {
+
+// What the mirror keeps of one table's layout.
+struct Layout {
+    QString table;
+    QStringList columns;                    // every column, in the table's order
+    std::vector<int> kept;                  // indexes of the numeric columns kept
+    std::vector<std::optional<double>> def; // default of each column (when not named)
+    QString selectSql;                      // Name and the kept columns, in stored order
+};
+
+bool isKept(const QString& col)
+{
+    // The computation reads neither the time stamp nor the running numbers.
+    static const QStringList skipped = {QStringLiteral("Name"), QStringLiteral("Time"),
+                                        QStringLiteral("idx"), QStringLiteral("idl")};
+    for (const auto& s : skipped)
+        if (col.compare(s, Qt::CaseInsensitive) == 0)
+            return false;
+    return true;
+}
+
+QString quoted(const QString& name) { return u'"' + name + u'"'; }
+
+const std::array<Layout, kStakeTables>& layouts()
+{
+    static const std::array<Layout, kStakeTables> all = [] {
+        std::array<Layout, kStakeTables> out;
+        static const QRegularExpression defaultRe(QStringLiteral("DEFAULT\\s+(-?[0-9.]+)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        for (int t = 0; t < kStakeTables; ++t) {
+            const TableDef* def = findTable(mainTables(), stakeTableNames()[t]);
+            Layout& l = out[t];
+            l.table = stakeTableNames()[t];
+            QStringList selected = {QStringLiteral("\"Name\"")};
+            if (def) {
+                for (int c = 0; c < int(def->columns.size()); ++c) {
+                    const ColumnDef& col = def->columns[c];
+                    l.columns << col.name;
+                    const auto m = defaultRe.match(col.type);
+                    l.def.push_back(m.hasMatch() ? std::optional<double>(m.captured(1).toDouble())
+                                                 : std::nullopt);
+                    if (isKept(col.name)) {
+                        l.kept.push_back(c);
+                        selected << quoted(col.name);
+                    }
+                }
+            }
+            l.selectSql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                              .arg(selected.join(u','), quoted(l.table));
+        }
+        return out;
+    }();
+    return all;
+}
+
+// A stored value as the computation's arithmetic reads it.
+std::optional<double> numberOf(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok || std::isnan(d)) // the database keeps no NaN: it stores it as empty
+        return std::nullopt;
+    return d;
+}
+
+std::uint64_t hashCells(const std::vector<StakeMirror::Cell>& cells)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::uint64_t x) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (x >> (8 * i)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const auto& c : cells) {
+        mix(c.col);
+        mix(std::bit_cast<std::uint64_t>(c.value));
+    }
+    return h;
+}
+
+} // namespace
+
+std::optional<StakeTable> stakeTableOf(const QString& name)
+{
+    const QStringList& names = stakeTableNames();
+    for (int t = 0; t < names.size(); ++t)
+        if (names[t].compare(name, Qt::CaseInsensitive) == 0)
+            return StakeTable(t);
+    return std::nullopt;
+}
+
+std::optional<double> StakeMirror::RowView::value(int col) const
+{
+    for (std::size_t i = 0; i < cols_.size(); ++i) {
+        if (cols_[i] == col)
+            return vals_[i];
+        if (cols_[i] > col)
+            break;
+    }
+    return std::nullopt;
+}
+
+int StakeMirror::column(StakeTable t, const QString& name)
+{
+    const QStringList& cols = layouts()[int(t)].columns;
+    for (int c = 0; c < cols.size(); ++c)
+        if (cols[c].compare(name, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+StakeMirror::RowView StakeMirror::row(StakeTable t, std::size_t i) const
+{
+    return viewOf(tables_[int(t)], i);
+}
+
+void StakeMirror::clear()
+{
+    for (auto& tb : tables_)
+        tb = Table{};
+    names_.clear();
+    nameIds_.clear();
+}
+
+std::int32_t StakeMirror::nameIdOf(const QString& name)
+{
+    const auto it = nameIds_.constFind(name);
+    if (it != nameIds_.constEnd())
+        return *it;
+    const auto id = std::int32_t(names_.size());
+    names_.push_back(name);
+    nameIds_.insert(name, id);
+    return id;
+}
+
+void StakeMirror::addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells)
+{
+    const std::uint64_t h = hashCells(cells);
+    std::uint32_t set = std::uint32_t(-1);
+    for (auto it = tb.setIndex.constFind(h); it != tb.setIndex.constEnd() && it.key() == h; ++it) {
+        const std::uint32_t s = *it;
+        const std::uint32_t b = tb.setStart[s], e = tb.setStart[s + 1];
+        if (e - b != cells.size())
+            continue;
+        bool same = true;
+        for (std::uint32_t k = 0; k < e - b && same; ++k)
+            same = tb.cellCol[b + k] == cells[k].col
+                   && std::bit_cast<std::uint64_t>(tb.cellVal[b + k])
+                          == std::bit_cast<std::uint64_t>(cells[k].value);
+        if (same) {
+            set = s;
+            break;
+        }
+    }
+    if (set == std::uint32_t(-1)) {
+        set = std::uint32_t(tb.setStart.size() - 1);
+        for (const auto& c : cells) {
+            tb.cellCol.push_back(c.col);
+            tb.cellVal.push_back(c.value);
+        }
+        tb.setStart.push_back(std::uint32_t(tb.cellCol.size()));
+        tb.setIndex.insert(h, set);
+    }
+    tb.rowName.push_back(nameId);
+    tb.rowSet.push_back(set);
+}
+
+bool StakeMirror::load(QSqlDatabase& db)
+{
+    clear();
+    bool ok = true;
+    std::vector<Cell> cells;
+    for (int t = 0; t < kStakeTables; ++t) {
+        const Layout& l = layouts()[t];
+        Table& tb = tables_[t];
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (l.columns.isEmpty() || !q.exec(l.selectSql)) {
+            ok = false;
+            continue;
+        }
+        QString lastName;
+        std::int32_t lastId = -2;
+        while (q.next()) {
+            // Rows of one customer tend to follow each other.
+            const QVariant name = q.value(0);
+            std::int32_t nameId = -1;
+            if (!name.isNull()) {
+                QString text = name.toString();
+                if (lastId < 0 || text != lastName) {
+                    lastId = nameIdOf(text);
+                    lastName = std::move(text);
+                }
+                nameId = lastId;
+            }
+            cells.clear();
+            for (std::size_t k = 0; k < l.kept.size(); ++k)
+                if (const auto v = numberOf(q.value(int(k) + 1)))
+                    cells.push_back({std::uint8_t(l.kept[k]), *v});
+            addRow(tb, nameId, cells);
+        }
+    }
+    return ok;
+}
+
+void StakeMirror::append(const QString& table, const db::Row& row)
+{
+    const auto t = stakeTableOf(table);
+    if (!t)
+        return;
+    const Layout& l = layouts()[int(*t)];
+    // Start from the defaults, then take the named columns.
+    std::vector<std::optional<double>> values(l.def.begin(), l.def.end());
+    std::int32_t nameId = -1;
+    for (const auto& [col, val] : row) {
+        const int c = column(*t, col);
+        if (c < 0)
+            continue;
+        if (l.columns[c].compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
+            nameId = val.isNull() ? -1 : nameIdOf(val.toString());
+        else
+            values[c] = numberOf(val);
+    }
+    std::vector<Cell> cells;
+    for (int c : l.kept)
+        if (values[c])
+            cells.push_back({std::uint8_t(c), *values[c]});
+    addRow(tables_[int(*t)], nameId, cells);
+}
 
 } // namespace ost

@@ -1,5 +1,6 @@
 #include "shell/Ledger.h"
 
+#include "exposure/Computation.h"
 #include "model/Amount.h"
 #include "model/Numbers.h"
 #include "shell/Passwords.h"
@@ -164,8 +165,17 @@ void Ledger::loadCustomer(const QString& name)
 
 // --- computation and list, by view --------------------------------------------
 
-void Ledger::Jisuan() { view().showComputation(); }
-void Ledger::JisuanCustom() { view().showComputation(); }
+void Ledger::Jisuan()
+{
+    exposure::Jisuan(st_, mirror_, settings_, store_.main());
+    view().showComputation();
+}
+
+void Ledger::JisuanCustom()
+{
+    exposure::JisuanCustom(st_, mirror_, settings_, store_.main());
+    view().showComputation();
+}
 void Ledger::XianShiFlex() { view().showPostingList(); }
 void Ledger::XianShiFlexCustom() { view().showPostingList(); }
 

@@ -1,0 +1,188 @@
+#include "exposure/Computation.h"
+
+#include "exposure/Run.h"
+#include "shell/settings/SettingsStore.h"
+
+namespace ost::exposure {
+
+bool sameCustomer(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'a' && x <= u'z')
+            x = char16_t(x - 32);
+        if (y >= u'a' && y <= u'z')
+            y = char16_t(y - 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+Run::Run(AppState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& database,
+         bool custom)
+    : st(state), e(state.exp), mirror(m), settings(s), db(database), customView(custom)
+{
+    if (customView) {
+        const auto& names = mirror.names();
+        selected_.assign(names.size(), false);
+        if (!st.CusName.isEmpty())
+            for (std::size_t i = 0; i < names.size(); ++i)
+                selected_[i] = sameCustomer(names[i], st.CusName);
+    }
+}
+
+const ZodiacOdds& Run::zodiacOdds(std::int32_t nameId)
+{
+    if (const auto it = zodiacOdds_.constFind(nameId); it != zodiacOdds_.constEnd())
+        return *it;
+    // A failed read (no name, or a value that is no 16-bit whole number) keeps
+    // the value of the last successful read of the same key in this run.
+    auto read = [&](const char* key, std::int16_t def, std::int16_t& last) {
+        if (nameId < 0)
+            return last;
+        const QString text = settings.value(QStringLiteral("Tumvec"), mirror.names()[std::size_t(nameId)],
+                                            QString::fromLatin1(key), QString::number(def));
+        const auto v = parseNumber(text);
+        if (const auto i = v ? toInt16(*v) : std::nullopt)
+            last = *i;
+        return last;
+    };
+    ZodiacOdds z;
+    z.SxPeilv = read("SxPeilv", 1000, lastGood_.SxPeilv);
+    z.SxHuishui = read("SxHuishui", 5, lastGood_.SxHuishui);
+    z.SxPeilv5 = read("SxPeilv5", 800, lastGood_.SxPeilv5);
+    z.SxHuishui5 = read("SxHuishui5", 5, lastGood_.SxHuishui5);
+    return *zodiacOdds_.insert(nameId, z);
+}
+
+void resetWorkArea(Exposure& e) { static_cast<ExposureSums&>(e) = ExposureSums{}; }
+
+// Totals over the ticked kinds and the stakes returned when 49 is void. The
+// rebate total is a Long rounded at every addition, so the order matters.
+void totals(Run& run)
+{
+    const AppState& st = run.st;
+    Exposure& e = run.e;
+    struct Step {
+        bool on;
+        double stake;
+        float rebate;
+    };
+    auto tm = [&](bool on, int type) { return Step{on, e.TmTypeXiazhu[type], e.TmTypeHuishui[type]}; };
+    auto add = [&](const Step& s, double& stake, std::int32_t& rebate) {
+        if (!s.on)
+            return;
+        stake += s.stake;
+        addLong(rebate, s.rebate);
+    };
+
+    // a: the special-number rows of 特码 start the totals.
+    e.XiazhuSum = 0;
+    e.HuishuiSum = 0;
+    if (st.bolChkTm) {
+        e.XiazhuSum = e.TmTypeXiazhu[0];
+        addLong(e.HuishuiSum, e.TmTypeHuishui[0]);
+    }
+
+    // The void-49 sums, in the same order in both views.
+    e.Xiazhu49 = 0;
+    e.Huishui49 = 0;
+    if (st.bolIgn49) {
+        const Step void49[] = {
+            tm(st.bolChkSx, 1),
+            tm(st.bolChkDx, 3),
+            tm(st.bolChkDxDs, 8),
+            tm(st.bolChkDs, 4),
+            tm(st.bolChkHeds, 5),
+            {st.bolChkDx, double(e.XiazhuDxSum), e.HuishuiDx},
+            {st.bolChkDxDs, double(e.XiazhuDxdsSum), e.HuishuiDxds},
+            {st.bolChkDs, double(e.XiazhuDsSum), e.HuishuiDs},
+            {st.bolChkHeds, double(e.XiazhuHedsSum), e.HuishuiHeds},
+            {st.bolChkDuoXiao, double(e.XiazhuDuoXiaoSum), e.HuishuiDuoXiao},
+        };
+        for (const Step& s : void49)
+            add(s, e.Xiazhu49, e.Huishui49);
+    }
+
+    // b..r: the other kinds.
+    const Step b = tm(st.bolChkSx, 1), c = tm(st.bolChkBs, 2), d = tm(st.bolChkBsDs, 6),
+               e7 = tm(st.bolChkBsDx, 7), f = tm(st.bolChkDx, 3), g = tm(st.bolChkDxDs, 8),
+               h = tm(st.bolChkDs, 4), i = tm(st.bolChkHeds, 5);
+    const Step j{st.bolChkBs, double(e.XiazhuBsSum), e.HuishuiBs};
+    const Step k{st.bolChkBsDs, double(e.XiazhuBsdsSum), e.HuishuiBsds};
+    const Step l{st.bolChkBsDx, double(e.XiazhuBsdxSum), e.HuishuiBsdx};
+    const Step m{st.bolChkSx && !st.bolSxRHm, double(e.XiazhuSxSum), e.HuishuiSx};
+    const Step n{st.bolChkDx, double(e.XiazhuDxSum), e.HuishuiDx};
+    const Step o{st.bolChkDxDs, double(e.XiazhuDxdsSum), e.HuishuiDxds};
+    const Step p{st.bolChkDs, double(e.XiazhuDsSum), e.HuishuiDs};
+    const Step q{st.bolChkHeds, double(e.XiazhuHedsSum), e.HuishuiHeds};
+    const Step r{st.bolChkDuoXiao, double(e.XiazhuDuoXiaoSum), e.HuishuiDuoXiao};
+    // The current customer's view adds the colour kinds last.
+    const Step* overall[] = {&b, &c, &d, &e7, &f, &g, &h, &i, &j, &k, &l, &m, &n, &o, &p, &q, &r};
+    const Step* custom[] = {&b, &f, &g, &h, &i, &m, &n, &o, &p, &q, &r, &c, &d, &e7, &j, &k, &l};
+    for (const Step* s : run.customView ? custom : overall)
+        add(*s, e.XiazhuSum, e.HuishuiSum);
+}
+
+// The average result and the share of numbers in profit.
+void figures(Run& run)
+{
+    Exposure& e = run.e;
+    e.YingMian = float(double(std::int16_t(e.YingliCount * 100)) / 49.0);
+    if (const auto avg = toInt32(double(e.SumYingli) / 49.0))
+        e.AvgYingli = *avg;
+}
+
+namespace {
+
+void compute(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db,
+             bool customView)
+{
+    Run run(st, mirror, settings, db, customView);
+    resetWorkArea(run.e);
+    temaPass(run);
+    if (st.bolChkBs)
+        colourPass(run, StakeTable::Bose);
+    if (st.bolChkPtx)
+        ptxPass(run);
+    if (st.bolChkPtlx)
+        ptlxPass(run);
+    if (st.bolChkBsDs)
+        colourPass(run, StakeTable::BoseDs);
+    if (st.bolChkBsDx)
+        colourPass(run, StakeTable::BoseDx);
+    if (st.bolChkSx)
+        zodiacPass(run);
+    if (st.bolChkDuoXiao)
+        duoXiaoPass(run);
+    if (st.bolChkDs)
+        rangePass(run, StakeTable::Danshuang);
+    if (st.bolChkDx)
+        rangePass(run, StakeTable::Daxiao);
+    if (st.bolChkDxDs)
+        dxdsPass(run);
+    if (st.bolChkHeds)
+        rangePass(run, StakeTable::Hedanshuang);
+    totals(run);
+    numberResults(run);
+    resultTable(run);
+    numberLayOff(run);
+    figures(run);
+}
+
+} // namespace
+
+void Jisuan(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db)
+{
+    compute(st, mirror, settings, db, false);
+}
+
+void JisuanCustom(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db)
+{
+    compute(st, mirror, settings, db, true);
+}
+
+} // namespace ost::exposure

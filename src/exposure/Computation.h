@@ -1,0 +1,26 @@
+#pragma once
+// The exposure computation: from the stake rows held in memory, the banker's
+// result for every possible special number, the totals per kind and item, the
+// breaches of the loss limit, the result table with its ranking and the
+// recommended lay-off. Results go to AppState::exp.
+
+#include <QSqlDatabase>
+
+namespace ost {
+
+struct AppState;
+class SettingsStore;
+class StakeMirror;
+
+namespace exposure {
+
+// One run over every customer's rows (the overall view).
+void Jisuan(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db);
+
+// One run over the rows of the current customer (CusName, letters compared
+// without regard to case; an empty name selects no rows).
+void JisuanCustom(AppState& st, const StakeMirror& mirror, SettingsStore& settings,
+                  QSqlDatabase& db);
+
+} // namespace exposure
+} // namespace ost

@@ -1,0 +1,134 @@
+// The banker's result for every possible special number, the breaches of the
+// loss limit, the result statistics, and the result table with its ranking.
+
+#include "exposure/Run.h"
+#include "shell/store/Db.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cstdlib>
+
+namespace ost::exposure {
+
+// The plain-zodiac prize of n as a magnitude, when zodiacs are priced at their own odds.
+std::int64_t sxAdj(const Run& run, int n)
+{
+    if (!run.st.bolChkSx || run.st.bolSxRHm)
+        return 0;
+    return std::llabs(std::int64_t(run.e.JiangjinNumSx[n]));
+}
+
+void numberResults(Run& run)
+{
+    const AppState& st = run.st;
+    Exposure& e = run.e;
+    e.ChaoXianSum = 0;
+    e.MaxYingli = 0;
+    e.MinYingli = 0;
+    e.YingliCount = 0;
+    e.SumYingli = 0;
+
+    // Special-number rows by box, in the order the prizes are added.
+    const std::pair<bool, int> tmKinds[] = {
+        {st.bolChkTm, 0},   {st.bolChkSx, 1}, {st.bolChkBs, 2}, {st.bolChkBsDs, 6}, {st.bolChkBsDx, 7},
+        {st.bolChkDx, 3},   {st.bolChkDxDs, 8}, {st.bolChkDs, 4}, {st.bolChkHeds, 5},
+    };
+    const std::pair<bool, const std::array<std::int32_t, 50>*> itemPrizes[] = {
+        {st.bolChkDx, &e.JiangjinNumDx},     {st.bolChkDs, &e.JiangjinNumDs},
+        {st.bolChkHeds, &e.JiangjinNumHeds}, {st.bolChkDuoXiao, &e.JiangjinNumDuoXiao},
+        {st.bolChkDxDs, &e.JiangjinNumDxds}, {st.bolChkBs, &e.JiangjinNumBs},
+        {st.bolChkBsDs, &e.JiangjinNumBsds}, {st.bolChkBsDx, &e.JiangjinNumBsdx},
+    };
+
+    for (int n = 1; n <= 49; ++n) {
+        for (const auto& [on, type] : tmKinds) {
+            if (!on)
+                continue;
+            e.XiazhuNum[n] += e.TmXiazhu[type][n];
+            addWhole(e.JiangjinNum[n], e.TmJiangjin[type][n]);
+        }
+        // Item bets pay nothing at 49 while 49 is void.
+        if (n != 49 || !st.bolIgn49)
+            for (const auto& [on, prizes] : itemPrizes)
+                if (on)
+                    addWhole(e.JiangjinNum[n], (*prizes)[n]);
+
+        const double adj = double(sxAdj(run, n));
+        const double rebate = st.bolKcHuishui ? double(e.HuishuiSum) : 0.0;
+        // U: the result before rounding, without the stakes returned at 49.
+        const double u = e.XiazhuSum - rebate - double(e.JiangjinNum[n]) - adj;
+        double r = u;
+        if (n == 49 && st.bolIgn49) {
+            r = e.XiazhuSum - rebate - e.Xiazhu49;
+            if (st.bolKcHuishui)
+                r += double(e.Huishui49);
+            r = r - double(e.JiangjinNum[n]) - adj;
+        }
+        if (const auto v = toInt32(r))
+            e.PeiFuNum[n] = *v;
+
+        const std::int32_t result = e.PeiFuNum[n];
+        if (result > 0)
+            ++e.YingliCount;
+        if (result > e.MaxYingli) {
+            e.MaxYingli = result;
+            e.MaxYingliNum = std::int16_t(n);
+        }
+        if (result < e.MinYingli) {
+            e.MinYingli = result;
+            e.MinYingliNum = std::int16_t(n);
+        }
+        addWhole(e.SumYingli, result);
+
+        const double b = u + double(st.XianE);
+        e.inBreach[n] = b < 0;
+        if (b < 0) {
+            if (const auto v = toInt32(b)) {
+                e.ChaoXian[n] = *v;
+                addWhole(e.ChaoXianSum, *v);
+            }
+            e.kaiTone[n] = KaiTone::Breach;
+        } else {
+            e.ChaoXian[n] = 0;
+            e.kaiTone[n] = u < 0 ? KaiTone::Loss : KaiTone::Win;
+        }
+    }
+}
+
+// Stores the results in the result table, one transaction for the 49 rows, and
+// reads the numbers back ordered by result, the worst first.
+void resultTable(Run& run)
+{
+    Exposure& e = run.e;
+    {
+        db::Transaction tx(run.db);
+        QSqlQuery q(run.db);
+        if (q.prepare(QStringLiteral("UPDATE PeiFu SET intPeiFu = ? WHERE NUM = ?"))) {
+            for (int n = 1; n <= 49; ++n) {
+                q.bindValue(0, e.PeiFuNum[n]);
+                q.bindValue(1, n);
+                q.exec(); // a row that cannot be written keeps its stored value
+            }
+        }
+        tx.commit();
+    }
+    // Equal results are listed by number.
+    auto q = db::select(run.db, QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu, NUM"));
+    if (!q)
+        return;
+    std::vector<RankRow> ranking;
+    while (q->next()) {
+        RankRow row;
+        bool ok = false;
+        if (const QVariant v = q->value(0); !v.isNull())
+            if (const int num = v.toInt(&ok); ok)
+                row.num = num;
+        if (const QVariant v = q->value(1); !v.isNull())
+            if (const auto whole = toInt32(v.toDouble(&ok)); ok && whole)
+                row.result = *whole;
+        ranking.push_back(row);
+    }
+    e.ranking = std::move(ranking);
+}
+
+} // namespace ost::exposure

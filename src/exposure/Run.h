@@ -1,0 +1,110 @@
+#pragma once
+// What the steps of one computation run share: the state, the stake rows of the
+// view and the arithmetic of the work area. Internal to the computation.
+
+#include "exposure/StakeMirror.h"
+#include "model/Amount.h"
+#include "shell/AppState.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ost {
+
+class SettingsStore;
+
+namespace exposure {
+
+// A Long of the work area takes old value + addend rounded to the nearest whole
+// number (halves to even); a sum outside 32 bits is not stored. Returns whether
+// it was stored.
+inline bool addLong(std::int32_t& target, double addend)
+{
+    const auto v = toInt32(double(target) + addend);
+    if (!v)
+        return false;
+    target = *v;
+    return true;
+}
+
+// Whole-number addition of two Longs; a sum outside 32 bits is not stored.
+inline bool addWhole(std::int32_t& target, std::int64_t addend)
+{
+    const std::int64_t v = std::int64_t(target) + addend;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return false;
+    target = std::int32_t(v);
+    return true;
+}
+
+// A Single of the work area takes old value + addend computed in double precision.
+inline void addSingle(float& target, double addend) { target = float(double(target) + addend); }
+
+// The odds and rebates of plain zodiac bets of one customer, from his settings.
+struct ZodiacOdds {
+    std::int16_t SxPeilv = 0, SxHuishui = 0;   // positions 2..12
+    std::int16_t SxPeilv5 = 0, SxHuishui5 = 0; // position 1, which owns five numbers
+};
+
+class Run {
+public:
+    Run(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db,
+        bool customView);
+
+    AppState& st;
+    Exposure& e;
+    const StakeMirror& mirror;
+    SettingsStore& settings;
+    QSqlDatabase& db;
+    const bool customView;
+
+    // Calls visit(RowView) for each row of the view's source, in stored order.
+    template <typename F>
+    void rows(StakeTable t, F&& visit) const
+    {
+        mirror.forEachRow(t, [&](const StakeMirror::RowView& r) {
+            if (!customView || (r.nameId() >= 0 && selected_[std::size_t(r.nameId())]))
+                visit(r);
+        });
+    }
+
+    // The zodiac odds of a row's customer, read once per run and customer.
+    const ZodiacOdds& zodiacOdds(std::int32_t nameId);
+
+private:
+    std::vector<bool> selected_; // by name id: rows of the current customer
+    QHash<std::int32_t, ZodiacOdds> zodiacOdds_;
+    ZodiacOdds lastGood_; // the last successful read of each key in this run
+};
+
+// Whether two customer names are the same name: letters A-Z compared without
+// regard to case, every other character exactly, as the Name column compares.
+bool sameCustomer(const QString& a, const QString& b);
+
+// The plain-zodiac prize of n as a magnitude while zodiacs are priced at their own
+// odds (the box 生肖 ticked, SXRHM off); 0 otherwise.
+std::int64_t sxAdj(const Run& run, int n);
+
+// The steps of a run, in their order.
+void resetWorkArea(Exposure& e);
+void temaPass(Run& run);
+void colourPass(Run& run, StakeTable table);
+void ptxPass(Run& run);
+void ptlxPass(Run& run);
+void zodiacPass(Run& run);
+void duoXiaoPass(Run& run);
+void rangePass(Run& run, StakeTable table);
+void dxdsPass(Run& run);
+void totals(Run& run);
+void numberResults(Run& run);
+void resultTable(Run& run);
+void numberLayOff(Run& run);
+void figures(Run& run);
+
+} // namespace exposure
+} // namespace ost

@@ -1,0 +1,141 @@
+// The stake rows in memory: what postings append equals what a fresh load of
+// the tables gives, row for row and in every figure of the computation.
+
+#include "ExposureFixture.h"
+
+#include "shell/store/Schema.h"
+
+#include <random>
+
+using namespace ost;
+using ost::testing::ExposureTest;
+
+namespace {
+
+// A row of random content for a table: names in two letter cases, numbers with
+// fractions, sells, zeros, empties, numbers as text and text that is no number.
+db::Row randomRow(const QString& table, std::mt19937& rng)
+{
+    static const QStringList names = {QStringLiteral("甲"), QStringLiteral("ABC"),
+                                      QStringLiteral("abc"), QStringLiteral("甲\"乙")};
+    auto pick = [&](int n) { return int(rng() % unsigned(n)); };
+    auto value = [&]() -> QVariant {
+        switch (pick(8)) {
+        case 0: return QVariant();
+        case 1: return 0;
+        case 2: return -double(pick(500)) / 10;
+        case 3: return QStringLiteral("12.5");
+        case 4: return QStringLiteral("abc");
+        case 5: return true;
+        default: return double(pick(100000)) / 100;
+        }
+    };
+    db::Row row = {{QStringLiteral("Name"), names[pick(names.size())]},
+                   {QStringLiteral("Time"), QStringLiteral("2024-01-01 10:00:00")}};
+    const TableDef* def = findTable(mainTables(), table);
+    for (const ColumnDef& col : def->columns) {
+        if (col.name == QLatin1String("Name") || col.name == QLatin1String("Time") || pick(3) == 0)
+            continue; // left out: empty, or the column's default
+        if (col.name == QLatin1String("Type"))
+            row.push_back({col.name, pick(10)});
+        else if (col.name == QLatin1String("Meima") || col.name == QLatin1String("Sanlie"))
+            row.push_back({col.name, pick(2) == 0});
+        else
+            row.push_back({col.name, value()});
+    }
+    return row;
+}
+
+void expectSameRows(const StakeMirror& a, const StakeMirror& b)
+{
+    for (int t = 0; t < kStakeTables; ++t) {
+        const auto table = StakeTable(t);
+        ASSERT_EQ(a.rowCount(table), b.rowCount(table)) << t;
+        for (std::size_t i = 0; i < a.rowCount(table); ++i) {
+            const auto ra = a.row(table, i), rb = b.row(table, i);
+            ASSERT_EQ(ra.nameId() < 0, rb.nameId() < 0);
+            if (ra.nameId() >= 0)
+                EXPECT_EQ(a.names()[ra.nameId()], b.names()[rb.nameId()]);
+            ASSERT_EQ(ra.size(), rb.size()) << t << " row " << i;
+            for (std::size_t k = 0; k < ra.size(); ++k) {
+                EXPECT_EQ(ra.col(k), rb.col(k));
+                EXPECT_EQ(ra.val(k), rb.val(k));
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(ExposureTest, AppendedRowsEqualAFreshLoad)
+{
+    std::mt19937 rng(20240101);
+    db::Transaction tx(store->main());
+    for (int i = 0; i < 300; ++i) {
+        const QString table = stakeTableNames()[int(rng() % unsigned(kStakeTables))];
+        post(table, randomRow(table, rng));
+    }
+    for (int i = 0; i < 100; ++i) // enough special-number rows to touch every figure
+        post(QStringLiteral("Tema"), randomRow(QStringLiteral("Tema"), rng));
+    ASSERT_TRUE(tx.commit());
+
+    StakeMirror fresh;
+    ASSERT_TRUE(fresh.load(store->main()));
+    expectSameRows(mirror, fresh);
+
+    for (const QString& cus : {QStringLiteral("abc"), QStringLiteral("甲\"乙")}) {
+        st.CusName = cus;
+        for (bool custom : {false, true}) {
+            SCOPED_TRACE(custom);
+            run(custom);
+            const Exposure appended = e();
+            exposure::Jisuan(st, fresh, *settings, store->main());
+            if (custom)
+                exposure::JisuanCustom(st, fresh, *settings, store->main());
+            EXPECT_EQ(e().TmXiazhu, appended.TmXiazhu);
+            EXPECT_EQ(e().TmJiangjin, appended.TmJiangjin);
+            EXPECT_EQ(e().TmTypeHuishui, appended.TmTypeHuishui);
+            EXPECT_EQ(e().XiazhuSum, appended.XiazhuSum);
+            EXPECT_EQ(e().HuishuiSum, appended.HuishuiSum);
+            EXPECT_EQ(e().PeiFuNum, appended.PeiFuNum);
+            EXPECT_EQ(e().ChaoXian, appended.ChaoXian);
+            EXPECT_EQ(e().MaiJinE, appended.MaiJinE);
+            EXPECT_EQ(e().MaiJinEPer, appended.MaiJinEPer);
+            EXPECT_NE(appended.XiazhuSum, 0);
+        }
+    }
+}
+
+TEST_F(ExposureTest, MirrorReloadsAfterRowsAreDeleted)
+{
+    postTema(QStringLiteral("甲"), 0, {{1, 10}});
+    postTema(QStringLiteral("乙"), 0, {{2, 20}});
+    db::exec(store->main(), QStringLiteral("DELETE FROM Tema WHERE Name = ?"), {QStringLiteral("甲")});
+    ASSERT_TRUE(mirror.load(store->main()));
+    EXPECT_EQ(mirror.rowCount(StakeTable::Tema), 1u);
+    run();
+    EXPECT_EQ(e().XiazhuSum, 20);
+
+    mirror.append(QStringLiteral("NoSuchTable"), {{QStringLiteral("num1"), 5}});
+    mirror.clear();
+    EXPECT_EQ(mirror.rowCount(StakeTable::Tema), 0u);
+}
+
+TEST_F(ExposureTest, RowsWithTheSameCellsShareThem)
+{
+    {
+        db::Transaction tx(store->main());
+        for (int i = 0; i < 200; ++i)
+            postEmptyRows(i % 2 ? QStringLiteral("甲") : QStringLiteral("乙"));
+        ASSERT_TRUE(tx.commit());
+    }
+    StakeMirror fresh;
+    ASSERT_TRUE(fresh.load(store->main()));
+    for (StakeMirror* m : {&mirror, &fresh}) {
+        EXPECT_EQ(m->rowCount(StakeTable::Daxiao), 200u);
+        EXPECT_EQ(m->cellSetCount(StakeTable::Daxiao), 1u);
+        const auto r = m->row(StakeTable::Daxiao, 0);
+        EXPECT_EQ(r.value(StakeMirror::column(StakeTable::Daxiao, QStringLiteral("Peilv"))), 180);
+        EXPECT_EQ(r.value(StakeMirror::column(StakeTable::Daxiao, QStringLiteral("Dx1"))), std::nullopt);
+    }
+}
