@@ -1,0 +1,68 @@
+#pragma once
+// Fitting a window designed at a fixed size to the screen's work area. The
+// window takes the work area's left and width when the widths differ, its top
+// and height when the heights differ; every control is then scaled by its kind
+// from its design geometry, so fitting twice gives the same result as once.
+
+#include <QHash>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+#include <vector>
+
+namespace ost {
+
+// How a control is scaled. Labels, buttons, tab strips, frames, grids, check
+// boxes and picture boxes scale left and width by kx, top and height by ky;
+// combo and text boxes also scale their font size by kx; option buttons keep
+// their design geometry.
+enum class ControlKind {
+    Label,
+    Button,
+    TabStrip,
+    Frame,
+    Grid,
+    CheckBox,
+    PictureBox,
+    ComboBox,
+    TextBox,
+    Option,
+};
+
+struct WindowFit {
+    QRect window;    // where the window goes
+    float kx = 1.0f; // work-area width / window width
+    float ky = 1.0f; // work-area height / window height
+};
+
+// The window's place and the factors for a work area. An empty work area or
+// window leaves the window where it is with both factors 1.
+WindowFit fitWindow(const QRect& window, const QRect& workArea);
+
+// The controls of a window with their design geometry and font size.
+class ControlScaler {
+public:
+    // Records a control and puts it at its design geometry; its font at the
+    // first scaling is its design font.
+    void place(QWidget* control, ControlKind kind, const QRect& design);
+
+    // Puts every recorded control at its design geometry scaled by kx and ky.
+    void scale(float kx, float ky);
+
+    bool contains(const QWidget* control) const { return index_.contains(control); }
+    QRect designGeometry(const QWidget* control) const;
+    qreal designPointSize(const QWidget* control) const; // -1 before the first scaling
+    int count() const { return int(entries_.size()); }
+
+private:
+    struct Entry {
+        QPointer<QWidget> control;
+        ControlKind kind;
+        QRect design;
+        qreal pointSize; // -1 until the first scaling
+    };
+    std::vector<Entry> entries_;
+    QHash<const QWidget*, std::size_t> index_;
+};
+
+} // namespace ost
