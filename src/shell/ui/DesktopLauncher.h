@@ -1,0 +1,18 @@
+#pragma once
+// The desktop's way to open addresses and start programs.
+
+#include "shell/AccessHelp.h"
+
+namespace ost {
+
+class DesktopLauncher : public Launcher {
+public:
+    bool openUrl(const QUrl& url) override;
+    bool startProgram(const QString& program) override;
+    QString findProgram(const QString& name) override;
+};
+
+// The launcher the help menu uses unless it is given another.
+Launcher& desktopLauncher();
+
+} // namespace ost
