@@ -4,6 +4,7 @@
 #include "shell/store/Store.h"
 #include "shell/ui/DialogPrompter.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/WheelFilter.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrevan"));
+    ost::installWheelScrolling(&app);
 
     ost::DialogPrompter prompter;
     ost::Store store(ost::Store::defaultDataFolder());

@@ -1,6 +1,7 @@
 #include "shell/ui/MainWindow.h"
 
 #include "shell/Prompter.h"
+#include "shell/ui/LoginDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -102,11 +103,7 @@ MainWindow::~MainWindow() { ledger_.setView(nullptr); }
 
 bool MainWindow::startUp()
 {
-    return ledger_.startUp([this] {
-        ledger_.prompter().message(QStringLiteral("本机要求操作员登录，但登录窗口尚未提供，程序将退出。"),
-                                   QStringLiteral("登录"), MsgIcon::Warning);
-        return false;
-    });
+    return ledger_.startUp([this] { return runLogin(ledger_, this); });
 }
 
 // --- load step -------------------------------------------------------------
