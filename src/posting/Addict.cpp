@@ -10,10 +10,9 @@
 #include "shell/store/Store.h"
 
 #include <QSqlError>
+#include <functional>
 
 namespace ost {
-
-namespace {
 
 JournalTail readJournalTail(QSqlDatabase& db)
 {
@@ -24,6 +23,8 @@ JournalTail readJournalTail(QSqlDatabase& db)
     }
     return tail;
 }
+
+namespace {
 
 // Stores every row of the draft in one transaction; false with the driver's
 // text in error when any of them could not be stored (then none is).
@@ -44,19 +45,16 @@ QString betTimeText(const QDateTime& when)
 
 bool Addict(Ledger& ledger) { return Addict(ledger, QDateTime::currentDateTime()); }
 
-bool Addict(Ledger& ledger, const QDateTime& when)
+bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(PostingDraft&, const JournalTail&)>& build)
 {
     AppState& st = ledger.state();
     QSqlDatabase& db = ledger.store().main();
-
-    PostingDraft d{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
     QString error;
     bool stored = false;
     {
         db::Transaction tx(db);
         if (tx.ok()) {
-            journalBlocks(d, readJournalTail(db));
-            stakeBlocks(d);
+            build(d, readJournalTail(db));
             stored = storeDraft(db, d, error) && tx.commit();
         }
         if (!stored && error.isEmpty())
@@ -69,12 +67,24 @@ bool Addict(Ledger& ledger, const QDateTime& when)
         ledger.prompter().message(text, QStringLiteral("下注失败"), MsgIcon::Critical);
         return false;
     }
-
     for (const auto& r : d.rows)
         if (r.stake)
             ledger.mirror().append(r.table, r.row);
     st.totals = d.totals;
     st.entry.BetTime = d.betTime;
+    return true;
+}
+
+bool Addict(Ledger& ledger, const QDateTime& when)
+{
+    AppState& st = ledger.state();
+    PostingDraft d{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    if (!storePosting(ledger, d, [](PostingDraft& draft, const JournalTail& tail) {
+            journalBlocks(draft, tail);
+            stakeBlocks(draft);
+        }))
+        return false;
+
     if (d.ptxPosted)
         st.sel.ptxCaption = QStringLiteral("平特肖");
     st.sel.strXuanzhe.clear();

@@ -6,11 +6,24 @@
 // change behind: the operator is told and the selection stays for a retry.
 
 #include <QDateTime>
+#include <QSqlDatabase>
 #include <QString>
+#include <functional>
 
 namespace ost {
 
 class Ledger;
+struct JournalTail;
+struct PostingDraft;
+
+// The journal's last batch number and time string (0 and "" when it is empty).
+JournalTail readJournalTail(QSqlDatabase& db);
+
+// Builds a posting's rows inside one transaction and stores them whole: on
+// success the stake rows reach the mirror and the draft's totals become the
+// run's; on failure nothing is stored and the operator is told.
+bool storePosting(Ledger& ledger, PostingDraft& d,
+                  const std::function<void(PostingDraft&, const JournalTail&)>& build);
 
 // The time string of a posting made at the given moment: "yyyy-MM-dd HH:mm:ss".
 QString betTimeText(const QDateTime& when);

@@ -1,0 +1,148 @@
+#include "posting/Paoshou.h"
+
+#include "entry/Board.h"
+#include "posting/Addict.h"
+#include "posting/Journal.h"
+#include "posting/PostingDraft.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+
+#include <QDateTime>
+
+namespace ost {
+
+namespace {
+
+const QString kXiaZu = QStringLiteral("XiaZu");
+
+QString yesNo(bool b) { return b ? QStringLiteral("是") : QStringLiteral("否"); }
+
+// Each journal row of a lay-off takes the next batch number.
+struct LayOffJournal {
+    PostingDraft& d;
+    qint64 idx;
+
+    void row(const char* flag, std::int32_t money, const QString& bet, bool meima, bool sanlie,
+             const QString& hefen = QString(), const QString& beizhu = QString())
+    {
+        db::Row r{{QString::fromLatin1(flag), true},
+                  {QStringLiteral("Name"), d.st.CusName},
+                  {QStringLiteral("idx"), ++idx},
+                  {QStringLiteral("Time"), d.betTime},
+                  {QStringLiteral("Money"), QString::number(money)},
+                  {QStringLiteral("Meima"), yesNo(meima)},
+                  {QStringLiteral("Sanlie"), yesNo(sanlie)},
+                  {QStringLiteral("Bet"), bet}};
+        if (!hefen.isEmpty())
+            r.emplace_back(QStringLiteral("hefen"), hefen);
+        if (!beizhu.isEmpty())
+            r.emplace_back(QStringLiteral("BeiZhu"), beizhu);
+        d.append(kXiaZu, std::move(r), false);
+    }
+};
+
+// A number laid off: its journal row unless the amount is 0, its Tema row always.
+void numberRows(PostingDraft& d, LayOffJournal& j, int n, std::int32_t amount)
+{
+    const AppState& st = d.st;
+    if (amount != 0)
+        j.row("bolTm", amount, QStringLiteral("码") + QString::number(n), st.bolMeima, st.bolSanlie);
+    d.append(QStringLiteral("Tema"), {{QStringLiteral("Time"), d.betTime},
+                                      {QStringLiteral("Type"), 0},
+                                      {QStringLiteral("Name"), st.CusName},
+                                      {QStringLiteral("Peilv"), st.odds.TmPeilv()},
+                                      {QStringLiteral("Huishui"), st.odds.TmHuishui()},
+                                      {numColumn(n), amount}});
+    d.totals.JineNum[n] += amount;
+}
+
+// The chain of k positions from s onward, 12 followed by 1.
+int chainPosition(int s, int j) { return ((s + j - 2) % 12) + 1; }
+
+void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
+{
+    const AppState& st = d.st;
+    const Exposure& e = st.exp;
+    for (int s = 1; s <= 12; ++s)
+        if (e.MaiPtx[s] > 0) {
+            j.row("bolSx", -e.MaiPtx[s], QStringLiteral("平特-") + st.SxName[s], false, false,
+                  QStringLiteral("每项"));
+            ptxPosted = true;
+        }
+    for (int k = 2; k <= 4; ++k)
+        for (int s = 1; s <= 12; ++s)
+            if (e.MaiPtlx[k][s] < 0) {
+                QString names;
+                for (int p = 1; p <= k; ++p)
+                    names += st.SxName[chainPosition(s, p)];
+                j.row("bolSx", e.MaiPtlx[k][s],
+                      QStringLiteral("平特") + QString::number(k) + QStringLiteral("连肖"), false,
+                      false, QStringLiteral("每项"), names);
+            }
+
+    db::Row ptx{{QStringLiteral("Time"), d.betTime},
+                {QStringLiteral("Name"), st.CusName},
+                {QStringLiteral("Peilv"), st.odds.peilv[RowPtSx]},
+                {QStringLiteral("Huishui"), st.odds.huishui[RowPtSx]}};
+    for (int s = 1; s <= 12; ++s)
+        if (e.MaiPtx[s] > 0)
+            ptx.emplace_back(QStringLiteral("Sx") + QString::number(s), -e.MaiPtx[s]);
+    ptx.emplace_back(QStringLiteral("DuoXiao"), 0);
+    d.append(QStringLiteral("PtShengxiao"), std::move(ptx));
+
+    for (int k = 2; k <= 4; ++k)
+        for (int s = 1; s <= 12; ++s)
+            if (e.MaiPtlx[k][s] < 0) {
+                db::Row r{{QStringLiteral("Time"), d.betTime},
+                          {QStringLiteral("Name"), st.CusName},
+                          {QStringLiteral("Peilv"), st.odds.PtlSxPeilv(k)},
+                          {QStringLiteral("Huishui"), st.odds.PtlSxHuishui(k)},
+                          {QStringLiteral("Sx") + QString::number(k), e.MaiPtlx[k][s]}};
+                for (int p = 1; p <= k; ++p)
+                    r.emplace_back(QStringLiteral("S") + QString::number(p), chainPosition(s, p));
+                r.emplace_back(QStringLiteral("DuoXiao"), 0);
+                d.append(QStringLiteral("PtlShengxiao"), std::move(r));
+            }
+}
+
+bool layOff(Ledger& ledger, bool perNumberLimit)
+{
+    AppState& st = ledger.state();
+    if (st.CusName.isEmpty()) {
+        ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
+        return false;
+    }
+    PostingDraft d{st, betTimeText(QDateTime::currentDateTime()), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    bool ptxPosted = false;
+    const bool stored = storePosting(ledger, d, [&](PostingDraft& draft, const JournalTail& tail) {
+        LayOffJournal j{draft, tail.idx};
+        const Exposure& e = st.exp;
+        for (int n = 1; n <= 49; ++n) {
+            if (perNumberLimit) {
+                if (e.MaiJinEPer[n] < 0)
+                    numberRows(draft, j, n, e.MaiJinEPer[n]);
+            } else if (e.ChaoXian[n] < 0) {
+                numberRows(draft, j, n, e.MaiJinE[n]);
+            }
+        }
+        if (!perNumberLimit)
+            zodiacRows(draft, j, ptxPosted);
+    });
+    if (!stored)
+        return false;
+    if (ptxPosted)
+        st.sel.ptxCaption = QStringLiteral("平特肖");
+    st.entry.Jine = 0;
+    ledger.view().jineXianshi();
+    bolSltQing(ledger);
+    ledger.refreshByView();
+    return true;
+}
+
+} // namespace
+
+bool Paoshou(Ledger& ledger) { return layOff(ledger, false); }
+bool PaoshouPer(Ledger& ledger) { return layOff(ledger, true); }
+
+} // namespace ost

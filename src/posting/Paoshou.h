@@ -1,0 +1,16 @@
+#pragma once
+// Posting the recommended lay-off as sell bets of the current customer: one
+// click, one posting, one transaction.
+
+namespace ost {
+
+class Ledger;
+
+// The lay-off against the payout limits: numbers in breach of XianE, 平特肖
+// zodiacs over PtXianE and linked-zodiac chains over PtlXianE. True when stored.
+bool Paoshou(Ledger& ledger);
+
+// The lay-off against the stake limit per number, XianEPer. True when stored.
+bool PaoshouPer(Ledger& ledger);
+
+} // namespace ost
