@@ -52,6 +52,17 @@ DrawCheck checkDraw(const DrawEntry& entry)
     return check;
 }
 
+QString drawBoxMessage(const QString& text)
+{
+    const auto value = parseNumber(text);
+    if (!value)
+        return QStringLiteral("请输入数字");
+    const double v = *value;
+    if (!(v > 0 && v < 50))
+        return QStringLiteral("开奖号码的范围应该从1~49");
+    return QString();
+}
+
 QString kaijiangText(const DrawEntry& entry)
 {
     QStringList ordinary;

@@ -41,6 +41,10 @@ struct DrawCheck {
 };
 DrawCheck checkDraw(const DrawEntry& entry);
 
+// The check of a drawn-number box when it loses the focus: "" when the text is
+// a number from 1 to 49, else the message to show (title "输入错误").
+QString drawBoxMessage(const QString& text);
+
 // The draw as written in the result rows: "n1 n2 n3 n4 n5 n6+s", each as typed.
 QString kaijiangText(const DrawEntry& entry);
 
