@@ -1,11 +1,11 @@
 #include "settlement/DrawPage.h"
+#include "settlement/PageServer.h"
 
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <gtest/gtest.h>
-#include <map>
 
 using namespace ost;
+using ost::test::PageServer;
 
 namespace {
 
@@ -15,36 +15,6 @@ const char* kWorkedPage = R"(<html><body>
   <tr><td>2006</td><td>018期 <b>周二</b></td>
       <td><span>03</span> , 17 , 22 , 31 , 40 , 45</td><td>08 (鸡)</td></tr>
 </table></body></html>)";
-
-// Serves fixed pages by path on 127.0.0.1; an unknown path answers 404.
-class PageServer {
-public:
-    explicit PageServer(std::map<QByteArray, QByteArray> pages) : pages_(std::move(pages))
-    {
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* s = server_.nextPendingConnection()) {
-                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    const QByteArray req = s->readAll();
-                    const QByteArray path = req.split(' ').value(1);
-                    const auto it = pages_.find(path);
-                    const QByteArray body = it == pages_.end() ? QByteArray("no") : it->second;
-                    const QByteArray status = it == pages_.end() ? "404 Not Found" : "200 OK";
-                    s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\n"
-                             "Content-Length: " + QByteArray::number(body.size())
-                             + "\r\nConnection: close\r\n\r\n" + body);
-                    s->disconnectFromHost();
-                });
-                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-            }
-        });
-        server_.listen(QHostAddress::LocalHost);
-    }
-    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
-
-private:
-    QTcpServer server_;
-    std::map<QByteArray, QByteArray> pages_;
-};
 
 } // namespace
 

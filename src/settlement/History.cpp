@@ -1,0 +1,167 @@
+#include "settlement/History.h"
+
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/store/Db.h"
+#include "shell/store/Store.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QSqlQuery>
+#include <algorithm>
+
+namespace ost {
+
+namespace {
+
+const QString kColumns =
+    QStringLiteral("Qihao, Kaijiang, Name, Xiazhu, Jiangjin, Huishui, Yingfu, Shuying");
+
+std::optional<std::vector<StoredRow>> readRows(QSqlDatabase& db, const QString& sql,
+                                               const db::Binds& binds)
+{
+    auto q = db::select(db, sql, binds);
+    if (!q)
+        return std::nullopt;
+    std::vector<StoredRow> rows;
+    while (q->next()) {
+        StoredRow r;
+        for (int c = 0; c < 8; ++c)
+            r[std::size_t(c)] = q->value(c);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+// The rows of a selection and the five sums over the same condition.
+HistorySet selectHistory(QSqlDatabase& db, const QString& where, const db::Binds& binds)
+{
+    HistorySet set;
+    auto rows = readRows(db,
+                         QStringLiteral("SELECT %1 FROM Lishi WHERE %2 ORDER BY rowid")
+                             .arg(kColumns, where),
+                         binds);
+    if (!rows) {
+        set.ok = false;
+        return set;
+    }
+    set.rows = std::move(*rows);
+    const char* columns[5] = {"Xiazhu", "Jiangjin", "Huishui", "Yingfu", "Shuying"};
+    for (int i = 0; i < 5; ++i) {
+        auto q = db::select(db,
+                            QStringLiteral("SELECT SUM(%1) FROM Lishi WHERE %2")
+                                .arg(QString::fromLatin1(columns[i]), where),
+                            binds);
+        if (!q || !q->next()) {
+            set.ok = false;
+            continue;
+        }
+        set.sums[std::size_t(i)] = q->value(0);
+    }
+    return set;
+}
+
+} // namespace
+
+const std::array<QString, 8>& resultHeaders()
+{
+    static const std::array<QString, 8> headers = {
+        QStringLiteral("期号"), QStringLiteral("开奖"), QStringLiteral("用户名"),
+        QStringLiteral("下注额"), QStringLiteral("奖金"), QStringLiteral("回水"),
+        QStringLiteral("应付"), QStringLiteral("输赢")};
+    return headers;
+}
+
+QString cellText(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+HistorySet historyOf(QSqlDatabase& db, const QString& name)
+{
+    return selectHistory(db, QStringLiteral("Name = ?"), {name});
+}
+
+HistorySet historyOf(QSqlDatabase& db, const QString& name, double from, double to)
+{
+    return selectHistory(db, QStringLiteral("Qihao >= ? AND Qihao <= ? AND Name = ?"),
+                         {from, to, name});
+}
+
+HistorySet wholeHistory(QSqlDatabase& db)
+{
+    HistorySet set;
+    auto rows = readRows(db, QStringLiteral("SELECT %1 FROM Lishi ORDER BY rowid").arg(kColumns), {});
+    set.ok = rows.has_value();
+    if (rows)
+        set.rows = std::move(*rows);
+    return set;
+}
+
+bool deleteHistoryRange(QSqlDatabase& db, double from, double to)
+{
+    return db::exec(db, QStringLiteral("DELETE FROM Lishi WHERE Qihao >= ? AND Qihao <= ?"),
+                    {from, to});
+}
+
+bool clearHistory(QSqlDatabase& db) { return db::exec(db, QStringLiteral("DELETE FROM Lishi")); }
+
+bool clearAllHistory(Ledger& ledger)
+{
+    if (!ledger.prompter().confirm(QStringLiteral("是否删除所有兑奖盈亏纪录？"),
+                                   QStringLiteral("删除盈亏"), MsgIcon::Question))
+        return false;
+    return clearHistory(ledger.store().main());
+}
+
+std::optional<std::vector<StoredRow>> readResultList(QSqlDatabase& db)
+{
+    return readRows(db, QStringLiteral("SELECT %1 FROM Duijiang ORDER BY rowid").arg(kColumns), {});
+}
+
+void sortResultRows(std::vector<StoredRow>& rows, int column)
+{
+    if (column < 0 || column > 7)
+        return;
+    QCollator collator{QLocale(QLocale::Chinese, QLocale::China)};
+    const bool text = column == 1 || column == 2;
+    // <0, 0, >0 as a compares with b; an empty value is the smallest.
+    const auto compare = [&](const QVariant& a, const QVariant& b) -> int {
+        if (a.isNull() || b.isNull())
+            return int(!a.isNull()) - int(!b.isNull());
+        if (text)
+            return collator.compare(a.toString(), b.toString());
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const StoredRow& a, const StoredRow& b) {
+        const int c = compare(a[std::size_t(column)], b[std::size_t(column)]);
+        if (c != 0)
+            return c > 0;
+        return a[0].toLongLong() < b[0].toLongLong();
+    });
+}
+
+std::vector<std::pair<int, std::int32_t>> rankByResult(QSqlDatabase& db,
+                                                       const std::array<std::int32_t, 50>& peiFuNum)
+{
+    {
+        db::Transaction tx(db);
+        for (int n = 1; n <= 49; ++n)
+            db::exec(db, QStringLiteral("UPDATE Ykarr SET yks = ? WHERE num = ?"),
+                     {peiFuNum[std::size_t(n)], n});
+        tx.commit();
+    }
+    std::vector<std::pair<int, std::int32_t>> ranked;
+    if (auto q = db::select(db, QStringLiteral("SELECT num, yks FROM Ykarr ORDER BY yks, rowid"))) {
+        while (q->next())
+            ranked.emplace_back(q->value(0).toInt(), q->value(1).toInt());
+    }
+    return ranked;
+}
+
+} // namespace ost

@@ -1,0 +1,233 @@
+#include "settlement/Settlement.h"
+
+#include "model/Amount.h"
+#include "settlement/SettlementPasses.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/store/Db.h"
+#include "shell/store/Store.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace ost {
+
+namespace {
+const QString kInputError = QStringLiteral("输入错误");
+const QString kBadPeriod = QStringLiteral("请输入正确的期号(例如2006018)");
+} // namespace
+
+DrawCheck checkDraw(const DrawEntry& entry)
+{
+    DrawCheck check;
+    for (const QString& text : entry.KaijiangHm) {
+        if (!isNumericText(text)) {
+            if (!entry.KaijiangHm[0].isEmpty())
+                check.message = QStringLiteral("请输入数字");
+            return check;
+        }
+    }
+    const double special = *parseNumber(entry.KaijiangHm[0]);
+    if (special < 1 || special > 49) {
+        check.message = QStringLiteral("请输入正确的开奖号码(1~49)");
+        return check;
+    }
+    const auto period = parseNumber(entry.strQihao);
+    if (!period) {
+        check.message = QStringLiteral("请输入数字期号(例如2006018)");
+        return check;
+    }
+    if (*period < 1) {
+        check.message = kBadPeriod;
+        return check;
+    }
+    // A period beyond 32 bits cannot be stored: refused like any other bad period.
+    const auto qihao = toInt32(*period);
+    if (!qihao) {
+        check.message = kBadPeriod;
+        return check;
+    }
+    check.accepted = AcceptedDraw{entry, int(roundHalfEven(special)), *qihao};
+    return check;
+}
+
+QString drawBoxMessage(const QString& text)
+{
+    const auto value = parseNumber(text);
+    if (!value)
+        return QStringLiteral("请输入数字");
+    const double v = *value;
+    if (!(v > 0 && v < 50))
+        return QStringLiteral("开奖号码的范围应该从1~49");
+    return QString();
+}
+
+QString kaijiangText(const DrawEntry& entry)
+{
+    QStringList ordinary;
+    for (int i = 1; i <= 6; ++i)
+        ordinary << entry.KaijiangHm[std::size_t(i)];
+    return ordinary.join(u' ') + u'+' + entry.KaijiangHm[0];
+}
+
+QString settleFailedText(const QString& detail)
+{
+    QString text = QStringLiteral("本期结算未能完成，兑奖列表和历史盈亏纪录均未改变。");
+    if (!detail.isEmpty())
+        text += QStringLiteral("\n\n") + detail;
+    return text;
+}
+
+namespace {
+
+db::Row rowValues(const ResultRow& r)
+{
+    return {{QStringLiteral("Qihao"), r.Qihao},       {QStringLiteral("Kaijiang"), r.Kaijiang},
+            {QStringLiteral("Name"), r.Name},         {QStringLiteral("Xiazhu"), r.Xiazhu},
+            {QStringLiteral("Jiangjin"), r.Jiangjin}, {QStringLiteral("Huishui"), r.Huishui},
+            {QStringLiteral("Yingfu"), r.Yingfu},     {QStringLiteral("Shuying"), r.Shuying}};
+}
+
+std::int32_t fit32(qint64 v) { return addRounded(0, double(v)); }
+
+// The stake tables in the order the passes read them.
+enum Table { Tema, Shengxiao, Bose, BoseDs, BoseDx, Daxiao, DxDs, Danshuang, Hedanshuang,
+             PtShengxiao, PtlShengxiao, TableCount };
+const char* const kTables[TableCount] = {"Tema",   "Shengxiao", "Bose",      "BoseDs",
+                                         "BoseDx", "Daxiao",    "DxDs",      "Danshuang",
+                                         "Hedanshuang", "PtShengxiao", "PtlShengxiao"};
+
+} // namespace
+
+bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st,
+                   const AcceptedDraw& draw, SettlementResult& result)
+{
+    result = SettlementResult{};
+    const auto fail = [&](const QString& what) {
+        result.rows.clear();
+        result.error = what;
+        return false;
+    };
+
+    db::Transaction tx(db);
+    if (!tx.ok())
+        return fail(QStringLiteral("数据库无法开始写入：") + db.lastError().text());
+
+    QString err;
+    if (!db::exec(db, QStringLiteral("DELETE FROM Duijiang"), {}, &err))
+        return fail(QStringLiteral("无法清空兑奖列表：") + err);
+
+    QStringList customers;
+    if (!db::forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+            customers << r.value(QStringLiteral("Name")).toString();
+            return true;
+        }))
+        return fail(QStringLiteral("无法读取客户表。"));
+
+    const QString kaijiang = kaijiangText(draw.entry);
+    const int s = draw.special;
+    const PassContext ctx{st, settings, draw.entry.KaijiangHm};
+    std::int32_t stakeTotal = 0, prizeTotal = 0, rebateTotal = 0, resultTotal = 0;
+
+    const auto append = [&](const ResultRow& row) {
+        for (const char* table : {"Duijiang", "Lishi"}) {
+            if (!db::appendRow(db, QString::fromLatin1(table), rowValues(row), &err)) {
+                err = QStringLiteral("无法写入%1：%2").arg(QString::fromLatin1(table), err);
+                return false;
+            }
+        }
+        result.rows.push_back(row);
+        return true;
+    };
+
+    for (const QString& name : customers) {
+        std::array<StakeRows, TableCount> rows;
+        for (int t = 0; t < TableCount; ++t) {
+            const QString table = QString::fromLatin1(kTables[t]);
+            auto q = db::select(db, QStringLiteral("SELECT * FROM %1 WHERE Name = ? ORDER BY rowid")
+                                        .arg(table),
+                                {name});
+            if (!q)
+                return fail(QStringLiteral("无法读取%1的%2表。").arg(name, table));
+            while (q->next())
+                rows[std::size_t(t)].push_back(q->record());
+        }
+
+        SettlementWork& w = result.last;
+        w = SettlementWork{};
+        passTema(w, rows[Tema], ctx);
+        passBose(w, rows[Bose], ctx);
+        passPtShengxiao(w, rows[PtShengxiao], ctx);
+        passPtlShengxiao(w, rows[PtlShengxiao], ctx);
+        passBoseDs(w, rows[BoseDs], ctx);
+        passBoseDx(w, rows[BoseDx], ctx);
+        passShengxiao(w, rows[Shengxiao], ctx);
+        passDuoXiao(w, rows[Shengxiao], ctx);
+        passDanshuang(w, rows[Danshuang], ctx);
+        passDaxiao(w, rows[Daxiao], ctx);
+        passDxDs(w, rows[DxDs], ctx);
+        passHedanshuang(w, rows[Hedanshuang], ctx);
+        foldResults(w, st, result.ChaoXian);
+
+        const qint64 ptlxPrize = qint64(w.JiangjinPtlx[2]) + w.JiangjinPtlx[3] + w.JiangjinPtlx[4];
+        const qint64 prize = qint64(w.JiangjinNum[s]) + (st.bolSxRHm ? 0 : w.JiangjinNumSx[s])
+            + w.JiangjinNumPtx[s] + ptlxPrize;
+        ResultRow row;
+        row.Qihao = draw.JiesuanQihao;
+        row.Kaijiang = kaijiang;
+        row.Name = name;
+        row.Xiazhu = w.XiazhuSum;
+        row.Jiangjin = fit32(prize);
+        row.Huishui = w.HuishuiSum;
+        row.Yingfu = fit32(w.HuishuiSum + prize);
+        row.Shuying = fit32(qint64(w.PeiFuNum[s]) + w.XiazhuPtlxSum - ptlxPrize);
+        if (!append(row))
+            return fail(err);
+
+        stakeTotal = addRounded(stakeTotal, w.XiazhuSum);
+        prizeTotal = addRounded(prizeTotal, row.Jiangjin);
+        rebateTotal = addRounded(rebateTotal, w.HuishuiSum);
+        resultTotal = addRounded(resultTotal, row.Shuying);
+    }
+
+    ResultRow total;
+    total.Qihao = draw.JiesuanQihao;
+    total.Kaijiang = kaijiang;
+    total.Name = kTotalName;
+    total.Xiazhu = stakeTotal;
+    total.Jiangjin = prizeTotal;
+    total.Huishui = rebateTotal;
+    total.Yingfu = fit32(qint64(rebateTotal) + prizeTotal);
+    total.Shuying = resultTotal;
+    if (!append(total))
+        return fail(err);
+
+    if (!tx.commit())
+        return fail(QStringLiteral("数据库无法保存结算结果：") + db.lastError().text());
+    return true;
+}
+
+SettleOutcome settlePeriod(Ledger& ledger, const std::optional<DrawEntry>& confirmed,
+                           SettlementResult* out)
+{
+    if (!confirmed)
+        return SettleOutcome::NotConfirmed;
+    const DrawCheck check = checkDraw(*confirmed);
+    if (!check.accepted) {
+        if (!check.message.isEmpty())
+            ledger.prompter().message(check.message, kInputError, MsgIcon::None);
+        return SettleOutcome::Refused;
+    }
+    SettlementResult local;
+    SettlementResult& result = out ? *out : local;
+    if (!JisuanCusJinE(ledger.store().main(), ledger.settings(), ledger.state(), *check.accepted,
+                       result)) {
+        ledger.prompter().message(settleFailedText(result.error), kSettleFailedTitle,
+                                  MsgIcon::Critical);
+        return SettleOutcome::Failed;
+    }
+    return SettleOutcome::Settled;
+}
+
+} // namespace ost

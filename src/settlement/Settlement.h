@@ -1,0 +1,94 @@
+#pragma once
+// Settling a period: the checks of the confirmed draw and period, and the run
+// JisuanCusJinE that settles every customer into the result list (Duijiang) and
+// the history (Lishi).
+
+#include "settlement/SettlementWork.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ost {
+
+struct AppState;
+class Ledger;
+class SettingsStore;
+
+// What the draw entry window hands back when it is confirmed: the seven number
+// boxes (0 the special number, 1..6 the ordinary numbers) and the period box,
+// exactly as typed.
+struct DrawEntry {
+    std::array<QString, 7> KaijiangHm;
+    QString strQihao;
+};
+
+// A draw and period that passed the checks.
+struct AcceptedDraw {
+    DrawEntry entry;
+    int special = 0;                // the special number, 1..49
+    std::int32_t JiesuanQihao = 0;  // the period
+};
+
+// The checks of a confirmed draw, in their order. Either accepted is set, or
+// message holds what to show (title "输入错误"); neither means end silently.
+struct DrawCheck {
+    std::optional<AcceptedDraw> accepted;
+    QString message;
+};
+DrawCheck checkDraw(const DrawEntry& entry);
+
+// The check of a drawn-number box when it loses the focus: "" when the text is
+// a number from 1 to 49, else the message to show (title "输入错误").
+QString drawBoxMessage(const QString& text);
+
+// The draw as written in the result rows: "n1 n2 n3 n4 n5 n6+s", each as typed.
+QString kaijiangText(const DrawEntry& entry);
+
+// One row of Duijiang / Lishi.
+struct ResultRow {
+    std::int32_t Qihao = 0;
+    QString Kaijiang;
+    QString Name;
+    double Xiazhu = 0;
+    std::int32_t Jiangjin = 0;
+    std::int32_t Huishui = 0;
+    std::int32_t Yingfu = 0;
+    std::int32_t Shuying = 0;
+};
+
+inline const QString kTotalName = QStringLiteral("总计");
+
+// What a run leaves: the rows written (customers in register order, then the
+// total row), the last customer's figures and the breach marks per number.
+struct SettlementResult {
+    std::vector<ResultRow> rows;
+    SettlementWork last;
+    std::array<std::int32_t, 50> ChaoXian{};
+    QString error; // set when the run failed and nothing was stored
+};
+
+// The settlement run. Reads every customer's stake rows and writes the result
+// list and the history in one transaction: on any failure nothing is stored and
+// false is returned with result.error set. Shows nothing.
+bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st,
+                   const AcceptedDraw& draw, SettlementResult& result);
+
+// How the settlement command ended.
+enum class SettleOutcome { NotConfirmed, Refused, Failed, Settled };
+
+// The settlement command after the draw entry window has closed: confirmed is
+// empty when the window was closed without confirming (the command then ends
+// silently). Shows the check messages and a failed run's message through the
+// ledger's prompter.
+SettleOutcome settlePeriod(Ledger& ledger, const std::optional<DrawEntry>& confirmed,
+                           SettlementResult* result = nullptr);
+
+// The message that a failed run shows.
+inline const QString kSettleFailedTitle = QStringLiteral("结算失败");
+QString settleFailedText(const QString& detail);
+
+} // namespace ost

@@ -1,0 +1,93 @@
+#include "settlement/ui/frmDuiJiang.h"
+
+#include "display/print/Workbook.h"
+#include "settlement/ui/ResultGrid.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/store/Store.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace ost {
+
+frmDuiJiang::frmDuiJiang(Ledger& ledger, QWidget* parent)
+    : QWidget(parent, Qt::Window), ledger_(ledger),
+      opener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+{
+    setObjectName(QStringLiteral("frmDuiJiang"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("兑奖（双击任意列可就该列排序）"));
+    resize(tw(12015), tw(9375));
+
+    MSFlexGrid1 = makeResultGrid(this, twRect(0, 0, 12015, 8895));
+    connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this,
+            [this](int, int column) { sortByColumn(column); });
+    connect(MSFlexGrid1->horizontalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            &frmDuiJiang::sortByColumn);
+
+    Command1 = new QPushButton(QStringLiteral("导出到excel表打印"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twRect(7440, 9000, 2295, 375));
+    connect(Command1, &QPushButton::clicked, this, [this] { exportList(); });
+
+    reload();
+}
+
+void frmDuiJiang::list(std::vector<StoredRow> rows)
+{
+    fillResultGrid(MSFlexGrid1, rows, 1200, false);
+    MSFlexGrid1->setColumnWidth(1, tw(2400));
+}
+
+void frmDuiJiang::reload()
+{
+    list(readResultList(ledger_.store().main()).value_or(std::vector<StoredRow>{}));
+}
+
+void frmDuiJiang::sortByColumn(int column)
+{
+    auto rows = readResultList(ledger_.store().main()).value_or(std::vector<StoredRow>{});
+    sortResultRows(rows, column);
+    list(std::move(rows));
+}
+
+bool frmDuiJiang::exportList()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Sheet sheet;
+    for (const auto& row : gridTexts(MSFlexGrid1)) {
+        SheetRow cells;
+        for (const QString& text : row)
+            cells.push_back(text);
+        sheet.push_back(cells);
+    }
+    const QString path = QDir(ledger_.store().folder()).filePath(QStringLiteral("Duijiang.xlsx"));
+    const bool ok = writeWorkbook(path, {sheet}) && opener_ && opener_(QUrl::fromLocalFile(path));
+    QApplication::restoreOverrideCursor();
+    if (!ok)
+        ledger_.prompter().message(
+            QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示"),
+            QStringLiteral("列表显示错误"), MsgIcon::None);
+    return ok;
+}
+
+frmDuiJiang* showResultList(Ledger& ledger, QWidget* parent)
+{
+    frmDuiJiang* w = parent ? parent->findChild<frmDuiJiang*>(QString(), Qt::FindDirectChildrenOnly)
+                            : nullptr;
+    if (w)
+        w->reload();
+    else
+        w = new frmDuiJiang(ledger, parent);
+    w->show();
+    w->raise();
+    w->activateWindow();
+    return w;
+}
+
+} // namespace ost

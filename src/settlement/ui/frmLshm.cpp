@@ -1,0 +1,147 @@
+#include "settlement/ui/frmLshm.h"
+
+#include "settlement/DrawPage.h"
+#include "settlement/ui/ResultGrid.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/settings/SettingsStore.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace ost {
+
+frmLshm::frmLshm(Ledger& ledger, QWidget* parent) : QDialog(parent), ledger_(ledger)
+{
+    setObjectName(QStringLiteral("frmLshm"));
+    setWindowTitle(QStringLiteral("历史号码输入"));
+    setFixedSize(tw(4350), tw(5640));
+    const QFont font = songFont(10.5);
+
+    const auto label = [&](const QString& text, int top) {
+        auto* l = new QLabel(text, this);
+        l->setFont(font);
+        l->setGeometry(twRect(600, top, 1215, 495));
+        return l;
+    };
+    const auto box = [&](int top) {
+        auto* e = new QLineEdit(this);
+        e->setFont(font);
+        e->setGeometry(twRect(1440, top, 1095, 495));
+        return e;
+    };
+
+    label(QStringLiteral("期号："), 360);
+    txtQihao = box(240);
+    txtQihao->setObjectName(QStringLiteral("txtQihao"));
+    txtQihao->setText(QStringLiteral("2012054"));
+
+    label(QStringLiteral("特码号："), 960);
+    txtKaiJiang[0] = box(960);
+
+    Command1 = new QPushButton(QStringLiteral("确定输入(&I)"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twRect(3000, 960, 1215, 495));
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &frmLshm::Command1Click);
+
+    auto* tip = new QLabel(QStringLiteral("提示：如果不使用平特肖功能，以下平码开奖号可以不用填写"), this);
+    tip->setGeometry(twRect(120, 1560, 4215, 375));
+    QPalette pal = tip->palette();
+    pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
+    tip->setPalette(pal);
+
+    const int tops[6] = {2040, 2640, 3240, 3840, 4440, 5040};
+    for (int i = 1; i <= 6; ++i) {
+        label(QStringLiteral("平%1码：").arg(i), tops[i - 1]);
+        txtKaiJiang[std::size_t(i)] = box(tops[i - 1]);
+    }
+    for (int i = 0; i < 7; ++i) {
+        txtKaiJiang[std::size_t(i)]->setObjectName(QStringLiteral("txtKaiJiang%1").arg(i));
+        txtKaiJiang[std::size_t(i)]->installEventFilter(this);
+    }
+    setTabOrder(txtQihao, txtKaiJiang[0]);
+    setTabOrder(txtKaiJiang[0], Command1);
+    setTabOrder(Command1, txtKaiJiang[1]);
+    for (int i = 1; i < 6; ++i)
+        setTabOrder(txtKaiJiang[std::size_t(i)], txtKaiJiang[std::size_t(i + 1)]);
+
+    prefill();
+}
+
+void frmLshm::prefill()
+{
+    const int year = QDate::currentDate().year();
+    const QString base = ledger_.settings().value(QStringLiteral("Tumvec"), QStringLiteral("Custom"),
+                                                  QStringLiteral("KjUrl"), QString());
+    const QString url = drawPageUrl(base, year);
+    if (url.isEmpty())
+        return;
+    const auto page = fetchPage(url);
+    if (!page)
+        return;
+    const DrawProposal p = proposeDraw(readDrawCells(*page), year);
+    if (p.qihao)
+        txtQihao->setText(*p.qihao);
+    for (int i = 1; i <= 6; ++i)
+        if (p.ordinary[std::size_t(i - 1)])
+            txtKaiJiang[std::size_t(i)]->setText(*p.ordinary[std::size_t(i - 1)]);
+    if (p.special)
+        txtKaiJiang[0]->setText(*p.special);
+}
+
+bool frmLshm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        // Only a move of the focus within the window counts as leaving the box.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            for (int i = 0; i < 7; ++i) {
+                if (watched == txtKaiJiang[std::size_t(i)]) {
+                    // Checked once the focus has moved on, so the message does not
+                    // interrupt the move itself.
+                    QPointer<frmLshm> self(this);
+                    QTimer::singleShot(0, this, [self, i] {
+                        if (self && self->isVisible())
+                            self->txtKaiJiangLostFocus(i);
+                    });
+                }
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmLshm::txtKaiJiangLostFocus(int index)
+{
+    if (index < 0 || index > 6)
+        return;
+    const QString message = drawBoxMessage(txtKaiJiang[std::size_t(index)]->text());
+    if (!message.isEmpty())
+        ledger_.prompter().message(message, QStringLiteral("输入错误"), MsgIcon::None);
+}
+
+void frmLshm::Command1Click()
+{
+    DrawEntry entry;
+    for (int i = 0; i < 7; ++i)
+        entry.KaijiangHm[std::size_t(i)] = txtKaiJiang[std::size_t(i)]->text();
+    entry.strQihao = txtQihao->text();
+    confirmed_ = entry;
+    accept();
+}
+
+std::optional<DrawEntry> showDrawEntry(Ledger& ledger, QWidget* parent)
+{
+    frmLshm dialog(ledger, parent);
+    dialog.exec();
+    return dialog.confirmed();
+}
+
+} // namespace ost

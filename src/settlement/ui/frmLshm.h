@@ -1,0 +1,51 @@
+#pragma once
+// The draw entry window "历史号码输入": the period and the seven drawn numbers,
+// proposed from the results page when one is configured, confirmed with
+// "确定输入(&I)".
+
+#include "settlement/Settlement.h"
+
+#include <QDialog>
+#include <array>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ost {
+
+class Ledger;
+
+class frmLshm : public QDialog {
+    Q_OBJECT
+public:
+    // Loads the results page (setting "KjUrl" of section "Custom" of Tumvec) and
+    // fills the boxes from it before the window is shown.
+    frmLshm(Ledger& ledger, QWidget* parent = nullptr);
+
+    // The boxes as they stood when "确定输入(&I)" was pressed; empty otherwise.
+    const std::optional<DrawEntry>& confirmed() const { return confirmed_; }
+
+    // The check of drawn-number box i (0 the special number, 1..6 the others).
+    void txtKaiJiangLostFocus(int index);
+
+    QLineEdit* txtQihao = nullptr;
+    std::array<QLineEdit*, 7> txtKaiJiang{};
+    QPushButton* Command1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void prefill();
+    void Command1Click();
+
+    Ledger& ledger_;
+    std::optional<DrawEntry> confirmed_;
+};
+
+// Shows the window modally; the confirmed draw, or nothing when it was closed.
+std::optional<DrawEntry> showDrawEntry(Ledger& ledger, QWidget* parent);
+
+} // namespace ost

@@ -1,0 +1,155 @@
+#include "settlement/ui/frmYingKui.h"
+
+#include "model/Amount.h"
+#include "settlement/Settlement.h"
+#include "settlement/ui/ResultGrid.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/store/Store.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace ost {
+
+HistoryWindow::HistoryWindow(Ledger& ledger, const Layout& l, QWidget* parent)
+    : QDialog(parent), ledger_(ledger)
+{
+    setWindowTitle(QStringLiteral("历史盈亏"));
+    setFixedSize(tw(10110), tw(l.height));
+    const QFont font = songFont(12);
+    setFont(font);
+
+    MSFlexGrid1 = makeResultGrid(this, twRect(0, 0, 10095, l.gridHeight));
+    fillResultGrid(MSFlexGrid1, {}, 1200, false);
+
+    const auto label = [&](const QString& text, int left, int width) {
+        auto* lab = new QLabel(text, this);
+        lab->setGeometry(twRect(left, l.labelTop, width, 255));
+    };
+    label(QString::fromUtf8(l.label1), l.lefts[0], l.label1Width);
+    label(QStringLiteral("期 至"), l.lefts[2], 855);
+    label(QStringLiteral("期"), l.lefts[4], 375);
+    const char* designTexts[2] = {"2005001", "2005100"};
+    for (int i = 0; i < 2; ++i) {
+        Text1[std::size_t(i)] = new QLineEdit(QString::fromLatin1(designTexts[i]), this);
+        Text1[std::size_t(i)]->setObjectName(QStringLiteral("Text1_%1").arg(i));
+        Text1[std::size_t(i)]->setGeometry(twRect(l.lefts[std::size_t(1 + 2 * i)], l.boxTop, 1335, 375));
+    }
+    Command1 = new QPushButton(QString::fromUtf8(l.command1), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(twRect(l.lefts[5], l.buttonTop, 1935, 615));
+    Command2 = new QPushButton(QStringLiteral("退出(&Q)"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(twRect(l.command2Left, l.buttonTop, 1935, 615));
+    // Enter in a period box runs no button.
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    connect(Command2, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void HistoryWindow::listRows(const std::vector<StoredRow>& rows)
+{
+    if (!rows.empty()) {
+        Text1[0]->setText(cellText(rows.front()[0]));
+        Text1[1]->setText(cellText(rows.back()[0]));
+    }
+    fillResultGrid(MSFlexGrid1, rows, 1200, true);
+}
+
+double HistoryWindow::lowerBound() const { return leadingNumber(Text1[0]->text()); }
+double HistoryWindow::upperBound() const { return leadingNumber(Text1[1]->text()); }
+
+namespace {
+const HistoryWindow::Layout kViewerLayout{
+    9570, 8415, 9120, 9000, 8880, {840, 1200, 2520, 3120, 4440, 4800}, 375, "自",
+    "统计指定盈亏纪录(&D)", 8160};
+const HistoryWindow::Layout kEditorLayout{
+    8880, 8055, 8400, 8280, 8160, {120, 1080, 2400, 3000, 4320, 4680}, 855, "删除 自",
+    "删除指定盈亏纪录(&D)", 8040};
+} // namespace
+
+frmYingKui::frmYingKui(Ledger& ledger, bool bolCusYk, QWidget* parent)
+    : HistoryWindow(ledger, kViewerLayout, parent), bolCusYk_(bolCusYk)
+{
+    setObjectName(QStringLiteral("frmYingKui"));
+    MSFlexGrid2 = new QTableWidget(1, 8, this);
+    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    MSFlexGrid2->setGeometry(twRect(0, 8400, 10095, 495));
+    MSFlexGrid2->horizontalHeader()->hide();
+    MSFlexGrid2->verticalHeader()->hide();
+    MSFlexGrid2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlexGrid2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    MSFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid2->setSelectionMode(QAbstractItemView::NoSelection);
+    MSFlexGrid2->setFocusPolicy(Qt::NoFocus);
+    connect(Command1, &QPushButton::clicked, this, &frmYingKui::Command1Click);
+
+    listSet(historyOf(ledger_.store().main(), name()));
+}
+
+QString frmYingKui::name() const { return bolCusYk_ ? ledger_.state().CusName : kTotalName; }
+
+void frmYingKui::listSet(const HistorySet& set)
+{
+    listRows(set.rows);
+    for (int c = 0; c < 8; ++c)
+        MSFlexGrid2->setColumnWidth(c, tw(1200));
+    MSFlexGrid2->setItem(0, 0, new QTableWidgetItem(kTotalName));
+    for (int i = 0; i < 5; ++i)
+        MSFlexGrid2->setItem(0, 3 + i, new QTableWidgetItem(cellText(set.sums[std::size_t(i)])));
+}
+
+void frmYingKui::Command1Click()
+{
+    listSet(historyOf(ledger_.store().main(), name(), lowerBound(), upperBound()));
+}
+
+frmYingKuiEdit::frmYingKuiEdit(Ledger& ledger, QWidget* parent)
+    : HistoryWindow(ledger, kEditorLayout, parent)
+{
+    setObjectName(QStringLiteral("frmYingKuiEdit"));
+    for (QLineEdit* box : Text1)
+        box->installEventFilter(this);
+    connect(Command1, &QPushButton::clicked, this, &frmYingKuiEdit::Command1Click);
+    listRows(wholeHistory(ledger_.store().main()).rows);
+}
+
+bool frmYingKuiEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    // The period boxes take digits only; Backspace erases nothing. Keys that type
+    // no character (Delete, arrows, Home, End) and the window's own keys pass.
+    if (event->type() == QEvent::KeyPress && (watched == Text1[0] || watched == Text1[1])) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Backspace)
+            return true;
+        const QString text = key->text();
+        const bool passes = text.isEmpty()
+            || (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9')
+            || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab
+            || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape
+            || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (!passes)
+            return true;
+    }
+    return HistoryWindow::eventFilter(watched, event);
+}
+
+void frmYingKuiEdit::Command1Click()
+{
+    if (!ledger_.prompter().confirm(QStringLiteral("是否删除指定期数盈亏纪录？"),
+                                    QStringLiteral("删除盈亏"), MsgIcon::Question))
+        return;
+    QSqlDatabase& db = ledger_.store().main();
+    if (!deleteHistoryRange(db, lowerBound(), upperBound()))
+        ledger_.prompter().message(QStringLiteral("删除盈亏纪录失败，历史盈亏纪录未改变。"),
+                                   QStringLiteral("删除盈亏"), MsgIcon::Warning);
+    listRows(wholeHistory(db).rows);
+}
+
+} // namespace ost

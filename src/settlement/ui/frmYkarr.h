@@ -1,0 +1,33 @@
+#pragma once
+// "盈亏排序": the numbers ranked by the banker's result as last computed, refilled
+// each time the window becomes active.
+
+#include <QWidget>
+
+class QTableWidget;
+
+namespace ost {
+
+class Ledger;
+
+class frmYkarr : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmYkarr(Ledger& ledger, QWidget* parent = nullptr);
+
+    // Stores the results per number into Ykarr and lists them, smallest first.
+    void refill();
+
+    QTableWidget* MSFlexGrid1 = nullptr;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    Ledger& ledger_;
+};
+
+// Shows the ranking, modeless; an open one (a window of parent) comes to the front.
+frmYkarr* showRanking(Ledger& ledger, QWidget* parent);
+
+} // namespace ost

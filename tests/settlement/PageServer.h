@@ -1,0 +1,42 @@
+#pragma once
+// A small HTTP server on 127.0.0.1 for the results page tests.
+
+#include <QByteArray>
+#include <QString>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <map>
+
+namespace ost::test {
+
+// Serves fixed pages by path on 127.0.0.1; an unknown path answers 404.
+class PageServer {
+public:
+    explicit PageServer(std::map<QByteArray, QByteArray> pages) : pages_(std::move(pages))
+    {
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* s = server_.nextPendingConnection()) {
+                QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
+                    const QByteArray req = s->readAll();
+                    const QByteArray path = req.split(' ').value(1);
+                    const auto it = pages_.find(path);
+                    const QByteArray body = it == pages_.end() ? QByteArray("no") : it->second;
+                    const QByteArray status = it == pages_.end() ? "404 Not Found" : "200 OK";
+                    s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\n"
+                             "Content-Length: " + QByteArray::number(body.size())
+                             + "\r\nConnection: close\r\n\r\n" + body);
+                    s->disconnectFromHost();
+                });
+                QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+            }
+        });
+        server_.listen(QHostAddress::LocalHost);
+    }
+    QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    QTcpServer server_;
+    std::map<QByteArray, QByteArray> pages_;
+};
+
+} // namespace ost::test

@@ -1,0 +1,117 @@
+#pragma once
+// A ledger with every kind ticked, rebates deducted, both switches on, and
+// helpers that write stake rows and read the result tables back.
+
+#include "LedgerFixture.h"
+#include "settlement/History.h"
+#include "settlement/Settlement.h"
+#include "shell/store/Db.h"
+
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <utility>
+
+namespace ost::test {
+
+struct SettlementFixture : ::testing::Test {
+    LedgerFixture f;
+    QSqlDatabase& db() { return f.store->main(); }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(f.storeOpened);
+        AppState& st = f.state;
+        for (bool* flag : {&st.bolChkTm, &st.bolChkSx, &st.bolChkPtx, &st.bolChkPtlx, &st.bolChkBs,
+                           &st.bolChkBsDs, &st.bolChkBsDx, &st.bolChkDx, &st.bolChkDxDs,
+                           &st.bolChkDs, &st.bolChkHeds, &st.bolChkDuoXiao, &st.bolKcHuishui,
+                           &st.bolIgn49, &st.bolSxRHm})
+            *flag = true;
+        st.XianE = 50000;
+    }
+
+    void addCustomer(const QString& name)
+    {
+        ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", name}}));
+    }
+
+    // A special-number table row of one Type with stakes by number.
+    void temaRow(const QString& name, QVariant type, QVariant peilv, QVariant huishui,
+                 std::initializer_list<std::pair<int, double>> stakes)
+    {
+        db::Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Type", type},
+                    {"Peilv", peilv}, {"Huishui", huishui}};
+        for (const auto& [n, amount] : stakes)
+            row.push_back({QStringLiteral("num%1").arg(n), amount});
+        ASSERT_TRUE(db::appendRow(db(), "Tema", row));
+    }
+
+    // A colour item row (Bose, BoseDs or BoseDx) with stakes by column Bs1..Bs6.
+    void colourRow(const char* table, const QString& name, int peilv, int huishui,
+                   std::initializer_list<std::pair<int, double>> stakes, bool meima = false,
+                   bool sanlie = false)
+    {
+        db::Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", peilv},
+                    {"Huishui", huishui}, {"Meima", int(meima)}, {"Sanlie", int(sanlie)}};
+        for (const auto& [c, amount] : stakes)
+            row.push_back({QStringLiteral("Bs%1").arg(c), amount});
+        ASSERT_TRUE(db::appendRow(db(), table, row));
+    }
+
+    static DrawEntry draw(const QString& special, const QString& qihao = "2006018")
+    {
+        return DrawEntry{{special, "5", "12", "23", "34", "41", "48"}, qihao};
+    }
+
+    SettlementResult settle(const QString& special, const QString& qihao = "2006018")
+    {
+        SettlementResult r;
+        EXPECT_EQ(settlePeriod(*f.ledger, draw(special, qihao), &r), SettleOutcome::Settled)
+            << r.error.toStdString();
+        return r;
+    }
+
+    std::vector<StoredRow> tableRows(const char* table)
+    {
+        std::vector<StoredRow> rows;
+        auto q = db::select(db(), QStringLiteral("SELECT Qihao, Kaijiang, Name, Xiazhu, Jiangjin, "
+                                                 "Huishui, Yingfu, Shuying FROM %1 ORDER BY rowid")
+                                      .arg(table));
+        EXPECT_TRUE(q.has_value());
+        while (q && q->next()) {
+            StoredRow r;
+            for (int c = 0; c < 8; ++c)
+                r[std::size_t(c)] = q->value(c);
+            rows.push_back(r);
+        }
+        return rows;
+    }
+
+    // A stored row as text: "Qihao|Kaijiang|Name|Xiazhu|Jiangjin|Huishui|Yingfu|Shuying".
+    static QString text(const StoredRow& r)
+    {
+        QStringList parts;
+        for (const QVariant& v : r)
+            parts << cellText(v);
+        return parts.join(u'|');
+    }
+    std::vector<QString> texts(const char* table)
+    {
+        std::vector<QString> out;
+        for (const auto& r : tableRows(table))
+            out.push_back(text(r));
+        return out;
+    }
+
+    void addHistory(int qihao, const QString& name, double xiazhu, int jiangjin, int huishui,
+                    int shuying)
+    {
+        ASSERT_TRUE(db::appendRow(db(), "Lishi",
+                                  {{"Qihao", qihao}, {"Kaijiang", "1 2 3 4 5 6+7"}, {"Name", name},
+                                   {"Xiazhu", xiazhu}, {"Jiangjin", jiangjin},
+                                   {"Huishui", huishui}, {"Yingfu", jiangjin + huishui},
+                                   {"Shuying", shuying}}));
+    }
+};
+
+} // namespace ost::test

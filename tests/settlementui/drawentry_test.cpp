@@ -1,0 +1,197 @@
+#include "settlement/PageServer.h"
+#include "settlement/SettlementFixture.h"
+#include "settlement/ui/SettlementMenus.h"
+#include "settlement/ui/frmDuiJiang.h"
+#include "settlement/ui/frmLshm.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+using namespace ost;
+using ost::test::PageServer;
+using ost::test::SettlementFixture;
+
+namespace {
+
+const char* kResultsPage = R"(<html><body>
+<table id="main">
+  <tr><th>年份</th><th>期数</th><th>平码</th><th>特码</th></tr>
+  <tr><td>2006</td><td>018期</td><td>03 , 17 , 22 , 31 , 40 , 45</td><td>08</td></tr>
+</table></body></html>)";
+
+QByteArray pagePath()
+{
+    return "/85122/kj/" + QByteArray::number(QDate::currentDate().year()) + ".html";
+}
+
+std::vector<QString> boxTexts(const frmLshm& w)
+{
+    std::vector<QString> out{w.txtQihao->text()};
+    for (QLineEdit* box : w.txtKaiJiang)
+        out.push_back(box->text());
+    return out;
+}
+
+const std::vector<QString> kDesigned = {"2012054", "", "", "", "", "", "", ""};
+
+// Runs action on the modal window once it is up.
+void whenModal(std::function<void(QWidget*)> action)
+{
+    QTimer::singleShot(0, [action] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        action(w);
+    });
+}
+
+} // namespace
+
+using DrawEntryWindow = SettlementFixture;
+
+TEST_F(DrawEntryWindow, ProposesTheLatestDrawFromTheResultsPage)
+{
+    PageServer server({{pagePath(), kResultsPage}});
+    f.setSetting("Tumvec", "Custom", "KjUrl", server.base());
+    frmLshm w(*f.ledger);
+    const QString period = QString::number(QDate::currentDate().year() * 1000 + 18);
+    EXPECT_EQ(boxTexts(w), (std::vector<QString>{period, "08", "03", "17", "22", "31", "40", "45"}));
+    EXPECT_EQ(w.windowTitle(), "历史号码输入");
+    EXPECT_EQ(w.size(), QSize(290, 376));
+    EXPECT_TRUE(f.prompter.messages.empty());
+}
+
+TEST_F(DrawEntryWindow, WithoutAPageItOpensAsDesigned)
+{
+    PageServer server({{pagePath(), "<html><body><table id=\"main\"><tr><td>维护中</td></tr>"
+                                    "</table></body></html>"}});
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        closedPort = probe.serverPort();
+    }
+    for (const QString& base : {server.base(), QStringLiteral("http://127.0.0.1:%1").arg(closedPort),
+                                QString()}) {
+        f.setSetting("Tumvec", "Custom", "KjUrl", base);
+        frmLshm w(*f.ledger);
+        EXPECT_EQ(boxTexts(w), kDesigned) << base.toStdString();
+    }
+    EXPECT_TRUE(f.prompter.messages.empty());
+}
+
+TEST_F(DrawEntryWindow, LeavingANumberBoxChecksIt)
+{
+    struct Case {
+        QString text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"abc", "请输入数字"}, {"", "请输入数字"}, {"0", "开奖号码的范围应该从1~49"},
+        {"-3", "开奖号码的范围应该从1~49"}, {"50", "开奖号码的范围应该从1~49"},
+        {"1", ""}, {"49", ""}, {"07", ""},
+    };
+    frmLshm w(*f.ledger);
+    for (const Case& c : cases) {
+        for (int i : {0, 6}) {
+            f.prompter.messages.clear();
+            w.txtKaiJiang[std::size_t(i)]->setText(c.text);
+            w.txtKaiJiangLostFocus(i);
+            if (c.message.isEmpty()) {
+                EXPECT_TRUE(f.prompter.messages.empty()) << c.text.toStdString();
+            } else {
+                ASSERT_EQ(f.prompter.messages.size(), 1u) << c.text.toStdString();
+                EXPECT_EQ(f.prompter.messages[0].text, c.message);
+                EXPECT_EQ(f.prompter.messages[0].title, "输入错误");
+                EXPECT_EQ(w.txtKaiJiang[std::size_t(i)]->text(), c.text); // the text stays
+            }
+        }
+    }
+}
+
+TEST_F(DrawEntryWindow, MovingTheFocusRunsTheCheckButNotForThePeriodBox)
+{
+    frmLshm w(*f.ledger);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtQihao->setText("abc");
+    w.txtQihao->setFocus(Qt::TabFocusReason);
+    w.txtKaiJiang[1]->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.prompter.messages.empty());
+
+    w.txtKaiJiang[1]->setText("x");
+    w.txtKaiJiang[2]->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.prompter.messages[0].text, "请输入数字");
+    EXPECT_TRUE(w.txtKaiJiang[2]->hasFocus()); // the focus went where it was sent
+}
+
+TEST_F(DrawEntryWindow, ConfirmStoresTheBoxesAsTyped)
+{
+    frmLshm w(*f.ledger);
+    w.txtQihao->setText(" 2006018");
+    w.txtKaiJiang[0]->setText("07");
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_TRUE(w.confirmed().has_value());
+    EXPECT_EQ(w.confirmed()->strQihao, " 2006018");
+    EXPECT_EQ(w.confirmed()->KaijiangHm[0], "07");
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(w.confirmed()->KaijiangHm[std::size_t(i)], "");
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    frmLshm closed(*f.ledger);
+    closed.show();
+    closed.close();
+    EXPECT_FALSE(closed.confirmed().has_value());
+}
+
+TEST_F(DrawEntryWindow, SettlementCommandFromTheMenu)
+{
+    QWidget mainWindow;
+    addCustomer("张三");
+    temaRow("张三", 0, 4000, 10, {{3, 10}});
+
+    // Closed without confirming: nothing, silently.
+    whenModal([](QWidget* w) { w->close(); });
+    mnuJiesuanClick(*f.ledger, &mainWindow);
+    EXPECT_TRUE(f.prompter.messages.empty());
+    EXPECT_TRUE(tableRows("Lishi").empty());
+    EXPECT_EQ(mainWindow.findChild<frmDuiJiang*>(), nullptr);
+
+    // Confirmed with a good draw: settled and the result list shown.
+    whenModal([](QWidget* w) {
+        auto* d = qobject_cast<frmLshm*>(w);
+        ASSERT_NE(d, nullptr);
+        const char* numbers[7] = {"03", "5", "12", "23", "34", "41", "48"};
+        for (int i = 0; i < 7; ++i)
+            d->txtKaiJiang[std::size_t(i)]->setText(numbers[i]);
+        d->txtQihao->setText("2006018");
+        d->Command1->click();
+    });
+    mnuJiesuanClick(*f.ledger, &mainWindow);
+    EXPECT_TRUE(f.prompter.messages.empty());
+    EXPECT_EQ(tableRows("Lishi").size(), 2u);
+    auto* list = mainWindow.findChild<frmDuiJiang*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+
+    // A special number out of range: the message, no settlement.
+    whenModal([](QWidget* w) {
+        auto* d = qobject_cast<frmLshm*>(w);
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < 7; ++i)
+            d->txtKaiJiang[std::size_t(i)]->setText(i == 0 ? "50" : "1");
+        d->Command1->click();
+    });
+    mnuJiesuanClick(*f.ledger, &mainWindow);
+    ASSERT_EQ(f.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.prompter.messages[0].text, "请输入正确的开奖号码(1~49)");
+    EXPECT_EQ(tableRows("Lishi").size(), 2u);
+}

@@ -1,0 +1,190 @@
+#include "settlement/SettlementFixture.h"
+#include "settlement/ui/ResultGrid.h"
+#include "settlement/ui/SettlementMenus.h"
+#include "settlement/ui/frmYingKui.h"
+#include "settlement/ui/frmYkarr.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace ost;
+using ost::test::SettlementFixture;
+
+namespace {
+
+// The listed rows as "Qihao:Name".
+std::vector<QString> listed(QTableWidget* grid)
+{
+    std::vector<QString> out;
+    const auto g = gridTexts(grid);
+    for (std::size_t r = 1; r < g.size(); ++r)
+        out.push_back(g[r][0] + ":" + g[r][2]);
+    return out;
+}
+
+std::vector<QString> strip(QTableWidget* grid)
+{
+    std::vector<QString> out;
+    for (int c = 0; c < 8; ++c)
+        out.push_back(grid->item(0, c) ? grid->item(0, c)->text() : QString());
+    return out;
+}
+
+std::pair<QString, QString> boxes(const HistoryWindow& w) { return {w.Text1[0]->text(), w.Text1[1]->text()}; }
+
+} // namespace
+
+struct HistoryWindows : SettlementFixture {
+    void SetUp() override
+    {
+        SettlementFixture::SetUp();
+        addHistory(2006017, "张三", 10.5, 400, 1, -391);
+        addHistory(2006017, "总计", 11, 400, 1, -390);
+        addHistory(2006018, "张三", 20, 0, 2, 18);
+        addHistory(2006018, "总计", 20, 0, 2, 18);
+        addHistory(2006019, "李四", 5, 0, 0, 5);
+        addHistory(2006019, "总计", 5, 0, 0, 5);
+        f.state.CusName = "张三";
+    }
+};
+
+TEST_F(HistoryWindows, ViewerListsTheCustomerWithSums)
+{
+    frmYingKui w(*f.ledger, true);
+    EXPECT_EQ(w.windowTitle(), "历史盈亏");
+    EXPECT_EQ(w.size(), QSize(674, 638));
+    EXPECT_EQ(listed(w.MSFlexGrid1), (std::vector<QString>{"2006017:张三", "2006018:张三"}));
+    EXPECT_EQ(boxes(w), std::make_pair(QString("2006017"), QString("2006018")));
+    EXPECT_EQ(strip(w.MSFlexGrid2),
+              (std::vector<QString>{"总计", "", "", "30.5", "400", "3", "403", "-373"}));
+    EXPECT_EQ(gridTexts(w.MSFlexGrid1)[0][7], "输赢");
+}
+
+TEST_F(HistoryWindows, ViewerRangeQueryInTheTotalsMode)
+{
+    frmYingKui w(*f.ledger, false);
+    EXPECT_EQ(listed(w.MSFlexGrid1),
+              (std::vector<QString>{"2006017:总计", "2006018:总计", "2006019:总计"}));
+    struct Case {
+        QString from, to;
+        std::vector<QString> rows;
+        std::pair<QString, QString> boxesAfter;
+        std::vector<QString> sums;
+    };
+    const Case cases[] = {
+        {"2006018期", "2006019", {"2006018:总计", "2006019:总计"}, {"2006018", "2006019"},
+         {"总计", "", "", "25", "0", "2", "2", "23"}},
+        {"1", "99999999", {"2006017:总计", "2006018:总计", "2006019:总计"}, {"2006017", "2006019"},
+         {"总计", "", "", "36", "400", "3", "403", "-367"}},
+        // Upside down or empty: nothing listed, the typed bounds stay.
+        {"2006019", "2006017", {}, {"2006019", "2006017"}, {"总计", "", "", "", "", "", "", ""}},
+        {"", "", {}, {"", ""}, {"总计", "", "", "", "", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        w.Text1[0]->setText(c.from);
+        w.Text1[1]->setText(c.to);
+        QTest::mouseClick(w.Command1, Qt::LeftButton);
+        EXPECT_EQ(listed(w.MSFlexGrid1), c.rows) << c.from.toStdString();
+        EXPECT_EQ(boxes(w), c.boxesAfter);
+        EXPECT_EQ(strip(w.MSFlexGrid2), c.sums);
+    }
+}
+
+TEST_F(HistoryWindows, ViewerWithNoCustomerOrNoRowsKeepsTheDesignTexts)
+{
+    f.state.CusName.clear();
+    frmYingKui w(*f.ledger, true);
+    EXPECT_TRUE(listed(w.MSFlexGrid1).empty());
+    EXPECT_EQ(boxes(w), std::make_pair(QString("2005001"), QString("2005100")));
+}
+
+TEST_F(HistoryWindows, EditorDeletesAPeriodRangeAfterAsking)
+{
+    frmYingKuiEdit w(*f.ledger);
+    EXPECT_EQ(w.size(), QSize(674, 592));
+    EXPECT_EQ(listed(w.MSFlexGrid1).size(), 6u);
+    EXPECT_EQ(boxes(w), std::make_pair(QString("2006017"), QString("2006019")));
+
+    w.Text1[0]->setText("2006018");
+    w.Text1[1]->setText("2006018");
+    f.prompter.confirmations = {false};
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(wholeHistory(db()).rows.size(), 6u);
+    EXPECT_EQ(boxes(w), std::make_pair(QString("2006018"), QString("2006018")));
+
+    f.prompter.confirmations = {true};
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_EQ(f.prompter.questions.size(), 2u);
+    EXPECT_EQ(f.prompter.questions[1].text, "是否删除指定期数盈亏纪录？");
+    EXPECT_EQ(f.prompter.questions[1].title, "删除盈亏");
+    const std::vector<QString> remaining = {"2006017:张三", "2006017:总计", "2006019:李四", "2006019:总计"};
+    EXPECT_EQ(listed(w.MSFlexGrid1), remaining);
+    EXPECT_EQ(boxes(w), std::make_pair(QString("2006017"), QString("2006019")));
+
+    // An empty lower box reads 0: everything up to the upper bound goes.
+    w.Text1[0]->clear();
+    w.Text1[1]->setText("2006019");
+    f.prompter.confirmations = {true};
+    w.Command1Click();
+    EXPECT_TRUE(listed(w.MSFlexGrid1).empty());
+    EXPECT_EQ(boxes(w), std::make_pair(QString(""), QString("2006019")));
+}
+
+TEST_F(HistoryWindows, EditorBoxesTakeDigitsOnly)
+{
+    frmYingKuiEdit w(*f.ledger);
+    w.show();
+    QLineEdit* box = w.Text1[0];
+    box->setFocus();
+    box->clear();
+    QTest::keyClicks(box, "20a06.0-1 8");
+    EXPECT_EQ(box->text(), "2006018");
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(box->text(), "2006018");
+    QTest::keyClick(box, Qt::Key_Home);
+    QTest::keyClick(box, Qt::Key_Delete);
+    EXPECT_EQ(box->text(), "006018");
+}
+
+TEST_F(HistoryWindows, ClearAllFromTheMenu)
+{
+    db::appendRow(db(), "Duijiang", {{"Qihao", 2006019}, {"Name", "总计"}});
+    f.prompter.confirmations = {false};
+    mnuQingKongClick(*f.ledger, nullptr);
+    EXPECT_EQ(wholeHistory(db()).rows.size(), 6u);
+    f.prompter.confirmations = {true};
+    mnuQingKongClick(*f.ledger, nullptr);
+    EXPECT_TRUE(wholeHistory(db()).rows.empty());
+    EXPECT_EQ(tableRows("Duijiang").size(), 1u);
+    EXPECT_TRUE(f.prompter.messages.empty());
+    frmYingKui w(*f.ledger, false);
+    EXPECT_TRUE(listed(w.MSFlexGrid1).empty());
+}
+
+TEST_F(HistoryWindows, RankingListsTheResultsInMemorySmallestFirst)
+{
+    auto& results = f.state.exp.PeiFuNum;
+    results[20] = -200;
+    results[7] = -900;
+    results[33] = 150;
+    QWidget mainWindow;
+    frmYkarr* w = showRanking(*f.ledger, &mainWindow);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(w, &activate);
+    const auto cell = [&](int r, int c) { return w->MSFlexGrid1->item(r, c)->text(); };
+    EXPECT_EQ(w->windowTitle(), "盈亏排序");
+    EXPECT_EQ(w->MSFlexGrid1->rowCount(), 49);
+    EXPECT_EQ(w->MSFlexGrid1->horizontalHeaderItem(0)->text(), "序号");
+    EXPECT_EQ(cell(0, 0) + " " + cell(0, 1) + " " + cell(0, 2), "1 7 -900");
+    EXPECT_EQ(cell(1, 0) + " " + cell(1, 1) + " " + cell(1, 2), "2 20 -200");
+    EXPECT_EQ(cell(2, 2), "0");
+    EXPECT_EQ(cell(48, 0) + " " + cell(48, 1) + " " + cell(48, 2), "49 33 150");
+
+    // Coming back to the window lists the results of that moment.
+    results[33] = -1000;
+    QCoreApplication::sendEvent(w, &activate);
+    EXPECT_EQ(cell(0, 1) + " " + cell(0, 2), "33 -1000");
+    EXPECT_EQ(showRanking(*f.ledger, &mainWindow), w);
+}
