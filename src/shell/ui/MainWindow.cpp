@@ -384,8 +384,7 @@ void setMarked(QLabel* label, bool marked)
 {
     if (!label)
         return;
-    label->setFrameStyle(marked ? QFrame::Panel | QFrame::Raised : QFrame::Box | QFrame::Plain);
-    label->setLineWidth(marked ? 2 : 1);
+    label->setFrameStyle(marked ? QFrame::WinPanel | QFrame::Raised : QFrame::Box | QFrame::Plain);
 }
 
 template <std::size_t N, std::size_t M>
