@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QTabBar>
 #include <QTableView>
@@ -506,6 +507,28 @@ TEST_F(MainRoad, ARightClickOnTheListPicksTheCurrentRow)
     EXPECT_EQ(window->pickedPosting().SltBet, "码4");
     EXPECT_EQ(window->pickedPosting().SltMoney, 25);
     ui().mnuMang->hide();
+}
+
+// From 30 listed postings on, a redisplay brings the newest into view.
+TEST_F(MainRoad, ALongListScrollsToItsLastRow)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    grid->resize(grid->width(), 200);
+    const auto listWith = [&](int rows) {
+        db::exec(store.main(), "DELETE FROM XiaZu");
+        for (int i = 1; i <= rows; ++i)
+            db::appendRow(store.main(), "XiaZu",
+                          {{"idx", i}, {"Name", "甲"}, {"Time", "2024-05-01 09:00:00"}, {"Bet", "码1"},
+                           {"Money", "1"}, {"bolTm", true}});
+        grid->scrollToTop();
+        find<QAction>("nnuNew")->trigger();
+        return grid->verticalScrollBar()->value();
+    };
+    EXPECT_EQ(listWith(29), 0);
+    EXPECT_EQ(ui().postingModel->rowCount(), 29);
+    EXPECT_GT(listWith(30), 0);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+    EXPECT_FALSE(grid->currentIndex().isValid()); // the header row is current
 }
 
 TEST_F(MainRoad, AClickOnTheRankingGridReversesItsOrder)
