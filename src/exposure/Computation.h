@@ -4,7 +4,13 @@
 // breaches of the loss limit, the result table with its ranking and the
 // recommended lay-off. Results go to AppState::exp.
 
+#include "exposure/Exposure.h"
+
 #include <QSqlDatabase>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace ost {
 
@@ -21,6 +27,13 @@ void Jisuan(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QS
 // without regard to case; an empty name selects no rows).
 void JisuanCustom(AppState& st, const StakeMirror& mirror, SettingsStore& settings,
                   QSqlDatabase& db);
+
+// Stores the per-number results in the result table PeiFu and reads the numbers
+// back ordered by result: the worst first, or the best first when descending;
+// equal results by number. nullopt when the table cannot be read.
+std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
+                                                 const std::array<std::int32_t, 50>& PeiFuNum,
+                                                 bool descending);
 
 } // namespace exposure
 } // namespace ost

@@ -1,6 +1,7 @@
 // The banker's result for every possible special number, the breaches of the
 // loss limit, the result statistics, and the result table with its ranking.
 
+#include "exposure/Computation.h"
 #include "exposure/Run.h"
 #include "shell/store/Db.h"
 
@@ -99,13 +100,20 @@ void numberResults(Run& run)
 // reads the numbers back ordered by result, the worst first.
 void resultTable(Run& run)
 {
-    Exposure& e = run.e;
+    if (auto ranking = storeResults(run.db, run.e.PeiFuNum, false))
+        run.e.ranking = std::move(*ranking);
+}
+
+std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
+                                                 const std::array<std::int32_t, 50>& PeiFuNum,
+                                                 bool descending)
+{
     {
-        db::Transaction tx(run.db);
-        QSqlQuery q(run.db);
+        db::Transaction tx(db);
+        QSqlQuery q(db);
         if (q.prepare(QStringLiteral("UPDATE PeiFu SET intPeiFu = ? WHERE NUM = ?"))) {
             for (int n = 1; n <= 49; ++n) {
-                q.bindValue(0, e.PeiFuNum[n]);
+                q.bindValue(0, PeiFuNum[n]);
                 q.bindValue(1, n);
                 q.exec(); // a row that cannot be written keeps its stored value
             }
@@ -113,9 +121,11 @@ void resultTable(Run& run)
         tx.commit();
     }
     // Equal results are listed by number.
-    auto q = db::select(run.db, QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu, NUM"));
+    auto q = db::select(db, descending
+                                ? QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu DESC, NUM")
+                                : QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu, NUM"));
     if (!q)
-        return;
+        return std::nullopt;
     std::vector<RankRow> ranking;
     while (q->next()) {
         RankRow row;
@@ -128,7 +138,7 @@ void resultTable(Run& run)
                 row.result = *whole;
         ranking.push_back(row);
     }
-    e.ranking = std::move(ranking);
+    return ranking;
 }
 
 } // namespace ost::exposure

@@ -1,6 +1,14 @@
 #include "shell/ui/MainWindow.h"
 
+#include "customers/Customers.h"
+#include "customers/ui/CusAddDialog.h"
+#include "display/ExposureTexts.h"
+#include "display/JineXianshi.h"
+#include "entry/Board.h"
+#include "entry/Keypad.h"
 #include "shell/Prompter.h"
+#include "shell/store/Store.h"
+#include "shell/ui/AccessMenus.h"
 #include "shell/ui/LoginDialog.h"
 
 #include <QAction>
@@ -8,6 +16,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGroupBox>
@@ -17,6 +26,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -96,6 +107,11 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     buildSheet(area);
     buildTabStrips(area);
 
+    wireBoard();
+    wireEntry();
+    wireFilters();
+    wireLists();
+
     formLoad();
 }
 
@@ -124,7 +140,10 @@ void MainWindow::formLoad()
     ui_.Picture1->hide();
     tabStrip1Click(0);
 
-    ledger_.state().bolMeimaSaved = true;
+    AppState& st = ledger_.state();
+    st.entry.chkMeima = ui_.Check1->isChecked();
+    st.entry.chkSanlie = ui_.Check4->isChecked();
+    entryLoad(st);
     copyBoxesToFlags();
 }
 
@@ -176,8 +195,7 @@ void MainWindow::buildTabStrips(QWidget* area)
     ui_.TabStrip2->setExpanding(false);
     ui_.TabStrip2->setDrawBase(false);
 
-    for (QTabBar* strip : {ui_.TabStrip1, ui_.TabStrip2})
-        strip->installEventFilter(this);
+    forwardKeys({ui_.TabStrip1, ui_.TabStrip2});
     connect(ui_.TabStrip1, &QTabBar::currentChanged, this, &MainWindow::tabStrip1Click);
     connect(ui_.TabStrip2, &QTabBar::currentChanged, this, &MainWindow::tabStrip2Click);
 }
@@ -213,18 +231,7 @@ void MainWindow::tabStrip2Click(int index)
     }
 }
 
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress
-        && (watched == ui_.TabStrip1 || watched == ui_.TabStrip2)) {
-        const QString text = static_cast<QKeyEvent*>(event)->text();
-        if (!text.isEmpty())
-            formKeyPress(text.at(0));
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void MainWindow::formKeyPress(QChar) {}
+void MainWindow::formKeyPress(QChar key) { ost::formKeyPress(ledger_, key); }
 
 // --- menus --------------------------------------------------------------------------
 
@@ -236,8 +243,9 @@ void MainWindow::buildMenus()
     QMenu* setup = addMenu(this, bar, "mnuSetup", QStringLiteral("系统设置(&S)"));
     addItem(setup, QStringLiteral("mnuYearSet"), QStringLiteral("设置年份(&Y)"), [&L] { L.mnuYearSetClick(); });
     addItem(setup, QStringLiteral("mnuPlSetup"), QStringLiteral("默认赔率(&D)"));
-    addItem(setup, QStringLiteral("mnuPsw"), QStringLiteral("系统密码(&S)"));
-    addItem(setup, QStringLiteral("mnuManager"), QStringLiteral("管理员设置(&M)"));
+    addItem(setup, QStringLiteral("mnuPsw"), QStringLiteral("系统密码(&S)"), [this] { mnuPswClick(ledger_, this); });
+    addItem(setup, QStringLiteral("mnuManager"), QStringLiteral("管理员设置(&M)"),
+            [this] { mnuManagerClick(ledger_, this); });
     addItem(setup, QStringLiteral("mnuMax"), QStringLiteral("特码赔付金额限额设置(&L)"), [&L] { L.mnuMaxClick(); });
     addItem(setup, QStringLiteral("mnuPtMax"), QStringLiteral("平特肖赔付金额限额设置(&N)"), [&L] { L.mnuPtMaxClick(); });
     addItem(setup, QStringLiteral("mnuPtlMax"), QStringLiteral("平特连肖单项赔付限额设置(&E)"), [&L] { L.mnuPtlMaxClick(); });
@@ -267,10 +275,11 @@ void MainWindow::buildMenus()
     addItem(yk, QStringLiteral("mnuQingKong"), QStringLiteral("清空所有盈亏(&D)"));
 
     QMenu* help = addMenu(this, bar, "mnuHelp", QStringLiteral("软件帮助(&H)"));
-    addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("关于软件(&A)"));
-    addItem(help, QStringLiteral("mnuContact"), QStringLiteral("联系作者(&C)"));
-    addItem(help, QStringLiteral("mnuHome"), QStringLiteral("软件主页(&H)"));
-    addItem(help, QStringLiteral("mnuDownLoad"), QStringLiteral("演示录像下载(&D)"));
+    addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("关于软件(&A)"), [this] { mnuAboutClick(ledger_, this); });
+    addItem(help, QStringLiteral("mnuContact"), QStringLiteral("联系作者(&C)"), [this] { mnuContactClick(ledger_, this); });
+    addItem(help, QStringLiteral("mnuHome"), QStringLiteral("软件主页(&H)"), [this] { mnuHomeClick(ledger_, this); });
+    addItem(help, QStringLiteral("mnuDownLoad"), QStringLiteral("演示录像下载(&D)"),
+            [this] { mnuDownLoadClick(ledger_, this); });
 
     QMenu* control = addMenu(this, bar, "mnuControl", QStringLiteral("操作命令(&C)"));
     addItem(control, QStringLiteral("mnuDaoChu"), QStringLiteral("列表导出(&E)"));
@@ -304,14 +313,18 @@ const std::array<int, 33>& MainWindow::menuAmounts()
 void MainWindow::buildPopupMenus()
 {
     ui_.mnuCusmsg = popupMenu(this, "mnuCusmsg", QStringLiteral("客户管理"));
-    addItem(ui_.mnuCusmsg, QStringLiteral("mnuAddcus"), QStringLiteral("添加客户"));
+    addItem(ui_.mnuCusmsg, QStringLiteral("mnuAddcus"), QStringLiteral("添加客户"), [this] { showAddDialog(); });
     addItem(ui_.mnuCusmsg, QStringLiteral("msgRivcus"), QStringLiteral("修改客户"));
-    addItem(ui_.mnuCusmsg, QStringLiteral("mnuDelcus"), QStringLiteral("删除客户"));
+    addItem(ui_.mnuCusmsg, QStringLiteral("mnuDelcus"), QStringLiteral("删除客户"), [this] {
+        if (mnuDelcusClick(ledger_))
+            ui_.MSFlexGrid1->setFocus();
+    });
 
     // The zodiac names come with the start-up (showZodiacNames).
     ui_.mnuPt = popupMenu(this, "mnuPt", QStringLiteral("平特肖"));
     for (int i = 1; i <= 12; ++i)
-        ui_.mnuPtx[std::size_t(i)] = addItem(ui_.mnuPt, QStringLiteral("mnuPtx_%1").arg(i), QString());
+        ui_.mnuPtx[std::size_t(i)] = addItem(ui_.mnuPt, QStringLiteral("mnuPtx_%1").arg(i), QString(),
+                                             [this, i] { mnuPtxClick(ledger_, i); });
 
     ui_.mnuXZ = popupMenu(this, "mnuXZ", QStringLiteral("下注"));
     for (int i = 0; i < 33; ++i)
@@ -353,6 +366,165 @@ void MainWindow::showCustomers()
     ui_.Combo1->clear();
     ui_.Combo1->addItems(st.customers);
     ui_.Combo1->setEditText(st.CusName);
+}
+
+namespace {
+
+template <std::size_t N, std::size_t M>
+void setTexts(const std::array<QLabel*, N>& labels, const std::array<QString, M>& texts, std::size_t from,
+              std::size_t to)
+{
+    for (std::size_t i = from; i <= to && i < N && i < M; ++i)
+        if (labels[i])
+            labels[i]->setText(texts[i]);
+}
+
+// A board label's look: flat with a single line, or raised while its item is chosen.
+void setMarked(QLabel* label, bool marked)
+{
+    if (!label)
+        return;
+    label->setFrameStyle(marked ? QFrame::WinPanel | QFrame::Raised : QFrame::Box | QFrame::Plain);
+}
+
+template <std::size_t N, std::size_t M>
+void setMarks(const std::array<QLabel*, N>& labels, const std::array<bool, M>& marks)
+{
+    for (std::size_t i = 0; i < N && i < M; ++i)
+        setMarked(labels[i], marks[i]);
+}
+
+QColor kaiColour(KaiTone tone)
+{
+    switch (tone) {
+    case KaiTone::Breach: return QColor(64, 64, 255);
+    case KaiTone::Loss: return QColor(0, 128, 0);
+    case KaiTone::Win: break;
+    }
+    return QColor(255, 64, 64);
+}
+
+} // namespace
+
+void MainWindow::showPostingList()
+{
+    AppState& st = ledger_.state();
+    if (!ui_.postingModel->refill(ledger_.store().main(), postingListQuery(st)))
+        return; // the list stays as it was
+    postingListWidths(ui_.MSFlexGrid1);
+    // The header row is current again: a right click now picks the header.
+    ui_.MSFlexGrid1->selectionModel()->clear();
+    if (ui_.postingModel->scrollsToLast())
+        ui_.MSFlexGrid1->scrollToBottom();
+}
+
+void MainWindow::showComputation()
+{
+    const Exposure& e = ledger_.state().exp;
+    const ExposureTexts t = exposureTexts(e);
+    setTexts(ui_.lblYa, t.lblYa, 1, 49);
+    for (std::size_t n = 1; n <= 49; ++n) {
+        QLabel* kai = ui_.lblKai[n];
+        kai->setText(t.lblKai[n]);
+        kai->setToolTip(t.lblKai[n]);
+        QPalette p = kai->palette();
+        p.setColor(QPalette::WindowText, kaiColour(e.kaiTone[n]));
+        kai->setPalette(p);
+    }
+    setTexts(ui_.lblCe, t.lblCe, 1, 50);
+    setTexts(ui_.lblMai, t.lblMai, 1, 50);
+    setTexts(ui_.lblMaiPer, t.lblMaiPer, 1, 50);
+
+    setTexts(ui_.lblSxJin, t.lblSxJin, 1, 12);
+    setTexts(ui_.lblBs, t.lblBs, 1, 3);
+    setTexts(ui_.lblBsDS, t.lblBsDS, 1, 6);
+    setTexts(ui_.lblBsDX, t.lblBsDX, 1, 6);
+    setTexts(ui_.lblDx, t.lblDx, 1, 2);
+    setTexts(ui_.lblDxDs, t.lblDxDs, 1, 4);
+    setTexts(ui_.lblDs, t.lblDs, 1, 2);
+    setTexts(ui_.lblHeDs, t.lblHeDs, 1, 2);
+    setTexts(ui_.lblDuoXiao, t.lblDuoXiao, 4, 6);
+    ui_.lblPtXiao->setText(t.lblPtXiao);
+    setTexts(ui_.lblPtlXiao, t.lblPtlXiao, 2, 4);
+
+    fillRanking(e.ranking);
+}
+
+void MainWindow::fillRanking(const std::vector<RankRow>& rows)
+{
+    QTableWidget* grid = ui_.MSFlexGrid2;
+    const auto put = [grid](int row, int col, const QString& text) {
+        if (QTableWidgetItem* item = grid->item(row, col))
+            item->setText(text);
+        else
+            grid->setItem(row, col, new QTableWidgetItem(text));
+    };
+    // An empty number or result leaves its cell as it was; the grid has room for 49 rows.
+    for (int i = 0; i < int(rows.size()) && i < grid->rowCount(); ++i) {
+        if (rows[std::size_t(i)].num)
+            put(i, 0, QString::number(*rows[std::size_t(i)].num));
+        if (rows[std::size_t(i)].result)
+            put(i, 1, QString::number(*rows[std::size_t(i)].result));
+    }
+}
+
+void MainWindow::showSelection()
+{
+    const Selection& sel = ledger_.state().sel;
+    for (std::size_t n = 1; n <= 49; ++n)
+        ui_.chkNum[n]->setChecked(sel.marks.chkNum[n]);
+    const auto& m = sel.marks;
+    setMarks(ui_.lblSx, m.lblSx);
+    setMarks(ui_.lblBs, m.lblBs);
+    setMarks(ui_.lblBsDS, m.lblBsDS);
+    setMarks(ui_.lblBsDX, m.lblBsDX);
+    setMarks(ui_.lblDxDs, m.lblDxDs);
+    setMarks(ui_.lblDx, m.lblDx);
+    setMarks(ui_.lblDs, m.lblDs);
+    setMarks(ui_.lblHeDs, m.lblHeDs);
+    setMarks(ui_.lblDuoXiao, m.lblDuoXiao);
+    setMarks(ui_.lblPtlXiao, m.lblPtlXiao);
+    setMarked(ui_.lblPtx, m.lblPtx);
+    setMarked(ui_.lblPtXiao, m.lblPtXiao);
+    ui_.lblPtx->setText(sel.ptxCaption);
+    if (ui_.Text1->text() != sel.strXuanzhe)
+        ui_.Text1->setText(sel.strXuanzhe);
+}
+
+void MainWindow::showEntry()
+{
+    const Entry& e = ledger_.state().entry;
+    if (ui_.Text2->text() != e.Text2)
+        ui_.Text2->setText(e.Text2);
+    const QSignalBlocker b1(ui_.Check1), b4(ui_.Check4), o30(ui_.Option3[0]), o31(ui_.Option3[1]),
+        o20(ui_.Option2[0]), o21(ui_.Option2[1]);
+    ui_.Check1->setChecked(e.chkMeima);
+    ui_.Check4->setChecked(e.chkSanlie);
+    ui_.Option3[e.bolMeixiang ? 1 : 0]->setChecked(true);
+    ui_.Option2[e.bolTuma ? 1 : 0]->setChecked(true);
+}
+
+void MainWindow::jineXianshi()
+{
+    const JineTexts t = jineXianshiTexts(ledger_.state().totals);
+    setTexts(ui_.lblYa, t.lblYa, 1, 49);
+    setTexts(ui_.lblSxJin, t.lblSxJin, 1, 12);
+    setTexts(ui_.lblBs, t.lblBs, 1, 3);
+    setTexts(ui_.lblDx, t.lblDx, 1, 2);
+    setTexts(ui_.lblDs, t.lblDs, 1, 2);
+    setTexts(ui_.lblHeDs, t.lblHeDs, 1, 2);
+}
+
+void MainWindow::popupAmountMenu() { ui_.mnuXZ->exec(QCursor::pos()); }
+
+void MainWindow::popupPtxMenu() { ui_.mnuPt->exec(QCursor::pos()); }
+
+void MainWindow::showAddDialog(const QString& name)
+{
+    CusAddDialog dialog(ledger_, this);
+    if (!name.isEmpty())
+        dialog.setName(name);
+    dialog.exec();
 }
 
 // --- ending -------------------------------------------------------------------------------

@@ -3,13 +3,22 @@
 // keypad, the kind filters, the posting list, the ranking grid, the four result
 // panels, the fill-in sheet, the menu bar and the pop-up menus. The window is
 // laid out at a fixed design size and fitted to the screen's work area when it
-// loads; the rules behind it live in the Ledger.
+// loads. The rules behind it live in the core: the window hands each click, key
+// and box change to its handler there and redraws what the handler leaves in
+// the state when the ledger asks it to (LedgerView).
 
+#include "display/KindFilters.h"
+#include "display/PostingList.h"
+#include "exposure/Exposure.h"
 #include "shell/Ledger.h"
 #include "shell/ui/Fitting.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <array>
+#include <functional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -21,7 +30,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class QStandardItemModel;
 class QTabBar;
 class QTableView;
 class QTableWidget;
@@ -50,13 +58,30 @@ public:
     // Copies the states of the entry and filter boxes into the shared flags.
     void copyBoxesToFlags();
 
-    // The window's keyboard entry; the tab strips hand every typed key to it.
+    // The window's keyboard entry: keys typed on the window itself and those that
+    // the tab strips, the keypad, the option and kind boxes, the buttons and the
+    // posting list hand on.
     virtual void formKeyPress(QChar key);
 
     // LedgerView
+    void showPostingList() override;
+    void showComputation() override;
     void showSwitches() override;
     void showZodiacNames() override;
     void showCustomers() override;
+    void showSelection() override;
+    void showEntry() override;
+    void jineXianshi() override;
+    void popupAmountMenu() override;
+    void popupPtxMenu() override;
+
+    // The add dialog, modal; a name typed in the customer box comes with it.
+    virtual void showAddDialog(const QString& name = QString());
+
+    // The posting picked by the last right click on the posting list.
+    const PostingPick& pickedPosting() const { return picked_; }
+    // The order of the last click on the ranking grid (true: the best first).
+    bool peiFuDesc() const { return bolPeiFuDesc_; }
 
     // The controls, each array indexed as the items it stands for (unused
     // indexes stay null).
@@ -129,7 +154,7 @@ public:
 
         // Posting list.
         QTableView* MSFlexGrid1 = nullptr;
-        QStandardItemModel* postingModel = nullptr;
+        PostingListModel* postingModel = nullptr;
 
         // Tab strips and result panels.
         QTabBar* TabStrip1 = nullptr;
@@ -183,9 +208,13 @@ public:
     // The amounts of the amount menu, in menu order.
     static const std::array<int, 33>& menuAmounts();
 
+    // The kind box of a kind.
+    QCheckBox* kindBox(KindBox box) const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildMenus();
@@ -202,6 +231,24 @@ private:
 
     void tabStrip1Click(int index);
     void tabStrip2Click(int index);
+
+    // Wiring of the controls to their handlers (MainWindowWiring.cpp).
+    void wireBoard();
+    void wireEntry();
+    void wireFilters();
+    void wireLists();
+    // A mouse handler for a board control: on the button's release, or on its
+    // press when onPress is set. The control's own handling of the button is eaten.
+    void onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, bool onPress = false);
+    // Keys typed on these controls are handed to the keyboard entry.
+    void forwardKeys(std::initializer_list<QWidget*> controls);
+    bool keyToEntry(QKeyEvent* event);
+    void combo1Validate();
+    void command1Click();
+    void option1MouseUp(int preset);
+    void postingListMouseUp(const QPoint& globalPos);
+    void fillRanking(const std::vector<RankRow>& rows);
+    static void postingListWidths(QTableView* view);
 
     // Names a control, puts it at its design place and records it for the scaling.
     template <typename W>
@@ -231,6 +278,15 @@ private:
     ControlScaler scaler_;
     float kx_ = 1.0f;
     float ky_ = 1.0f;
+
+    struct MouseHandler {
+        std::function<void(Qt::MouseButton)> handler;
+        bool onPress = false;
+    };
+    QHash<QObject*, MouseHandler> mouse_;
+    QSet<QObject*> keyForwarders_;
+    PostingPick picked_;
+    bool bolPeiFuDesc_ = false;
 };
 
 } // namespace ost

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTableWidget>
 #include <utility>
@@ -61,6 +60,20 @@ const QString kMeimaTip = QStringLiteral(
     "选中后所选的生肖（波色、大小、单双）里面的每一个对应的码押相应的金额。不选则是单独按生肖（波色、大小、单双）押注");
 const QString kSanlieTip = QStringLiteral(
     "选中后所选的生肖（波色、大小、单双）平均分配到相应的码中押相应的金额，否则按照生肖（波色、大小、单双）的项目来押。");
+
+// The posting list. Its current row is the header's until the operator picks a
+// row: coming into focus it does not make the first posting current.
+class PostingGrid : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QAbstractScrollArea::focusInEvent(event);
+        viewport()->update();
+    }
+};
 
 } // namespace
 
@@ -371,25 +384,28 @@ void MainWindow::buildFilterFrame(QWidget* area)
 
 void MainWindow::buildPostingList(QWidget* area)
 {
-    auto* model = new QStandardItemModel(0, 9, this);
+    auto* model = new PostingListModel(this);
     model->setObjectName(QStringLiteral("postingModel"));
-    const char* headers[9] = {"批次", "用户名", "下注时间", "下注项", "下注额", "每码", "散列", "合分", "备注"};
-    const int widths[9] = {40, 64, 128, 108, 60, 40, 40, 52, 58};
-    for (int c = 0; c < 9; ++c)
-        model->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(headers[c]));
 
-    auto* view = placed(new QTableView(area), QStringLiteral("MSFlexGrid1"), ControlKind::Grid,
+    auto* view = placed(new PostingGrid(area), QStringLiteral("MSFlexGrid1"), ControlKind::Grid,
                         QRect(4, 462, 610, 228));
     view->setModel(model);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(20);
+    view->horizontalHeader()->setHighlightSections(false);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int c = 0; c < 9; ++c)
-        view->setColumnWidth(c, widths[c]);
+    view->setToolTip(QStringLiteral("鼠标右键可以弹出管理菜单对以往投注修改或删除"));
     ui_.MSFlexGrid1 = view;
     ui_.postingModel = model;
+    postingListWidths(view);
+}
+
+void MainWindow::postingListWidths(QTableView* view)
+{
+    for (int c = 0; c < kPostingListColumns; ++c)
+        view->setColumnWidth(c, PostingListModel::columnWidthTwips(c) / 15);
 }
 
 // --- result panels -----------------------------------------------------------------------------

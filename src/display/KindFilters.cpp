@@ -1,0 +1,68 @@
+#include "display/KindFilters.h"
+
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+
+namespace ost {
+
+bool& kindFlag(AppState& st, KindBox box)
+{
+    switch (box) {
+    case KindBox::Tm: return st.bolChkTm;
+    case KindBox::Sx: return st.bolChkSx;
+    case KindBox::Ptx: return st.bolChkPtx;
+    case KindBox::Ptlx: return st.bolChkPtlx;
+    case KindBox::Bs: return st.bolChkBs;
+    case KindBox::BsDs: return st.bolChkBsDs;
+    case KindBox::BsDx: return st.bolChkBsDx;
+    case KindBox::Dx: return st.bolChkDx;
+    case KindBox::DxDs: return st.bolChkDxDs;
+    case KindBox::Ds: return st.bolChkDs;
+    case KindBox::Heds: return st.bolChkHeds;
+    case KindBox::DuoXiao: break;
+    }
+    return st.bolChkDuoXiao;
+}
+
+void kindBoxClick(Ledger& ledger, KindBox box, bool ticked)
+{
+    kindFlag(ledger.state(), box) = ticked;
+    ledger.refreshByView();
+}
+
+void check2Click(Ledger& ledger, bool ticked)
+{
+    ledger.state().bolKcHuishui = ticked;
+    ledger.refreshByView();
+}
+
+const std::array<KindBox, kKindBoxes>& Command1Order()
+{
+    using K = KindBox;
+    static const std::array<KindBox, kKindBoxes> order = {
+        K::Tm, K::Sx, K::Bs, K::BsDs, K::BsDx, K::Dx, K::Ds, K::Heds, K::DuoXiao, K::DxDs, K::Ptx, K::Ptlx};
+    return order;
+}
+
+std::array<PresetStep, kKindBoxes> presetSteps(int preset)
+{
+    using K = KindBox;
+    const bool all = preset != 1 && preset != 2;
+    const bool zodiacWave = all || preset == 2; // "特肖波" keeps the zodiac and colour kinds
+    if (preset == 1) // "特码" sets 波色大小 before 波色单双
+        return {{{K::Tm, true}, {K::Sx, false}, {K::DuoXiao, false}, {K::Bs, false}, {K::BsDx, false},
+                 {K::BsDs, false}, {K::DxDs, false}, {K::Dx, false}, {K::Ds, false}, {K::Heds, false},
+                 {K::Ptx, false}, {K::Ptlx, false}}};
+    return {{{K::Tm, true}, {K::Sx, zodiacWave}, {K::DuoXiao, zodiacWave}, {K::Bs, zodiacWave},
+             {K::BsDs, zodiacWave}, {K::BsDx, zodiacWave}, {K::DxDs, zodiacWave}, {K::Dx, all},
+             {K::Ds, all}, {K::Heds, all}, {K::Ptx, all}, {K::Ptlx, all}}};
+}
+
+void presetFlags(AppState& st, int preset)
+{
+    for (const PresetStep& s : presetSteps(preset))
+        if (s.box != KindBox::Ptx && s.box != KindBox::Ptlx)
+            kindFlag(st, s.box) = s.ticked;
+}
+
+} // namespace ost

@@ -1,0 +1,15 @@
+#include "display/Ranking.h"
+
+#include "exposure/Computation.h"
+#include "shell/Ledger.h"
+#include "shell/store/Store.h"
+
+namespace ost {
+
+std::optional<std::vector<RankRow>> MSFlexGrid2Click(Ledger& ledger, bool& bolPeiFuDesc)
+{
+    bolPeiFuDesc = !bolPeiFuDesc;
+    return exposure::storeResults(ledger.store().main(), ledger.state().exp.PeiFuNum, bolPeiFuDesc);
+}
+
+} // namespace ost
