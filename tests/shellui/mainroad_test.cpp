@@ -555,3 +555,35 @@ TEST_F(MainRoad, ThePasswordMenuAsksThroughTheLedgersPrompter)
 }
 
 } // namespace
+
+// A stake that breaks both limits, laid off from the two lay-off panels.
+TEST_F(MainRoad, TheLayOffButtonsPostTheRecommendationAsSells)
+{
+    addCustomers({"甲"});
+    clickNumbers({8});
+    keypad("2000");
+    ASSERT_LT(state.exp.PeiFuNum[8], -state.XianE);
+    const std::int32_t recommended = state.exp.MaiJinE[8];
+    ASSERT_LT(recommended, 0);
+
+    click(ui().Command13);
+    auto rows = journal();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].bet, "码8");
+    EXPECT_EQ(rows[1].money, QString::number(recommended));
+    EXPECT_EQ(rows[1].idx, rows[0].idx + 1);
+    // The sell brings the loss on 8 back to the limit (the rebate and the
+    // whole-number amounts leave a few units).
+    EXPECT_NEAR(state.exp.PeiFuNum[8], -state.XianE, 50);
+    EXPECT_EQ(listedBets(), (QStringList{"码8", "码8"}));
+
+    // The stake on 8 is still above 500 per number: the other panel sells the rest.
+    const std::int32_t over = state.exp.MaiJinEPer[8];
+    ASSERT_LT(over, 0);
+    click(ui().Command15);
+    rows = journal();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2].money, QString::number(over));
+    EXPECT_EQ(state.exp.MaiJinEPer[8], 0);
+    EXPECT_TRUE(prompter.messages.empty());
+}

@@ -9,6 +9,7 @@
 #include "shell/Prompter.h"
 #include "shell/store/Store.h"
 #include "shell/ui/AccessMenus.h"
+#include "settlement/ui/SettlementMenus.h"
 #include "shell/ui/LoginDialog.h"
 
 #include <QAction>
@@ -267,12 +268,13 @@ void MainWindow::buildMenus()
         a->setCheckable(true);
 
     QMenu* yk = addMenu(this, bar, "mnuYingkui", QStringLiteral("盈亏统计(&Y)"));
-    addItem(yk, QStringLiteral("mnuYKarr"), QStringLiteral("盈亏排序(&A)"));
-    addItem(yk, QStringLiteral("mnuJiesuan"), QStringLiteral("本期结算(&C)"));
-    addItem(yk, QStringLiteral("mnuCusYk"), QStringLiteral("查询该用户(&S)"));
-    addItem(yk, QStringLiteral("mnuSyYk"), QStringLiteral("查询总盈亏(&T)"));
-    addItem(yk, QStringLiteral("mnuEditYk"), QStringLiteral("编辑所有盈亏(&E)"));
-    addItem(yk, QStringLiteral("mnuQingKong"), QStringLiteral("清空所有盈亏(&D)"));
+    addItem(yk, QStringLiteral("mnuYKarr"), QStringLiteral("盈亏排序(&A)"), [this] { mnuYKarrClick(ledger_, this); });
+    addItem(yk, QStringLiteral("mnuJiesuan"), QStringLiteral("本期结算(&C)"), [this] { mnuJiesuanClick(ledger_, this); });
+    addItem(yk, QStringLiteral("mnuCusYk"), QStringLiteral("查询该用户(&S)"), [this] { mnuCusYkClick(ledger_, this); });
+    addItem(yk, QStringLiteral("mnuSyYk"), QStringLiteral("查询总盈亏(&T)"), [this] { mnuSyYkClick(ledger_, this); });
+    addItem(yk, QStringLiteral("mnuEditYk"), QStringLiteral("编辑所有盈亏(&E)"), [this] { mnuEditYkClick(ledger_, this); });
+    addItem(yk, QStringLiteral("mnuQingKong"), QStringLiteral("清空所有盈亏(&D)"),
+            [this] { mnuQingKongClick(ledger_, this); });
 
     QMenu* help = addMenu(this, bar, "mnuHelp", QStringLiteral("软件帮助(&H)"));
     addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("关于软件(&A)"), [this] { mnuAboutClick(ledger_, this); });

@@ -10,6 +10,7 @@
 #include "entry/Board.h"
 #include "entry/Keypad.h"
 #include "maintenance/Maintenance.h"
+#include "posting/Paoshou.h"
 #include "shell/ui/MainWindow.h"
 
 #include <QApplication>
@@ -135,6 +136,12 @@ void MainWindow::wireEntry()
     connect(ui_.Command5, &QPushButton::clicked, this, [this] { ui_.mnuCusmsg->popup(QCursor::pos()); });
 
     connect(ui_.Command10, &QPushButton::clicked, this, [&L] { Command10Click(L); });
+
+    // The lay-off panels post what the last computation recommends.
+    for (QPushButton* b : {ui_.Command13, ui_.Command15})
+        b->setToolTip(QStringLiteral("按照推荐的金额抛售给其他用户或者庄家"));
+    connect(ui_.Command13, &QPushButton::clicked, this, [&L] { Paoshou(L); });
+    connect(ui_.Command15, &QPushButton::clicked, this, [&L] { PaoshouPer(L); });
 }
 
 void MainWindow::combo1Validate()
