@@ -33,6 +33,8 @@ public:
         QString text, title;
     };
     std::vector<Message> messages;
+    std::vector<Message> questions;
+    std::deque<bool> confirmations; // answers to OK/Cancel questions (Cancel when empty)
 
     std::optional<QString> inputBox(const QString&, const QString&, const QString&, bool) override
     {
@@ -42,7 +44,15 @@ public:
     {
         messages.push_back({text, title});
     }
-    bool confirm(const QString&, const QString&, MsgIcon) override { return false; }
+    bool confirm(const QString& text, const QString& title, MsgIcon) override
+    {
+        questions.push_back({text, title});
+        if (confirmations.empty())
+            return false;
+        const bool b = confirmations.front();
+        confirmations.pop_front();
+        return b;
+    }
 };
 
 class CountingView : public LedgerView {
