@@ -38,23 +38,22 @@ const ZodiacOdds& Run::zodiacOdds(std::int32_t nameId)
 {
     if (const auto it = zodiacOdds_.constFind(nameId); it != zodiacOdds_.constEnd())
         return *it;
-    // A failed read (no name, or a value that is no 16-bit whole number) keeps
-    // the value of the last successful read of the same key in this run.
-    auto read = [&](const char* key, std::int16_t def, std::int16_t& last) {
+    // A key that is missing or does not read as a 16-bit whole number, and a
+    // row without a name, take the key's default.
+    auto read = [&](const char* key, std::int16_t def) {
         if (nameId < 0)
-            return last;
+            return def;
         const QString text = settings.value(QStringLiteral("Tumvec"), mirror.names()[std::size_t(nameId)],
                                             QString::fromLatin1(key), QString::number(def));
         const auto v = parseNumber(text);
-        if (const auto i = v ? toInt16(*v) : std::nullopt)
-            last = *i;
-        return last;
+        const auto i = v ? toInt16(*v) : std::nullopt;
+        return i ? *i : def;
     };
     ZodiacOdds z;
-    z.SxPeilv = read("SxPeilv", 1000, lastGood_.SxPeilv);
-    z.SxHuishui = read("SxHuishui", 5, lastGood_.SxHuishui);
-    z.SxPeilv5 = read("SxPeilv5", 800, lastGood_.SxPeilv5);
-    z.SxHuishui5 = read("SxHuishui5", 5, lastGood_.SxHuishui5);
+    z.SxPeilv = read("SxPeilv", 1000);
+    z.SxHuishui = read("SxHuishui", 5);
+    z.SxPeilv5 = read("SxPeilv5", 800);
+    z.SxHuishui5 = read("SxHuishui5", 5);
     return *zodiacOdds_.insert(nameId, z);
 }
 
@@ -171,6 +170,7 @@ void compute(AppState& st, const StakeMirror& mirror, SettingsStore& settings, Q
     resultTable(run);
     numberLayOff(run);
     figures(run);
+    resultFigures(run);
 }
 
 } // namespace

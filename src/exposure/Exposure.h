@@ -6,6 +6,9 @@
 // by number run 0..49 and by item from 0 (index 0 and the indexes below an
 // array's first item are never used).
 
+#include "exposure/ResultFigures.h"
+
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -144,6 +147,26 @@ struct Exposure : ExposureSums {
     std::array<std::int32_t, 13> MaiPtx{};
     std::array<std::array<std::int32_t, 13>, 5> MaiPtlx{};
     std::array<std::int32_t, 5> MaiPtlxSum{};
+    // Their labels: the sale of each cut position as a negative amount (empty
+    // where nothing is cut), and each length's total sale when there is one.
+    std::array<QString, 13> MaiPtxText;
+    std::array<QString, 5> MaiPtlxText;
+
+    // Zeroes the zodiac lay-off amounts and empties their labels.
+    void clearZodiacLayOff()
+    {
+        MaiPtx.fill(0);
+        for (auto& row : MaiPtlx)
+            row.fill(0);
+        MaiPtlxSum.fill(0);
+        for (QString& t : MaiPtxText)
+            t.clear();
+        for (QString& t : MaiPtlxText)
+            t.clear();
+    }
+
+    // The figures and bars of the last run.
+    ResultFigures fig;
 
     // The numbers by result, worst first, as the result table returns them. Left
     // as it was when the table cannot be read.

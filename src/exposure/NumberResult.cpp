@@ -11,12 +11,13 @@
 
 namespace ost::exposure {
 
-// The plain-zodiac prize of n as a magnitude, when zodiacs are priced at their own odds.
+// The plain-zodiac prize of n when zodiacs are priced at their own odds. It keeps
+// its sign: a sold zodiac lowers the banker's payout.
 std::int64_t sxAdj(const Run& run, int n)
 {
     if (!run.st.bolChkSx || run.st.bolSxRHm)
         return 0;
-    return std::llabs(std::int64_t(run.e.JiangjinNumSx[n]));
+    return run.e.JiangjinNumSx[n];
 }
 
 void numberResults(Run& run)

@@ -79,15 +79,14 @@ public:
 private:
     std::vector<bool> selected_; // by name id: rows of the current customer
     QHash<std::int32_t, ZodiacOdds> zodiacOdds_;
-    ZodiacOdds lastGood_; // the last successful read of each key in this run
 };
 
 // Whether two customer names are the same name: letters A-Z compared without
 // regard to case, every other character exactly, as the Name column compares.
 bool sameCustomer(const QString& a, const QString& b);
 
-// The plain-zodiac prize of n as a magnitude while zodiacs are priced at their own
-// odds (the box 生肖 ticked, SXRHM off); 0 otherwise.
+// The plain-zodiac prize of n while zodiacs are priced at their own odds (the box
+// 生肖 ticked, SXRHM off), with its sign: sold zodiacs lower the payout; 0 otherwise.
 std::int64_t sxAdj(const Run& run, int n);
 
 // The steps of a run, in their order.
@@ -105,6 +104,7 @@ void numberResults(Run& run);
 void resultTable(Run& run);
 void numberLayOff(Run& run);
 void figures(Run& run);
+void resultFigures(Run& run);
 
 } // namespace exposure
 } // namespace ost

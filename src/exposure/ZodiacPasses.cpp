@@ -5,20 +5,112 @@
 
 namespace ost::exposure {
 
-// 平特肖 rows: stake per zodiac position, stake and rebate of the kind, and the
-// lay-off per position against PtXianE.
-void ptxPass(Run&) {}
+namespace {
 
-// 平特连肖 rows: stake per chain length, stake and rebate of the kind, and the
-// lay-off per chain of consecutive positions against PtlXianE.
-void ptlxPass(Run&) {}
+// Column indexes of a table, looked up once.
+struct SxColumns {
+    std::array<int, 13> sx{}; // Sx1..Sx12
+    int duoXiao, meima, peilv, huishui;
+    explicit SxColumns(StakeTable t)
+    {
+        for (int z = 1; z <= 12; ++z)
+            sx[std::size_t(z)] = StakeMirror::column(t, QStringLiteral("Sx%1").arg(z));
+        duoXiao = StakeMirror::column(t, QStringLiteral("DuoXiao"));
+        meima = StakeMirror::column(t, QStringLiteral("Meima"));
+        peilv = StakeMirror::column(t, QStringLiteral("Peilv"));
+        huishui = StakeMirror::column(t, QStringLiteral("Huishui"));
+    }
+};
+
+const SxColumns& shengxiaoColumns()
+{
+    static const SxColumns c(StakeTable::Shengxiao);
+    return c;
+}
+
+} // namespace
 
 // Plain zodiac rows (Shengxiao, DuoXiao 0): stake per position, and with SXRHM
 // off the prize per number, stake and rebate at each row's customer's zodiac odds.
-void zodiacPass(Run&) {}
+void zodiacPass(Run& run)
+{
+    const SxColumns& c = shengxiaoColumns();
+    Exposure& e = run.e;
+    const bool ownOdds = !run.st.bolSxRHm;
+    run.rows(StakeTable::Shengxiao, [&](const StakeMirror::RowView& r) {
+        const auto duoXiao = r.value(c.duoXiao);
+        if (!duoXiao || *duoXiao != 0)
+            return;
+        // Priced through their numbers, rows count on the board only when they
+        // say how they were entered.
+        if (!ownOdds && !r.value(c.meima))
+            return;
+        std::array<std::optional<double>, 13> stake;
+        for (int z = 1; z <= 12; ++z) {
+            stake[std::size_t(z)] = r.value(c.sx[std::size_t(z)]);
+            if (stake[std::size_t(z)])
+                addLong(e.XiazhuSx[std::size_t(z)], *stake[std::size_t(z)]);
+        }
+        if (!ownOdds)
+            return;
+        const ZodiacOdds& odds = run.zodiacOdds(r.nameId());
+        for (int z = 1; z <= 12; ++z) {
+            if (!stake[std::size_t(z)])
+                continue;
+            const double s = *stake[std::size_t(z)];
+            if (const auto whole = toInt32(s)) {
+                e.XiazhuNumSx[std::size_t(z)] = *whole;
+                addWhole(e.XiazhuSxSum, *whole);
+            }
+            const double peilv = z == 1 ? odds.SxPeilv5 : odds.SxPeilv;
+            const double huishui = z == 1 ? odds.SxHuishui5 : odds.SxHuishui;
+            for (int n = z; n <= 49; n += 12)
+                addLong(e.JiangjinNumSx[std::size_t(n)], s * peilv / 100);
+            addSingle(e.HuishuiSx, s * huishui / 100);
+        }
+    });
+}
 
 // 多肖 rows (Shengxiao, DuoXiao 4..6): stake per kind, stake and rebate total,
-// prize per number of the chosen zodiacs.
-void duoXiaoPass(Run&) {}
+// prize per number of the chosen zodiacs. A zodiac is chosen where its column
+// holds an amount other than zero, so a sold bet lowers every figure.
+void duoXiaoPass(Run& run)
+{
+    const SxColumns& c = shengxiaoColumns();
+    Exposure& e = run.e;
+    run.rows(StakeTable::Shengxiao, [&](const StakeMirror::RowView& r) {
+        const auto duoXiao = r.value(c.duoXiao);
+        if (!duoXiao || !(*duoXiao > 0))
+            return;
+        std::array<double, 13> amount{};
+        int first = 0;
+        for (int z = 1; z <= 12; ++z) {
+            const auto v = r.value(c.sx[std::size_t(z)]);
+            if (v && *v != 0) {
+                amount[std::size_t(z)] = *v;
+                if (!first)
+                    first = z;
+            }
+        }
+        if (!first)
+            return;
+        const double a = amount[std::size_t(first)];
+        const double k = roundHalfEven(*duoXiao);
+        if (k >= 4 && k <= 6)
+            addLong(e.XiazhuDuoXiao[std::size_t(k)], a);
+        addLong(e.XiazhuDuoXiaoSum, a);
+        if (const auto huishui = r.value(c.huishui))
+            addSingle(e.HuishuiDuoXiao, a * *huishui / 100);
+        const auto peilv = r.value(c.peilv);
+        if (!peilv)
+            return;
+        // 49 is paid by no 多肖 bet.
+        for (int n = 1; n <= 48; ++n) {
+            const double v = amount[std::size_t(((n - 1) % 12) + 1)];
+            if (v != 0)
+                addLong(e.JiangjinNumDuoXiao[std::size_t(n)], v * *peilv / 100);
+        }
+    });
+}
 
 } // namespace ost::exposure

@@ -1,22 +1,106 @@
 #include "posting/StakeBlocks.h"
 
+#include "model/Amount.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeRows.h"
 #include "shell/AppState.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace ost {
+
+namespace {
+
+QString sxColumn(int z) { return QStringLiteral("Sx") + QString::number(z); }
+
+// The numbers of zodiac position z, with 49 for position 1 while 49 is in play.
+std::vector<int> zodiacNumbers(int z, bool with49)
+{
+    std::vector<int> nums{z, z + 12, z + 24, z + 36};
+    if (z == 1 && with49)
+        nums.push_back(49);
+    return nums;
+}
+
+// How the plain zodiac amounts are divided, the first that applies winning.
+enum class SxMode {
+    PerNumber, // the box "每码" is ticked
+    PerItem,   // the option "每项"
+    Even,      // option "每码" with the box unticked
+};
+
+// The amounts of one chosen zodiac: its column, the share of each of its numbers
+// and what its staked total grows by.
+struct ZodiacAmounts {
+    double column = 0;
+    double share = 0;            // already in the amount pattern
+    std::vector<double> totalAdds; // added to JineSx in turn
+};
+
+ZodiacAmounts zodiacAmounts(const AppState& st, SxMode mode, int z, int nums, bool with49)
+{
+    const double a = st.entry.Jine;
+    const double n = st.entry.nSx;
+    const QString& pat = st.JqFormat;
+    auto F = [&](double x) { return roundToPattern(x, pat); };
+    const bool pos1 = st.sel.bolSltSx[1] && with49; // position 1 chosen with its five numbers
+
+    ZodiacAmounts out;
+    switch (mode) {
+    case SxMode::PerNumber:
+        out.share = F(a / n);
+        out.column = st.bolSxRHm ? nums * a / n : a / n;
+        out.totalAdds.assign(std::size_t(nums), out.share);
+        return out;
+    case SxMode::PerItem:
+        if (pos1 && !st.bolSzty) {
+            out.share = F(a / (4 * n + 1));
+            out.column = st.bolSxRHm ? F(nums * a / (4 * n + 1)) : F(a / n);
+        } else if (pos1) {
+            out.share = F(a / (4 * n));
+            out.column = st.bolSxRHm && z == 1 ? F(5 * a / (4 * n)) : F(a / n);
+        } else {
+            out.share = F(a / (4 * n));
+            out.column = F(a / n);
+        }
+        break;
+    case SxMode::Even:
+        out.share = F(a / (n * nums));
+        out.column = F(a / n);
+        break;
+    }
+    out.totalAdds.assign(1, F(out.column));
+    return out;
+}
+
+} // namespace
 
 void duoXiaoBlock(PostingDraft& d)
 {
     const AppState& st = d.st;
+    const int nDuo = st.entry.nDuo;
     for (int s = 4; s <= 6; ++s) {
         if (!st.sel.bolSltDuoXiao[s])
             continue;
         db::Row r = stakeRow(d);
         addOdds(r, st.odds.DuoXiaoPeilv(s), st.odds.DuoXiaoHuishui(s));
         r.emplace_back(QStringLiteral("DuoXiao"), s);
+        // Every zodiac of the pick takes the same amount; a place that holds no
+        // position (no pick of this size confirmed) names no column.
+        if (nDuo > 0) {
+            const double amount = roundToPattern(double(st.entry.Jine) / nDuo, st.JqFormat);
+            std::array<bool, 13> written{};
+            for (int j = 1; j <= s; ++j) {
+                const int p = st.sel.DuoXiaoSx[s][j];
+                if (p < 1 || p > 12 || written[p])
+                    continue;
+                written[p] = true;
+                r.emplace_back(sxColumn(p), amount);
+            }
+        }
         d.append(QStringLiteral("Shengxiao"), std::move(r));
     }
 }
@@ -30,12 +114,43 @@ void shengxiaoBlock(PostingDraft& d)
     own.emplace_back(QStringLiteral("peilv5"), o.peilv[RowSx5]);
     own.emplace_back(QStringLiteral("Huishui5"), o.huishui[RowSx5]);
 
+    db::Row tema;
     if (st.bolSxRHm) {
-        db::Row tema = temaRow(d, TypeSx);
+        tema = temaRow(d, TypeSx);
         tema.emplace_back(QStringLiteral("Meima"), st.bolMeima);
         tema.emplace_back(QStringLiteral("Sanlie"), st.bolSanlie);
-        d.append(kTema, std::move(tema));
     }
+
+    const SxMode mode = st.bolMeima            ? SxMode::PerNumber
+                        : st.entry.bolMeixiang ? SxMode::PerItem
+                                               : SxMode::Even;
+    const bool with49 = !st.bolIgn49;
+    // A divisor of 0 leaves out every amount computed from it.
+    if (st.entry.nSx > 0) {
+        std::vector<std::pair<int, double>> numberShares;
+        for (int z = 1; z <= 12; ++z) {
+            if (!st.sel.bolSltSx[z])
+                continue;
+            const auto nums = zodiacNumbers(z, with49);
+            const ZodiacAmounts am = zodiacAmounts(st, mode, z, int(nums.size()), with49);
+            own.emplace_back(sxColumn(z), am.column);
+            for (int k : nums) {
+                d.totals.JineNum[k] += am.share;
+                numberShares.emplace_back(k, am.share);
+            }
+            for (double add : am.totalAdds)
+                addWhole(d.totals.JineSx[z], add);
+        }
+        if (st.bolSxRHm) {
+            // The number columns in number order, as the table lays them out.
+            std::sort(numberShares.begin(), numberShares.end());
+            for (const auto& [k, v] : numberShares)
+                tema.emplace_back(numColumn(k), v);
+        }
+    }
+
+    if (st.bolSxRHm)
+        d.append(kTema, std::move(tema));
     own.emplace_back(QStringLiteral("DuoXiao"), 0);
     own.emplace_back(QStringLiteral("Meima"), !st.entry.bolMeixiang);
     d.append(QStringLiteral("Shengxiao"), std::move(own));

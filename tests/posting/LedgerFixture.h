@@ -2,6 +2,7 @@
 // A ledger over temporary stores, a scripted prompter and a view that counts
 // what it was asked to show; shared by the entry and posting tests.
 
+#include "FakePrompter.h"
 #include "entry/Keypad.h"
 #include "model/Numbers.h"
 #include "shell/AppState.h"
@@ -26,24 +27,6 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 }
 
 namespace ost::test {
-
-class FakePrompter : public Prompter {
-public:
-    struct Message {
-        QString text, title;
-    };
-    std::vector<Message> messages;
-
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&, bool) override
-    {
-        return std::nullopt;
-    }
-    void message(const QString& text, const QString& title, MsgIcon) override
-    {
-        messages.push_back({text, title});
-    }
-    bool confirm(const QString&, const QString&, MsgIcon) override { return false; }
-};
 
 class CountingView : public LedgerView {
 public:

@@ -1,0 +1,192 @@
+// The 平特肖 and 平特连肖 passes: their stake and rebate totals and the lay-off
+// they recommend, per zodiac position against PtXianE and per chain of
+// consecutive positions against PtlXianE. The lay-off is priced at the current
+// customer's odds and rebates in both views; its arithmetic is done in 64 bits.
+
+#include "exposure/Run.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ost::exposure {
+
+namespace {
+
+std::int32_t saturate(std::int64_t v)
+{
+    return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+std::int32_t saturate(double v)
+{
+    const double r = roundHalfEven(v);
+    if (!(r > double(INT32_MIN)))
+        return INT32_MIN;
+    return r < double(INT32_MAX) ? std::int32_t(r) : INT32_MAX;
+}
+
+// The stake left on each of the positions cut to one equal share, as Exposure
+// keeps it.
+void ptxLayOff(Run& run, const std::array<std::int32_t, 13>& rebate)
+{
+    Exposure& e = run.e;
+    e.MaiPtx.fill(0);
+    for (QString& t : e.MaiPtxText)
+        t.clear();
+
+    // Ascending stakes by exchange; equal stakes keep position order.
+    std::array<int, 13> pos{};
+    std::array<std::int64_t, 13> stake{};
+    for (int r = 1; r <= 12; ++r) {
+        pos[std::size_t(r)] = r;
+        stake[std::size_t(r)] = e.XiazhuPtx[std::size_t(r)];
+    }
+    for (std::size_t a = 1; a <= 11; ++a)
+        for (std::size_t b = a + 1; b <= 12; ++b)
+            if (stake[a] > stake[b]) {
+                std::swap(stake[a], stake[b]);
+                std::swap(pos[a], pos[b]);
+            }
+
+    // The five smallest lose, the seven largest win and may carry X between them.
+    std::int64_t T = run.st.PtXianE, R = 0;
+    for (std::size_t r = 1; r <= 5; ++r) {
+        T += stake[r];
+        R += rebate[std::size_t(pos[r])];
+    }
+    const std::int64_t divisor =
+        std::int64_t(run.st.odds.peilv[RowPtSx]) + run.st.odds.huishui[RowPtSx] - 100;
+    if (divisor <= 0)
+        return; // odds that do not pay above the stake: nothing to lay off
+    const std::int64_t X = (T - R) * 100 / divisor;
+
+    int i = 6;
+    std::int64_t s = 0;
+    while (i <= 12 && s + stake[std::size_t(i)] * (13 - i) < X) {
+        s += stake[std::size_t(i)];
+        ++i;
+    }
+    if (i == 13)
+        return;
+    const std::int64_t L = (X - s) / (13 - i);
+    for (int r = i; r <= 12; ++r) {
+        const std::int32_t sale = saturate(stake[std::size_t(r)] - L);
+        e.MaiPtx[std::size_t(pos[std::size_t(r)])] = sale;
+        e.MaiPtxText[std::size_t(pos[std::size_t(r)])] = QString::number(-std::int64_t(sale));
+    }
+}
+
+} // namespace
+
+// 平特肖 rows: stake per zodiac position, stake and rebate of the kind, and the
+// lay-off per position against PtXianE.
+void ptxPass(Run& run)
+{
+    static const int huishuiCol = StakeMirror::column(StakeTable::PtShengxiao, QStringLiteral("Huishui"));
+    static const std::array<int, 13> sxCol = [] {
+        std::array<int, 13> c{};
+        for (int z = 1; z <= 12; ++z)
+            c[std::size_t(z)] = StakeMirror::column(StakeTable::PtShengxiao, QStringLiteral("Sx%1").arg(z));
+        return c;
+    }();
+
+    Exposure& e = run.e;
+    std::array<std::int32_t, 13> rebate{};
+    run.rows(StakeTable::PtShengxiao, [&](const StakeMirror::RowView& r) {
+        const auto huishui = r.value(huishuiCol);
+        std::int32_t t = 0;
+        for (std::size_t z = 1; z <= 12; ++z) {
+            const auto v = r.value(sxCol[z]);
+            if (!v)
+                continue;
+            addLong(e.XiazhuPtx[z], *v);
+            addLong(e.XiazhuPtxSum, *v);
+            addLong(t, *v);
+            if (huishui)
+                addLong(rebate[z], *v * *huishui / 100);
+        }
+        if (huishui)
+            addSingle(e.HuishuiPtx, double(t) * *huishui / 100);
+    });
+    ptxLayOff(run, rebate);
+}
+
+// 平特连肖 rows: stake per chain length, stake and rebate of the kind, and the
+// lay-off per chain of consecutive positions against PtlXianE. The chain totals
+// behind the lay-off cover every customer's rows in both views.
+void ptlxPass(Run& run)
+{
+    static const int huishuiCol = StakeMirror::column(StakeTable::PtlShengxiao, QStringLiteral("Huishui"));
+    static const std::array<int, 5> sxCol = [] {
+        std::array<int, 5> c{};
+        for (int k = 2; k <= 4; ++k)
+            c[std::size_t(k)] = StakeMirror::column(StakeTable::PtlShengxiao, QStringLiteral("Sx%1").arg(k));
+        return c;
+    }();
+    static const std::array<int, 5> sCol = [] {
+        std::array<int, 5> c{};
+        for (int j = 1; j <= 4; ++j)
+            c[std::size_t(j)] = StakeMirror::column(StakeTable::PtlShengxiao, QStringLiteral("S%1").arg(j));
+        return c;
+    }();
+
+    Exposure& e = run.e;
+    run.rows(StakeTable::PtlShengxiao, [&](const StakeMirror::RowView& r) {
+        const auto huishui = r.value(huishuiCol);
+        for (std::size_t k = 2; k <= 4; ++k) {
+            const auto v = r.value(sxCol[k]);
+            if (!v)
+                continue;
+            addLong(e.XiazhuPtlx[k], *v);
+            addLong(e.XiazhuPtlxSum, *v);
+            if (huishui)
+                addSingle(e.HuishuiPtlx, *v * *huishui / 100);
+        }
+    });
+
+    // The stake on each chain of k consecutive positions from z, over the whole
+    // table; a chain on which nothing is stored has no total.
+    std::array<std::array<double, 13>, 5> chain{};
+    std::array<std::array<bool, 13>, 5> stored{};
+    run.mirror.forEachRow(StakeTable::PtlShengxiao, [&](const StakeMirror::RowView& r) {
+        std::array<std::optional<double>, 5> p;
+        for (std::size_t j = 1; j <= 4; ++j)
+            p[j] = r.value(sCol[j]);
+        if (!p[1] || !(*p[1] >= 1 && *p[1] <= 12) || *p[1] != std::floor(*p[1]))
+            return;
+        const int z = int(*p[1]);
+        bool follows = true;
+        for (std::size_t k = 2; k <= 4 && follows; ++k) {
+            const int want = ((z + int(k) - 2) % 12) + 1;
+            follows = p[k] && *p[k] == want;
+            if (!follows)
+                break;
+            if (const auto v = r.value(sxCol[k])) {
+                stored[k][std::size_t(z)] = true;
+                chain[k][std::size_t(z)] += *v;
+            }
+        }
+    });
+
+    for (std::size_t k = 2; k <= 4; ++k) {
+        std::int64_t sum = 0;
+        const std::int64_t F =
+            std::int64_t(run.st.odds.PtlSxPeilv(int(k))) - 100 + run.st.odds.PtlSxHuishui(int(k));
+        for (std::size_t z = 1; z <= 12; ++z) {
+            std::int32_t& mai = e.MaiPtlx[k][z];
+            mai = 0;
+            // Odds that do not pay above the stake recommend no lay-off.
+            if (F <= 0 || !stored[k][z])
+                continue;
+            const double C = chain[k][z];
+            if (C * double(F) / 100 > double(run.st.PtlXianE)) {
+                mai = saturate(double(std::int64_t(run.st.PtlXianE) * 100) / double(F) - C);
+                sum += mai;
+            }
+        }
+        e.MaiPtlxSum[k] = saturate(sum);
+        e.MaiPtlxText[k] = e.MaiPtlxSum[k] < 0 ? QString::number(e.MaiPtlxSum[k]) : QString();
+    }
+}
+
+} // namespace ost::exposure
