@@ -195,6 +195,18 @@ TEST_F(OddsDialogWindows, EditShowsTheFirstCustomerAndAPickedNamesValues)
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), "Bo");
     EXPECT_EQ(box->currentText(), "Bo"); // no completion
+    // Nor does Enter on a typed name, even one that is listed.
+    QTest::keyClicks(box->lineEdit(), "B");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box->currentText(), "BoB");
+    for (const char* typed : {"bob", "Bob"}) {
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(box->currentText(), typed);
+        EXPECT_EQ(cell(dialog.grid(), 2, 2), "7") << typed;
+    }
+    EXPECT_TRUE(dialog.isVisible());
     EXPECT_EQ(cell(dialog.grid(), 2, 2), "7");
     EXPECT_EQ(box->count(), 5);
     EXPECT_EQ(st.odds.TmPeilv(), 4200); // the current customer's memory is not touched

@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,6 +28,7 @@ CusEditDialog::CusEditDialog(Ledger& ledger, QWidget* parent)
     Combo1_->setEditable(true);
     Combo1_->setCompleter(nullptr);
     Combo1_->setInsertPolicy(QComboBox::NoInsert);
+    Combo1_->lineEdit()->installEventFilter(this);
     auto* label1 = new QLabel(QStringLiteral("客户姓名"), this);
     label1->setBuddy(Combo1_);
 
@@ -51,6 +54,18 @@ CusEditDialog::CusEditDialog(Ledger& ledger, QWidget* parent)
 
     connect(Combo1_, &QComboBox::activated, this,
             [this](int index) { showOddsOf(Combo1_->itemText(index)); });
+}
+
+bool CusEditDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    // Enter in the name box would pick the listed name it matches and
+    // refill the grid over the operator's edits; a typed name stays as typed.
+    if (watched == Combo1_->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CusEditDialog::showOddsOf(const QString& name)

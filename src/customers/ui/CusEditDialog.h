@@ -21,6 +21,9 @@ public:
     OddsGridEditor* grid() const { return grid_; }
     QComboBox* nameBox() const { return Combo1_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void showOddsOf(const QString& name);
     void Command2Click();
