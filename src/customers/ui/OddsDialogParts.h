@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the odds dialogs share: their buttons, which never act on Enter (Enter
+// What the odds dialogs share: their buttons, which never act on Enter (Enter
 // belongs to the grid's edit box), and the note under the grid.
 
 #include <QString>
