@@ -1,5 +1,7 @@
 #include "customers/Customers.h"
 
+#include "customers/OddsDialogs.h"
+
 #include "maintenance/Maintenance.h"
 #include "shell/Ledger.h"
 #include "shell/Prompter.h"
@@ -14,8 +16,6 @@ const QString kEmptyName = QStringLiteral("用户名为空，请输入一个用�
 const QString kEmptyNameTitle = QStringLiteral("用户名错误！");
 const QString kDuplicate = QStringLiteral("该用户名已经存在，请输入另外一个名字（或代号）以区分。");
 const QString kDuplicateTitle = QStringLiteral("用户重名");
-const QString kOutOfRange = QStringLiteral("赔率和回水须在 -32768 到 32767 之间，请修改%1的%2。");
-const QString kOutOfRangeTitle = QStringLiteral("输入错误");
 const QString kStoreFailed = QStringLiteral("无法保存新客户，请检查数据文件。");
 const QString kStoreFailedTitle = QStringLiteral("添加用户");
 const QString kNotFound = QStringLiteral("该用户名不存在，是否新建该用户。");
@@ -34,6 +34,8 @@ bool registerHolds(Ledger& ledger, const QString& condition, const QString& name
     return found.isValid() && !found.isNull();
 }
 } // namespace
+
+void showEmptyName(Prompter& prompter) { prompter.message(kEmptyName, kEmptyNameTitle); }
 
 QString nameCondition() { return QStringLiteral("Name = ?"); }
 
@@ -64,7 +66,7 @@ void Combo1Click(Ledger& ledger, const QString& name)
 Combo1Check Combo1Validate(Ledger& ledger, const QString& text)
 {
     if (text.isEmpty()) {
-        ledger.prompter().message(kEmptyName, kEmptyNameTitle);
+        showEmptyName(ledger.prompter());
         return Combo1Check::EmptyName;
     }
     if (isRegistered(ledger, text)) {
@@ -82,20 +84,16 @@ AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cell
 {
     Prompter& prompter = ledger.prompter();
     if (name.isEmpty()) {
-        prompter.message(kEmptyName, kEmptyNameTitle);
+        showEmptyName(prompter);
         return AddResult::EmptyName;
     }
     if (isRegisteredIgnoringCase(ledger, name)) {
         prompter.message(kDuplicate, kDuplicateTitle);
         return AddResult::Duplicate;
     }
-    int badRow = 0, badCol = 0;
-    const auto odds = oddsFromCells(cells, &badRow, &badCol);
-    if (!odds) {
-        prompter.message(kOutOfRange.arg(oddsItemText(badRow), oddsHeaderText(badCol)),
-                         kOutOfRangeTitle);
+    const auto odds = readOddsGrid(prompter, cells);
+    if (!odds)
         return AddResult::OutOfRange;
-    }
     // The register row first: a customer whose row could not be stored would be
     // gone at the next start, so nothing else changes when it fails.
     if (!db::appendRow(ledger.store().main(), QStringLiteral("Custom"),

@@ -15,6 +15,10 @@
 namespace ost {
 
 class Ledger;
+class Prompter;
+
+// "用户名为空，请输入一个用户名。", the answer to every empty customer name.
+void showEmptyName(Prompter& prompter);
 
 // The condition that matches a customer's rows by his name; one bound value.
 // Names compare without regard to letter case, as the Name columns do.

@@ -1,12 +1,12 @@
 #include "customers/ui/CusAddDialog.h"
 
 #include "customers/Customers.h"
+#include "customers/ui/OddsDialogParts.h"
 #include "customers/ui/OddsGridEditor.h"
 #include "shell/Ledger.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,18 +25,11 @@ CusAddDialog::CusAddDialog(Ledger& ledger, QWidget* parent)
     Combo1_->setObjectName(QStringLiteral("Combo1"));
     auto* label1 = new QLabel(QStringLiteral("新增客户姓名"), this);
     auto* label2 = new QLabel(QStringLiteral("现有客户"), this);
-    auto* label3 = new QLabel(QStringLiteral("注：赔率包含下注本金"), this);
     label1->setBuddy(Text1_);
     label2->setBuddy(Combo1_);
 
-    auto* ok = new QPushButton(QStringLiteral("确定(&K)"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取消(&C)"), this);
-    ok->setObjectName(QStringLiteral("Command2"));
-    cancel->setObjectName(QStringLiteral("Command1"));
-    for (auto* b : {ok, cancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
+    auto* ok = oddsDialogButton(this, QStringLiteral("确定(&K)"), "Command2");
+    auto* cancel = oddsDialogButton(this, QStringLiteral("取消(&C)"), "Command1");
     connect(ok, &QPushButton::clicked, this, &CusAddDialog::Command2Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -45,15 +38,11 @@ CusAddDialog::CusAddDialog(Ledger& ledger, QWidget* parent)
     names->addWidget(Text1_, 0, 1);
     names->addWidget(label2, 1, 0);
     names->addWidget(Combo1_, 1, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(names);
     layout->addWidget(grid_);
-    layout->addWidget(label3);
-    layout->addLayout(buttons);
+    layout->addWidget(stakeNote(this));
+    layout->addLayout(buttonRow({ok, cancel}));
 
     // The starting values, the register for reference, an odds cell current.
     grid_->setOdds(startingOdds(ledger_.settings()));

@@ -1,0 +1,131 @@
+#include "customers/OddsDialogs.h"
+
+#include "customers/Customers.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/settings/SettingsStore.h"
+#include "shell/store/Db.h"
+#include "shell/store/Store.h"
+
+namespace ost {
+
+namespace {
+const QString kOutOfRange = QStringLiteral("赔率和回水须在 -32768 到 32767 之间，请修改%1的%2。");
+const QString kOutOfRangeTitle = QStringLiteral("输入错误");
+const QString kNoCurrent = QStringLiteral("当前没有客户，请先添加或选择一个客户。");
+const QString kNoCurrentTitle = QStringLiteral("选择用户");
+
+// Row 12 as the default-odds dialog writes it for the current customer.
+constexpr std::initializer_list<OddsKeyCasing> kCurrentCasings = {
+    {RowPtSx, "ptsxPeilv", "ptsxHuishui"},
+};
+// Rows 12 to 14 as "应用到全部客户(&A)" writes them.
+constexpr std::initializer_list<OddsKeyCasing> kAllCasings = {
+    {RowPtSx, "ptsxPeilv", "ptsxHuishui"},
+    {RowSx, "sxPeilv", "sxHuishui"},
+    {RowSx5, "sxPeilv5", "sxHuishui5"},
+};
+
+// The grid of a dialog that works on the current customer, or nullopt after a message.
+std::optional<OddsSet> currentCustomerGrid(Ledger& ledger, const OddsCells& cells, OddsSave& result)
+{
+    if (ledger.state().CusName.isEmpty()) {
+        ledger.prompter().message(kNoCurrent, kNoCurrentTitle);
+        result = OddsSave::EmptyName;
+        return std::nullopt;
+    }
+    auto odds = readOddsGrid(ledger.prompter(), cells);
+    result = odds ? OddsSave::Saved : OddsSave::OutOfRange;
+    return odds;
+}
+} // namespace
+
+std::optional<OddsSet> readOddsGrid(Prompter& prompter, const OddsCells& cells)
+{
+    int badRow = 0, badCol = 0;
+    auto odds = oddsFromCells(cells, &badRow, &badCol);
+    if (!odds)
+        prompter.message(kOutOfRange.arg(oddsItemText(badRow), oddsHeaderText(badCol)),
+                         kOutOfRangeTitle);
+    return odds;
+}
+
+QStringList registerNames(Ledger& ledger)
+{
+    QStringList names;
+    db::forEachRow(ledger.store().main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+        names << r.value(QStringLiteral("Name")).toString();
+        return true;
+    });
+    return names;
+}
+
+bool sameSection(const QString& a, const QString& b)
+{
+    return a.toCaseFolded() == b.toCaseFolded();
+}
+
+OddsSet loadCurrentOdds(Ledger& ledger)
+{
+    AppState& st = ledger.state();
+    if (!st.CusName.isEmpty())
+        st.odds = readOdds(ledger.settings(), st.CusName);
+    return st.odds;
+}
+
+OddsSave saveCurrentOdds(Ledger& ledger, const OddsCells& cells)
+{
+    OddsSave result;
+    const auto odds = currentCustomerGrid(ledger, cells, result);
+    if (!odds)
+        return result;
+    AppState& st = ledger.state();
+    st.odds = *odds;
+    writeOdds(ledger.settings(), st.CusName, st.odds, kCurrentCasings);
+    return OddsSave::Saved;
+}
+
+OddsSave applyDefaultsToAll(Ledger& ledger, const OddsCells& cells)
+{
+    OddsSave result;
+    const auto odds = currentCustomerGrid(ledger, cells, result);
+    if (odds)
+        applyDefaultsToAll(ledger, *odds);
+    return result;
+}
+
+void applyDefaultsToAll(Ledger& ledger, const OddsSet& odds)
+{
+    ledger.state().odds = odds;
+    SettingsStore& settings = ledger.settings();
+    SettingsStore::Batch batch(settings);
+    for (const QString& name : registerNames(ledger))
+        if (!name.isEmpty()) // a section of no name would be read by no one
+            writeOdds(settings, name, odds, kAllCasings);
+}
+
+OddsSave saveCustomerOdds(Ledger& ledger, const QString& name, const OddsCells& cells)
+{
+    if (name.isEmpty()) {
+        showEmptyName(ledger.prompter());
+        return OddsSave::EmptyName;
+    }
+    const auto odds = readOddsGrid(ledger.prompter(), cells);
+    if (!odds)
+        return OddsSave::OutOfRange;
+    saveCustomerOdds(ledger, name, *odds);
+    return OddsSave::Saved;
+}
+
+void saveCustomerOdds(Ledger& ledger, const QString& name, const OddsSet& odds)
+{
+    if (name.isEmpty())
+        return;
+    writeOdds(ledger.settings(), name, odds);
+    // A name in another letter case is the same section, so the same customer.
+    AppState& st = ledger.state();
+    if (!st.CusName.isEmpty() && sameSection(name, st.CusName))
+        st.odds = odds;
+}
+
+} // namespace ost
