@@ -118,6 +118,22 @@ void buildBook(const QString& folder, int postings)
 
 } // namespace
 
+namespace {
+std::vector<std::function<void()>>& releases()
+{
+    static std::vector<std::function<void()>> all;
+    return all;
+}
+} // namespace
+
+void onRelease(std::function<void()> release) { releases().push_back(std::move(release)); }
+
+void releaseKept()
+{
+    for (auto& r : releases())
+        r();
+}
+
 QString customerName(int i) { return QStringLiteral("客户%1").arg(i + 1, 2, 10, QChar(u'0')); }
 
 QString bookCacheFolder()

@@ -14,6 +14,8 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -30,6 +32,26 @@ QString preparedBook(int postings);
 
 // Where prepared books are kept (OSTREVAN_BENCH_DATA when set, else the build tree).
 QString bookCacheFolder();
+
+// Objects the benchmarks keep for the whole run, one per key, made on first
+// use. They hold database connections and Qt objects, so they are released by
+// releaseKept() before the application object ends, not at exit.
+void onRelease(std::function<void()> release);
+void releaseKept();
+
+template <typename T>
+T& kept(int key)
+{
+    static std::map<int, std::unique_ptr<T>>* all = [] {
+        auto* m = new std::map<int, std::unique_ptr<T>>;
+        onRelease([m] { m->clear(); });
+        return m;
+    }();
+    auto& p = (*all)[key];
+    if (!p)
+        p = std::make_unique<T>(key);
+    return *p;
+}
 
 // Peak resident set of this process in KiB (VmHWM), 0 when unknown.
 long peakRssKiB();

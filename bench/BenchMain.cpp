@@ -1,6 +1,8 @@
 // The one main() of the benchmarks: a QApplication on the offscreen platform,
 // so that the start-up benchmark can build and show the main window.
 
+#include "BenchBook.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -13,5 +15,6 @@ int main(int argc, char** argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ost::bench::releaseKept();
     return 0;
 }

@@ -8,21 +8,16 @@
 #include "exposure/StakeMirror.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
 
 using namespace ost;
 
 namespace {
 
 // One started ledger per size, shared by the benchmarks that only read.
-bench::OpenBook& book(int postings)
-{
-    static std::map<int, std::unique_ptr<bench::OpenBook>> books;
-    auto& b = books[postings];
-    if (!b)
-        b = std::make_unique<bench::OpenBook>(postings, false);
-    return *b;
-}
+struct ReadBook : bench::OpenBook {
+    explicit ReadBook(int postings) : OpenBook(postings, false) {}
+};
+bench::OpenBook& book(int postings) { return bench::kept<ReadBook>(postings); }
 
 void stakeRowCounters(benchmark::State& state, const StakeMirror& m)
 {

@@ -8,7 +8,6 @@
 #include "posting/Addict.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
 
 using namespace ost;
 
@@ -22,14 +21,7 @@ struct PostingBook {
     explicit PostingBook(int postings) : book(postings, true, &view) {}
 };
 
-PostingBook& postingBook(int postings)
-{
-    static std::map<int, std::unique_ptr<PostingBook>> books;
-    auto& b = books[postings];
-    if (!b)
-        b = std::make_unique<PostingBook>(postings);
-    return *b;
-}
+PostingBook& postingBook(int postings) { return bench::kept<PostingBook>(postings); }
 
 // (a) Addict: the posting, then Jisuan and XianShiFlex (its refresh by view).
 void BM_AddictJisuanXianShiFlex(benchmark::State& state)
