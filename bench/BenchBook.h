@@ -1,0 +1,100 @@
+#pragma once
+// Books of postings for the benchmarks: a data folder and a settings folder
+// holding N postings of special-number bets of 60 customers, each posting
+// stored with the rows the posting routine writes for it (its journal rows and
+// its 17 stake rows, the empty ones included). A book is built once per size
+// and kept under the build tree; benchmarks that post work on a copy.
+
+#include "display/PostingList.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "FakePrompter.h"
+#include "shell/settings/SettingsStore.h"
+#include "shell/store/Store.h"
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+
+namespace ost::bench {
+
+inline constexpr int kCustomers = 60;
+
+// The name of customer i (0 .. kCustomers-1).
+QString customerName(int i);
+
+// The folder of the prepared book of that many postings, built on first use:
+// "<folder>/data" is the data folder, "<folder>/settings" the settings folder.
+QString preparedBook(int postings);
+
+// Where prepared books are kept (OSTREVAN_BENCH_DATA when set, else the build tree).
+QString bookCacheFolder();
+
+// Objects the benchmarks keep for the whole run, one per key, made on first
+// use. They hold database connections and Qt objects, so they are released by
+// releaseKept() before the application object ends, not at exit.
+void onRelease(std::function<void()> release);
+void releaseKept();
+
+template <typename T>
+T& kept(int key)
+{
+    static std::map<int, std::unique_ptr<T>>* all = [] {
+        auto* m = new std::map<int, std::unique_ptr<T>>;
+        onRelease([m] { m->clear(); });
+        return m;
+    }();
+    auto& p = (*all)[key];
+    if (!p)
+        p = std::make_unique<T>(key);
+    return *p;
+}
+
+// Peak resident set of this process in KiB (VmHWM), 0 when unknown.
+long peakRssKiB();
+
+// The kind boxes, "每码" and "扣除回水" as the main window ticks them at load.
+void tickAsWindowLoads(AppState& st);
+
+// Prepares a special-number bet on the board as the keypad's confirm leaves it:
+// 1 to 6 numbers ticked, a stake "每码", the divisors set.
+void selectSpecialNumbers(AppState& st, std::mt19937& rng);
+
+// A view that keeps the posting list as the main window does: on every
+// showPostingList the list model is refilled with the query of the current view.
+class ListView : public LedgerView {
+public:
+    Ledger* ledger = nullptr;
+    PostingListModel model;
+    void showPostingList() override
+    {
+        if (ledger)
+            model.refill(ledger->store().main(), postingListQuery(ledger->state()));
+    }
+};
+
+// An open book: its files, settings, state and a started ledger (no window).
+// With a copy, the book is copied to a temporary folder first so that postings
+// leave the prepared one as it was.
+class OpenBook {
+public:
+    OpenBook(int postings, bool copy, ListView* view = nullptr);
+
+    Store& store() { return *store_; }
+    SettingsStore& settings() { return *settings_; }
+    AppState& state() { return st_; }
+    Ledger& ledger() { return *ledger_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> tmp_;
+    std::unique_ptr<Store> store_;
+    std::unique_ptr<SettingsStore> settings_;
+    AppState st_;
+    test::FakePrompter prompter_; // nothing is asked; a message would be kept here
+    std::unique_ptr<Ledger> ledger_;
+};
+
+} // namespace ost::bench
