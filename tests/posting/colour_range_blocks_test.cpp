@@ -419,3 +419,46 @@ TEST_F(ColourRangePostingTest, MissingDivisorStoresNoStake)
 }
 
 } // namespace
+
+namespace {
+
+// What posting stores is what the computation counts: an item bet through its
+// item row at the kind's odds, a spread bet through its Tema row alone.
+TEST_F(ColourRangePostingTest, ComputationCountsEachBetOnce)
+{
+    for (bool* f : {&st.bolChkTm, &st.bolChkBs, &st.bolChkBsDs, &st.bolChkBsDx, &st.bolChkDxDs,
+                    &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds})
+        *f = true;
+    st.bolKcHuishui = false;
+    st.bolIgn49 = true;
+
+    st.sel.bolSltBs[1] = true;
+    st.sel.bolSltDx[2] = true;
+    st.bolMeima = false;
+    st.bolSanlie = false;
+    st.entry.Jine = 100;
+    setDivisors(st);
+    ASSERT_TRUE(Addict(ledger, kMorning));
+    const Exposure& e = st.exp;
+    EXPECT_EQ(e.XiazhuBs[1], 100);
+    EXPECT_EQ(e.XiazhuDx[2], 100);
+    EXPECT_EQ(e.XiazhuSum, 200);
+    EXPECT_EQ(e.XiazhuNum[1], 0);
+    EXPECT_EQ(e.JiangjinNumBs[1], 100 * st.odds.peilv[RowBs] / 100);
+
+    st.sel.bolSltBs[1] = true;
+    st.sel.bolSltDx[2] = true;
+    st.bolMeima = true;
+    st.entry.Jine = 100;
+    setDivisors(st);
+    ASSERT_TRUE(Addict(ledger, kMorning.addSecs(1)));
+    EXPECT_EQ(e.XiazhuBs[1], 100); // the item rows of the second posting are passed over
+    EXPECT_EQ(e.XiazhuDx[2], 100);
+    EXPECT_EQ(e.XiazhuNum[1], 200); // red and small, each 100 on number 1
+    EXPECT_EQ(e.XiazhuSum, 200 + 17 * 100 + 24 * 100);
+    // 49 under Ign49: the small item and the spread small bet are not in play;
+    // the red item keeps its stake.
+    EXPECT_EQ(e.Xiazhu49, 100 + 2400);
+}
+
+} // namespace
