@@ -491,7 +491,7 @@ TEST_F(AddictTest, PostingThatFailsHalfWayLeavesNothing)
     cmdNumOKClick(ledger, QStringLiteral("100"));
     EXPECT_EQ(count("XiaZu"), 3);
     EXPECT_EQ(count("Bose"), 1);
-    EXPECT_EQ(st.totals.JineNum[3], 100);
+    EXPECT_EQ(st.totals.JineNum[3], 200); // the number itself and 蓝 spread onto it
     EXPECT_EQ(st.sel.nSltNum, 0);
 }
 

@@ -1,0 +1,167 @@
+#include "entry/FillSheet.h"
+
+#include "entry/Board.h"
+#include "entry/Keypad.h"
+#include "model/Amount.h"
+#include "posting/Addict.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+
+namespace ost {
+
+namespace {
+
+constexpr char16_t kBackspace = 8;
+constexpr char16_t kEnter = 13;
+
+constexpr SheetFamily kOrder[] = {SheetFamily::Num,  SheetFamily::Sx,   SheetFamily::Bose,
+                                  SheetFamily::BsDs, SheetFamily::BsDx, SheetFamily::DxDs,
+                                  SheetFamily::Dx,   SheetFamily::Ds,   SheetFamily::HeDs};
+
+// The menu item that changes a family's limit, as the limit message names it.
+QString limitMenu(SheetFamily family)
+{
+    switch (family) {
+    case SheetFamily::Num: return QStringLiteral("下码位数设置(M)");
+    case SheetFamily::Sx: return QStringLiteral("生肖位数设置(X)");
+    case SheetFamily::DxDs:
+    case SheetFamily::Dx:
+    case SheetFamily::Ds: return QStringLiteral("大小单双位数设置(D)");
+    default: return QStringLiteral("波色大小单双位数设置(B)");
+    }
+}
+
+// Puts the item of a box into the selection. A number already chosen on the
+// board is counted once.
+void selectItem(Selection& sel, SheetFamily family, int index)
+{
+    switch (family) {
+    case SheetFamily::Num:
+        if (!sel.bolSltNum[std::size_t(index)]) {
+            sel.bolSltNum[std::size_t(index)] = true;
+            ++sel.nSltNum;
+        }
+        return;
+    case SheetFamily::Sx: sel.bolSltSx[std::size_t(index)] = true; return;
+    case SheetFamily::Bose: sel.bolSltBs[std::size_t(index)] = true; return;
+    case SheetFamily::BsDs: sel.bolSltBsds[std::size_t(index)] = true; return;
+    case SheetFamily::BsDx: sel.bolSltBsdx[std::size_t(index)] = true; return;
+    case SheetFamily::DxDs: sel.bolSltDxds[std::size_t(index)] = true; return;
+    case SheetFamily::Dx: sel.bolSltDx[std::size_t(index)] = true; return;
+    case SheetFamily::Ds: sel.bolSltDs[std::size_t(index)] = true; return;
+    case SheetFamily::HeDs: sel.bolSltHeds[std::size_t(index)] = true; return;
+    }
+}
+
+// The amount of a box as the confirm tests it: the leading number, blanks
+// anywhere ignored, before rounding.
+double boxAmount(const QString& text)
+{
+    QString compact = text;
+    compact.remove(u' ').remove(u'\t').remove(u'\n').remove(u'\r').remove(QChar(0x3000));
+    return leadingNumber(compact);
+}
+
+void postSheet(Ledger& ledger, FillSheet& sheet, const std::optional<QDateTime>& when)
+{
+    AppState& st = ledger.state();
+    Entry& e = st.entry;
+    st.bolMeima = sheet.meima;
+    st.bolSanlie = sheet.sanlie;
+    e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;
+    if (e.bolQueren)
+        return;
+
+    for (SheetFamily family : kOrder) {
+        const auto boxes = sheet.boxes(family);
+        for (std::size_t i = 1; i < boxes.size(); ++i) {
+            QString& box = boxes[i];
+            if (boxAmount(box) != 0) {
+                const auto amount = readAmount(box, e.bolTuma);
+                if (!amount) {
+                    ledger.prompter().message(
+                        QStringLiteral("下注金额超出范围，请重新输入。"),
+                        QStringLiteral("输入错误"), MsgIcon::Warning);
+                    continue; // the box keeps its amount
+                }
+                selectItem(st.sel, family, int(i));
+                e.Jine = *amount;
+                const bool stored = when ? Addict(ledger, *when) : Addict(ledger);
+                if (!stored) {
+                    e.bolQueren = true;
+                    return; // Addict told the operator; this box and the rest are kept
+                }
+            }
+            box.clear();
+        }
+    }
+    e.bolQueren = true;
+}
+
+} // namespace
+
+std::span<QString> FillSheet::boxes(SheetFamily family)
+{
+    switch (family) {
+    case SheetFamily::Num: return num;
+    case SheetFamily::Sx: return sx;
+    case SheetFamily::Bose: return bose;
+    case SheetFamily::BsDs: return bsds;
+    case SheetFamily::BsDx: return bsdx;
+    case SheetFamily::DxDs: return dxds;
+    case SheetFamily::Dx: return dx;
+    case SheetFamily::Ds: return ds;
+    case SheetFamily::HeDs: return heds;
+    }
+    return {};
+}
+
+QString sheetBoxTip() { return QStringLiteral("请输入当前用户该项下注金额"); }
+
+int sheetDigitLimit(const AppState& st, SheetFamily family)
+{
+    switch (family) {
+    case SheetFamily::Num: return st.WsMa;
+    case SheetFamily::Sx: return st.WsSx;
+    case SheetFamily::Bose:
+    case SheetFamily::BsDs:
+    case SheetFamily::BsDx: return st.WsBsDxds;
+    case SheetFamily::DxDs:
+    case SheetFamily::Dx:
+    case SheetFamily::Ds: return st.WsDxds;
+    case SheetFamily::HeDs: return -1;
+    }
+    return -1;
+}
+
+void fillSheetConfirm(Ledger& ledger, FillSheet& sheet) { postSheet(ledger, sheet, std::nullopt); }
+
+void fillSheetConfirm(Ledger& ledger, FillSheet& sheet, const QDateTime& when)
+{
+    postSheet(ledger, sheet, when);
+}
+
+void fillSheetLostFocus(Ledger& ledger) { ledger.state().entry.bolQueren = false; }
+
+SheetKey fillSheetKeyPress(Ledger& ledger, SheetFamily family, int index, QChar key, int length)
+{
+    if (family == SheetFamily::HeDs)
+        return SheetKey::Pass; // no filter and no limit
+    if (family == SheetFamily::Num && key == QChar(kEnter))
+        return index >= 1 && index <= 48 ? SheetKey::NextBox : SheetKey::Drop;
+    if (key == QChar(kBackspace))
+        return SheetKey::Pass;
+    if (!QStringLiteral("0123456789.-").contains(key))
+        return SheetKey::Drop;
+    const int limit = sheetDigitLimit(ledger.state(), family);
+    if (length < limit)
+        return SheetKey::Pass;
+    ledger.prompter().message(QStringLiteral("您所输入的数字位数大于您所设置的限额") + QString::number(limit)
+                                  + QStringLiteral("，请确认输入，如果需要调整设置请到“填单输入位数设置”菜单下的“")
+                                  + limitMenu(family) + QStringLiteral("”修改."),
+                              QString());
+    return SheetKey::Drop;
+}
+
+} // namespace ost

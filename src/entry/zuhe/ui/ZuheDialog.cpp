@@ -1,0 +1,178 @@
+#include "entry/zuhe/ui/ZuheDialog.h"
+
+#include "model/Numbers.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace ost {
+
+namespace {
+
+// The wave colours of the number captions (&HFF, &HFF0000, &HFF00).
+QColor waveColour(int n)
+{
+    switch (colourOf(n)) {
+    case 0: return QColor(255, 0, 0);
+    case 1: return QColor(0, 0, 255);
+    default: return QColor(0, 255, 0);
+    }
+}
+
+QString objectNameOf(const ZuheBox& box)
+{
+    switch (box.group) {
+    case ZuheGroup::Zodiac: return QStringLiteral("Check1_%1").arg(box.index);
+    case ZuheGroup::Tail: return QStringLiteral("Check2_%1").arg(box.index);
+    case ZuheGroup::Head: return QStringLiteral("Check3_%1").arg(box.index);
+    case ZuheGroup::Big: return QStringLiteral("chkBig");
+    case ZuheGroup::Small: return QStringLiteral("chkSml");
+    case ZuheGroup::Odd: return QStringLiteral("chkDan");
+    case ZuheGroup::Even: return QStringLiteral("chkShg");
+    case ZuheGroup::HeDan: return QStringLiteral("chkHd");
+    case ZuheGroup::HeShuang: return QStringLiteral("chkHs");
+    case ZuheGroup::Red: return QStringLiteral("chkHb");
+    case ZuheGroup::Blue: return QStringLiteral("chkLb");
+    case ZuheGroup::Green: return QStringLiteral("chkVb");
+    }
+    return QString();
+}
+
+} // namespace
+
+ZuheDialog::ZuheDialog(bool ign49, const std::array<QString, 13>& sxNames, QWidget* parent)
+    : QDialog(parent), picker_(ign49)
+{
+    setWindowTitle(QStringLiteral("组合投注"));
+    setObjectName(QStringLiteral("frmZuhe"));
+    auto* root = new QVBoxLayout(this);
+
+    // "组合下注": the numbers, the nine property toggles and "全部清除".
+    auto* numbers = new QGroupBox(QStringLiteral("组合下注"), this);
+    auto* grid = new QGridLayout(numbers);
+    for (int n = 1; n <= kNumbers; ++n) {
+        auto* box = new QCheckBox(QString::number(n), numbers);
+        box->setObjectName(QStringLiteral("chkNum%1").arg(n));
+        QPalette pal = box->palette();
+        pal.setColor(QPalette::WindowText, waveColour(n));
+        box->setPalette(pal);
+        // The boxes only show the picked set: a tick by hand would not be picked.
+        box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        box->setFocusPolicy(Qt::NoFocus);
+        grid->addWidget(box, (n - 1) / 10, (n - 1) % 10);
+        chkNum_[std::size_t(n)] = box;
+    }
+
+    const auto& all = zuheBoxes();
+    filters_.resize(all.size(), nullptr);
+    auto* zodiacs = new QGroupBox(QStringLiteral("生肖选择"), this);
+    auto* tails = new QGroupBox(QStringLiteral("尾段选择"), this);
+    auto* heads = new QGroupBox(QStringLiteral("头段选择"), this);
+    auto* zodiacGrid = new QGridLayout(zodiacs);
+    auto* tailGrid = new QGridLayout(tails);
+    auto* headRow = new QHBoxLayout(heads);
+    auto* propertyRow = new QHBoxLayout;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const ZuheBox box = all[i];
+        QWidget* frame = numbers;
+        if (box.group == ZuheGroup::Zodiac)
+            frame = zodiacs;
+        else if (box.group == ZuheGroup::Tail)
+            frame = tails;
+        else if (box.group == ZuheGroup::Head)
+            frame = heads;
+        auto* b = new QPushButton(zuheCaption(box, sxNames), frame);
+        b->setObjectName(objectNameOf(box));
+        b->setCheckable(true);
+        connect(b, &QPushButton::clicked, this, [this, box](bool ticked) {
+            picker_.click(box, ticked);
+            showPicked();
+        });
+        switch (box.group) {
+        case ZuheGroup::Zodiac: zodiacGrid->addWidget(b, (box.index - 1) / 6, (box.index - 1) % 6); break;
+        case ZuheGroup::Tail: tailGrid->addWidget(b, box.index / 5, box.index % 5); break;
+        case ZuheGroup::Head: headRow->addWidget(b); break;
+        default: propertyRow->addWidget(b); break;
+        }
+        filters_[i] = b;
+    }
+    command10_ = new QPushButton(QStringLiteral("全部清除"), numbers);
+    command10_->setObjectName(QStringLiteral("Command10"));
+    propertyRow->addWidget(command10_);
+    grid->addLayout(propertyRow, 5, 0, 1, 10);
+    connect(command10_, &QPushButton::clicked, this, [this] {
+        picker_.clearAll();
+        for (QPushButton* b : filters_)
+            b->setChecked(false);
+        showPicked();
+    });
+
+    auto* logic = new QGroupBox(QStringLiteral("组合逻辑选择"), this);
+    auto* logicRow = new QHBoxLayout(logic);
+    optLj_[0] = new QRadioButton(QStringLiteral("逻辑或"), logic);
+    optLj_[1] = new QRadioButton(QStringLiteral("逻辑和"), logic);
+    for (int i = 0; i < 2; ++i) {
+        optLj_[std::size_t(i)]->setObjectName(QStringLiteral("optLj%1").arg(i));
+        logicRow->addWidget(optLj_[std::size_t(i)]);
+        connect(optLj_[std::size_t(i)], &QRadioButton::clicked, this,
+                [this] { picker_.setAndMode(optLj_[1]->isChecked()); });
+    }
+    optLj_[0]->setChecked(true);
+
+    cmdOK_ = new QPushButton(QStringLiteral("确定(&K)"), this);
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancle_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+    cmdCancle_->setObjectName(QStringLiteral("cmdCancle"));
+    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdCancle_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* lower = new QHBoxLayout;
+    lower->addWidget(zodiacs, 2);
+    lower->addWidget(tails, 2);
+    auto* side = new QVBoxLayout;
+    side->addWidget(heads);
+    side->addWidget(logic);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdOK_);
+    buttons->addWidget(cmdCancle_);
+    side->addLayout(buttons);
+    lower->addLayout(side, 1);
+    root->addWidget(numbers);
+    root->addLayout(lower);
+    showPicked();
+}
+
+QPushButton* ZuheDialog::filterButton(const ZuheBox& box) const
+{
+    const auto& all = zuheBoxes();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i] == box)
+            return filters_[i];
+    return nullptr;
+}
+
+void ZuheDialog::showPicked()
+{
+    for (int n = 1; n <= kNumbers; ++n)
+        chkNum_[std::size_t(n)]->setChecked(picker_.picked()[std::size_t(n)]);
+}
+
+void showZuhe(Ledger& ledger, QWidget* parent)
+{
+    Command8Click(ledger, [&]() -> std::optional<NumberSet> {
+        const AppState& st = ledger.state();
+        ZuheDialog dialog(st.bolIgn49, st.SxName, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt; // "取消(&C)" or the close box
+        return dialog.picker().picked();
+    });
+}
+
+} // namespace ost
