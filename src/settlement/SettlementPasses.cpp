@@ -2,8 +2,10 @@
 
 #include "model/Amount.h"
 #include "model/Numbers.h"
+#include "model/Odds.h"
 #include "shell/AppState.h"
 
+#include <QHash>
 #include <QVariant>
 #include <cmath>
 #include <functional>
@@ -78,22 +80,23 @@ bool isItemRow(const QSqlRecord& row)
     return true;
 }
 
-// The colour passes: each non-empty item column adds its stake and rebate once
-// and its prize at every number it wins.
-struct ColourKind {
+// The item passes (colour and range kinds): each non-empty item column adds its
+// stake and rebate once and its prize at every number it wins.
+struct ItemKind {
+    const char* prefix; // the item columns are prefix1, prefix2, …
     int columns;
     std::function<bool(int column, int n)> wins;
 };
 
-void colourPass(const StakeRows& rows, const ColourKind& kind, SettlementWork::PerNumber& prize,
-                std::int32_t& stakeSum, float& rebate)
+void itemPass(const StakeRows& rows, const ItemKind& kind, SettlementWork::PerNumber& prize,
+              std::int32_t& stakeSum, float& rebate)
 {
     for (const QSqlRecord& row : rows) {
         if (!isItemRow(row))
             continue;
         const Pair p = pairOf(row);
         for (int c = 1; c <= kind.columns; ++c) {
-            const auto s = amountAt(row, col("Bs", c));
+            const auto s = amountAt(row, col(kind.prefix, c));
             if (!s)
                 continue;
             stakeSum = addRounded(stakeSum, *s);
@@ -103,6 +106,38 @@ void colourPass(const StakeRows& rows, const ColourKind& kind, SettlementWork::P
             addRebate(rebate, *s, p);
         }
     }
+}
+
+// The seven drawn numbers, special number first, as whole numbers; nullopt where
+// a box does not hold a number.
+std::array<std::optional<int>, 7> drawnNumbers(const PassContext& ctx)
+{
+    std::array<std::optional<int>, 7> out;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        if (const auto v = parseNumber(ctx.KaijiangHm[i]))
+            if (const auto n = toInt32(*v))
+                out[i] = *n;
+    return out;
+}
+
+// The plain zodiac odds and rebates of a customer, read from his settings; a key
+// that is missing or does not convert takes its default.
+struct ZodiacPrices {
+    double peilv, huishui;   // positions 2..12
+    double peilv5, huishui5; // position 1, which owns five numbers
+};
+
+ZodiacPrices zodiacPrices(const SettingsStore& settings, const QString& name)
+{
+    const OddsSet o = readOdds(settings, name);
+    return {double(o.peilv[RowSx]), double(o.huishui[RowSx]), double(o.peilv[RowSx5]),
+            double(o.huishui[RowSx5])};
+}
+
+// A zodiac row's DuoXiao: nullopt when empty or not a number.
+std::optional<double> duoXiaoOf(const QSqlRecord& row)
+{
+    return amountAt(row, QStringLiteral("DuoXiao"));
 }
 
 // Which number-row Types count: colour and range Types always (the fold decides
@@ -150,37 +185,83 @@ void passBose(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
     if (!ctx.st.bolChkBs)
         return;
     // 红波, 蓝波, 绿波 win on every member of their wave, 49 (green) included.
-    const ColourKind kind{3, [](int c, int n) { return colourOf(n) == c - 1; }};
-    colourPass(rows, kind, w.JiangjinNumBs, w.XiazhuBsSum, w.HuishuiBs);
+    const ItemKind kind{"Bs", 3, [](int c, int n) { return colourOf(n) == c - 1; }};
+    itemPass(rows, kind, w.JiangjinNumBs, w.XiazhuBsSum, w.HuishuiBs);
 }
 
-void passPtShengxiao(SettlementWork&, const StakeRows&, const PassContext&)
+void passPtShengxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
 {
-    // 平特肖 (while its box is ticked): per row, the first drawn number (special
-    // number first) whose zodiac column is filled is the hit; its stake goes to
-    // XiazhuPtxSum and HuishuiPtx, and its prize stands at every drawn number in
-    // JiangjinNumPtx; a row without a hit counts the stake of its first filled
-    // column, without a prize. Not counted yet.
+    if (!ctx.st.bolChkPtx)
+        return;
+    const auto drawn = drawnNumbers(ctx);
+    for (const QSqlRecord& row : rows) {
+        std::array<std::optional<double>, 13> stake;
+        for (int z = 1; z <= kZodiacs; ++z)
+            stake[std::size_t(z)] = amountAt(row, col("Sx", z));
+        // The hit: the first drawn number, special number first, whose zodiac
+        // column is filled. Only one column of a row counts, hit or miss.
+        std::optional<double> a;
+        for (const auto& n : drawn) {
+            if (n && *n >= 1)
+                a = stake[std::size_t(zodiacPosition(*n))];
+            if (a)
+                break;
+        }
+        const bool hit = a.has_value();
+        // Without a hit, the first filled column counts, without a prize.
+        for (int z = 1; z <= kZodiacs && !a; ++z)
+            a = stake[std::size_t(z)];
+        if (!a)
+            continue;
+        const Pair p = pairOf(row);
+        w.XiazhuPtxSum = addRounded(w.XiazhuPtxSum, *a);
+        addRebate(w.HuishuiPtx, *a, p);
+        if (!hit)
+            continue;
+        // The prize stands once at each drawn number: a number typed twice in
+        // the draw does not pay the row twice.
+        std::array<bool, 50> entered{};
+        for (const auto& n : drawn) {
+            if (!n || *n < 1 || *n > kNumbers || entered[std::size_t(*n)])
+                continue;
+            entered[std::size_t(*n)] = true;
+            addPrize(w.JiangjinNumPtx[std::size_t(*n)], *a, p);
+        }
+    }
 }
 
-void passPtlShengxiao(SettlementWork& w, const StakeRows&, const PassContext& ctx)
+void passPtlShengxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
 {
     // The drawn zodiac marks and the chain stake total are prepared for every
     // customer, whatever the box says.
     w.drawnZodiac.fill(false);
     w.XiazhuPtlxSum = 0;
-    for (const QString& text : ctx.KaijiangHm) {
-        const auto v = parseNumber(text);
-        if (!v)
-            continue;
-        const auto n = toInt32(*v);
+    for (const auto& n : drawnNumbers(ctx))
         if (n && *n >= 1)
             w.drawnZodiac[std::size_t(*n % 12)] = true;
+    if (!ctx.st.bolChkPtlx)
+        return;
+    for (const QSqlRecord& row : rows) {
+        const Pair p = pairOf(row);
+        for (int k = 2; k <= 4; ++k) {
+            const auto a = amountAt(row, col("Sx", k));
+            if (!a || *a == 0)
+                continue;
+            w.XiazhuPtlx[std::size_t(k)] = addRounded(w.XiazhuPtlx[std::size_t(k)], *a);
+            w.XiazhuPtlxSum = addRounded(w.XiazhuPtlxSum, *a);
+            addRebate(w.HuishuiPtlx, *a, p);
+            // The chain wins when each of its first k positions is drawn. A
+            // chain whose positions cannot all be read is not paid.
+            bool wins = true;
+            for (int j = 1; j <= k && wins; ++j) {
+                const auto pos = amountAt(row, col("S", j));
+                const auto z = pos ? toInt32(*pos) : std::nullopt;
+                wins = z && *z >= 1 && *z <= kZodiacs && w.drawnZodiac[std::size_t(*z % 12)];
+            }
+            if (wins)
+                addPrize(w.JiangjinPtlx[std::size_t(k)], *a, p);
+        }
     }
-    // 平特连肖 (while its box is ticked): each chain of size 2..4 adds its stake to
-    // XiazhuPtlx(k) and XiazhuPtlxSum and its rebate to HuishuiPtlx; a chain whose
-    // positions are all marked above adds its prize to JiangjinPtlx(k). Not
-    // counted yet.
 }
 
 void passBoseDs(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
@@ -188,10 +269,10 @@ void passBoseDs(SettlementWork& w, const StakeRows& rows, const PassContext& ctx
     if (!ctx.st.bolChkBsDs)
         return;
     // Odd columns are 单, even columns 双, over 1..49.
-    const ColourKind kind{6, [](int c, int n) {
-                              return colourOf(n) == (c - 1) / 2 && n % 2 == c % 2;
-                          }};
-    colourPass(rows, kind, w.JiangjinNumBsds, w.XiazhuBsdsSum, w.HuishuiBsds);
+    const ItemKind kind{"Bs", 6, [](int c, int n) {
+                            return colourOf(n) == (c - 1) / 2 && n % 2 == c % 2;
+                        }};
+    itemPass(rows, kind, w.JiangjinNumBsds, w.XiazhuBsdsSum, w.HuishuiBsds);
 }
 
 void passBoseDx(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
@@ -199,50 +280,119 @@ void passBoseDx(SettlementWork& w, const StakeRows& rows, const PassContext& ctx
     if (!ctx.st.bolChkBsDx)
         return;
     // Odd columns are 小, even columns 大, over 1..48: 49 never wins.
-    const ColourKind kind{6, [](int c, int n) {
-                              return n <= 48 && colourOf(n) == (c - 1) / 2
-                                  && (n >= 25) == (c % 2 == 0);
-                          }};
-    colourPass(rows, kind, w.JiangjinNumBsdx, w.XiazhuBsdxSum, w.HuishuiBsdx);
+    const ItemKind kind{"Bs", 6, [](int c, int n) {
+                            return n <= 48 && colourOf(n) == (c - 1) / 2
+                                && (n >= 25) == (c % 2 == 0);
+                        }};
+    itemPass(rows, kind, w.JiangjinNumBsdx, w.XiazhuBsdxSum, w.HuishuiBsdx);
 }
 
-void passShengxiao(SettlementWork&, const StakeRows&, const PassContext&)
+void passShengxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
 {
-    // Plain zodiac bets (生肖 ticked, SXRHM off), rows with DuoXiao 0: priced with
-    // the zodiac odds and rebates stored for the row's customer (SxPeilv,
-    // SxHuishui, SxPeilv5, SxHuishui5), into XiazhuSxSum, HuishuiSx and
-    // JiangjinNumSx at the numbers of each staked position. Not counted yet.
+    if (!ctx.st.bolChkSx || ctx.st.bolSxRHm)
+        return;
+    // Priced at the zodiac odds of the row's customer as they stand now, not at
+    // the pair copied into the row.
+    QHash<QString, ZodiacPrices> prices;
+    for (const QSqlRecord& row : rows) {
+        const auto duoXiao = duoXiaoOf(row);
+        if (!duoXiao || *duoXiao != 0)
+            continue;
+        const QString name = row.value(QStringLiteral("Name")).toString();
+        auto it = prices.constFind(name);
+        if (it == prices.constEnd())
+            it = prices.insert(name, zodiacPrices(ctx.settings, name));
+        const ZodiacPrices& z = *it;
+        for (int pos = 1; pos <= kZodiacs; ++pos) {
+            const auto a = amountAt(row, col("Sx", pos));
+            if (!a)
+                continue;
+            const Pair p = pos == 1 ? Pair{z.peilv5, z.huishui5} : Pair{z.peilv, z.huishui};
+            w.XiazhuSxSum = addRounded(w.XiazhuSxSum, roundHalfEven(*a));
+            for (int n = pos; n <= kNumbers; n += kZodiacs)
+                addPrize(w.JiangjinNumSx[std::size_t(n)], *a, p);
+            addRebate(w.HuishuiSx, *a, p);
+        }
+    }
 }
 
-void passDuoXiao(SettlementWork&, const StakeRows&, const PassContext&)
+void passDuoXiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
 {
-    // 多肖 bets (多肖 ticked), rows with DuoXiao above 0: the stake once per row
-    // into XiazhuDuoXiaoSum and HuishuiDuoXiao, prizes at the numbers 1..48 of
-    // the chosen positions into JiangjinNumDuoXiao. Not counted yet.
+    if (!ctx.st.bolChkDuoXiao)
+        return;
+    for (const QSqlRecord& row : rows) {
+        const auto duoXiao = duoXiaoOf(row);
+        if (!duoXiao || !(*duoXiao > 0))
+            continue;
+        // A zodiac is chosen where its column holds an amount other than zero,
+        // so a sold bet counts with its sign.
+        std::array<double, 13> amount{};
+        int first = 0;
+        for (int z = 1; z <= kZodiacs; ++z) {
+            const auto v = amountAt(row, col("Sx", z));
+            if (v && *v != 0) {
+                amount[std::size_t(z)] = *v;
+                if (!first)
+                    first = z;
+            }
+        }
+        if (!first)
+            continue;
+        const Pair p = pairOf(row);
+        const double a = amount[std::size_t(first)];
+        w.XiazhuDuoXiaoSum = addRounded(w.XiazhuDuoXiaoSum, a);
+        addRebate(w.HuishuiDuoXiao, a, p);
+        // No 多肖 bet wins on 49, whatever Ign49 says.
+        for (int n = 1; n <= 48; ++n)
+            if (const double v = amount[std::size_t(zodiacPosition(n))]; v != 0)
+                addPrize(w.JiangjinNumDuoXiao[std::size_t(n)], v, p);
+    }
 }
 
-void passDanshuang(SettlementWork&, const StakeRows&, const PassContext&)
+void passDanshuang(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
 {
-    // 单双 item rows (单双 ticked): XiazhuDsSum, HuishuiDs, JiangjinNumDs; 49 wins
-    // 单 only while Ign49 is off. Not counted yet.
+    if (!ctx.st.bolChkDs)
+        return;
+    const bool ign49 = ctx.st.bolIgn49;
+    const ItemKind kind{"Ds", 2, [ign49](int c, int n) {
+                            return c == 1 ? isOdd(n, ign49) : isEven(n, ign49);
+                        }};
+    itemPass(rows, kind, w.JiangjinNumDs, w.XiazhuDsSum, w.HuishuiDs);
 }
 
-void passDaxiao(SettlementWork&, const StakeRows&, const PassContext&)
+void passDaxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
 {
-    // 大小 item rows (大小 ticked): XiazhuDxSum, HuishuiDx, JiangjinNumDx; 49 wins
-    // 大 only while Ign49 is off. Not counted yet.
+    if (!ctx.st.bolChkDx)
+        return;
+    const bool ign49 = ctx.st.bolIgn49;
+    const ItemKind kind{"Dx", 2, [ign49](int c, int n) {
+                            return c == 1 ? isBig(n, ign49) : isSmall(n, ign49);
+                        }};
+    itemPass(rows, kind, w.JiangjinNumDx, w.XiazhuDxSum, w.HuishuiDx);
 }
 
-void passDxDs(SettlementWork&, const StakeRows&, const PassContext&)
+void passDxDs(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
 {
-    // 大小单双 item rows (大小单双 ticked): XiazhuDxdsSum, HuishuiDxds,
-    // JiangjinNumDxds; 49 wins 大单 only while Ign49 is off. Not counted yet.
+    if (!ctx.st.bolChkDxDs)
+        return;
+    // 大单, 大双, 小单, 小双.
+    const bool ign49 = ctx.st.bolIgn49;
+    const ItemKind kind{"Dxds", 4, [ign49](int c, int n) {
+                            const bool size = c <= 2 ? isBig(n, ign49) : isSmall(n, ign49);
+                            return size && (c % 2 == 1 ? isOdd(n, ign49) : isEven(n, ign49));
+                        }};
+    itemPass(rows, kind, w.JiangjinNumDxds, w.XiazhuDxdsSum, w.HuishuiDxds);
 }
 
-void passHedanshuang(SettlementWork&, const StakeRows&, const PassContext&)
+void passHedanshuang(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
 {
-    // 和单双 item rows (和单双 ticked): XiazhuHedsSum, HuishuiHeds,
-    // JiangjinNumHeds; 49 wins 和单 only while Ign49 is off. Not counted yet.
+    if (!ctx.st.bolChkHeds)
+        return;
+    const bool ign49 = ctx.st.bolIgn49;
+    const ItemKind kind{"Heds", 2, [ign49](int c, int n) {
+                            return c == 1 ? isHeDan(n, ign49) : isHeShuang(n, ign49);
+                        }};
+    itemPass(rows, kind, w.JiangjinNumHeds, w.XiazhuHedsSum, w.HuishuiHeds);
 }
 
 void foldResults(SettlementWork& w, const AppState& st, std::array<std::int32_t, 50>& chaoXian)

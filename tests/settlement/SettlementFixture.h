@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace ost::test {
 
@@ -46,16 +47,68 @@ struct SettlementFixture : ::testing::Test {
         ASSERT_TRUE(db::appendRow(db(), "Tema", row));
     }
 
+    // An item row of a colour or range table with stakes by item column
+    // (prefix1, prefix2, …).
+    void itemRow(const char* table, const char* prefix, const QString& name, QVariant peilv,
+                 QVariant huishui, std::initializer_list<std::pair<int, double>> stakes,
+                 bool meima = false, bool sanlie = false)
+    {
+        db::Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", peilv},
+                    {"Huishui", huishui}, {"Meima", int(meima)}, {"Sanlie", int(sanlie)}};
+        for (const auto& [c, amount] : stakes)
+            row.push_back({QStringLiteral("%1%2").arg(QString::fromLatin1(prefix)).arg(c), amount});
+        ASSERT_TRUE(db::appendRow(db(), table, row));
+    }
+
     // A colour item row (Bose, BoseDs or BoseDx) with stakes by column Bs1..Bs6.
     void colourRow(const char* table, const QString& name, int peilv, int huishui,
                    std::initializer_list<std::pair<int, double>> stakes, bool meima = false,
                    bool sanlie = false)
     {
-        db::Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", peilv},
-                    {"Huishui", huishui}, {"Meima", int(meima)}, {"Sanlie", int(sanlie)}};
-        for (const auto& [c, amount] : stakes)
-            row.push_back({QStringLiteral("Bs%1").arg(c), amount});
+        itemRow(table, "Bs", name, peilv, huishui, stakes, meima, sanlie);
+    }
+
+    // A zodiac row (Shengxiao): DuoXiao 0 for plain zodiacs, 4..6 for 多肖; stakes
+    // by position Sx1..Sx12.
+    void zodiacRow(const QString& name, QVariant duoXiao, QVariant peilv, QVariant huishui,
+                   std::initializer_list<std::pair<int, double>> stakes)
+    {
+        positionRow("Shengxiao",
+                    {{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"DuoXiao", duoXiao},
+                     {"Peilv", peilv}, {"Huishui", huishui}},
+                    stakes);
+    }
+
+    // A 平特肖 row (PtShengxiao) with stakes by position Sx1..Sx12.
+    void ptxRow(const QString& name, int peilv, int huishui,
+                std::initializer_list<std::pair<int, double>> stakes)
+    {
+        positionRow("PtShengxiao",
+                    {{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", peilv},
+                     {"Huishui", huishui}},
+                    stakes);
+    }
+
+    // A row of a zodiac table with stakes by position Sx1..Sx12.
+    void positionRow(const char* table, db::Row row,
+                     std::initializer_list<std::pair<int, double>> stakes)
+    {
+        for (const auto& [z, amount] : stakes)
+            row.push_back({QStringLiteral("Sx%1").arg(z), amount});
         ASSERT_TRUE(db::appendRow(db(), table, row));
+    }
+
+    // A 平特连肖 row (PtlShengxiao): the chain's positions in S1.., its stake in
+    // the column of its size.
+    void ptlxRow(const QString& name, const std::vector<int>& chain, double amount, int peilv,
+                 int huishui)
+    {
+        db::Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", peilv},
+                    {"Huishui", huishui}, {"DuoXiao", int(chain.size())},
+                    {QStringLiteral("Sx%1").arg(chain.size()), amount}};
+        for (std::size_t j = 0; j < chain.size(); ++j)
+            row.push_back({QStringLiteral("S%1").arg(j + 1), chain[j]});
+        ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao", row));
     }
 
     static DrawEntry draw(const QString& special, const QString& qihao = "2006018")
@@ -65,8 +118,13 @@ struct SettlementFixture : ::testing::Test {
 
     SettlementResult settle(const QString& special, const QString& qihao = "2006018")
     {
+        return settle(draw(special, qihao));
+    }
+
+    SettlementResult settle(const DrawEntry& entry)
+    {
         SettlementResult r;
-        EXPECT_EQ(settlePeriod(*f.ledger, draw(special, qihao), &r), SettleOutcome::Settled)
+        EXPECT_EQ(settlePeriod(*f.ledger, entry, &r), SettleOutcome::Settled)
             << r.error.toStdString();
         return r;
     }
