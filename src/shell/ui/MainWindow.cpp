@@ -2,6 +2,7 @@
 
 #include "customers/Customers.h"
 #include "customers/ui/CusAddDialog.h"
+#include "customers/ui/CustomerMenus.h"
 #include "display/ExposureTexts.h"
 #include "display/JineXianshi.h"
 #include "entry/Board.h"
@@ -11,6 +12,7 @@
 #include "shell/ui/AccessMenus.h"
 #include "settlement/ui/SettlementMenus.h"
 #include "shell/ui/LoginDialog.h"
+#include "shell/ui/MainWindowBars.h"
 
 #include <QAction>
 #include <QApplication>
@@ -243,7 +245,8 @@ void MainWindow::buildMenus()
 
     QMenu* setup = addMenu(this, bar, "mnuSetup", QStringLiteral("系统设置(&S)"));
     addItem(setup, QStringLiteral("mnuYearSet"), QStringLiteral("设置年份(&Y)"), [&L] { L.mnuYearSetClick(); });
-    addItem(setup, QStringLiteral("mnuPlSetup"), QStringLiteral("默认赔率(&D)"));
+    addItem(setup, QStringLiteral("mnuPlSetup"), QStringLiteral("默认赔率(&D)"),
+            [this] { mnuPlSetupClick(ledger_, this); });
     addItem(setup, QStringLiteral("mnuPsw"), QStringLiteral("系统密码(&S)"), [this] { mnuPswClick(ledger_, this); });
     addItem(setup, QStringLiteral("mnuManager"), QStringLiteral("管理员设置(&M)"),
             [this] { mnuManagerClick(ledger_, this); });
@@ -316,7 +319,8 @@ void MainWindow::buildPopupMenus()
 {
     ui_.mnuCusmsg = popupMenu(this, "mnuCusmsg", QStringLiteral("客户管理"));
     addItem(ui_.mnuCusmsg, QStringLiteral("mnuAddcus"), QStringLiteral("添加客户"), [this] { showAddDialog(); });
-    addItem(ui_.mnuCusmsg, QStringLiteral("msgRivcus"), QStringLiteral("修改客户"));
+    addItem(ui_.mnuCusmsg, QStringLiteral("msgRivcus"), QStringLiteral("修改客户"),
+            [this] { msgRivcusClick(ledger_, this); });
     addItem(ui_.mnuCusmsg, QStringLiteral("mnuDelcus"), QStringLiteral("删除客户"), [this] {
         if (mnuDelcusClick(ledger_))
             ui_.MSFlexGrid1->setFocus();
@@ -436,20 +440,44 @@ void MainWindow::showComputation()
     setTexts(ui_.lblCe, t.lblCe, 1, 50);
     setTexts(ui_.lblMai, t.lblMai, 1, 50);
     setTexts(ui_.lblMaiPer, t.lblMaiPer, 1, 50);
-
-    setTexts(ui_.lblSxJin, t.lblSxJin, 1, 12);
-    setTexts(ui_.lblBs, t.lblBs, 1, 3);
-    setTexts(ui_.lblBsDS, t.lblBsDS, 1, 6);
-    setTexts(ui_.lblBsDX, t.lblBsDX, 1, 6);
-    setTexts(ui_.lblDx, t.lblDx, 1, 2);
-    setTexts(ui_.lblDxDs, t.lblDxDs, 1, 4);
-    setTexts(ui_.lblDs, t.lblDs, 1, 2);
-    setTexts(ui_.lblHeDs, t.lblHeDs, 1, 2);
-    setTexts(ui_.lblDuoXiao, t.lblDuoXiao, 4, 6);
-    ui_.lblPtXiao->setText(t.lblPtXiao);
-    setTexts(ui_.lblPtlXiao, t.lblPtlXiao, 2, 4);
+    // The zodiac lay-off: a cut position or chain length shows its sale.
+    setTexts(ui_.lblMaiPtx, e.MaiPtxText, 1, 12);
+    setTexts(ui_.lblMaiPtlx, e.MaiPtlxText, 2, 4);
 
     fillRanking(e.ranking);
+    showFigures(e);
+}
+
+void MainWindow::showFigures(const Exposure& e)
+{
+    const ResultFigures& f = e.fig;
+    setTexts(ui_.lblSxJin, f.lblSxJin, 1, 12);
+    setTexts(ui_.lblBs, f.lblBs, 1, 3);
+    setTexts(ui_.lblBsDS, f.lblBsDS, 1, 6);
+    setTexts(ui_.lblBsDX, f.lblBsDX, 1, 6);
+    setTexts(ui_.lblDx, f.lblDx, 1, 2);
+    setTexts(ui_.lblDxDs, f.lblDxDs, 1, 4);
+    setTexts(ui_.lblDs, f.lblDs, 1, 2);
+    setTexts(ui_.lblHeDs, f.lblHeDs, 1, 2);
+    setTexts(ui_.lblDuoXiao, f.lblDuoXiao, 4, 6);
+    ui_.lblPtXiao->setText(f.lblPtXiao);
+    setTexts(ui_.lblPtlXiao, f.lblPtlXiao, 2, 4);
+
+    ui_.lblZdlr->setText(f.lblZdlr);
+    ui_.lblZxlr->setText(f.lblZxlr);
+    ui_.lblPjlr->setText(f.lblPjlr);
+    ui_.lblYm->setText(f.lblYm);
+    ui_.lblCe[50]->setText(f.lblCeTotal);
+    ui_.lblHeji->setText(f.lblHeji);
+    ui_.lblHeshui->setText(f.lblHeshui);
+
+    // Without a profit anywhere the tiles stay blank.
+    for (std::size_t n = 1; n <= 49; ++n) {
+        if (f.barsDrawn)
+            ui_.PicRect[n]->setBar(f.bars[n], f.barScale);
+        else
+            ui_.PicRect[n]->clearBar();
+    }
 }
 
 void MainWindow::fillRanking(const std::vector<RankRow>& rows)

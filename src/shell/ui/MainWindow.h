@@ -36,6 +36,8 @@ class QTableWidget;
 
 namespace ost {
 
+class ResultBarTile;
+
 class MainWindow : public QMainWindow, public LedgerView {
     Q_OBJECT
 public:
@@ -161,7 +163,7 @@ public:
         QTabBar* TabStrip2 = nullptr;
         std::array<QFrame*, 4> PicCe{};
         std::array<QLabel*, 51> lblCe{};        // 0 "总计", 1..49, 50 the total
-        std::array<QFrame*, 50> PicRect{};      // 1..49 result bars
+        std::array<ResultBarTile*, 50> PicRect{}; // 1..49 result bars
         std::array<QLabel*, 57> lblMai{};       // 0..50 and 56
         std::array<QLabel*, 13> lblMaiPtx{};    // 0 the heading, 1..12
         std::array<QLabel*, 13> lblMaiPtxName{}; // 1..12
@@ -248,6 +250,7 @@ private:
     void option1MouseUp(int preset);
     void postingListMouseUp(const QPoint& globalPos);
     void fillRanking(const std::vector<RankRow>& rows);
+    void showFigures(const Exposure& e);
     static void postingListWidths(QTableView* view);
 
     // Names a control, puts it at its design place and records it for the scaling.

@@ -6,6 +6,7 @@
 
 #include "model/Numbers.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/MainWindowBars.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -434,7 +435,9 @@ void MainWindow::buildResultPanels(QWidget* area)
             const int row = n <= 25 ? 0 : 1;
             const int x = 6 + (row == 0 ? n - 1 : n - 26) * 26;
             const int y = 6 + row * 98;
-            QFrame* tile = addPicture(p, indexed("PicRect", n), QRect(x, y, 24, 76));
+            auto* tile = placed(new ResultBarTile(p), indexed("PicRect", n), ControlKind::PictureBox,
+                                QRect(x, y, 24, 76));
+            tile->setFrameStyle(QFrame::Box | QFrame::Plain);
             setBack(tile, Qt::white);
             ui_.PicRect[std::size_t(n)] = tile;
             QLabel* num = addLabel(p, indexed("lblRectNum", n), two(n), QRect(x, y + 77, 24, 17));

@@ -9,9 +9,11 @@
 #include "display/Ranking.h"
 #include "entry/Board.h"
 #include "entry/Keypad.h"
+#include "entry/zodiac/ui/ZodiacPickerDialog.h"
 #include "maintenance/Maintenance.h"
 #include "posting/Paoshou.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/MainWindowBars.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -92,6 +94,13 @@ void MainWindow::wireBoard()
     items(ui_.lblHeDs, BoardItem::HeDs);
     onMouse(ui_.lblPtx, [&L](Qt::MouseButton b) { lblPtxMouseUp(L, leftOrRight(b)); });
     onMouse(ui_.lblPtXiao, [&L](Qt::MouseButton b) { lblPtXiaoMouseUp(L, leftOrRight(b)); });
+    // The zodiac picks: each label opens its picker over the window.
+    for (int k = 4; k <= 6; ++k)
+        onMouse(ui_.lblDuoXiao[std::size_t(k)],
+                [this, k](Qt::MouseButton b) { duoXiaoLabelMouseUp(ledger_, k, leftOrRight(b), this); });
+    for (int k = 2; k <= 4; ++k)
+        onMouse(ui_.lblPtlXiao[std::size_t(k)],
+                [this, k](Qt::MouseButton b) { ptlXiaoLabelMouseUp(ledger_, k, leftOrRight(b), this); });
 
     connect(ui_.Command6, &QPushButton::clicked, this, [&L] { Command6Click(L); });
     connect(ui_.Command7, &QPushButton::clicked, this, [&L] { Command7Click(L); });
