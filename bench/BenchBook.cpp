@@ -27,7 +27,7 @@ namespace ost::bench {
 namespace {
 
 // Raised when the layout of a book changes, so that older books are rebuilt.
-constexpr int kBookVersion = 1;
+constexpr int kBookVersion = 2;
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
 

@@ -64,7 +64,7 @@ void tickAsWindowLoads(AppState& st);
 void selectSpecialNumbers(AppState& st, std::mt19937& rng);
 
 // A view that keeps the posting list as the main window does: on every
-// showPostingList the list model is refilled with the query of the current view.
+// showPostingList the list model is refreshed with the query of the current view.
 class ListView : public LedgerView {
 public:
     Ledger* ledger = nullptr;
@@ -72,7 +72,7 @@ public:
     void showPostingList() override
     {
         if (ledger)
-            model.refill(ledger->store().main(), postingListQuery(ledger->state()));
+            model.refresh(ledger->store().main(), postingListQuery(ledger->state()));
     }
 };
 

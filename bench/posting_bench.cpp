@@ -1,7 +1,7 @@
 // One posting as the operator makes it on a book of 1 000, 10 000 and 100 000
 // postings: the posting routine stores the selection, then the overall
-// computation runs and the posting list is refilled. The list refill alone is
-// measured too, to tell the two costs apart.
+// computation runs and the posting list is brought up to date. The list refresh
+// and a whole refill are measured alone too, to tell the costs apart.
 
 #include "BenchBook.h"
 
@@ -38,7 +38,7 @@ void BM_AddictJisuanXianShiFlex(benchmark::State& state)
     state.counters["list_rows"] = double(b.view.model.rowCount());
 }
 
-// The XianShiFlex part alone: the overall posting list refilled.
+// The XianShiFlex part alone: the overall posting list refreshed (nothing new).
 void BM_XianShiFlex(benchmark::State& state)
 {
     PostingBook& b = postingBook(int(state.range(0)));
@@ -47,7 +47,18 @@ void BM_XianShiFlex(benchmark::State& state)
     state.counters["list_rows"] = double(b.view.model.rowCount());
 }
 
+// The whole overall list read again, as at start-up or after a deletion.
+void BM_PostingListRefill(benchmark::State& state)
+{
+    PostingBook& b = postingBook(int(state.range(0)));
+    PostingListModel model;
+    for (auto _ : state)
+        model.refill(b.book.store().main(), postingListQuery(b.book.state()));
+    state.counters["list_rows"] = double(model.rowCount());
+}
+
 BENCHMARK(BM_AddictJisuanXianShiFlex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_XianShiFlex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PostingListRefill)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace

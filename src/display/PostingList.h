@@ -11,6 +11,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace ost {
@@ -47,6 +49,12 @@ public:
     // Runs the query and takes its rows. When the query fails the rows shown stay
     // as they were and false is returned.
     bool refill(QSqlDatabase& db, const ListQuery& query);
+    // Brings the list up to date with the query: when the same query filled it
+    // last and the journal has only gained rows since (stored after every row it
+    // held then, none of them listed before the last listed row), only those rows
+    // are read and added; otherwise the list is refilled. A command that changes
+    // journal rows in place (rather than deleting or appending them) refills.
+    bool refresh(QSqlDatabase& db, const ListQuery& query);
     void clear();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -65,13 +73,35 @@ public:
 
     // Whether the list is long enough (30 postings, 31 grid rows with the header)
     // that the window scrolls its last row to the top.
-    bool scrollsToLast() const { return rows_.size() >= 30; }
+    bool scrollsToLast() const { return rows_.count() >= 30; }
 
     static QString headerText(int col); // "批次" … "备注"
     static int columnWidthTwips(int col);
 
 private:
-    std::vector<std::array<QString, kPostingListColumns>> rows_;
+    // The cells' texts one after another (a list of a 100 000 postings holds
+    // some 3 million cells; one string each would cost most of the memory).
+    struct Rows {
+        std::vector<char16_t> text;
+        std::vector<std::uint32_t> ends; // end in text of each cell, row by row
+        QVariant lastIdx;                // the running number of the last row
+        std::size_t count() const { return ends.size() / kPostingListColumns; }
+        void add(std::u16string_view cell);
+        void append(const Rows& more);
+    };
+    // What the journal held when the list was last filled.
+    struct Journal {
+        qint64 count = 0;
+        qint64 maxRowid = 0;
+        QVariantList lastRow; // the row at maxRowid
+    };
+    static bool readRows(QSqlDatabase& db, const ListQuery& query, Rows& rows, QVariant* firstIdx);
+    static std::optional<Journal> journalNow(QSqlDatabase& db);
+    static QVariantList journalRow(QSqlDatabase& db, qint64 rowid);
+
+    Rows rows_;
+    std::optional<ListQuery> seenQuery_;
+    Journal seen_;
 };
 
 } // namespace ost

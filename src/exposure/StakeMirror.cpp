@@ -1,6 +1,7 @@
 #include "exposure/StakeMirror.h"
 
 #include "shell/store/Schema.h"
+#include "shell/store/Sqlite.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -182,17 +183,99 @@ void StakeMirror::addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>
     tb.rowSet.push_back(set);
 }
 
-bool StakeMirror::load(QSqlDatabase& db)
+// Keeps the name id of the previous row: rows of one customer tend to follow
+// each other, so most rows need no look-up.
+struct StakeMirror::NameCache {
+    QString last;
+    std::int32_t id = -2;
+};
+
+std::int32_t StakeMirror::nameIdAt(const db::Statement& st, NameCache& cache)
+{
+    using T = db::Statement::Type;
+    switch (st.type(0)) {
+    case T::Null:
+        return -1;
+    case T::Text: {
+        const std::u16string_view t = st.text16(0);
+        const QStringView text(t.data(), qsizetype(t.size()));
+        if (cache.id < 0 || text != cache.last) {
+            cache.last = text.toString();
+            cache.id = nameIdOf(cache.last);
+        }
+        return cache.id;
+    }
+    default: {
+        QString text = st.value(0).toString();
+        if (cache.id < 0 || text != cache.last) {
+            cache.id = nameIdOf(text);
+            cache.last = std::move(text);
+        }
+        return cache.id;
+    }
+    }
+}
+
+bool StakeMirror::loadTable(sqlite3* handle, int t)
+{
+    using T = db::Statement::Type;
+    const Layout& l = layouts()[t];
+    Table& tb = tables_[t];
+    db::Statement st(handle, l.selectSql);
+    if (!st.ok())
+        return false;
+    NameCache names;
+    std::vector<Cell> cells;
+    while (st.next()) {
+        const std::int32_t nameId = nameIdAt(st, names);
+        cells.clear();
+        for (std::size_t k = 0; k < l.kept.size(); ++k) {
+            const int c = int(k) + 1;
+            std::optional<double> v;
+            switch (st.type(c)) {
+            case T::Null:
+                continue;
+            case T::Integer:
+                v = double(st.integer(c));
+                break;
+            case T::Float:
+                if (const double d = st.real(c); !std::isnan(d))
+                    v = d;
+                break;
+            default: // text or bytes: read as the arithmetic reads them
+                v = numberOf(st.value(c));
+                break;
+            }
+            if (v)
+                cells.push_back({std::uint8_t(l.kept[k]), *v});
+        }
+        addRow(tb, nameId, cells);
+    }
+    return !st.failed();
+}
+
+bool StakeMirror::load(QSqlDatabase& db, Reader reader)
 {
     clear();
     bool ok = true;
+    // Straight through SQLite when the connection is Qt's SQLite driver's: the
+    // rows are many, and a QVariant per cell would cost most of the load.
+    sqlite3* const handle = reader == Reader::Fastest ? db::sqliteHandle(db) : nullptr;
     std::vector<Cell> cells;
     for (int t = 0; t < kStakeTables; ++t) {
         const Layout& l = layouts()[t];
         Table& tb = tables_[t];
+        if (l.columns.isEmpty()) {
+            ok = false;
+            continue;
+        }
+        if (handle) {
+            ok = loadTable(handle, t) && ok;
+            continue;
+        }
         QSqlQuery q(db);
         q.setForwardOnly(true);
-        if (l.columns.isEmpty() || !q.exec(l.selectSql)) {
+        if (!q.exec(l.selectSql)) {
             ok = false;
             continue;
         }

@@ -21,7 +21,13 @@
 #include <span>
 #include <vector>
 
+struct sqlite3;
+
 namespace ost {
+
+namespace db {
+class Statement;
+}
 
 // The stake tables, in the order the start-up opens them.
 enum class StakeTable : int {
@@ -70,9 +76,14 @@ public:
         std::span<const double> vals_;
     };
 
+    // How load reads the tables: straight through SQLite when the connection is
+    // Qt's SQLite driver's (else through Qt Sql), or always through Qt Sql. Both
+    // give the same rows.
+    enum class Reader { Fastest, QtSql };
+
     // Loads every stake table; returns false when a table could not be read (the
-    // tables that could be read are kept).
-    bool load(QSqlDatabase& db);
+    // rows read until then are kept).
+    bool load(QSqlDatabase& db, Reader reader = Reader::Fastest);
 
     // Adds a row exactly as it was stored in the named stake table: the named
     // columns take the values, the others are empty or take their default.
@@ -120,6 +131,10 @@ private:
                        std::span(tb.cellVal).subspan(b, e - b));
     }
     void addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells);
+    // Reads table t straight through SQLite; false when it could not be read.
+    bool loadTable(sqlite3* handle, int t);
+    struct NameCache;
+    std::int32_t nameIdAt(const db::Statement& st, NameCache& cache);
     std::int32_t nameIdOf(const QString& name);
 
     std::array<Table, kStakeTables> tables_{};

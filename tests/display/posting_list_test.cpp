@@ -223,3 +223,101 @@ TEST_F(PostingList, AFailedQueryKeepsTheListAndAClearEmptiesIt)
     EXPECT_EQ(model.rowCount(), 0);
     EXPECT_EQ(resets.count(), 1);
 }
+
+namespace {
+// Every cell of a model, row by row.
+QStringList cellsOf(const PostingListModel& m)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        for (int c = 0; c < kPostingListColumns; ++c)
+            out << m.text(r, c);
+    return out;
+}
+} // namespace
+
+class PostingListRefresh : public PostingList {
+protected:
+    PostingListModel model;
+    QSignalSpy resets{&model, &QAbstractItemModel::modelReset};
+    QSignalSpy inserts{&model, &QAbstractItemModel::rowsInserted};
+
+    // Refreshes the model with the query and checks it against a full refill;
+    // returns whether the refresh read the whole list again.
+    bool refreshMatchesRefill(const ListQuery& q)
+    {
+        const qsizetype before = resets.size();
+        EXPECT_TRUE(model.refresh(db(), q));
+        PostingListModel full;
+        EXPECT_TRUE(full.refill(db(), q));
+        EXPECT_EQ(cellsOf(model), cellsOf(full));
+        return resets.size() > before;
+    }
+};
+
+TEST_F(PostingListRefresh, PostingsAreAddedToTheListAsAFullRefillWouldList)
+{
+    journal({kJournal[1], kJournal[2]});
+    EXPECT_TRUE(refreshMatchesRefill(XianShiFlexQuery(st))); // the first fill is whole
+    // Postings in running-number order, of listed and unlisted kinds, with a
+    // running number repeated and NULL and numeric cells.
+    st.bolChkDs = false;
+    const ListQuery overall = XianShiFlexQuery(st);
+    EXPECT_TRUE(refreshMatchesRefill(overall)); // another box ticked: whole again
+    journal({kJournal[0], kJournal[3], {3, "Bob", "bolDs", "单", "5"}});
+    EXPECT_FALSE(refreshMatchesRefill(overall));
+    journal({{5, "Ann", "bolTm", "08", "7"}, {5, "Bob", "bolTm", "09", "8"}});
+    ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET BeiZhu = NULL, Money = 12.5 WHERE rowid = (SELECT max(rowid) FROM XiaZu)"));
+    EXPECT_FALSE(refreshMatchesRefill(overall));
+    EXPECT_FALSE(refreshMatchesRefill(overall)); // nothing new: nothing read
+    journal({{9, "Bob", "bolDs", "双", "1"}}); // not listed
+    EXPECT_FALSE(refreshMatchesRefill(overall));
+    EXPECT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(inserts.size(), 2);
+
+    // The current customer's list the same way.
+    st.CusName = "ANN";
+    const ListQuery custom = XianShiFlexCustomQuery(st);
+    EXPECT_TRUE(refreshMatchesRefill(custom));
+    journal({{10, "Bob", "bolTm", "10", "1"}, {11, "ann", "bolTm", "11", "1"}});
+    EXPECT_FALSE(refreshMatchesRefill(custom));
+    EXPECT_EQ(model.text(model.rowCount() - 1, 3), "11");
+}
+
+TEST_F(PostingListRefresh, AnyOtherChangeReadsTheWholeList)
+{
+    const ListQuery q = XianShiFlexQuery(st);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Case> cases = {
+        {"a posting deleted", [&] { db::exec(db(), "DELETE FROM XiaZu WHERE idx = 4"); }},
+        {"deleted and as many stored again",
+         [&] {
+             db::exec(db(), "DELETE FROM XiaZu WHERE idx = 2");
+             journal({{11, "Ann", "bolTm", "12", "1"}});
+         }},
+        {"the last row deleted and its rowid taken again",
+         [&] {
+             db::exec(db(), "DELETE FROM XiaZu WHERE rowid = (SELECT max(rowid) FROM XiaZu)");
+             journal({{12, "Ann", "bolTm", "13", "1"}});
+         }},
+        {"a row stored with a lower running number", [&] { journal({{0, "Ann", "bolTm", "14", "1"}}); }},
+        {"a row stored without one", [&] { db::exec(db(), "INSERT INTO XiaZu (Bet, bolTm) VALUES ('15', 1)"); }},
+        {"the journal emptied and stored again",
+         [&] {
+             db::exec(db(), "DELETE FROM XiaZu");
+             journal({{1, "Ann", "bolTm", "16", "1"}});
+         }},
+        {"the journal emptied", [&] { db::exec(db(), "DELETE FROM XiaZu"); }},
+    };
+    journal(kJournal);
+    EXPECT_TRUE(refreshMatchesRefill(q));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_TRUE(refreshMatchesRefill(q));
+    }
+    EXPECT_EQ(inserts.size(), 0);
+}

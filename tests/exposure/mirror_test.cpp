@@ -106,6 +106,46 @@ TEST_F(ExposureTest, AppendedRowsEqualAFreshLoad)
     }
 }
 
+// Cells of every kind SQLite stores in the number columns, and names that are
+// empty or missing: the load reads them as the posting's own row is read, and
+// reading straight through SQLite gives what reading through Qt Sql gives.
+TEST_F(ExposureTest, LoadReadsOddCellsAsTheirAppendedRows)
+{
+    const std::vector<QVariant> cells = {
+        QVariant(), QVariant(QMetaType::fromType<QString>()), QStringLiteral(""), QStringLiteral("abc"),
+        QStringLiteral("  7  "), QStringLiteral("1e3"), QStringLiteral("0x10"),
+        QStringLiteral("12,5"), QStringLiteral("NaN"), QStringLiteral("inf"), QStringLiteral("-0"),
+        0, -3, qlonglong(9007199254740993LL), 2.5, -0.125, 1e300, true,
+        QByteArray("42"), QByteArray("x\xff")};
+    const std::vector<QVariant> names = {QVariant(), QStringLiteral(""), QStringLiteral("甲"),
+                                         QStringLiteral("ABC"), QStringLiteral("abc")};
+    db::Transaction tx(store->main());
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        for (const char* col : {"num7", "Huishui", "Type", "Peilv"}) {
+            const QVariant& name = names[i % names.size()];
+            post(QStringLiteral("Tema"), {{QStringLiteral("Name"), name}, {QString::fromLatin1(col), cells[i]}});
+            post(QStringLiteral("Daxiao"), {{QStringLiteral("Name"), name}, {QStringLiteral("Dx1"), cells[i]}});
+        }
+    ASSERT_TRUE(tx.commit());
+
+    StakeMirror fresh, throughQt;
+    ASSERT_TRUE(fresh.load(store->main()));
+    ASSERT_TRUE(throughQt.load(store->main(), StakeMirror::Reader::QtSql));
+    expectSameRows(mirror, fresh);
+    expectSameRows(throughQt, fresh);
+    // Spot checks of the conversions themselves.
+    const int num7 = StakeMirror::column(StakeTable::Tema, QStringLiteral("num7"));
+    auto num7Of = [&](std::size_t cell) { return fresh.row(StakeTable::Tema, cell * 4).value(num7); };
+    EXPECT_EQ(num7Of(0), std::nullopt); // NULL
+    EXPECT_EQ(num7Of(3), std::nullopt); // text that is no number
+    EXPECT_EQ(num7Of(4), 7.0);          // a number with spaces round it
+    EXPECT_EQ(num7Of(5), 1000.0);
+    EXPECT_EQ(num7Of(13), 9007199254740992.0);
+    EXPECT_EQ(num7Of(14), 2.5);
+    EXPECT_EQ(fresh.row(StakeTable::Tema, 0).nameId(), -1);
+    EXPECT_GE(fresh.row(StakeTable::Tema, 4).nameId(), 0); // an empty name is a name
+}
+
 TEST_F(ExposureTest, MirrorReloadsAfterRowsAreDeleted)
 {
     postTema(QStringLiteral("甲"), 0, {{1, 10}});

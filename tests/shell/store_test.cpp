@@ -72,6 +72,12 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
     EXPECT_EQ(db::rowCount(store.ureg(), "User"), 0);
     EXPECT_EQ(db::rowCount(store.ureg(), "Adim"), 1);
     EXPECT_TRUE(db::scalar(store.ureg(), "SELECT Password FROM Adim").isNull());
+
+    // The journal is indexed by running number; the posting list reads it in that order.
+    EXPECT_EQ(db::scalar(store.main(), "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'XiaZu'")
+                  .toString(),
+              "CREATE INDEX \"XiaZu_idx\" ON \"XiaZu\" (\"idx\")");
+    EXPECT_EQ(db::scalar(store.main(), "SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt(), 1);
 }
 
 TEST(Store, CellsStayEmptyAndNamesCompareWithoutCase)

@@ -41,6 +41,15 @@ bool seedRows(QSqlDatabase& db, const TableDef& t)
     }
     return true;
 }
+
+// Indexes of the files the program makes (a delivered file is used as it is):
+// the posting list reads the journal in running-number order.
+bool createIndexes(QSqlDatabase& db, const TableDef& t, QString* error)
+{
+    if (t.name == QLatin1String("XiaZu"))
+        return db::exec(db, QStringLiteral("CREATE INDEX \"XiaZu_idx\" ON \"XiaZu\" (\"idx\")"), {}, error);
+    return true;
+}
 } // namespace
 
 Store::Store(QString dataFolder)
@@ -88,7 +97,8 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
             db::Transaction tx(db);
             for (const auto& t : tables) {
                 QString err;
-                if (!db::exec(db, createSql(t), {}, &err) || !seedRows(db, t)) {
+                if (!db::exec(db, createSql(t), {}, &err) || !createIndexes(db, t, &err)
+                    || !seedRows(db, t)) {
                     ok = false;
                     if (error)
                         *error = err.isEmpty() ? QStringLiteral("table %1").arg(t.name) : err;

@@ -415,7 +415,7 @@ QColor kaiColour(KaiTone tone)
 void MainWindow::showPostingList()
 {
     AppState& st = ledger_.state();
-    if (!ui_.postingModel->refill(ledger_.store().main(), postingListQuery(st)))
+    if (!ui_.postingModel->refresh(ledger_.store().main(), postingListQuery(st)))
         return; // the list stays as it was
     postingListWidths(ui_.MSFlexGrid1);
     // The header row is current again: a right click now picks the header.
