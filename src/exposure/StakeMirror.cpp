@@ -134,6 +134,7 @@ StakeMirror::RowView StakeMirror::row(StakeTable t, std::size_t i) const
 
 void StakeMirror::clear()
 {
+    ++generation_;
     for (auto& tb : tables_)
         tb = Table{};
     names_.clear();

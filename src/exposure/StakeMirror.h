@@ -50,6 +50,11 @@ std::optional<StakeTable> stakeTableOf(const QString& name);
 
 class StakeMirror {
 public:
+    // Grows whenever the rows are emptied or loaded again: every command that
+    // deletes or changes stored rows reloads them, so a reader that saw the same
+    // generation has seen only appends since.
+    quint64 generation() const { return generation_; }
+
     struct Cell {
         std::uint8_t col; // column index in the table's layout (Schema)
         double value;
@@ -114,6 +119,7 @@ public:
     std::size_t cellSetCount(StakeTable t) const { return tables_[int(t)].setStart.size() - 1; }
 
 private:
+    quint64 generation_ = 0;
     struct Table {
         std::vector<std::int32_t> rowName;  // name id per row, -1 when empty
         std::vector<std::uint32_t> rowSet;  // cell set per row
