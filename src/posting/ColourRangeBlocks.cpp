@@ -95,15 +95,6 @@ int memberCount(const ItemKind& k, int i, bool ign49)
     return count;
 }
 
-// What one chosen item writes: its item column, the share each of its numbers
-// receives in the Tema row (none when neither box is ticked), and the share
-// that each number adds to the staked totals (none: no total grows).
-struct ItemAmounts {
-    double item = 0;
-    std::optional<double> number;
-    std::optional<double> total;
-};
-
 struct Divisors {
     int n = 0; // the item divisor
     int D = 0; // the spread divisor: the numbers that the chosen items cover
@@ -175,12 +166,37 @@ void closeKind(PostingDraft& d, const ItemKind& k, KindRows rows)
     d.append(QString::fromLatin1(k.table), std::move(rows.own));
 }
 
+void itemRows(PostingDraft& d, const ItemKind& k, const std::optional<ItemAmounts>& amt, bool ign49)
+{
+    const auto chosen = k.chosen(d.st.sel);
+    KindRows rows = openKind(d, k);
+    if (amt) {
+        const auto totals = k.totals(d.totals);
+        for (int i = 1; i <= k.items; ++i) {
+            if (!chosen[std::size_t(i)])
+                continue;
+            rows.own.emplace_back(QString::fromLatin1(k.column) + QString::number(i), amt->item);
+            for (int m = 1; m <= kNumbers; ++m) {
+                if (!k.member(i, m, ign49))
+                    continue;
+                if (amt->number)
+                    rows.tema.emplace_back(numColumn(m), *amt->number);
+                if (amt->total) {
+                    d.totals.JineNum[std::size_t(m)] += *amt->total;
+                    if (!totals.empty())
+                        addWhole(totals[std::size_t(i)], *amt->total);
+                }
+            }
+        }
+    }
+    closeKind(d, k, std::move(rows));
+}
+
 void itemKindBlock(PostingDraft& d, const ItemKind& k)
 {
     const AppState& st = d.st;
     const bool ign49 = d.nMax < kNumbers;
     const auto chosen = k.chosen(st.sel);
-    KindRows rows = openKind(d, k);
 
     Divisors dv;
     dv.n = st.entry.*k.divisor;
@@ -192,30 +208,32 @@ void itemKindBlock(PostingDraft& d, const ItemKind& k)
 
     // No share can be formed without an item divisor: the entry paths always
     // give one while an item is chosen, so a kind without one stores no stake.
-    if (dv.n >= 1 && dv.D >= 1) {
-        const auto totals = k.totals(d.totals);
-        const ItemAmounts amt = amountsFor(k, st, dv);
-        for (int i = 1; i <= k.items; ++i) {
-            if (!chosen[std::size_t(i)])
-                continue;
-            rows.own.emplace_back(QString::fromLatin1(k.column) + QString::number(i), amt.item);
-            for (int m = 1; m <= kNumbers; ++m) {
-                if (!k.member(i, m, ign49))
-                    continue;
-                if (amt.number)
-                    rows.tema.emplace_back(numColumn(m), *amt.number);
-                if (amt.total) {
-                    d.totals.JineNum[std::size_t(m)] += *amt.total;
-                    if (!totals.empty())
-                        addWhole(totals[std::size_t(i)], *amt.total);
-                }
-            }
-        }
+    std::optional<ItemAmounts> amt;
+    if (dv.n >= 1 && dv.D >= 1)
+        amt = amountsFor(k, st, dv);
+    itemRows(d, k, amt, ign49);
+}
+
+const ItemKind& itemKind(ItemKindId id)
+{
+    switch (id) {
+    case ItemKindId::Bose: return kBose;
+    case ItemKindId::BoseDs: return kBoseDs;
+    case ItemKindId::BoseDx: return kBoseDx;
+    case ItemKindId::DxDs: return kDxDs;
+    case ItemKindId::Daxiao: return kDaxiao;
+    case ItemKindId::Danshuang: return kDanshuang;
+    case ItemKindId::Hedanshuang: break;
     }
-    closeKind(d, k, std::move(rows));
+    return kHedanshuang;
 }
 
 } // namespace
+
+void itemKindRows(PostingDraft& d, ItemKindId kind, const std::optional<ItemAmounts>& amounts, bool ign49)
+{
+    itemRows(d, itemKind(kind), amounts, ign49);
+}
 
 void boseBlock(PostingDraft& d) { itemKindBlock(d, kBose); }
 void boseDsBlock(PostingDraft& d) { itemKindBlock(d, kBoseDs); }

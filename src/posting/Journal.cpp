@@ -31,47 +31,33 @@ enum class Settings {
     None,           // nothing (多肖)
 };
 
-class JournalWriter {
+// The keypad's rows: the amount in the precision's pattern, the batch and the
+// settings by the rules above.
+class KeypadJournal {
 public:
-    JournalWriter(PostingDraft& d, JournalTail tail) : d_(d), st_(d.st), tail_(std::move(tail)) {}
+    KeypadJournal(PostingDraft& d, JournalTail tail) : w_(d, std::move(tail)), st_(d.st) {}
 
     void row(const char* flagColumn, const QString& bet, Batch rule, Settings settings,
              const QString& beiZhu = QString())
     {
         const Entry& e = st_.entry;
-        qint64 idx = tail_.idx + 1;
-        const bool sameTime = tail_.time == d_.betTime;
-        if ((rule == Batch::SameWhenShared && sameTime && !st_.bolMeima)
-            || (rule == Batch::SameWhenPerItem && sameTime && e.bolMeixiang))
-            idx = tail_.idx;
-
-        db::Row r{{QString::fromLatin1(flagColumn), true},
-                  {QStringLiteral("Name"), st_.CusName},
-                  {QStringLiteral("idx"), idx},
-                  {QStringLiteral("Time"), d_.betTime},
-                  {QStringLiteral("Money"), formatAmount(e.Jine, st_.JqFormat)}};
+        const bool share = (rule == Batch::SameWhenShared && !st_.bolMeima)
+                           || (rule == Batch::SameWhenPerItem && e.bolMeixiang);
+        JournalSettings js;
         switch (settings) {
         case Settings::Boxes:
+            js = {yesNoText(st_.bolMeima), yesNoText(st_.bolSanlie), QString()};
+            break;
         case Settings::BoxesAndOption:
-            r.emplace_back(QStringLiteral("Meima"), st_.bolMeima ? kYes : kNo);
-            r.emplace_back(QStringLiteral("Sanlie"), st_.bolSanlie ? kYes : kNo);
+            js = {yesNoText(st_.bolMeima), yesNoText(st_.bolSanlie), e.bolMeixiang ? kMeixiang : kMeima};
             break;
         case Settings::PtFixed:
-            r.emplace_back(QStringLiteral("Meima"), kNo);
-            r.emplace_back(QStringLiteral("Sanlie"), kNo);
+            js = {kNo, kNo, kMeixiang};
             break;
         case Settings::None:
             break;
         }
-        r.emplace_back(QStringLiteral("Bet"), bet);
-        if (settings == Settings::BoxesAndOption)
-            r.emplace_back(QStringLiteral("hefen"), e.bolMeixiang ? kMeixiang : kMeima);
-        else if (settings == Settings::PtFixed)
-            r.emplace_back(QStringLiteral("hefen"), kMeixiang);
-        if (!beiZhu.isNull())
-            r.emplace_back(QStringLiteral("BeiZhu"), beiZhu);
-        d_.append(kXiaZu, std::move(r), false);
-        tail_ = {idx, d_.betTime};
+        w_.row(flagColumn, bet, formatAmount(e.Jine, st_.JqFormat), share, js, beiZhu);
     }
 
     // One row per chosen item of a board kind, with the item's name and a suffix.
@@ -85,16 +71,41 @@ public:
     }
 
 private:
-    PostingDraft& d_;
+    JournalWriter w_;
     const AppState& st_;
-    JournalTail tail_;
 };
 
 } // namespace
 
+QString yesNoText(bool b) { return b ? kYes : kNo; }
+
+JournalWriter::JournalWriter(PostingDraft& d, JournalTail tail) : d_(d), tail_(std::move(tail)) {}
+
+void JournalWriter::row(const char* flagColumn, const QString& bet, const QString& money, bool share,
+                        const JournalSettings& settings, const QString& beiZhu)
+{
+    const qint64 idx = share && tail_.time == d_.betTime ? tail_.idx : tail_.idx + 1;
+    db::Row r{{QString::fromLatin1(flagColumn), true},
+              {QStringLiteral("Name"), d_.st.CusName},
+              {QStringLiteral("idx"), idx},
+              {QStringLiteral("Time"), d_.betTime},
+              {QStringLiteral("Money"), money}};
+    if (!settings.meima.isNull())
+        r.emplace_back(QStringLiteral("Meima"), settings.meima);
+    if (!settings.sanlie.isNull())
+        r.emplace_back(QStringLiteral("Sanlie"), settings.sanlie);
+    r.emplace_back(QStringLiteral("Bet"), bet);
+    if (!settings.hefen.isNull())
+        r.emplace_back(QStringLiteral("hefen"), settings.hefen);
+    if (!beiZhu.isNull())
+        r.emplace_back(QStringLiteral("BeiZhu"), beiZhu);
+    d_.append(kXiaZu, std::move(r), false);
+    tail_ = {idx, d_.betTime};
+}
+
 void journalBlocks(PostingDraft& d, JournalTail tail)
 {
-    JournalWriter w(d, std::move(tail));
+    KeypadJournal w(d, std::move(tail));
     const AppState& st = d.st;
     const Selection& sel = st.sel;
 

@@ -78,10 +78,9 @@ ZodiacAmounts zodiacAmounts(const AppState& st, SxMode mode, int z, int nums, bo
 
 } // namespace
 
-void duoXiaoBlock(PostingDraft& d)
+void duoXiaoRows(PostingDraft& d, std::optional<double> amount)
 {
     const AppState& st = d.st;
-    const int nDuo = st.entry.nDuo;
     for (int s = 4; s <= 6; ++s) {
         if (!st.sel.bolSltDuoXiao[s])
             continue;
@@ -90,19 +89,28 @@ void duoXiaoBlock(PostingDraft& d)
         r.emplace_back(QStringLiteral("DuoXiao"), s);
         // Every zodiac of the pick takes the same amount; a place that holds no
         // position (no pick of this size confirmed) names no column.
-        if (nDuo > 0) {
-            const double amount = roundToPattern(double(st.entry.Jine) / nDuo, st.JqFormat);
+        if (amount) {
             std::array<bool, 13> written{};
             for (int j = 1; j <= s; ++j) {
                 const int p = st.sel.DuoXiaoSx[s][j];
                 if (p < 1 || p > 12 || written[p])
                     continue;
                 written[p] = true;
-                r.emplace_back(sxColumn(p), amount);
+                r.emplace_back(sxColumn(p), *amount);
             }
         }
         d.append(QStringLiteral("Shengxiao"), std::move(r));
     }
+}
+
+void duoXiaoBlock(PostingDraft& d)
+{
+    const AppState& st = d.st;
+    const int nDuo = st.entry.nDuo;
+    std::optional<double> amount;
+    if (nDuo > 0)
+        amount = roundToPattern(double(st.entry.Jine) / nDuo, st.JqFormat);
+    duoXiaoRows(d, amount);
 }
 
 void shengxiaoBlock(PostingDraft& d)
@@ -166,7 +174,7 @@ void ptxStakeRow(PostingDraft& d)
     d.append(QStringLiteral("PtShengxiao"), std::move(r));
 }
 
-void ptlStakeRow(PostingDraft& d, int size)
+void ptlStakeRow(PostingDraft& d, int size, int duoXiao)
 {
     const AppState& st = d.st;
     db::Row r = stakeRow(d);
@@ -174,7 +182,7 @@ void ptlStakeRow(PostingDraft& d, int size)
     for (int j = 1; j <= size; ++j)
         r.emplace_back(QStringLiteral("S") + QString::number(j), st.sel.PtlSx[size][j]);
     r.emplace_back(QStringLiteral("Sx") + QString::number(size), st.entry.Jine);
-    r.emplace_back(QStringLiteral("DuoXiao"), 0);
+    r.emplace_back(QStringLiteral("DuoXiao"), duoXiao);
     d.append(QStringLiteral("PtlShengxiao"), std::move(r));
 }
 

@@ -114,6 +114,7 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     wireEntry();
     wireFilters();
     wireLists();
+    wireQuickPost();
 
     formLoad();
 }

@@ -1,0 +1,248 @@
+#include "quickpost/QuickPost.h"
+
+#include "entry/Board.h"
+#include "model/Numbers.h"
+#include "model/Odds.h"
+#include "posting/Addict.h"
+#include "posting/Journal.h"
+#include "posting/PostingDraft.h"
+#include "posting/StakeBlocks.h"
+#include "posting/StakeRows.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+
+namespace ost {
+
+std::int32_t quickAmount(int index)
+{
+    if (index < 0)
+        return 0;
+    if (index <= 3)
+        return index + 1;
+    if (index == 4)
+        return 5;
+    if (index <= 8)
+        return (index - 4) * 10;
+    if (index <= 18)
+        return (index - 8) * 50;
+    if (index <= 23)
+        return (index - 18) * 100 + 500;
+    if (index <= 32)
+        return (index - 23) * 1000 + 1000;
+    return 0;
+}
+
+const std::array<std::int32_t, kQuickAmountCount>& quickAmounts()
+{
+    static const auto amounts = [] {
+        std::array<std::int32_t, kQuickAmountCount> a{};
+        for (int i = 0; i < kQuickAmountCount; ++i)
+            a[std::size_t(i)] = quickAmount(i);
+        return a;
+    }();
+    return amounts;
+}
+
+namespace {
+
+const QString kMeima = QStringLiteral("每码");
+const QString kMeixiang = QStringLiteral("每项");
+
+QString orEmpty(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+// The journal rows of a quick posting: the whole amount in every row; the
+// colour odd/even, colour big/small, big-small-odd-even and 多肖 rows share
+// their batch under the option "每项", the others take a new one each.
+class QuickJournal {
+public:
+    QuickJournal(PostingDraft& d, JournalTail tail)
+        : w_(d, std::move(tail)), st_(d.st), money_(QString::number(d.st.entry.Jine))
+    {
+    }
+
+    // Meima and Sanlie from the boxes, hefen "每码" when asked for.
+    JournalSettings boxes(bool withHefen) const
+    {
+        return {yesNoText(st_.bolMeima), yesNoText(st_.bolSanlie), withHefen ? kMeima : QString()};
+    }
+
+    void row(const char* flag, const QString& bet, bool share, const JournalSettings& s,
+             const QString& beiZhu = QString())
+    {
+        w_.row(flag, bet, money_, share && st_.entry.bolMeixiang, s, beiZhu);
+    }
+
+    void items(BoardItem item, const char* flag, bool share, const JournalSettings& s,
+               const QString& suffix = QString())
+    {
+        const auto flags = itemFlags(st_.sel, item);
+        for (int i = 1; i < int(flags.size()); ++i)
+            if (flags[i])
+                row(flag, itemNames(item)[i] + suffix, share, s);
+    }
+
+private:
+    JournalWriter w_;
+    const AppState& st_;
+    QString money_;
+};
+
+// A colour kind: every chosen item at a, or at a \ n for the kinds with an
+// item count; its numbers and totals take the same value while a box asks
+// for the spread.
+void colourRows(PostingDraft& d, ItemKindId kind, std::int16_t count)
+{
+    const AppState& st = d.st;
+    const std::int32_t a = st.entry.Jine;
+    // No count yet (or a count of no items) would leave the item without a
+    // stake while its journal row is written: the item takes the whole amount.
+    const std::int32_t v = count >= 1 ? a / count : a;
+    ItemAmounts amt{double(v), std::nullopt, std::nullopt};
+    if (st.bolMeima || st.bolSanlie)
+        amt.number = amt.total = double(v);
+    itemKindRows(d, kind, amt, false);
+}
+
+// A range kind: every chosen item and each of its numbers at a; the totals grow
+// whether or not the numbers are stored. Only 和单双 leaves 49 out under Ign49.
+void rangeRows(PostingDraft& d, ItemKindId kind)
+{
+    const AppState& st = d.st;
+    const double a = st.entry.Jine;
+    ItemAmounts amt{a, std::nullopt, a};
+    if (st.bolMeima || st.bolSanlie)
+        amt.number = a;
+    itemKindRows(d, kind, amt, kind == ItemKindId::Hedanshuang && st.bolIgn49);
+}
+
+// Tema row of Type 0: every chosen number at the whole amount.
+void numberRow(PostingDraft& d)
+{
+    const AppState& st = d.st;
+    const std::int32_t a = st.entry.Jine;
+    db::Row r = temaRow(d, TypeTm);
+    for (int n = 1; n <= kNumbers; ++n)
+        if (st.sel.bolSltNum[std::size_t(n)]) {
+            d.totals.JineNum[std::size_t(n)] += a;
+            r.emplace_back(numColumn(n), a);
+        }
+    d.append(kTema, std::move(r));
+}
+
+// The plain zodiac row and its Tema row of Type 1 (number columns under SXRHM).
+// Under the box "每码" every number of a chosen position takes a and the
+// position's column the total on its numbers (a alone without SXRHM); without
+// it every number takes its part of a, rounded toward zero.
+void zodiacRows(PostingDraft& d)
+{
+    const AppState& st = d.st;
+    const OddsSet& o = st.odds;
+    const std::int32_t a = st.entry.Jine;
+    const int last = st.bolIgn49 ? 48 : 49; // 49 is of position 1 only without Ign49
+
+    db::Row own = stakeRow(d);
+    addOdds(own, o.peilv[RowSx], o.huishui[RowSx]);
+    own.emplace_back(QStringLiteral("peilv5"), o.peilv[RowSx5]);
+    own.emplace_back(QStringLiteral("Huishui5"), o.huishui[RowSx5]);
+    db::Row tema = temaRow(d, TypeSx);
+    tema.emplace_back(QStringLiteral("Meima"), st.bolMeima);
+    tema.emplace_back(QStringLiteral("Sanlie"), st.bolSanlie);
+
+    for (int z = 1; z <= kZodiacs; ++z) {
+        if (!st.sel.bolSltSx[std::size_t(z)])
+            continue;
+        const int k = (last - z) / 12 + 1;
+        const std::int32_t each = st.bolMeima ? a : a / k;
+        for (int n = z; n <= last; n += 12) {
+            d.totals.JineNum[std::size_t(n)] += each;
+            if (st.bolSxRHm)
+                tema.emplace_back(numColumn(n), each);
+        }
+        addWhole(d.totals.JineSx[std::size_t(z)], st.bolMeima ? double(k) * a : a);
+        own.emplace_back(QStringLiteral("Sx") + QString::number(z),
+                         st.bolMeima && st.bolSxRHm ? double(k) * a : double(a));
+    }
+    d.append(kTema, std::move(tema));
+    own.emplace_back(QStringLiteral("DuoXiao"), 0);
+    own.emplace_back(QStringLiteral("Meima"), !st.entry.bolMeixiang);
+    d.append(QStringLiteral("Shengxiao"), std::move(own));
+}
+
+// Every row of a quick posting, in the order they are stored.
+void quickRows(PostingDraft& d, const JournalTail& tail)
+{
+    const AppState& st = d.st;
+    const Selection& sel = st.sel;
+    QuickJournal j(d, tail);
+    const JournalSettings pt{yesNoText(false), yesNoText(false), kMeixiang};
+
+    for (int n = 1; n <= kNumbers; ++n)
+        if (sel.bolSltNum[std::size_t(n)])
+            j.row("bolTm", QStringLiteral("码%1").arg(n), false, j.boxes(false));
+    for (int z = 1; z <= kZodiacs; ++z)
+        if (sel.bolSltSx[std::size_t(z)])
+            j.row("bolSx", st.SxName[std::size_t(z)], false, j.boxes(true));
+    // A 平特肖 bet whose zodiac was never chosen names nothing to stake: it is
+    // left out rather than stored as a journal row without its stake.
+    if (sel.bolSltPtx && sel.PtxIdx >= 1 && sel.PtxIdx <= kZodiacs) {
+        j.row("bolSx", QStringLiteral("平特-") + st.SxName[std::size_t(sel.PtxIdx)], false, pt);
+        d.ptxPosted = true;
+    }
+    for (int n = 2; n <= 4; ++n)
+        if (sel.bolSltPtlx[std::size_t(n)]) {
+            j.row("bolSx", QStringLiteral("平特%1连肖").arg(n), false, pt, orEmpty(sel.PtlBeiZhu[std::size_t(n)]));
+            ptlStakeRow(d, n, n);
+        }
+    j.items(BoardItem::BsDs, "bolBsds", true, j.boxes(true));
+    j.items(BoardItem::BsDx, "bolBsdx", true, j.boxes(true));
+    j.items(BoardItem::DxDs, "bolDxds", true, {yesNoText(true), yesNoText(st.bolSanlie), kMeima});
+
+    rangeRows(d, ItemKindId::DxDs);
+
+    j.items(BoardItem::Bs, "bolBs", false, j.boxes(true), QStringLiteral("波"));
+    j.items(BoardItem::Dx, "bolDx", false, j.boxes(true));
+    j.items(BoardItem::Ds, "bolDs", false, j.boxes(true));
+    j.items(BoardItem::HeDs, "bolHeDs", false, j.boxes(true));
+    for (int n = 4; n <= 6; ++n)
+        if (sel.bolSltDuoXiao[std::size_t(n)])
+            j.row("bolSx", QStringLiteral("%1肖").arg(n), true, {}, orEmpty(sel.DuoXiaoBeiZhu[std::size_t(n)]));
+
+    numberRow(d);
+    colourRows(d, ItemKindId::Bose, 1);
+    colourRows(d, ItemKindId::BoseDx, st.entry.nBsdx);
+    colourRows(d, ItemKindId::BoseDs, st.entry.nBsds);
+    zodiacRows(d);
+    if (d.ptxPosted)
+        ptxStakeRow(d);
+    rangeRows(d, ItemKindId::Daxiao);
+    rangeRows(d, ItemKindId::Danshuang);
+    rangeRows(d, ItemKindId::Hedanshuang);
+    duoXiaoRows(d, double(st.entry.Jine));
+}
+
+} // namespace
+
+bool mnuXiazhuClick(Ledger& ledger, int index) { return mnuXiazhuClick(ledger, index, QDateTime::currentDateTime()); }
+
+bool mnuXiazhuClick(Ledger& ledger, int index, const QDateTime& when)
+{
+    if (index < 0 || index >= kQuickAmountCount)
+        return false;
+    AppState& st = ledger.state();
+    const std::int32_t before = st.entry.Jine;
+    st.entry.Jine = st.entry.bolTuma ? -quickAmount(index) : quickAmount(index);
+
+    PostingDraft d{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    if (!storePosting(ledger, d, quickRows)) {
+        st.entry.Jine = before; // the stake field as the operator left it
+        return false;
+    }
+    if (d.ptxPosted)
+        st.sel.ptxCaption = QStringLiteral("平特肖");
+    ledger.view().jineXianshi();
+    bolSltQing(ledger);
+    ledger.refreshByView();
+    return true;
+}
+
+} // namespace ost

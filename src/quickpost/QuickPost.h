@@ -1,0 +1,33 @@
+#pragma once
+// The amount menu "下注": choosing one of its 33 amounts posts the whole
+// selection at once for the current customer. Every chosen item is staked the
+// whole amount (a 波色单双 or 波色大小 item the share that the last keypad or
+// sheet confirmation's item count gives), written as whole amounts, as one
+// posting in one transaction. Nothing is asked and nothing is checked first;
+// a posting that cannot be stored is reported and keeps the selection.
+
+#include <QDateTime>
+#include <array>
+#include <cstdint>
+
+namespace ost {
+
+class Ledger;
+
+inline constexpr int kQuickAmountCount = 33;
+
+// The amount of menu entry index 0..32 (1, 2, 3, 4, 5, 10 … 10000, as the
+// entries are captioned); 0 for any other index.
+std::int32_t quickAmount(int index);
+
+// The 33 amounts in menu order.
+const std::array<std::int32_t, kQuickAmountCount>& quickAmounts();
+
+// Posts the selection with the amount of entry index (negated in sell mode),
+// then shows the staked totals, clears the selection and refreshes by view.
+// True when the posting was stored.
+bool mnuXiazhuClick(Ledger& ledger, int index);
+// The same with the time string of the given moment.
+bool mnuXiazhuClick(Ledger& ledger, int index, const QDateTime& when);
+
+} // namespace ost
