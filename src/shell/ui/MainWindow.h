@@ -250,6 +250,9 @@ private:
     void fillRanking(const std::vector<RankRow>& rows);
     static void postingListWidths(QTableView* view);
 
+    // fill-in sheet and combination picker (MainWindowSheet.cpp)
+    void wireSheet();
+
     // Names a control, puts it at its design place and records it for the scaling.
     template <typename W>
     W* placed(W* control, const QString& name, ControlKind kind, const QRect& r)
