@@ -202,6 +202,9 @@ TEST_F(PickerWindow, AConfirmedPickIsSelectedOnTheBoard)
     state.entry.bolQueren = true;
     pick([](ZuheDialog& d) {
         EXPECT_EQ(d.windowTitle(), "组合投注");
+        // The whole picker fits on the smallest screen the window is made for.
+        EXPECT_LE(d.sizeHint().width(), MainWindow::designRect().width());
+        EXPECT_LE(d.sizeHint().height(), MainWindow::designRect().height());
         d.optLj(1)->click();
         d.filterButton(kRed)->click();
         d.filterButton(kOdd)->click();
