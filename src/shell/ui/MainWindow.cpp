@@ -115,6 +115,7 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     wireFilters();
     wireLists();
     wireQuickPost();
+    wireSheet();
 
     formLoad();
 }

@@ -258,6 +258,9 @@ private:
     void showFigures(const Exposure& e);
     static void postingListWidths(QTableView* view);
 
+    // fill-in sheet and combination picker (MainWindowSheet.cpp)
+    void wireSheet();
+
     // Names a control, puts it at its design place and records it for the scaling.
     template <typename W>
     W* placed(W* control, const QString& name, ControlKind kind, const QRect& r)

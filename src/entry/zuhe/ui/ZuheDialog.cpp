@@ -12,6 +12,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace ost {
 
 namespace {
@@ -44,6 +46,20 @@ QString objectNameOf(const ZuheBox& box)
     }
     return QString();
 }
+
+// A toggle as wide as its caption needs: the style's usual minimum width of a
+// push button would make the 36 toggles wider than the screen.
+class FilterButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+    QSize sizeHint() const override
+    {
+        QSize s = QPushButton::sizeHint();
+        s.setWidth(std::min(s.width(), fontMetrics().horizontalAdvance(text()) + 2 * fontMetrics().height()));
+        return s;
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
 
 } // namespace
 
@@ -88,7 +104,7 @@ ZuheDialog::ZuheDialog(bool ign49, const std::array<QString, 13>& sxNames, QWidg
             frame = tails;
         else if (box.group == ZuheGroup::Head)
             frame = heads;
-        auto* b = new QPushButton(zuheCaption(box, sxNames), frame);
+        auto* b = new FilterButton(zuheCaption(box, sxNames), frame);
         b->setObjectName(objectNameOf(box));
         b->setCheckable(true);
         connect(b, &QPushButton::clicked, this, [this, box](bool ticked) {
