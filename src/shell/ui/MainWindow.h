@@ -237,6 +237,8 @@ private:
     void wireEntry();
     void wireFilters();
     void wireLists();
+    // bet maintenance
+    void wireMaintenance();
     // A mouse handler for a board control: on the button's release, or on its
     // press when onPress is set. The control's own handling of the button is eaten.
     void onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, bool onPress = false);
