@@ -1,6 +1,10 @@
 #include "maintenance/Maintenance.h"
 
 #include "customers/Customers.h"
+#include "display/PostingList.h"
+#include "entry/Board.h"
+#include "maintenance/AmountChange.h"
+#include "model/Amount.h"
 #include "shell/Ledger.h"
 #include "shell/Prompter.h"
 #include "shell/store/Db.h"
@@ -22,10 +26,128 @@ const QStringList& postingTables()
     return tables;
 }
 
+const QString kAskLast = QStringLiteral("是否删除上次投注记录？");
 const QString kAskCustomer = QStringLiteral("是否删除该客户投注记录？");
 const QString kDeleteTitle = QStringLiteral("删除投注");
 const QString kDeleteFailed = QStringLiteral("删除投注记录失败，数据未作改动。");
+const QString kAskClear = QStringLiteral("是否清空该期所有投注记录？");
+const QString kClearTitle = QStringLiteral("清空投注");
+const QString kClearFailed = QStringLiteral("清空投注记录失败，数据未作改动。");
+const QString kChangeTitle = QStringLiteral("修改投注");
+const QString kChangeFailed = QStringLiteral("修改投注记录失败，数据未作改动。");
+const QString kNoPick = QStringLiteral("请先用鼠标左键选择某一期然后再是用鼠标右键弹出管理本菜单");
+const QString kNoPickTitle = QStringLiteral("错误,没有相关选项");
+const QString kAmountPrompt = QStringLiteral("请输入修改上次投注金额：");
+const QString kAmountTitle = QStringLiteral("设置金额");
+const QString kNotNumber = QStringLiteral("请输入数字");
+const QString kNotNumberTitle = QStringLiteral("输入错误");
+
+// Deletes the rows of the twelve tables that the condition matches (every row
+// without one), all or none: a journal without its stake rows (or the reverse)
+// would count in one place and not in the other.
+bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const db::Binds& binds)
+{
+    db::Transaction tx(db);
+    bool ok = tx.ok();
+    for (const QString& table : postingTables()) {
+        if (!ok)
+            break;
+        const QString sql = condition.isEmpty() ? QStringLiteral("DELETE FROM %1").arg(table)
+                                                : QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition);
+        ok = db::exec(db, sql, binds);
+    }
+    return ok && tx.commit();
+}
+
+// The same for the rows of one posting or customer; the operator is told when
+// the database refuses.
+void deleteRows(Ledger& ledger, const QString& condition, const QString& value)
+{
+    if (!deleteFromPostingTables(ledger.store().main(), condition, {value}))
+        ledger.prompter().message(kDeleteFailed, kDeleteTitle, MsgIcon::Warning);
+}
+
+const QString kTimeCondition = QStringLiteral("Time = ?");
+
+// The stake rows as the tables now hold them, then the figures and the list.
+void reloadAndRefresh(Ledger& ledger)
+{
+    ledger.mirror().load(ledger.store().main());
+    ledger.refreshByView();
+}
+
+// The header row picks nothing: the operator is told to choose a posting first.
+bool pickedPosting(Ledger& ledger, const PostingPick& pick)
+{
+    if (pick.SltTime != kHeaderTime)
+        return true;
+    ledger.prompter().message(kNoPick, kNoPickTitle, MsgIcon::None);
+    return false;
+}
+
+// The new amount typed over the proposed one; nullopt when the operator cancels,
+// leaves the box empty or types something else than a whole 32-bit amount.
+std::optional<std::int32_t> askAmount(Ledger& ledger, std::int32_t proposed)
+{
+    const auto answer =
+        ledger.prompter().inputBox(kAmountPrompt, kAmountTitle, QString::number(proposed));
+    if (!answer || answer->isEmpty())
+        return std::nullopt;
+    const auto value = parseNumber(*answer);
+    const auto amount = value ? toInt32(*value) : std::nullopt;
+    if (!amount)
+        ledger.prompter().message(kNotNumber, kNotNumberTitle, MsgIcon::None);
+    return amount;
+}
+
+void changeAmount(Ledger& ledger, const QString& time, std::int64_t oldAmount, std::int64_t newAmount,
+                  const std::vector<AmountUpdate>& updates)
+{
+    if (!applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates))
+        ledger.prompter().message(kChangeFailed, kChangeTitle, MsgIcon::Warning);
+    reloadAndRefresh(ledger);
+}
+
+ChangeContext changeContext(Ledger& ledger, const QString& time)
+{
+    const AppState& st = ledger.state();
+    return {journalRowsOf(ledger.store().main(), time), st.bolMeima, st.bolIgn49};
+}
+
+// The journal's last row: its time string and its amount as a whole number.
+struct LastPosting {
+    QString time;
+    std::int32_t amount = 0;
+};
+std::optional<LastPosting> lastPosting(Ledger& ledger)
+{
+    const auto rec = db::lastRow(ledger.store().main(), QStringLiteral("XiaZu"));
+    if (!rec)
+        return std::nullopt;
+    LastPosting last;
+    last.time = rec->value(QStringLiteral("Time")).toString();
+    const QString money = rec->value(QStringLiteral("Money")).toString();
+    const double value = parseNumber(money).value_or(leadingNumber(money));
+    last.amount = toInt32(value).value_or(0);
+    return last;
+}
 } // namespace
+
+// --- deleting -------------------------------------------------------------------------
+
+void Command9Click(Ledger& ledger)
+{
+    if (ledger.prompter().confirm(kAskLast, kDeleteTitle, MsgIcon::Question))
+        DelLast(ledger);
+}
+
+void DelLast(Ledger& ledger)
+{
+    // A last row without time would match rows of no posting.
+    if (const auto last = lastPosting(ledger); last && !last->time.isEmpty())
+        deleteRows(ledger, kTimeCondition, last->time);
+    reloadAndRefresh(ledger);
+}
 
 void Command10Click(Ledger& ledger)
 {
@@ -36,23 +158,106 @@ void Command10Click(Ledger& ledger)
 void DelCusBet(Ledger& ledger)
 {
     const QString name = ledger.state().CusName;
-    QSqlDatabase& db = ledger.store().main();
-    if (!name.isEmpty()) {
-        // All twelve tables or none: a journal without its stake rows (or the
-        // reverse) would count in one place and not in the other.
-        db::Transaction tx(db);
-        bool ok = tx.ok();
-        for (const QString& table : postingTables()) {
-            if (!ok)
-                break;
-            ok = db::exec(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, nameCondition()),
-                          {name});
-        }
-        if (!(ok && tx.commit()))
-            ledger.prompter().message(kDeleteFailed, kDeleteTitle, MsgIcon::Warning);
+    if (!name.isEmpty())
+        deleteRows(ledger, nameCondition(), name);
+    reloadAndRefresh(ledger);
+}
+
+void mnuDelZhuClick(Ledger& ledger, const PostingPick& pick)
+{
+    if (!pickedPosting(ledger, pick))
+        return;
+    const QString ask = QStringLiteral("是否删除投注时间为") + pick.SltTime + QStringLiteral("的投注记录？");
+    if (!ledger.prompter().confirm(ask, kDeleteTitle, MsgIcon::Question))
+        return;
+    deleteRows(ledger, kTimeCondition, pick.SltTime);
+    reloadAndRefresh(ledger);
+}
+
+// --- clearing ---------------------------------------------------------------------------
+
+void clearFigures(AppState& st)
+{
+    st.totals = RunTotals{};
+    // Every sum, result, breach and lay-off of an empty ledger is 0; the
+    // numbers of the best and worst result and the bars' scale keep their last
+    // values, as a run over empty tables keeps them.
+    Exposure& e = st.exp;
+    const auto maxNum = e.MaxYingliNum, minNum = e.MinYingliNum;
+    const float barScale = e.fig.barScale;
+    e = Exposure{};
+    e.MaxYingliNum = maxNum;
+    e.MinYingliNum = minNum;
+    e.fig.barScale = barScale;
+
+    ResultFigures& f = e.fig;
+    const QString zero = QStringLiteral("0");
+    const auto zeros = [&zero](auto& labels, std::size_t from) {
+        for (std::size_t i = from; i < labels.size(); ++i)
+            labels[i] = zero;
+    };
+    zeros(f.lblSxJin, 1);
+    zeros(f.lblBs, 1);
+    zeros(f.lblBsDS, 1);
+    zeros(f.lblBsDX, 1);
+    zeros(f.lblDx, 1);
+    zeros(f.lblDxDs, 1);
+    zeros(f.lblDs, 1);
+    zeros(f.lblHeDs, 1);
+    zeros(f.lblDuoXiao, 4);
+    zeros(f.lblPtlXiao, 2);
+    f.lblPtXiao = f.lblZdlr = f.lblZxlr = f.lblPjlr = f.lblYm = f.lblHeji = f.lblHeshui = zero;
+    f.lblCeTotal.clear();
+
+    e.ranking.clear();
+    for (int n = 1; n <= 49; ++n)
+        e.ranking.push_back({n, 0});
+}
+
+bool Command12Click(Ledger& ledger)
+{
+    if (!ledger.prompter().confirm(kAskClear, kClearTitle, MsgIcon::Question))
+        return false;
+    if (!deleteFromPostingTables(ledger.store().main(), QString(), {})) {
+        ledger.prompter().message(kClearFailed, kClearTitle, MsgIcon::Warning);
+        return false;
     }
-    ledger.mirror().load(db);
-    ledger.refreshByView();
+    // No recomputation: the figures are those of an empty ledger.
+    ledger.mirror().clear();
+    clearFigures(ledger.state());
+    ledger.view().showComputation();
+    ledger.view().showPostingList();
+    Command7Click(ledger);
+    return true;
+}
+
+// --- changing amounts -------------------------------------------------------------------
+
+void Command11Click(Ledger& ledger)
+{
+    const auto last = lastPosting(ledger);
+    if (!last)
+        return; // no posting to change
+    const auto amount = askAmount(ledger, last->amount);
+    if (!amount)
+        return;
+    const ChangeContext c = changeContext(ledger, last->time);
+    changeAmount(ledger, last->time, last->amount, *amount, lastPostingUpdates(last->amount, *amount, c));
+}
+
+void mnuModfyZhuClick(Ledger& ledger, const PostingPick& pick)
+{
+    if (!pickedPosting(ledger, pick))
+        return;
+    const QString ask = QStringLiteral("是否修改投注时间为") + pick.SltTime + QStringLiteral("的投注记录？");
+    if (!ledger.prompter().confirm(ask, kChangeTitle, MsgIcon::Question))
+        return;
+    const auto amount = askAmount(ledger, pick.SltMoney);
+    if (!amount)
+        return;
+    const ChangeContext c = changeContext(ledger, pick.SltTime);
+    changeAmount(ledger, pick.SltTime, pick.SltMoney, *amount,
+                 pickedPostingUpdates(pick.SltMoney, *amount, c));
 }
 
 } // namespace ost

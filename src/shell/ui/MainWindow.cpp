@@ -116,6 +116,7 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     wireLists();
     wireQuickPost();
     wireSheet();
+    wireMaintenance();
 
     formLoad();
 }

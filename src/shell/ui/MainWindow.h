@@ -244,6 +244,8 @@ private:
     // quick-amount posting
     void wireQuickPost(); // the amount menu's entries (MainWindowQuick.cpp)
 
+    // bet maintenance
+    void wireMaintenance();
     // A mouse handler for a board control: on the button's release, or on its
     // press when onPress is set. The control's own handling of the button is eaten.
     void onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, bool onPress = false);

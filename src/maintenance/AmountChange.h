@@ -1,0 +1,58 @@
+#pragma once
+// The rewrites that change the amount of one posting: its journal rows and the
+// stake columns that hold the amount sought, found by the posting's time string.
+// The rewrites of the last posting and of the picked posting differ in which
+// columns they seek; both are lists of column updates run in order, each on the
+// tables as the ones before it left them.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace ost {
+
+// One column of one stake table: rows of the posting whose column holds the
+// sought value take the new one. Without a sought value the column is sought
+// at any value other than 0 in the multi-zodiac rows of size duoXiao.
+struct AmountUpdate {
+    QString table;
+    QString column;
+    std::int64_t value = 0;
+    std::optional<std::int64_t> sought;
+    int duoXiao = 0;
+
+    bool operator==(const AmountUpdate&) const = default;
+};
+
+// What the rewrite depends on besides the two amounts: the number of journal
+// rows of the posting (the divisor of a shared stake), the box "每码" and the
+// switch Ign49 as they stand when the change runs.
+struct ChangeContext {
+    std::int64_t journalRows = 1;
+    bool meima = true;
+    bool ign49 = true;
+};
+
+// The stake rewrites of "修改上一投注(&R)": the number columns of every kind, the
+// zodiac columns with the numbers they were spread onto, the 平特 and colour
+// columns, the multi-zodiac columns and each range item with its numbers.
+std::vector<AmountUpdate> lastPostingUpdates(std::int64_t oldAmount, std::int64_t newAmount,
+                                             const ChangeContext& c);
+
+// The stake rewrites of "修改该次下注(&M)": the number columns, the zodiac columns,
+// the item columns of every kind and the multi-zodiac columns.
+std::vector<AmountUpdate> pickedPostingUpdates(std::int64_t picked, std::int64_t newAmount,
+                                               const ChangeContext& c);
+
+// The journal rows carrying the time string.
+std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time);
+
+// Rewrites the journal rows of the time string whose amount reads as exactly
+// oldAmount, then runs the updates on the rows of that time string; all of it
+// or nothing. False (nothing changed) when a statement is refused.
+bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
+                       std::int64_t newAmount, const std::vector<AmountUpdate>& updates);
+
+} // namespace ost

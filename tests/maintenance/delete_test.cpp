@@ -1,0 +1,155 @@
+// Deleting the last posting and the picked posting: the boxes in order, every
+// table losing the rows of the time string (other customers' rows of the same
+// second included), and the mirror reloaded.
+
+#include "MaintenanceFixture.h"
+
+#include "display/PostingList.h"
+#include "maintenance/Maintenance.h"
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+
+class DeleteTest : public MaintenanceFixture {
+protected:
+    void SetUp() override
+    {
+        MaintenanceFixture::SetUp();
+        everyTable(kT1, "Ann");
+        everyTable(kT2, "Ann");
+        everyTable(kT2, "Bob"); // the same second as Ann's second posting
+        ASSERT_TRUE(ledger->mirror().load(db()));
+        registerCustomers({"Ann", "Bob"});
+    }
+    void expectAt(const QString& time, qint64 n)
+    {
+        for (const QString& t : kPostingTables)
+            EXPECT_EQ(rowsAt(t, time), n) << t.toStdString() << " " << time.toStdString();
+    }
+    static PostingPick pick(const QString& time) { return {time, "码1", 100}; }
+};
+
+TEST_F(DeleteTest, TheLastPostingGoesWithEveryRowOfItsSecond)
+{
+    Command9Click(*ledger);
+    EXPECT_EQ(boxes(), QStringList{"confirm:是否删除上次投注记录？/删除投注"});
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Question);
+    expectAt(kT2, 0);
+    expectAt(kT1, 1);
+    EXPECT_EQ(view.computations, 1);
+    EXPECT_EQ(view.lists, 1);
+    expectMirrorFresh();
+
+    // Now Ann's first posting is the last one.
+    Command9Click(*ledger);
+    expectAt(kT1, 0);
+    expectMirrorFresh();
+}
+
+TEST_F(DeleteTest, CancelChangesNothing)
+{
+    const QStringList before = dump();
+    prompter.answers = {false, false};
+    Command9Click(*ledger);
+    mnuDelZhuClick(*ledger, pick(kT1));
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(view.computations, 0);
+    EXPECT_EQ(view.lists, 0);
+    EXPECT_EQ(prompter.shown.size(), 2u);
+}
+
+TEST_F(DeleteTest, TheLastPostingOfAnotherCustomerGoesInTheCustomersView)
+{
+    st.bolCustomView = true;
+    everyTable(kT3, "Bob");
+    ledger->loadCustomer("Ann");
+    Command9Click(*ledger);
+    expectAt(kT3, 0);
+    expectAt(kT2, 2);
+    EXPECT_EQ(view.computations, 1);
+    EXPECT_TRUE(st.bolCustomView);
+    expectMirrorFresh();
+}
+
+TEST_F(DeleteTest, AnEmptyJournalOrALastRowWithoutTimeDeletesNothing)
+{
+    // Stake rows with an empty time belong to no posting that can be named.
+    for (const QString& t : stakeTableNames())
+        stake(t, "", "Ann", {});
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu"));
+    const QStringList before = dump();
+    Command9Click(*ledger);
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(boxes(), QStringList{"confirm:是否删除上次投注记录？/删除投注"});
+    EXPECT_EQ(view.computations, 1);
+    expectMirrorFresh();
+
+    journal(QString(), "Ann", "码1", "100");
+    const QStringList withRow = dump();
+    DelLast(*ledger);
+    EXPECT_EQ(dump(), withRow);
+}
+
+TEST_F(DeleteTest, ThePickedPostingGoesWithEveryRowOfItsSecond)
+{
+    mnuDelZhuClick(*ledger, pick(kT2));
+    EXPECT_EQ(boxes(), QStringList{"confirm:是否删除投注时间为2024-05-01 09:31:07的投注记录？/删除投注"});
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Question);
+    expectAt(kT2, 0);
+    expectAt(kT1, 1);
+    EXPECT_EQ(view.computations, 1);
+    EXPECT_EQ(view.lists, 1);
+    expectMirrorFresh();
+}
+
+TEST_F(DeleteTest, TheHeaderRowIsRefusedWithoutAQuestion)
+{
+    ASSERT_EQ(kHeaderTime, PostingListModel::headerText(2));
+    PostingListModel empty;
+    const QStringList before = dump();
+    for (const PostingPick& p : {empty.pickRow(-1), empty.pickRow(0)}) {
+        clearShown();
+        mnuDelZhuClick(*ledger, p);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].kind, "message");
+        EXPECT_EQ(prompter.shown[0].text, "请先用鼠标左键选择某一期然后再是用鼠标右键弹出管理本菜单");
+        EXPECT_EQ(prompter.shown[0].title, "错误,没有相关选项");
+        EXPECT_EQ(prompter.shown[0].icon, MsgIcon::None);
+    }
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(view.computations, 0);
+}
+
+TEST_F(DeleteTest, ATimeStringWithQuotesIsJustAValue)
+{
+    const QString odd = QStringLiteral("x\" OR \"1\"=\"1");
+    everyTable(odd, "Ann");
+    mnuDelZhuClick(*ledger, pick(odd));
+    expectAt(odd, 0);
+    expectAt(kT1, 1);
+    expectAt(kT2, 2);
+}
+
+TEST_F(DeleteTest, ARefusedStatementLeavesEveryTableAsItWas)
+{
+    refuse("PtlShengxiao", "DELETE");
+    const QStringList before = dump();
+    for (int run = 0; run < 2; ++run) {
+        clearShown();
+        if (run == 0)
+            Command9Click(*ledger);
+        else
+            mnuDelZhuClick(*ledger, pick(kT1));
+        EXPECT_EQ(dump(), before);
+        ASSERT_EQ(prompter.shown.size(), 2u);
+        EXPECT_EQ(prompter.shown[1].kind, "message");
+        EXPECT_EQ(prompter.shown[1].text, "删除投注记录失败，数据未作改动。");
+        EXPECT_EQ(prompter.shown[1].title, "删除投注");
+        expectMirrorFresh();
+    }
+    EXPECT_EQ(view.computations, 2);
+}
+
+} // namespace

@@ -1,0 +1,213 @@
+// Bet maintenance through the main window: the buttons beside the keypad, the
+// commands of the posting list's menu "管理" on the picked row, and what the
+// window shows after each.
+
+#include "FakePrompter.h"
+#include "customers/Customers.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/settings/SettingsStore.h"
+#include "shell/store/Db.h"
+#include "shell/store/Store.h"
+#include "shell/ui/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace ost;
+using ost::test::FakePrompter;
+
+namespace {
+
+const QString kT1 = QStringLiteral("2024-05-01 09:30:00");
+const QString kT2 = QStringLiteral("2024-05-01 09:31:07");
+const QString kT3 = QStringLiteral("2024-05-01 09:32:15");
+
+class MaintenanceWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data.isValid() && config.isValid());
+        ASSERT_TRUE(store.open()) << store.error().toStdString();
+        window = std::make_unique<MainWindow>(ledger);
+        ASSERT_TRUE(window->startUp());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_EQ(addCustomer(ledger, "甲", cellsFromOdds(startingOdds(settings))), AddResult::Added);
+        post(kT1, "码3", 100, 3);
+        post(kT2, "码4", 25, 4);
+        post(kT3, "码5", 50, 5);
+        ASSERT_TRUE(ledger.mirror().load(store.main()));
+        ledger.refreshByView();
+        ASSERT_EQ(listedBets(), (QStringList{"码3", "码4", "码5"}));
+    }
+    void TearDown() override
+    {
+        ui().mnuMang->hide();
+        window->hide();
+    }
+
+    // A posting of one number for the current customer, straight into the tables.
+    void post(const QString& time, const QString& bet, int money, int num)
+    {
+        ASSERT_TRUE(db::appendRow(store.main(), "XiaZu",
+                                  {{"idx", num}, {"Name", "甲"}, {"Time", time}, {"Bet", bet},
+                                   {"Money", QString::number(money)}, {"bolTm", 1}}));
+        ASSERT_TRUE(db::appendRow(store.main(), "Tema",
+                                  {{"Name", "甲"}, {"Time", time}, {"Type", 0}, {"Peilv", 4000},
+                                   {"Huishui", 10}, {QStringLiteral("num%1").arg(num), money}}));
+    }
+
+    MainWindow::Controls& ui() { return window->ui(); }
+    QString text(const QString& name) { return window->findChild<QLabel*>(name)->text(); }
+    QAction* action(const char* name) { return ui().mnuMang->findChild<QAction*>(QLatin1String(name)); }
+
+    QStringList listedBets()
+    {
+        QStringList out;
+        for (int r = 0; r < ui().postingModel->rowCount(); ++r)
+            out << ui().postingModel->text(r, 3);
+        return out;
+    }
+    QStringList listedAmounts()
+    {
+        QStringList out;
+        for (int r = 0; r < ui().postingModel->rowCount(); ++r)
+            out << ui().postingModel->text(r, 3) + u'=' + ui().postingModel->text(r, 4);
+        return out;
+    }
+
+    // A left click on a row of the list, then a right click elsewhere on it.
+    void pickRow(int row)
+    {
+        QWidget* viewport = ui().MSFlexGrid1->viewport();
+        if (row >= 0)
+            QTest::mouseClick(viewport, Qt::LeftButton, {},
+                              ui().MSFlexGrid1->visualRect(ui().postingModel->index(row, 0)).center());
+        QTest::mouseClick(viewport, Qt::RightButton);
+        ui().mnuMang->hide();
+    }
+
+    QTemporaryDir data;
+    QTemporaryDir config;
+    Store store{data.path()};
+    SettingsStore settings{config.path()};
+    AppState state;
+    FakePrompter prompter;
+    Ledger ledger{state, store, settings, prompter};
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(MaintenanceWindow, TheButtonDeletesTheLastPostingAndTheMenuThePickedOne)
+{
+    EXPECT_EQ(text("lblYa_5"), "50");
+    prompter.confirmations = {true};
+    QTest::mouseClick(ui().Command9, Qt::LeftButton);
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "是否删除上次投注记录？");
+    EXPECT_EQ(prompter.questions[0].title, "删除投注");
+    EXPECT_EQ(listedBets(), (QStringList{"码3", "码4"}));
+    EXPECT_EQ(text("lblYa_5"), "");
+
+    pickRow(0);
+    prompter.confirmations = {true};
+    action("mnuDelZhu")->trigger();
+    ASSERT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(prompter.questions[1].text, "是否删除投注时间为" + kT1 + "的投注记录？");
+    EXPECT_EQ(listedBets(), QStringList{"码4"});
+    EXPECT_EQ(text("lblYa_3"), "");
+    EXPECT_EQ(text("lblYa_4"), "25");
+
+    // After the redisplay the header row is current again: the pick is refused.
+    pickRow(-1);
+    EXPECT_EQ(window->pickedPosting().SltTime, "下注时间");
+    for (const char* name : {"mnuDelZhu", "mnuModfyZhu"}) {
+        prompter.messages.clear();
+        action(name)->trigger();
+        ASSERT_EQ(prompter.messages.size(), 1u) << name;
+        EXPECT_EQ(prompter.messages[0].text, "请先用鼠标左键选择某一期然后再是用鼠标右键弹出管理本菜单");
+        EXPECT_EQ(prompter.messages[0].title, "错误,没有相关选项");
+    }
+    EXPECT_EQ(prompter.questions.size(), 2u);
+    EXPECT_EQ(listedBets(), QStringList{"码4"});
+}
+
+TEST_F(MaintenanceWindow, TheButtonChangesTheLastPostingAndTheMenuThePickedOne)
+{
+    prompter.answers = {QString("200")};
+    QTest::mouseClick(ui().Command11, Qt::LeftButton);
+    EXPECT_TRUE(prompter.questions.empty());
+    ASSERT_EQ(prompter.asked.size(), 1u);
+    EXPECT_EQ(prompter.asked[0].prompt, "请输入修改上次投注金额：");
+    EXPECT_EQ(prompter.asked[0].title, "设置金额");
+    EXPECT_EQ(prompter.asked[0].defaultText, "50");
+    EXPECT_EQ(listedAmounts(), (QStringList{"码3=100", "码4=25", "码5=200"}));
+    EXPECT_EQ(text("lblYa_5"), "200");
+
+    pickRow(1);
+    prompter.confirmations = {true};
+    prompter.answers = {QString("30")};
+    action("mnuModfyZhu")->trigger();
+    ASSERT_EQ(prompter.questions.size(), 1u);
+    EXPECT_EQ(prompter.questions[0].text, "是否修改投注时间为" + kT2 + "的投注记录？");
+    EXPECT_EQ(prompter.questions[0].title, "修改投注");
+    EXPECT_EQ(prompter.asked[1].defaultText, "25");
+    EXPECT_EQ(listedAmounts(), (QStringList{"码3=100", "码4=30", "码5=200"}));
+    EXPECT_EQ(text("lblYa_4"), "30");
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+TEST_F(MaintenanceWindow, ClearingShowsAnEmptyLedger)
+{
+    ASSERT_TRUE(db::appendRow(store.main(), "Lishi", {{"Qihao", 2024018}, {"Name", "甲"}}));
+    QTest::mouseClick(window->findChild<QLabel*>("lblNum_9"), Qt::LeftButton);
+    ASSERT_TRUE(ui().chkNum[9]->isChecked());
+    ASSERT_FALSE(text("lblKai_3").isEmpty());
+
+    prompter.confirmations = {false};
+    QTest::mouseClick(ui().Command12, Qt::LeftButton);
+    EXPECT_EQ(prompter.questions.back().text, "是否清空该期所有投注记录？");
+    EXPECT_EQ(prompter.questions.back().title, "清空投注");
+    EXPECT_EQ(listedBets().size(), 3);
+
+    prompter.confirmations = {true};
+    QTest::mouseClick(ui().Command12, Qt::LeftButton);
+    EXPECT_EQ(ui().postingModel->rowCount(), 0);
+    EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), 0);
+    EXPECT_EQ(db::rowCount(store.main(), "Tema"), 0);
+    EXPECT_EQ(db::rowCount(store.main(), "Lishi"), 1);
+    EXPECT_EQ(ui().Combo1->currentText(), "甲");
+    for (int n = 1; n <= 49; ++n) {
+        EXPECT_EQ(ui().MSFlexGrid2->item(n - 1, 0)->text(), QString::number(n));
+        EXPECT_EQ(ui().MSFlexGrid2->item(n - 1, 1)->text(), "0");
+        EXPECT_EQ(text(QStringLiteral("lblYa_%1").arg(n)), "");
+        EXPECT_EQ(text(QStringLiteral("lblKai_%1").arg(n)), "");
+        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblKai_%1").arg(n))->toolTip(), "");
+        EXPECT_EQ(text(QStringLiteral("lblCe_%1").arg(n)), "");
+    }
+    for (const char* name : {"lblSxJin_1", "lblBs_1", "lblBsDS_6", "lblDx_2", "lblDxDs_4", "lblHeDs_1",
+                             "lblDuoXiao_4", "lblPtlXiao_3"})
+        EXPECT_EQ(text(name), "0") << name;
+    for (QLabel* l : {ui().lblPtXiao, ui().lblZdlr, ui().lblZxlr, ui().lblPjlr, ui().lblYm, ui().lblHeji,
+                      ui().lblHeshui})
+        EXPECT_EQ(l->text(), "0") << l->objectName().toStdString();
+    for (QLabel* l : {ui().lblCe[50], ui().lblMai[50], ui().lblMaiPer[50], ui().lblMaiPtx[1], ui().lblMaiPtlx[2]})
+        EXPECT_EQ(l->text(), "") << l->objectName().toStdString();
+    // The selection is cleared as by "清除".
+    EXPECT_FALSE(ui().chkNum[9]->isChecked());
+    EXPECT_TRUE(ui().Text1->text().isEmpty());
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
+} // namespace
