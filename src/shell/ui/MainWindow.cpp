@@ -112,6 +112,7 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     wireEntry();
     wireFilters();
     wireLists();
+    wireExports();
 
     formLoad();
 }
