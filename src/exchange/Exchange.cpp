@@ -116,6 +116,19 @@ QVariant cellAt(const Sheet& sheet, std::size_t row, std::size_t col)
     return sheet[row][col];
 }
 
+bool isBlank(const QVariant& cell) { return cell.toString().isEmpty(); }
+
+// Whether a row ends its sheet: its Name is blank and so are the table's other
+// columns. A row of a posting made without a current customer has a blank Name
+// and is still a row.
+bool endsSheet(const Sheet& sheet, std::size_t row, std::size_t columns)
+{
+    for (std::size_t c = 0; c < columns; ++c)
+        if (!isBlank(cellAt(sheet, row, c)))
+            return false;
+    return true;
+}
+
 // Appends one sheet's rows to its table; false (with the reason) when a row
 // cannot be stored.
 bool appendSheet(QSqlDatabase& db, const TableDef& table, const Sheet& sheet, int& appended,
@@ -127,8 +140,8 @@ bool appendSheet(QSqlDatabase& db, const TableDef& table, const Sheet& sheet, in
         return false;
     }
     for (std::size_t r = 0; r < sheet.size(); ++r) {
-        if (cellAt(sheet, r, 1).toString().isEmpty())
-            break; // a blank Name ends the sheet
+        if (endsSheet(sheet, r, table.columns.size()))
+            break;
         db::Row row;
         // The running number: the workbook's value plus the rows already stored.
         const QVariant first = cellAt(sheet, r, 0);
@@ -136,7 +149,9 @@ bool appendSheet(QSqlDatabase& db, const TableDef& table, const Sheet& sheet, in
             first.isValid() && !first.isNull() ? cellNumber(first) : std::optional<double>(0.0);
         if (number && std::isfinite(*number) && std::abs(*number) < 9e15)
             row.emplace_back(table.columns[0].name, qint64(roundHalfEven(*number + double(count))));
-        for (std::size_t c = 1; c < table.columns.size(); ++c)
+        // Name (column 2) is never left empty: a blank one is stored as "".
+        row.emplace_back(table.columns[1].name, cellAt(sheet, r, 1).toString());
+        for (std::size_t c = 2; c < table.columns.size(); ++c)
             if (const auto v = fieldOf(cellAt(sheet, r, c), kindOf(table.columns[c])))
                 row.emplace_back(table.columns[c].name, *v);
         if (!db::appendRow(db, table.name, row, &error))

@@ -8,7 +8,9 @@
 //
 // Sheet order: XiaZu, Bose, BoseDs, BoseDx, Tema, Shengxiao, Daxiao,
 // Hedanshuang, Danshuang, DxDs, PtShengxiao. Column 2 of every table sheet is
-// Name; a reader takes the first row whose Name is blank as the sheet's end.
+// Name; a reader takes the first row whose Name and other columns are all blank
+// as the sheet's end (rows of postings made without a current customer have a
+// blank Name and are read like the others).
 // Beyond the columns that every reader expects, the sheets also carry Sanlie of
 // BoseDs, BoseDx, Daxiao, Hedanshuang, Danshuang and DxDs and Huishui5/peilv5 of
 // Shengxiao in the tables' last columns, so that rows come back as they left;

@@ -53,7 +53,7 @@ QVariant expectedCell(const ColumnDef& c, const QVariant& stored)
         return QVariant(stored.toInt() != 0);
     if (c.type.startsWith(QLatin1String("INTEGER")) || c.type.startsWith(QLatin1String("REAL")))
         return QVariant(stored.toDouble());
-    return stored;
+    return stored.toString().isEmpty() ? QVariant() : stored; // an empty text leaves its cell empty
 }
 
 const TableDef& def(const QString& table) { return *findTable(mainTables(), table); }
@@ -90,6 +90,9 @@ protected:
                 ASSERT_TRUE(db::appendRow(db(), t, sampleRow(def(t), QString::fromLatin1(who), seed++)));
         }
         ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao", sampleRow(def("PtlShengxiao"), "Ann", 99)));
+        // A lay-off made without a current customer has an empty Name.
+        if (!empty.contains("Tema"))
+            ASSERT_TRUE(db::appendRow(db(), "Tema", sampleRow(def("Tema"), "", 98)));
         // The journal rows must show in the posting list: give each a kind.
         ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET bolTm = 1"));
     }
@@ -294,22 +297,25 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
     book[0] = {{1.0, "Bob", "2024-05-02 08:00:00", "码7", "是", true},
                {1.0, "Bob", "2024-05-02 08:00:00", "码8", "是", true},
                {2.0, "Bob", "2024-05-02 08:01:00", "码9", "否", true},
-               {3.0, QVariant(), "blank name ends the sheet"},
+               {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}, // no customer: still a row
+               {},                                               // an empty row ends the sheet
                {4.0, "Bob", "never read"}};
     book[4] = {{5.0, "Bob", "2024-05-02 08:00:00", false, 0.0}, {5.0, "Bob", "2024-05-02 08:01:00"}};
     book[10] = {{QVariant(), "Bob", "ptx"}, {QString("x"), "Bob", "ptx2"}, {QString(" 7 "), "Bob", "ptx3"}};
     book[11] = {{"批次"}, {1.0, "Bob"}}; // the list sheet is never read
     const AppendResult r = appendExchangeSheets(db(), book);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    EXPECT_EQ(r.rows[0], 3);
+    EXPECT_EQ(r.rows[0], 4);
 
     const auto journal = rows("XiaZu");
-    ASSERT_EQ(journal.size(), 103u);
+    ASSERT_EQ(journal.size(), 104u);
     EXPECT_EQ(journal[100].value("idx").toLongLong(), 101);
     EXPECT_EQ(journal[101].value("idx").toLongLong(), 102);
     EXPECT_EQ(journal[102].value("idx").toLongLong(), 104);
     EXPECT_EQ(journal[102].value("Bet").toString(), "码9");
     EXPECT_EQ(journal[102].value("bolTm").toInt(), 1);
+    EXPECT_EQ(journal[103].value("idx").toLongLong(), 106);
+    EXPECT_EQ(journal[103].value("Name"), QVariant(QString("")));
 
     // Into an empty table the k-th row gets its value + k - 1; Tema numbers idl.
     const auto tema = rows("Tema");
@@ -391,7 +397,7 @@ TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
     ASSERT_TRUE(fresh.load(db()));
     for (int t = 0; t < kStakeTables; ++t)
         EXPECT_EQ(ledger->mirror().rowCount(StakeTable(t)), fresh.rowCount(StakeTable(t)));
-    EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 4u);
+    EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 6u);
 }
 
 TEST_F(Exchange, ABadWorkbookAppendsNothing)
@@ -430,7 +436,7 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
     ASSERT_EQ(messages().size(), 3u);
     EXPECT_TRUE(messages().back().contains("第10张表第2行")) << messages().back().toStdString();
     EXPECT_EQ(counts(), before);
-    EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 2u);
+    EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 3u);
     EXPECT_GT(view.computations, computations); // the refresh runs all the same
 }
 
