@@ -1,13 +1,13 @@
 #include "settlement/ui/frmDuiJiang.h"
 
-#include "display/print/Workbook.h"
+#include "display/print/ListExports.h"
 #include "settlement/ui/ResultGrid.h"
 #include "shell/Ledger.h"
 #include "shell/Prompter.h"
 #include "shell/store/Store.h"
+#include "shell/ui/DesktopLauncher.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
@@ -17,7 +17,7 @@ namespace ost {
 
 frmDuiJiang::frmDuiJiang(Ledger& ledger, QWidget* parent)
     : QWidget(parent, Qt::Window), ledger_(ledger),
-      opener_([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+      opener_(desktopOpener())
 {
     setObjectName(QStringLiteral("frmDuiJiang"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -66,14 +66,8 @@ bool frmDuiJiang::exportList()
             cells.push_back(text);
         sheet.push_back(cells);
     }
-    const QString path = QDir(ledger_.store().folder()).filePath(QStringLiteral("Duijiang.xlsx"));
-    const bool ok = writeWorkbook(path, {sheet}) && opener_ && opener_(QUrl::fromLocalFile(path));
     QApplication::restoreOverrideCursor();
-    if (!ok)
-        ledger_.prompter().message(
-            QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示"),
-            QStringLiteral("列表显示错误"), MsgIcon::None);
-    return ok;
+    return showListWorkbook(ledger_, QStringLiteral("Duijiang.xlsx"), sheet, opener_);
 }
 
 frmDuiJiang* showResultList(Ledger& ledger, QWidget* parent)

@@ -2,6 +2,7 @@
 // The result list of the last settlement, "兑奖（双击任意列可就该列排序）": sorted by
 // a double click on a column, largest first, and written to a workbook.
 
+#include "display/print/Opener.h"
 #include "settlement/History.h"
 
 #include <QUrl>
@@ -31,7 +32,7 @@ public:
     bool exportList();
 
     // How the written workbook is opened (tests replace it).
-    using Opener = std::function<bool(const QUrl&)>;
+    using Opener = ost::Opener;
     void setOpener(Opener opener) { opener_ = std::move(opener); }
 
     QTableWidget* MSFlexGrid1 = nullptr;

@@ -24,4 +24,9 @@ Launcher& desktopLauncher()
     return launcher;
 }
 
+Opener desktopOpener()
+{
+    return [](const QUrl& url) { return desktopLauncher().openUrl(url); };
+}
+
 } // namespace ost

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop's way to open addresses and start programs.
 
+#include "display/print/Opener.h"
 #include "shell/AccessHelp.h"
 
 namespace ost {
@@ -14,5 +15,8 @@ public:
 
 // The launcher the help menu uses unless it is given another.
 Launcher& desktopLauncher();
+
+// Opens written workbooks and documents with the desktop's program for them.
+Opener desktopOpener();
 
 } // namespace ost

@@ -117,6 +117,7 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     wireQuickPost();
     wireSheet();
     wireMaintenance();
+    wireExports();
 
     formLoad();
 }

@@ -9,6 +9,7 @@
 
 #include "display/KindFilters.h"
 #include "display/PostingList.h"
+#include "display/print/Opener.h"
 #include "exposure/Exposure.h"
 #include "shell/Ledger.h"
 #include "shell/ui/Fitting.h"
@@ -212,6 +213,19 @@ public:
 
     // The kind box of a kind.
     QCheckBox* kindBox(KindBox box) const;
+
+    // lists and exchange workbook (MainWindowExport.cpp): how written files are
+    // opened, the import's file chooser (data folder -> chosen path, "" when
+    // cancelled) and the clipboard; tests replace them.
+    struct ExportHooks {
+        Opener open;
+        std::function<QString(const QString& folder)> chooseWorkbook;
+        std::function<void(const QString& text)> toClipboard;
+    };
+    ExportHooks& exportHooks() { return exportHooks_; }
+private:
+    void wireExports();
+    ExportHooks exportHooks_;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,117 @@
+#include "display/print/ListExports.h"
+
+#include "display/PostingList.h"
+#include "posting/Addict.h"
+#include "shell/AppState.h"
+#include "shell/Ledger.h"
+#include "shell/Prompter.h"
+#include "shell/store/Store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace ost {
+
+namespace {
+
+QString dataPath(Ledger& ledger, const QString& fileName)
+{
+    return QDir(ledger.store().folder()).filePath(fileName);
+}
+
+// A negative lay-off amount as the positive amount to sell.
+std::int32_t sold(std::int32_t v) { return v == INT32_MIN ? INT32_MAX : -v; }
+
+bool openFile(const Opener& open, const QString& path)
+{
+    return open && open(QUrl::fromLocalFile(path));
+}
+
+} // namespace
+
+Sheet postingListSheet(const PostingListModel& list)
+{
+    Sheet sheet;
+    for (int r = -1; r < list.rowCount(); ++r) {
+        SheetRow row;
+        for (int c = 0; c < kPostingListColumns; ++c)
+            row.push_back(list.text(r, c));
+        sheet.push_back(std::move(row));
+    }
+    return sheet;
+}
+
+bool showListWorkbook(Ledger& ledger, const QString& fileName, const Sheet& sheet, const Opener& open)
+{
+    const QString path = dataPath(ledger, fileName);
+    const bool ok = writeWorkbook(path, {sheet}) && openFile(open, path);
+    if (!ok)
+        ledger.prompter().message(kExcelMissingText, kListErrorTitle, MsgIcon::None);
+    return ok;
+}
+
+bool mnuDaoChuClick(Ledger& ledger, const PostingListModel& list, const Opener& open)
+{
+    return showListWorkbook(ledger, QStringLiteral("Print.xlsx"), postingListSheet(list), open);
+}
+
+std::vector<LayOffLine> layOffLines(const AppState& st, LayOffList list)
+{
+    std::vector<LayOffLine> lines;
+    const Exposure& e = st.exp;
+    for (int n = 1; n <= 49; ++n) {
+        const std::int32_t v = list == LayOffList::Payout ? e.MaiJinE[n] : e.MaiJinEPer[n];
+        if (v < 0)
+            lines.push_back({n, QString::number(n), sold(v)});
+    }
+    if (list == LayOffList::PerNumber)
+        return lines;
+    for (int s = 1; s <= 12; ++s)
+        if (e.MaiPtx[s] > 0)
+            lines.push_back({0, QStringLiteral("平特肖-") + st.SxName[s], e.MaiPtx[s]});
+    for (int k = 2; k <= 4; ++k)
+        if (e.MaiPtlxSum[k] < 0)
+            lines.push_back({0, QStringLiteral("平特%1连肖").arg(k), sold(e.MaiPtlxSum[k])});
+    return lines;
+}
+
+Sheet layOffSheet(const std::vector<LayOffLine>& lines)
+{
+    Sheet sheet{{QStringLiteral("抛出号码"), QStringLiteral("抛出金额")}};
+    for (const LayOffLine& l : lines)
+        sheet.push_back({l.number > 0 ? QVariant(l.number) : QVariant(l.item), QVariant(l.amount)});
+    return sheet;
+}
+
+QString layOffDocument(const std::vector<LayOffLine>& lines, const QDateTime& when)
+{
+    QString text = QStringLiteral("打印时间:") + betTimeText(when) + u'\n';
+    for (const LayOffLine& l : lines)
+        text += (l.number > 0 ? QStringLiteral("号码") + l.item : l.item) + QStringLiteral("   抛出：") +
+                QString::number(l.amount) + QStringLiteral("元\n");
+    return text;
+}
+
+ListShown printLayOff(Ledger& ledger, LayOffList list, const Opener& open,
+                      const std::function<void(const QString&)>& toClipboard, const QDateTime& when)
+{
+    const std::vector<LayOffLine> lines = layOffLines(ledger.state(), list);
+    const QString book = dataPath(ledger, QStringLiteral("Paochu.xlsx"));
+    if (writeWorkbook(book, {layOffSheet(lines)}) && openFile(open, book))
+        return ListShown::Workbook;
+
+    // The same list as a plain document, also left on the clipboard.
+    const QString text = layOffDocument(lines, when);
+    if (toClipboard)
+        toClipboard(text);
+    const QString doc = dataPath(ledger, QStringLiteral("Paochu.txt"));
+    QSaveFile file(doc);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+    if (written && openFile(open, doc))
+        return ListShown::Document;
+    ledger.prompter().message(QStringLiteral("抛售列表无法显示"), kListErrorTitle, MsgIcon::None);
+    return ListShown::Nothing;
+}
+
+} // namespace ost

@@ -1,0 +1,68 @@
+#pragma once
+// The lists written for the operator to print or keep: the posting list as the
+// main window shows it (Print.xlsx) and the recommended lay-off (Paochu.xlsx,
+// or, when that workbook cannot be written or shown, a plain document
+// Paochu.txt whose text also goes to the clipboard). Each is written in the data
+// folder and opened with the desktop's program for it.
+
+#include "display/print/Opener.h"
+#include "display/print/Workbook.h"
+
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace ost {
+
+class Ledger;
+class PostingListModel;
+struct AppState;
+
+inline const QString kExcelMissingText =
+    QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+inline const QString kListErrorTitle = QStringLiteral("列表显示错误");
+
+// Writes a one-sheet list workbook under the file name in the data folder and
+// opens it; when either fails the operator is told the list cannot be shown and
+// false is returned (an earlier file of that name is kept).
+bool showListWorkbook(Ledger& ledger, const QString& fileName, const Sheet& sheet, const Opener& open);
+
+// The posting list as shown: the header row, then each listed row, nine texts.
+Sheet postingListSheet(const PostingListModel& list);
+
+// "列表导出(&E)": writes the posting list as shown to Print.xlsx and opens it.
+// When it cannot be written or opened the operator is told and false returned;
+// an earlier Print.xlsx is then kept.
+bool mnuDaoChuClick(Ledger& ledger, const PostingListModel& list, const Opener& open);
+
+// The two lay-off lists: against the payout limit ("打印(&P)": numbers, then the
+// 平特肖 zodiacs, then one line per linked-zodiac size) and against the stake
+// limit per number ("抛售列表打印(&P)": numbers only).
+enum class LayOffList { Payout, PerNumber };
+
+struct LayOffLine {
+    int number = 0;  // the number 1..49, 0 for a zodiac or chain line
+    QString item;    // "平特肖-" and the zodiac name, or "平特k连肖"
+    std::int32_t amount = 0; // the amount to sell, positive
+};
+
+// The lines of a list from the amounts of the last computation, in list order.
+std::vector<LayOffLine> layOffLines(const AppState& st, LayOffList list);
+// Sheet1 of Paochu.xlsx: "抛出号码" | "抛出金额", then one row per line.
+Sheet layOffSheet(const std::vector<LayOffLine>& lines);
+// The plain document: "打印时间:" and the time, then "号码7   抛出：250元" … one a line.
+QString layOffDocument(const std::vector<LayOffLine>& lines, const QDateTime& when);
+
+// What a lay-off list ended as.
+enum class ListShown { Workbook, Document, Nothing };
+
+// "打印(&P)" / "抛售列表打印(&P)": writes Paochu.xlsx and opens it; when either
+// fails, writes the document Paochu.txt, puts its text on the clipboard and
+// opens it. When nothing could be shown the operator is told.
+ListShown printLayOff(Ledger& ledger, LayOffList list, const Opener& open,
+                      const std::function<void(const QString&)>& toClipboard,
+                      const QDateTime& when = QDateTime::currentDateTime());
+
+} // namespace ost

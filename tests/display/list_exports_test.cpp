@@ -1,0 +1,194 @@
+// The lists written for the operator: the posting list as shown (Print.xlsx)
+// and the two lay-off lists (Paochu.xlsx, or the plain document Paochu.txt when
+// the workbook cannot be written or shown).
+
+#include "customers/LedgerFixture.h"
+
+#include "display/PostingList.h"
+#include "display/print/ListExports.h"
+#include "model/Numbers.h"
+
+#include <QDir>
+#include <QFile>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+
+class ListExports : public LedgerFixture {
+protected:
+    void SetUp() override
+    {
+        LedgerFixture::SetUp();
+        st.SxName = buildSxNames(2008);
+        ASSERT_EQ(st.SxName[1], "鼠");
+        for (bool* box : {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkBsDs, &st.bolChkBsDx,
+                          &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds})
+            *box = true;
+    }
+    QString path(const QString& file) const { return QDir(store->folder()).filePath(file); }
+    Opener recorder(bool workbooksOpen = true, bool documentsOpen = true)
+    {
+        return [this, workbooksOpen, documentsOpen](const QUrl& url) {
+            opened << QFileInfo(url.toLocalFile()).fileName();
+            return url.toLocalFile().endsWith(".xlsx") ? workbooksOpen : documentsOpen;
+        };
+    }
+    Sheet sheet1(const QString& file)
+    {
+        const auto book = readWorkbook(path(file));
+        EXPECT_TRUE(book.has_value());
+        return book && !book->empty() ? book->front() : Sheet{};
+    }
+    void journal(int idx, const QString& name, const char* kind, const QString& bet, const QString& money)
+    {
+        ASSERT_TRUE(db::appendRow(db(), "XiaZu",
+                                  {{"idx", idx}, {"Name", name}, {"Time", "2024-05-01 09:00:00"}, {"Bet", bet},
+                                   {"Money", money}, {"Meima", "是"}, {"Sanlie", "否"}, {"hefen", "每码"},
+                                   {QString::fromLatin1(kind), 1}}));
+    }
+    QStringList opened;
+};
+
+// Texts of a sheet, row by row.
+std::vector<QStringList> texts(const Sheet& sheet)
+{
+    std::vector<QStringList> out;
+    for (const auto& row : sheet) {
+        QStringList cells;
+        for (const auto& v : row)
+            cells << v.toString();
+        out.push_back(cells);
+    }
+    return out;
+}
+
+const QStringList kListHeaders = {"批次", "用户名", "下注时间", "下注项", "下注额", "每码", "散列", "合分", "备注"};
+
+} // namespace
+
+TEST_F(ListExports, ThePostingListIsWrittenAsShown)
+{
+    journal(1, "Ann", "bolTm", "码7", "100");
+    journal(2, "Bob", "bolTm", "码8", "-20.5");
+    journal(3, "Ann", "bolBs", "红波", "30");
+    st.bolChkBs = false; // the list shows only ticked kinds…
+    st.bolCustomView = true; // …of the current customer
+    st.CusName = "Ann";
+    PostingListModel list;
+    ASSERT_TRUE(list.refill(db(), postingListQuery(st)));
+    ASSERT_TRUE(mnuDaoChuClick(*ledger, list, recorder()));
+    EXPECT_EQ(opened, QStringList{"Print.xlsx"});
+    EXPECT_TRUE(prompter.shown.empty());
+    const auto rows = texts(sheet1("Print.xlsx"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], kListHeaders);
+    // The empty remark leaves its cell empty.
+    EXPECT_EQ(rows[1], QStringList({"1", "Ann", "2024-05-01 09:00:00", "码7", "100", "是", "否", "每码"}));
+
+    // An empty list: the header row alone, replacing the earlier file.
+    list.clear();
+    ASSERT_TRUE(mnuDaoChuClick(*ledger, list, recorder()));
+    EXPECT_EQ(texts(sheet1("Print.xlsx")), std::vector<QStringList>{kListHeaders});
+}
+
+TEST_F(ListExports, APostingListThatCannotBeShownIsReported)
+{
+    PostingListModel list;
+    ASSERT_TRUE(mnuDaoChuClick(*ledger, list, recorder()));
+    // Nothing opens workbooks.
+    EXPECT_FALSE(mnuDaoChuClick(*ledger, list, recorder(false)));
+    // The workbook cannot be written: the earlier file stays.
+    ASSERT_TRUE(QDir(store->folder()).mkpath("Print.xlsx.tmp.xlsx/inside"));
+    EXPECT_FALSE(mnuDaoChuClick(*ledger, list, recorder()));
+    EXPECT_EQ(texts(sheet1("Print.xlsx")), std::vector<QStringList>{kListHeaders});
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    for (const auto& box : prompter.shown) {
+        EXPECT_EQ(box.text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+        EXPECT_EQ(box.title, "列表显示错误");
+    }
+}
+
+namespace {
+void layOffAmounts(Exposure& e)
+{
+    e.MaiJinE[7] = -250;
+    e.MaiJinE[20] = 30; // not a sale
+    e.MaiJinE[49] = -1;
+    e.MaiJinEPer[3] = -40;
+    e.MaiJinEPer[7] = -75;
+    e.MaiPtx[1] = 120;
+    e.MaiPtx[12] = 5;
+    e.MaiPtx[6] = -9; // not a sale
+    e.MaiPtlxSum[2] = -600;
+    e.MaiPtlxSum[3] = 0;
+    e.MaiPtlxSum[4] = -35;
+}
+} // namespace
+
+TEST_F(ListExports, TheLayOffListsHoldTheirAmountsAsSales)
+{
+    layOffAmounts(st.exp);
+    EXPECT_EQ(printLayOff(*ledger, LayOffList::Payout, recorder(), nullptr), ListShown::Workbook);
+    EXPECT_EQ(opened, QStringList{"Paochu.xlsx"});
+    const Sheet payout = sheet1("Paochu.xlsx");
+    const Sheet expected = {{"抛出号码", "抛出金额"},
+                            {7.0, 250.0},
+                            {49.0, 1.0},
+                            {"平特肖-" + st.SxName[1], 120.0},
+                            {"平特肖-" + st.SxName[12], 5.0},
+                            {"平特2连肖", 600.0},
+                            {"平特4连肖", 35.0}};
+    EXPECT_EQ(payout, expected);
+
+    // The per-number list: numbers only, the same file replaced.
+    EXPECT_EQ(printLayOff(*ledger, LayOffList::PerNumber, recorder(), nullptr), ListShown::Workbook);
+    EXPECT_EQ(sheet1("Paochu.xlsx"), (Sheet{{"抛出号码", "抛出金额"}, {3.0, 40.0}, {7.0, 75.0}}));
+
+    // Nothing to sell: the heading alone.
+    st.exp = Exposure{};
+    EXPECT_EQ(printLayOff(*ledger, LayOffList::Payout, recorder(), nullptr), ListShown::Workbook);
+    EXPECT_EQ(sheet1("Paochu.xlsx"), (Sheet{{"抛出号码", "抛出金额"}}));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
+{
+    layOffAmounts(st.exp);
+    const QDateTime when(QDate(2024, 5, 1), QTime(9, 5, 7));
+    const QString expected = "打印时间:2024-05-01 09:05:07\n"
+                             "号码7   抛出：250元\n"
+                             "号码49   抛出：1元\n"
+                             "平特肖-" + st.SxName[1] + "   抛出：120元\n"
+                             "平特肖-" + st.SxName[12] + "   抛出：5元\n"
+                             "平特2连肖   抛出：600元\n"
+                             "平特4连肖   抛出：35元\n";
+    QString clipboard;
+    const auto toClipboard = [&](const QString& t) { clipboard = t; };
+
+    // Nothing opens workbooks.
+    EXPECT_EQ(printLayOff(*ledger, LayOffList::Payout, recorder(false), toClipboard, when), ListShown::Document);
+    EXPECT_EQ(opened, QStringList({"Paochu.xlsx", "Paochu.txt"}));
+    EXPECT_EQ(clipboard, expected);
+    QFile doc(path("Paochu.txt"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(doc.readAll()), expected);
+    doc.close();
+
+    // The workbook cannot be written: the document, without opening a workbook.
+    opened.clear();
+    ASSERT_TRUE(QDir(store->folder()).mkpath("Paochu.xlsx.tmp.xlsx/inside"));
+    EXPECT_EQ(printLayOff(*ledger, LayOffList::PerNumber, recorder(), toClipboard, when), ListShown::Document);
+    EXPECT_EQ(opened, QStringList{"Paochu.txt"});
+    EXPECT_EQ(clipboard, "打印时间:2024-05-01 09:05:07\n号码3   抛出：40元\n号码7   抛出：75元\n");
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // Nothing shows either: the operator is told.
+    EXPECT_EQ(printLayOff(*ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
+              ListShown::Nothing);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "列表显示错误");
+}

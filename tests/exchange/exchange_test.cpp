@@ -1,0 +1,452 @@
+// The exchange workbook: every row of the journal and of ten stake tables on
+// eleven sheets at their columns, the posting list as shown on the twelfth, and
+// the rows of such a workbook appended back, renumbered, in one transaction.
+
+#include "customers/LedgerFixture.h"
+
+#include "display/PostingList.h"
+#include "display/print/ListExports.h"
+#include "exchange/Exchange.h"
+#include "shell/store/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+
+bool isYesNo(const ColumnDef& c) { return c.type == QLatin1String("INTEGER NOT NULL DEFAULT 0"); }
+
+// A row with a value of its own in every column: yes/no columns alternate,
+// whole-number columns seed*1000 + column, amounts the same plus one half, texts
+// the column's name and the seed.
+db::Row sampleRow(const TableDef& t, const QString& name, int seed)
+{
+    db::Row row;
+    for (int i = 0; i < int(t.columns.size()); ++i) {
+        const ColumnDef& c = t.columns[i];
+        QVariant v;
+        if (c.name == QLatin1String("Name"))
+            v = name;
+        else if (c.name == QLatin1String("Time"))
+            v = QStringLiteral("2024-05-01 10:00:%1").arg(seed, 2, 10, QChar('0'));
+        else if (isYesNo(c))
+            v = (i + seed) % 2;
+        else if (c.type.startsWith(QLatin1String("INTEGER")))
+            v = seed * 1000 + i;
+        else if (c.type.startsWith(QLatin1String("REAL")))
+            v = seed * 1000 + i + 0.5;
+        else
+            v = QStringLiteral("%1-%2").arg(c.name).arg(seed);
+        row.emplace_back(c.name, v);
+    }
+    return row;
+}
+
+// The cell a stored value of sampleRow comes back as.
+QVariant expectedCell(const ColumnDef& c, const QVariant& stored)
+{
+    if (isYesNo(c))
+        return QVariant(stored.toInt() != 0);
+    if (c.type.startsWith(QLatin1String("INTEGER")) || c.type.startsWith(QLatin1String("REAL")))
+        return QVariant(stored.toDouble());
+    return stored.toString().isEmpty() ? QVariant() : stored; // an empty text leaves its cell empty
+}
+
+const TableDef& def(const QString& table) { return *findTable(mainTables(), table); }
+
+int columnOf(const QString& table, const QString& column)
+{
+    return int(def(table).columnNames().indexOf(column)) + 1; // from 1, as the sheets count
+}
+
+class Exchange : public LedgerFixture {
+protected:
+    void SetUp() override
+    {
+        LedgerFixture::SetUp();
+        registerCustomers({"Ann", "Bob"});
+        for (bool* box : {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkBsDs, &st.bolChkBsDx,
+                          &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds})
+            *box = true;
+        open = [this](const QUrl& url) {
+            opened.push_back(url.toLocalFile());
+            return true;
+        };
+    }
+
+    // Two rows (Ann, Bob) in every exchanged table but the empty ones, and one
+    // linked-zodiac row, which the workbook does not carry.
+    void fillTables(const QStringList& empty = {})
+    {
+        int seed = 1;
+        for (const QString& t : exchangeSheetTables()) {
+            if (empty.contains(t))
+                continue;
+            for (const char* who : {"Ann", "Bob"})
+                ASSERT_TRUE(db::appendRow(db(), t, sampleRow(def(t), QString::fromLatin1(who), seed++)));
+        }
+        ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao", sampleRow(def("PtlShengxiao"), "Ann", 99)));
+        // A lay-off made without a current customer has an empty Name.
+        if (!empty.contains("Tema"))
+            ASSERT_TRUE(db::appendRow(db(), "Tema", sampleRow(def("Tema"), "", 98)));
+        // The journal rows must show in the posting list: give each a kind.
+        ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET bolTm = 1"));
+    }
+
+    std::vector<QSqlRecord> rows(const QString& table)
+    {
+        std::vector<QSqlRecord> out;
+        db::forEachRow(db(), table, [&](const QSqlRecord& r) {
+            out.push_back(r);
+            return true;
+        });
+        return out;
+    }
+
+    // The posting list as the window shows it now.
+    const PostingListModel& shownList()
+    {
+        EXPECT_TRUE(list_.refill(db(), postingListQuery(st)));
+        return list_;
+    }
+
+    QString path(const QString& file) const { return QDir(store->folder()).filePath(file); }
+
+    std::vector<Sheet> exportAs(const QString& name)
+    {
+        prompter.inputs = {name};
+        const PostingListModel& list = shownList();
+        EXPECT_TRUE(mnuExpClick(*ledger, list, open));
+        const auto book = readWorkbook(path(name + ".xlsx"));
+        EXPECT_TRUE(book.has_value());
+        return book.value_or(std::vector<Sheet>{});
+    }
+
+    std::vector<QString> messages() const
+    {
+        std::vector<QString> out;
+        for (const auto& b : prompter.shown)
+            if (b.kind == QLatin1String("message"))
+                out.push_back(b.text);
+        return out;
+    }
+
+    std::map<QString, qint64> counts()
+    {
+        std::map<QString, qint64> out;
+        for (const QString& t : exchangeSheetTables())
+            out[t] = db::rowCount(db(), t);
+        out["PtlShengxiao"] = db::rowCount(db(), "PtlShengxiao");
+        return out;
+    }
+
+    Opener open;
+    std::vector<QString> opened;
+    PostingListModel list_;
+};
+
+} // namespace
+
+TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
+{
+    fillTables({"Hedanshuang"});
+    const auto book = exportAs("jilu");
+    ASSERT_GE(book.size(), 12u);
+    EXPECT_EQ(opened, std::vector<QString>{path("jilu.xlsx")});
+
+    for (int k = 0; k < kExchangeTables; ++k) {
+        const QString table = exchangeSheetTables()[k];
+        const auto stored = rows(table);
+        const Sheet& sheet = book[k];
+        ASSERT_EQ(sheet.size(), stored.size()) << table.toStdString();
+        const TableDef& t = def(table);
+        for (std::size_t r = 0; r < stored.size(); ++r) {
+            ASSERT_EQ(sheet[r].size(), t.columns.size()) << table.toStdString();
+            for (std::size_t c = 0; c < t.columns.size(); ++c)
+                EXPECT_EQ(sheet[r][c], expectedCell(t.columns[c], stored[r].value(int(c))))
+                    << table.toStdString() << " row " << r << " column " << c + 1;
+        }
+    }
+    // The places that follow no single pattern.
+    EXPECT_EQ(exchangeSheetTables()[4], "Tema");
+    EXPECT_EQ(columnOf("Tema", "idl"), 1);
+    EXPECT_EQ(columnOf("Tema", "Sanlie"), 4);
+    EXPECT_EQ(columnOf("Tema", "num1"), 9);
+    EXPECT_EQ(columnOf("Tema", "num49"), 57);
+    EXPECT_EQ(book[4][0][8].toDouble(), rows("Tema")[0].value("num1").toDouble());
+    EXPECT_EQ(book[4][1][56].toDouble(), rows("Tema")[1].value("num49").toDouble());
+    for (const char* t : {"BoseDs", "BoseDx"}) {
+        EXPECT_EQ(columnOf(t, "Peilv"), 9);
+        EXPECT_EQ(columnOf(t, "Bs4"), 10);
+        EXPECT_EQ(columnOf(t, "Bs6"), 12);
+    }
+    EXPECT_EQ(columnOf("DxDs", "Dxds3"), 9);
+    EXPECT_EQ(columnOf("Shengxiao", "Sx1"), 8);
+    EXPECT_EQ(columnOf("Shengxiao", "Meima"), 20);
+    EXPECT_EQ(book[5][0][19], QVariant(rows("Shengxiao")[0].value("Meima").toInt() != 0));
+    EXPECT_EQ(columnOf("XiaZu", "Money"), 14);
+    EXPECT_EQ(columnOf("XiaZu", "bolBsdx"), 18);
+    EXPECT_EQ(exchangeSheetTables()[10], "PtShengxiao");
+
+    // The empty table keeps its sheet; the linked-zodiac rows are carried nowhere.
+    EXPECT_TRUE(book[7].empty());
+    EXPECT_EQ(book[8].size(), 2u);
+    for (std::size_t k = 0; k < 11; ++k)
+        for (const auto& row : book[k])
+            EXPECT_NE(row.at(1).toString(), "S1-99");
+}
+
+TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
+{
+    fillTables();
+    st.bolCustomView = true;
+    ledger->loadCustomer("Bob");
+    const auto book = exportAs("bob");
+    ASSERT_GE(book.size(), 12u);
+    // Every customer's rows on the table sheets…
+    EXPECT_EQ(book[0].size(), 2u);
+    // …and only the current customer's on the list sheet, under the headers.
+    const Sheet expected = postingListSheet(shownList());
+    ASSERT_EQ(expected.size(), 2u);
+    EXPECT_EQ(book[11], expected);
+    EXPECT_EQ(book[11][0][0].toString(), "批次");
+    EXPECT_EQ(book[11][0][8].toString(), "备注");
+    EXPECT_EQ(book[11][1][1].toString(), "Bob");
+
+    // With no postings at all: empty table sheets and the header row alone.
+    for (const QString& t : exchangeSheetTables())
+        ASSERT_TRUE(db::exec(db(), "DELETE FROM " + t));
+    const auto none = exportAs("none");
+    ASSERT_GE(none.size(), 12u);
+    for (int k = 0; k < kExchangeTables; ++k)
+        EXPECT_TRUE(none[k].empty());
+    ASSERT_EQ(none[11].size(), 1u);
+    EXPECT_EQ(none[11][0].size(), std::size_t(kPostingListColumns));
+}
+
+TEST_F(Exchange, TheNameIsAskedUntilOneIsGiven)
+{
+    prompter.inputs = {std::nullopt, QString(), QString("   ")};
+    const PostingListModel& list = shownList();
+    EXPECT_TRUE(mnuExpClick(*ledger, list, open));
+    ASSERT_EQ(prompter.shown.size(), 5u);
+    EXPECT_EQ(prompter.shown[0].text, "请输入需要保存的excel文件名（不包括后缀名）");
+    EXPECT_EQ(prompter.shown[0].title, "文件名设置");
+    EXPECT_EQ(prompter.shown[1].text, "文件名不能为空，请重新输入！");
+    EXPECT_EQ(prompter.shown[1].title, "输入错误");
+    EXPECT_EQ(prompter.shown[3].text, "文件名不能为空，请重新输入！");
+    // Blanks are a name; a name given with its ending gets another.
+    EXPECT_TRUE(QFile::exists(path("   .xlsx")));
+    prompter.shown.clear();
+    prompter.inputs = {QString("jilu.xlsx")};
+    EXPECT_TRUE(mnuExpClick(*ledger, list, open));
+    EXPECT_TRUE(QFile::exists(path("jilu.xlsx.xlsx")));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
+{
+    fillTables();
+    exportAs("jilu");
+    const QByteArray before = [&] {
+        QFile f(path("jilu.xlsx"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    ASSERT_TRUE(QDir(store->folder()).mkpath("jilu.xlsx.tmp.xlsx/inside")); // the new file cannot be made
+    prompter.inputs = {QString("jilu")};
+    const PostingListModel& list = shownList();
+    opened.clear();
+    EXPECT_FALSE(mnuExpClick(*ledger, list, open));
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(messages().size(), 1u);
+    QFile f(path("jilu.xlsx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+
+    // A name that leads out of the data folder is not written.
+    prompter.shown.clear();
+    prompter.inputs = {QString("../elsewhere")};
+    EXPECT_FALSE(mnuExpClick(*ledger, list, open));
+    EXPECT_FALSE(QFile::exists(QDir(store->folder()).absoluteFilePath("../elsewhere.xlsx")));
+    EXPECT_EQ(messages().size(), 1u);
+
+    // Nothing can show the workbook: written, and the operator told.
+    prompter.shown.clear();
+    prompter.inputs = {QString("shown")};
+    EXPECT_FALSE(mnuExpClick(*ledger, list, [](const QUrl&) { return false; }));
+    EXPECT_TRUE(QFile::exists(path("shown.xlsx")));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], kExcelMissingText);
+}
+
+namespace {
+// A workbook of eleven table sheets (and a list sheet) from rows given by sheet.
+std::vector<Sheet> emptyBook() { return std::vector<Sheet>(12); }
+} // namespace
+
+TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
+{
+    for (int i = 1; i <= 100; ++i)
+        ASSERT_TRUE(db::appendRow(db(), "XiaZu", {{"idx", i}, {"Name", "Ann"}, {"Time", "t"}}));
+    auto book = emptyBook();
+    book[0] = {{1.0, "Bob", "2024-05-02 08:00:00", "码7", "是", true},
+               {1.0, "Bob", "2024-05-02 08:00:00", "码8", "是", true},
+               {2.0, "Bob", "2024-05-02 08:01:00", "码9", "否", true},
+               {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}, // no customer: still a row
+               {},                                               // an empty row ends the sheet
+               {4.0, "Bob", "never read"}};
+    book[4] = {{5.0, "Bob", "2024-05-02 08:00:00", false, 0.0}, {5.0, "Bob", "2024-05-02 08:01:00"}};
+    book[10] = {{QVariant(), "Bob", "ptx"}, {QString("x"), "Bob", "ptx2"}, {QString(" 7 "), "Bob", "ptx3"}};
+    book[11] = {{"批次"}, {1.0, "Bob"}}; // the list sheet is never read
+    const AppendResult r = appendExchangeSheets(db(), book);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rows[0], 4);
+
+    const auto journal = rows("XiaZu");
+    ASSERT_EQ(journal.size(), 104u);
+    EXPECT_EQ(journal[100].value("idx").toLongLong(), 101);
+    EXPECT_EQ(journal[101].value("idx").toLongLong(), 102);
+    EXPECT_EQ(journal[102].value("idx").toLongLong(), 104);
+    EXPECT_EQ(journal[102].value("Bet").toString(), "码9");
+    EXPECT_EQ(journal[102].value("bolTm").toInt(), 1);
+    EXPECT_EQ(journal[103].value("idx").toLongLong(), 106);
+    EXPECT_EQ(journal[103].value("Name"), QVariant(QString("")));
+
+    // Into an empty table the k-th row gets its value + k - 1; Tema numbers idl.
+    const auto tema = rows("Tema");
+    ASSERT_EQ(tema.size(), 2u);
+    EXPECT_EQ(tema[0].value("idl").toLongLong(), 5);
+    EXPECT_EQ(tema[1].value("idl").toLongLong(), 6);
+    // An empty first cell counts 0, a text that is no number leaves the number empty.
+    const auto ptx = rows("PtShengxiao");
+    ASSERT_EQ(ptx.size(), 3u);
+    EXPECT_EQ(ptx[0].value("idx").toLongLong(), 0);
+    EXPECT_TRUE(ptx[1].value("idx").isNull());
+    EXPECT_EQ(ptx[2].value("idx").toLongLong(), 9);
+    EXPECT_EQ(db::rowCount(db(), "PtlShengxiao"), 0);
+}
+
+TEST_F(Exchange, CellsTakeTheirFieldsTypes)
+{
+    auto book = emptyBook();
+    // Journal: a number in a text column, yes/no given as text and as numbers.
+    book[0] = {{1.0, "Bob", 20240502.0, "码7", "是", QString("True"), 0.0, QString("nonsense"), -1.0,
+                QVariant(), QVariant(), "否", "每码", 100.0, QVariant(), QVariant(), QVariant(), QVariant()}};
+    // Daxiao as an older workbook writes it: no Sanlie column; amounts as texts.
+    book[6] = {{1.0, "Bob", "t", QString("12.5"), QString("abc"), true, 10.0, 195.0}};
+    ASSERT_TRUE(appendExchangeSheets(db(), book).ok);
+    const auto j = rows("XiaZu")[0];
+    EXPECT_EQ(j.value("Time").toString(), "20240502");
+    EXPECT_EQ(j.value("Money").toString(), "100");
+    EXPECT_EQ(j.value("bolTm").toInt(), 1);
+    EXPECT_EQ(j.value("bolSx").toInt(), 0);
+    EXPECT_EQ(j.value("bolBs").toInt(), 0); // not a yes/no: as a new row has it
+    EXPECT_EQ(j.value("bolDx").toInt(), 1);
+    const auto d = rows("Daxiao")[0];
+    EXPECT_DOUBLE_EQ(d.value("Dx1").toDouble(), 12.5);
+    EXPECT_TRUE(d.value("Dx2").isNull());
+    EXPECT_EQ(d.value("Meima").toInt(), 1);
+    EXPECT_EQ(d.value("Peilv").toInt(), 195);
+    EXPECT_EQ(d.value("Sanlie").toInt(), 0);
+}
+
+TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
+{
+    fillTables();
+    ASSERT_TRUE(ledger->mirror().load(db()));
+    const auto before = counts();
+    std::map<QString, std::vector<QSqlRecord>> stored;
+    for (const QString& t : exchangeSheetTables())
+        stored[t] = rows(t);
+    exportAs("jilu");
+
+    const int computations = view.computations;
+    QString askedFolder;
+    mnuImpClick(*ledger, [&](const QString& folder) {
+        askedFolder = folder;
+        return path("jilu.xlsx");
+    });
+    EXPECT_EQ(askedFolder, store->folder());
+    EXPECT_TRUE(messages().empty());
+    EXPECT_GT(view.computations, computations);
+    EXPECT_GT(view.lists, 0);
+
+    const auto after = counts();
+    for (const QString& t : exchangeSheetTables()) {
+        EXPECT_EQ(after.at(t), 2 * before.at(t)) << t.toStdString();
+        // The appended rows are the exported ones, renumbered.
+        const auto all = rows(t);
+        const auto& old = stored[t];
+        for (std::size_t r = 0; r < old.size(); ++r) {
+            const QSqlRecord& copy = all[old.size() + r];
+            EXPECT_EQ(copy.value(0).toLongLong(), old[r].value(0).toLongLong() + qint64(old.size() + r))
+                << t.toStdString();
+            for (int c = 1; c < old[r].count(); ++c)
+                EXPECT_EQ(copy.value(c).toString(), old[r].value(c).toString())
+                    << t.toStdString() << " " << old[r].fieldName(c).toStdString();
+        }
+    }
+    EXPECT_EQ(after.at("PtlShengxiao"), before.at("PtlShengxiao"));
+
+    StakeMirror fresh;
+    ASSERT_TRUE(fresh.load(db()));
+    for (int t = 0; t < kStakeTables; ++t)
+        EXPECT_EQ(ledger->mirror().rowCount(StakeTable(t)), fresh.rowCount(StakeTable(t)));
+    EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 6u);
+}
+
+TEST_F(Exchange, ABadWorkbookAppendsNothing)
+{
+    fillTables();
+    ASSERT_TRUE(ledger->mirror().load(db()));
+    const auto before = counts();
+
+    // Not a workbook at all.
+    {
+        QFile f(path("notes.xlsx"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("just some text");
+    }
+    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("notes.xlsx")));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(prompter.shown.back().title, "导入错误");
+
+    // A workbook with too few sheets, its first sheets full of good rows.
+    std::vector<Sheet> few(5);
+    few[0] = {{1.0, "Bob", "t", "码7"}};
+    ASSERT_TRUE(writeWorkbook(path("few.xlsx"), few));
+    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("few.xlsx")));
+    EXPECT_EQ(messages().size(), 2u);
+
+    // A row the database refuses on a late sheet undoes the sheets before it.
+    ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    auto book = emptyBook();
+    book[0] = {{1.0, "Bob", "t", "码7"}};
+    book[4] = {{1.0, "Bob", "t"}};
+    book[9] = {{1.0, "ok", "t"}, {1.0, "bad", "t"}};
+    ASSERT_TRUE(writeWorkbook(path("bad.xlsx"), book));
+    const int computations = view.computations;
+    mnuImpClick(*ledger, [&](const QString&) { return path("bad.xlsx"); });
+    ASSERT_EQ(messages().size(), 3u);
+    EXPECT_TRUE(messages().back().contains("第10张表第2行")) << messages().back().toStdString();
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 3u);
+    EXPECT_GT(view.computations, computations); // the refresh runs all the same
+}
+
+TEST_F(Exchange, ACancelledChoiceAppendsNothingAndStillRefreshes)
+{
+    fillTables();
+    const auto before = counts();
+    const int computations = view.computations;
+    mnuImpClick(*ledger, [](const QString&) { return QString(); });
+    EXPECT_EQ(counts(), before);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_GT(view.computations, computations);
+}
