@@ -62,44 +62,14 @@ TEST(ExposureTexts, BreachAndLayOffCellsCarryFifteenBlanks)
     EXPECT_EQ(t.lblMaiPer[50], "-12");
 }
 
-TEST(ExposureTexts, AnEmptyBookShowsZeroTotalsAndZeroItemStakes)
+TEST(ExposureTexts, AnEmptyBookShowsZeroTotals)
 {
     const ExposureTexts t = exposureTexts(Exposure{});
-    for (const QString* s : {&t.lblCe[50], &t.lblMai[50], &t.lblMaiPer[50], &t.lblSxJin[1], &t.lblSxJin[12],
-                             &t.lblBs[3], &t.lblBsDS[6], &t.lblBsDX[1], &t.lblDx[2], &t.lblDxDs[4], &t.lblDs[1],
-                             &t.lblHeDs[2], &t.lblDuoXiao[4], &t.lblDuoXiao[6], &t.lblPtXiao, &t.lblPtlXiao[2],
-                             &t.lblPtlXiao[4]})
+    for (const QString* s : {&t.lblCe[50], &t.lblMai[50], &t.lblMaiPer[50]})
         EXPECT_EQ(*s, "0");
     EXPECT_EQ(t.lblCe[1], "");
     EXPECT_EQ(t.lblKai[49], "");
 }
 
-TEST(ExposureTexts, ItemStakesGoToTheirOwnLabels)
-{
-    Exposure e;
-    e.XiazhuSx[5] = 50;
-    e.XiazhuBs[2] = -30;
-    e.XiazhuBsds[6] = 7;
-    e.XiazhuBsdx[3] = 8;
-    e.XiazhuDx[1] = 9;
-    e.XiazhuDxds[4] = 10;
-    e.XiazhuDs[2] = 11;
-    e.XiazhuHeds[1] = 12;
-    e.XiazhuDuoXiao[5] = 13;
-    e.XiazhuPtxSum = 14;
-    e.XiazhuPtlx[3] = 15;
-    const ExposureTexts t = exposureTexts(e);
-    EXPECT_EQ(t.lblSxJin[5], "50");
-    EXPECT_EQ(t.lblBs[2], "-30");
-    EXPECT_EQ(t.lblBsDS[6], "7");
-    EXPECT_EQ(t.lblBsDX[3], "8");
-    EXPECT_EQ(t.lblDx[1], "9");
-    EXPECT_EQ(t.lblDxDs[4], "10");
-    EXPECT_EQ(t.lblDs[2], "11");
-    EXPECT_EQ(t.lblHeDs[1], "12");
-    EXPECT_EQ(t.lblDuoXiao[5], "13");
-    EXPECT_EQ(t.lblPtXiao, "14");
-    EXPECT_EQ(t.lblPtlXiao[3], "15");
-}
 
 } // namespace

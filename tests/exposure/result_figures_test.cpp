@@ -1,6 +1,7 @@
 // The figures, item totals and bars that a run leaves for the main window.
 
 #include "ExposureFixture.h"
+#include "exposure/Run.h"
 
 using namespace ost;
 using ost::testing::ExposureTest;
@@ -97,6 +98,36 @@ TEST_F(ExposureTest, FractionsShowInTheStakeTotalAndAreDroppedFromTheRebates)
     EXPECT_EQ(e().fig.lblHeji, "234.5|6185|0");
     EXPECT_EQ(e().fig.lblHeshui, "0|123|0"); // 123.7
     EXPECT_EQ(e().fig.lblPtXiao, "6185");
+}
+
+TEST_F(ExposureTest, ItemStakesGoToTheirOwnLabels)
+{
+    Exposure& e = st.exp;
+    e.XiazhuSx[5] = 50;
+    e.XiazhuBs[2] = -30;
+    e.XiazhuBsds[6] = 7;
+    e.XiazhuBsdx[3] = 8;
+    e.XiazhuDx[1] = 9;
+    e.XiazhuDxds[4] = 10;
+    e.XiazhuDs[2] = 11;
+    e.XiazhuHeds[1] = 12;
+    e.XiazhuDuoXiao[5] = 13;
+    e.XiazhuPtxSum = 14;
+    e.XiazhuPtlx[3] = 15;
+    exposure::Run r(st, mirror, *settings, store->main(), false);
+    exposure::resultFigures(r);
+    const ResultFigures& t = e.fig;
+    EXPECT_EQ(t.lblSxJin[5], "50");
+    EXPECT_EQ(t.lblBs[2], "-30");
+    EXPECT_EQ(t.lblBsDS[6], "7");
+    EXPECT_EQ(t.lblBsDX[3], "8");
+    EXPECT_EQ(t.lblDx[1], "9");
+    EXPECT_EQ(t.lblDxDs[4], "10");
+    EXPECT_EQ(t.lblDs[2], "11");
+    EXPECT_EQ(t.lblHeDs[1], "12");
+    EXPECT_EQ(t.lblDuoXiao[5], "13");
+    EXPECT_EQ(t.lblPtXiao, "14");
+    EXPECT_EQ(t.lblPtlXiao[3], "15");
 }
 
 } // namespace
