@@ -20,8 +20,28 @@ struct Layout {
     QStringList columns;                    // every column, in the table's order
     std::vector<int> kept;                  // indexes of the numeric columns kept
     std::vector<std::optional<double>> def; // default of each column (when not named)
-    QString selectSql;                      // Name and the kept columns, in stored order
+    std::vector<bool> stake;                // whether each column holds a stake
+    QString selectSql;                      // Name and the kept columns of the rows that
+                                            // may hold a stake, in stored order
 };
+
+// The columns that hold what a row stakes: the numbers of Tema, the zodiacs,
+// the colour and range items, the chain stakes. A row with none of them adds
+// nothing to any figure, so the mirror leaves it out.
+bool isStake(const QString& col)
+{
+    static const QRegularExpression re(QStringLiteral("^(num|Sx|Bs|Dx|Ds|Heds|Dxds)[0-9]+$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(col).hasMatch();
+}
+
+bool holdsStake(const Layout& l, const std::vector<StakeMirror::Cell>& cells)
+{
+    for (const auto& c : cells)
+        if (l.stake[c.col])
+            return true;
+    return false;
+}
 
 bool isKept(const QString& col)
 {
@@ -47,6 +67,7 @@ const std::array<Layout, kStakeTables>& layouts()
             Layout& l = out[t];
             l.table = stakeTableNames()[t];
             QStringList selected = {QStringLiteral("\"Name\"")};
+            QStringList stakes;
             if (def) {
                 for (int c = 0; c < int(def->columns.size()); ++c) {
                     const ColumnDef& col = def->columns[c];
@@ -54,14 +75,18 @@ const std::array<Layout, kStakeTables>& layouts()
                     const auto m = defaultRe.match(col.type);
                     l.def.push_back(m.hasMatch() ? std::optional<double>(m.captured(1).toDouble())
                                                  : std::nullopt);
+                    l.stake.push_back(isStake(col.name));
+                    if (l.stake.back())
+                        stakes << quoted(col.name);
                     if (isKept(col.name)) {
                         l.kept.push_back(c);
                         selected << quoted(col.name);
                     }
                 }
             }
-            l.selectSql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                              .arg(selected.join(u','), quoted(l.table));
+            // Rows whose stake cells are all empty are passed over by SQLite itself.
+            l.selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE coalesce(%3, NULL) IS NOT NULL ORDER BY rowid")
+                              .arg(selected.join(u','), quoted(l.table), stakes.join(u','));
         }
         return out;
     }();
@@ -250,7 +275,8 @@ bool StakeMirror::loadTable(sqlite3* handle, int t)
             if (v)
                 cells.push_back({std::uint8_t(l.kept[k]), *v});
         }
-        addRow(tb, nameId, cells);
+        if (holdsStake(l, cells))
+            addRow(tb, nameId, cells);
     }
     return !st.failed();
 }
@@ -298,7 +324,8 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
             for (std::size_t k = 0; k < l.kept.size(); ++k)
                 if (const auto v = numberOf(q.value(int(k) + 1)))
                     cells.push_back({std::uint8_t(l.kept[k]), *v});
-            addRow(tb, nameId, cells);
+            if (holdsStake(l, cells))
+                addRow(tb, nameId, cells);
         }
     }
     return ok;
@@ -326,7 +353,8 @@ void StakeMirror::append(const QString& table, const db::Row& row)
     for (int c : l.kept)
         if (values[c])
             cells.push_back({std::uint8_t(c), *values[c]});
-    addRow(tables_[int(*t)], nameId, cells);
+    if (holdsStake(l, cells))
+        addRow(tables_[int(*t)], nameId, cells);
 }
 
 } // namespace ost

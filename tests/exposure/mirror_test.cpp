@@ -3,6 +3,8 @@
 
 #include "ExposureFixture.h"
 
+#include <algorithm>
+
 #include "shell/store/Schema.h"
 
 #include <random>
@@ -133,17 +135,25 @@ TEST_F(ExposureTest, LoadReadsOddCellsAsTheirAppendedRows)
     ASSERT_TRUE(throughQt.load(store->main(), StakeMirror::Reader::QtSql));
     expectSameRows(mirror, fresh);
     expectSameRows(throughQt, fresh);
-    // Spot checks of the conversions themselves.
+    // Spot checks of the conversions themselves: only rows whose number cell
+    // reads as a number are kept, in stored order.
     const int num7 = StakeMirror::column(StakeTable::Tema, QStringLiteral("num7"));
-    auto num7Of = [&](std::size_t cell) { return fresh.row(StakeTable::Tema, cell * 4).value(num7); };
-    EXPECT_EQ(num7Of(0), std::nullopt); // NULL
-    EXPECT_EQ(num7Of(3), std::nullopt); // text that is no number
-    EXPECT_EQ(num7Of(4), 7.0);          // a number with spaces round it
-    EXPECT_EQ(num7Of(5), 1000.0);
-    EXPECT_EQ(num7Of(13), 9007199254740992.0);
-    EXPECT_EQ(num7Of(14), 2.5);
-    EXPECT_EQ(fresh.row(StakeTable::Tema, 0).nameId(), -1);
-    EXPECT_GE(fresh.row(StakeTable::Tema, 4).nameId(), 0); // an empty name is a name
+    std::vector<double> kept;
+    std::vector<std::int32_t> keptNames;
+    for (std::size_t r = 0; r < fresh.rowCount(StakeTable::Tema); ++r) {
+        const auto v = fresh.row(StakeTable::Tema, r).value(num7);
+        ASSERT_TRUE(v.has_value());
+        kept.push_back(*v);
+        keptNames.push_back(fresh.row(StakeTable::Tema, r).nameId());
+    }
+    ASSERT_GE(kept.size(), 4u);
+    EXPECT_EQ(kept[0], 7.0); // a number with spaces round it comes first: NULL, "" and "abc" are no stake
+    EXPECT_EQ(kept[1], 1000.0);
+    EXPECT_NE(std::find(kept.begin(), kept.end(), 9007199254740992.0), kept.end());
+    EXPECT_NE(std::find(kept.begin(), kept.end(), 2.5), kept.end());
+    EXPECT_NE(std::find(keptNames.begin(), keptNames.end(), -1), keptNames.end()); // no name
+    EXPECT_TRUE(std::any_of(keptNames.begin(), keptNames.end(),
+                            [&](std::int32_t id) { return id >= 0 && fresh.names()[std::size_t(id)].isEmpty(); }));
 }
 
 TEST_F(ExposureTest, MirrorReloadsAfterRowsAreDeleted)
@@ -161,21 +171,31 @@ TEST_F(ExposureTest, MirrorReloadsAfterRowsAreDeleted)
     EXPECT_EQ(mirror.rowCount(StakeTable::Tema), 0u);
 }
 
-TEST_F(ExposureTest, RowsWithTheSameCellsShareThem)
+TEST_F(ExposureTest, RowsWithTheSameCellsShareThemAndRowsWithoutStakeAreLeftOut)
 {
     {
         db::Transaction tx(store->main());
-        for (int i = 0; i < 200; ++i)
-            postEmptyRows(i % 2 ? QStringLiteral("甲") : QStringLiteral("乙"));
+        for (int i = 0; i < 200; ++i) {
+            const QString name = i % 2 ? QStringLiteral("甲") : QStringLiteral("乙");
+            postEmptyRows(name);
+            post(QStringLiteral("Daxiao"), {{QStringLiteral("Name"), name},
+                                            {QStringLiteral("Peilv"), 180},
+                                            {QStringLiteral("Huishui"), 3},
+                                            {QStringLiteral("Dx1"), 10}});
+        }
         ASSERT_TRUE(tx.commit());
     }
     StakeMirror fresh;
     ASSERT_TRUE(fresh.load(store->main()));
     for (StakeMirror* m : {&mirror, &fresh}) {
+        // The rows that stake nothing add nothing to any figure: not kept.
+        EXPECT_EQ(m->rowCount(StakeTable::Bose), 0u);
+        EXPECT_EQ(m->rowCount(StakeTable::Shengxiao), 0u);
         EXPECT_EQ(m->rowCount(StakeTable::Daxiao), 200u);
         EXPECT_EQ(m->cellSetCount(StakeTable::Daxiao), 1u);
         const auto r = m->row(StakeTable::Daxiao, 0);
         EXPECT_EQ(r.value(StakeMirror::column(StakeTable::Daxiao, QStringLiteral("Peilv"))), 180);
-        EXPECT_EQ(r.value(StakeMirror::column(StakeTable::Daxiao, QStringLiteral("Dx1"))), std::nullopt);
+        EXPECT_EQ(r.value(StakeMirror::column(StakeTable::Daxiao, QStringLiteral("Dx1"))), 10);
+        EXPECT_EQ(r.value(StakeMirror::column(StakeTable::Daxiao, QStringLiteral("Dx2"))), std::nullopt);
     }
 }

@@ -185,8 +185,8 @@ TEST_F(QuickPost, ARightClickedNumberIsPostedAtTheMenuAmount)
     EXPECT_EQ(view.totals, 1);
     EXPECT_GE(view.computations, 1);
     EXPECT_TRUE(prompter.messages.empty());
-    // Every row written reached the mirror the computation reads.
-    EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), std::size_t(count("Tema")));
+    // Every row that stakes something reached the mirror the computation reads.
+    EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 1u);
 }
 
 // With nothing chosen the rows that every quick posting stores are still
