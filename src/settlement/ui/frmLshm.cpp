@@ -52,7 +52,10 @@ frmLshm::frmLshm(Ledger& ledger, QWidget* parent) : QDialog(parent), ledger_(led
     connect(Command1, &QPushButton::clicked, this, &frmLshm::Command1Click);
 
     auto* tip = new QLabel(QStringLiteral("提示：如果不使用平特肖功能，以下平码开奖号可以不用填写"), this);
-    tip->setGeometry(twRect(120, 1560, 4215, 375));
+    // The tip is wider than the window in this toolkit's font: it wraps onto a
+    // second line in the space above the first ordinary-number box.
+    tip->setGeometry(twRect(120, 1500, 4215, 495));
+    tip->setWordWrap(true);
     QPalette pal = tip->palette();
     pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
     tip->setPalette(pal);
