@@ -1,5 +1,7 @@
 #include "settlement/ui/frmYingKui.h"
 
+#include <algorithm>
+
 #include "model/Amount.h"
 #include "settlement/Settlement.h"
 #include "settlement/ui/ResultGrid.h"
@@ -44,6 +46,9 @@ HistoryWindow::HistoryWindow(Ledger& ledger, const Layout& l, QWidget* parent)
     Command1 = new QPushButton(QString::fromUtf8(l.command1), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twRect(l.lefts[5], l.buttonTop, 1935, 615));
+    // The caption is wider than the designed button in this toolkit's font: the
+    // button grows to the right, into the free space before "退出(&Q)".
+    Command1->resize(std::max(Command1->width(), Command1->sizeHint().width()), Command1->height());
     Command2 = new QPushButton(QStringLiteral("退出(&Q)"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(twRect(l.command2Left, l.buttonTop, 1935, 615));
