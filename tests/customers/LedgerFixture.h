@@ -3,6 +3,7 @@
 // prompter and a view that counts what it was asked to show. Shared by the
 // customer, display and maintenance tests.
 
+#include "CountingView.h"
 #include "shell/AppState.h"
 #include "shell/Ledger.h"
 #include "shell/Prompter.h"
@@ -56,16 +57,6 @@ public:
         answers.pop_front();
         return a;
     }
-};
-
-class CountingView : public LedgerView {
-public:
-    int computations = 0;
-    int lists = 0;
-    int customers = 0;
-    void showComputation() override { ++computations; }
-    void showPostingList() override { ++lists; }
-    void showCustomers() override { ++customers; }
 };
 
 class LedgerFixture : public ::testing::Test {

@@ -39,7 +39,7 @@ TEST_F(Customers, ChoosingANameMakesItCurrentWithItsOddsAndRefreshes)
     EXPECT_EQ(st.odds.TmPeilv(), 4200);
     EXPECT_EQ(st.odds.TmHuishui(), 10); // missing key: the default
     EXPECT_EQ(view.computations, 1);
-    EXPECT_EQ(view.lists, 1);
+    EXPECT_EQ(view.postingLists, 1);
 
     // Picking him again reloads his set and recomputes again.
     settings->setValue(kTumvec, "Bob", "TmPeilv", "4300");
@@ -78,7 +78,7 @@ TEST_F(Customers, LeavingTheBoxChecksTheTypedName)
         EXPECT_EQ(Combo1Validate(*ledger, QString::fromUtf8(c.typed)), c.expected);
         EXPECT_EQ(st.CusName, QString::fromUtf8(c.current));
         EXPECT_EQ(view.computations, c.refreshes);
-        EXPECT_EQ(view.lists, c.refreshes);
+        EXPECT_EQ(view.postingLists, c.refreshes);
         if (c.box) {
             ASSERT_EQ(prompter.shown.size(), 1u);
             EXPECT_EQ(prompter.shown[0].text, QString::fromUtf8(c.box));
@@ -113,7 +113,7 @@ TEST_F(Customers, AddingStoresTheRowAndAll34KeysAndMakesHimCurrentWithoutRecompu
     EXPECT_EQ(st.CusName, "Bob");
     EXPECT_EQ(view.customers, 1);
     EXPECT_EQ(view.computations, 0);
-    EXPECT_EQ(view.lists, 0);
+    EXPECT_EQ(view.postingLists, 0);
     EXPECT_TRUE(prompter.shown.empty());
 
     OddsSet expected = OddsSet::defaults();

@@ -80,7 +80,7 @@ TEST_F(OddsDialogsCore, ApplyToAllWritesEveryRegisteredSectionAndTheCurrentCusto
     EXPECT_EQ(file.value("Custom"), (QMap<QString, QString>{{"TmPeilv", "3900"}}));
     EXPECT_EQ(file.size(), names.size() + 2);
     EXPECT_EQ(view.computations, 0);
-    EXPECT_EQ(view.lists, 0);
+    EXPECT_EQ(view.postingLists, 0);
 }
 
 TEST_F(OddsDialogsCore, SavingTheCurrentCustomerWritesHisSectionOnly)

@@ -112,7 +112,7 @@ TEST_F(OddsDialogWindows, ApplyToAllWritesFiveSectionsAndStaysOpenAndCancelKeeps
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(stored("Eve", "TmPeilv"), "3800");
     EXPECT_EQ(view.computations, 0);
-    EXPECT_EQ(view.lists, 0);
+    EXPECT_EQ(view.postingLists, 0);
 }
 
 TEST_F(OddsDialogWindows, DefaultOkSavesForTheCurrentCustomerOnlyAndCloses)

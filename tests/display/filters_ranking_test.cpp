@@ -23,7 +23,7 @@ TEST_F(KindFilters, EachBoxKeepsItsOwnFlagAndRefreshes)
         kindBoxClick(*ledger, box, true);
         EXPECT_TRUE(kindFlag(st, box)) << k;
         EXPECT_EQ(view.computations, before + 1);
-        EXPECT_EQ(view.lists, before + 1);
+        EXPECT_EQ(view.postingLists, before + 1);
         for (int other = 0; other < kKindBoxes; ++other)
             if (other != k)
                 EXPECT_FALSE(kindFlag(st, KindBox(other))) << k << " moved " << other;

@@ -374,7 +374,7 @@ TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
     EXPECT_EQ(askedFolder, store->folder());
     EXPECT_TRUE(messages().empty());
     EXPECT_GT(view.computations, computations);
-    EXPECT_GT(view.lists, 0);
+    EXPECT_GT(view.postingLists, 0);
 
     const auto after = counts();
     for (const QString& t : exchangeSheetTables()) {

@@ -1,32 +1,12 @@
 // The two views: every customer's rows, or the current customer's.
 
+#include "CountingView.h"
 #include "ExposureFixture.h"
-
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
+#include "FakePrompter.h"
 
 using namespace ost;
 using ost::testing::ExposureTest;
-
-namespace {
-
-class SilentPrompter : public Prompter {
-public:
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&, bool) override
-    {
-        return std::nullopt;
-    }
-    void message(const QString&, const QString&, MsgIcon) override {}
-    bool confirm(const QString&, const QString&, MsgIcon) override { return false; }
-};
-
-class CountingView : public LedgerView {
-public:
-    void showComputation() override { ++computations; }
-    int computations = 0;
-};
-
-} // namespace
+using ost::test::CountingView;
 
 TEST_F(ExposureTest, CurrentCustomerViewSelectsHisRowsOnly)
 {
@@ -79,7 +59,7 @@ TEST_F(ExposureTest, LayOffUsesTheCurrentCustomersOddsInBothViews)
 
 TEST_F(ExposureTest, LedgerRunsTheComputationOfItsView)
 {
-    SilentPrompter prompter;
+    ost::test::FakePrompter prompter;
     CountingView view;
     Ledger ledger(st, *store, *settings, prompter);
     ledger.setView(&view);

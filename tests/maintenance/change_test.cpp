@@ -97,7 +97,7 @@ TEST_F(ChangeTest, LastNumbersPostingTakesTheNewAmountEverywhereItHeldTheOld)
     EXPECT_EQ(at("Tema", "num7", 1).toDouble(), 50);
     expectEarlierKept();
     EXPECT_EQ(view.computations, 2);
-    EXPECT_EQ(view.lists, 2);
+    EXPECT_EQ(view.postingLists, 2);
     expectMirrorFresh();
 }
 
@@ -293,7 +293,7 @@ TEST_F(ChangeTest, PickedPostingAsksThenChangesTheRowsOfItsAmount)
     EXPECT_EQ(at("Tema", "num8", 1).toDouble(), -200);
     expectEarlierKept();
     EXPECT_EQ(view.computations, 1);
-    EXPECT_EQ(view.lists, 1);
+    EXPECT_EQ(view.postingLists, 1);
     expectMirrorFresh();
 }
 

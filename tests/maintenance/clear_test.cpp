@@ -137,7 +137,7 @@ TEST_F(ClearTest, EveryPostingGoesAndTheFiguresAreThoseOfAnEmptyLedger)
     EXPECT_FALSE(st.sel.bolSltNum[5]);
     EXPECT_TRUE(st.sel.strXuanzhe.isEmpty());
     EXPECT_EQ(view.computations, 1);
-    EXPECT_EQ(view.lists, 1);
+    EXPECT_EQ(view.postingLists, 1);
     expectMirrorFresh();
     EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 0u);
 }

@@ -49,7 +49,7 @@ TEST_F(DelCusBetTest, RemovesTheCurrentCustomersRowsFromAllTwelveTables)
     expectRows("", 1);
     EXPECT_EQ(st.CusName, "Bob");
     EXPECT_EQ(view.computations, 1);
-    EXPECT_EQ(view.lists, 1);
+    EXPECT_EQ(view.postingLists, 1);
     EXPECT_TRUE(prompter.shown.empty());
 
     ledger->loadCustomer(quoted);
@@ -66,7 +66,7 @@ TEST_F(DelCusBetTest, WithNoCurrentCustomerNothingIsDeletedButTheFiguresAreRecom
     expectRows("", 1);
     expectRows("Ann", 1);
     EXPECT_EQ(view.computations, 1);
-    EXPECT_EQ(view.lists, 1);
+    EXPECT_EQ(view.postingLists, 1);
 }
 
 TEST_F(DelCusBetTest, TheButtonAsksFirstAndCancelChangesNothing)

@@ -39,7 +39,7 @@ TEST_F(DeleteTest, TheLastPostingGoesWithEveryRowOfItsSecond)
     expectAt(kT2, 0);
     expectAt(kT1, 1);
     EXPECT_EQ(view.computations, 1);
-    EXPECT_EQ(view.lists, 1);
+    EXPECT_EQ(view.postingLists, 1);
     expectMirrorFresh();
 
     // Now Ann's first posting is the last one.
@@ -56,7 +56,7 @@ TEST_F(DeleteTest, CancelChangesNothing)
     mnuDelZhuClick(*ledger, pick(kT1));
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(view.computations, 0);
-    EXPECT_EQ(view.lists, 0);
+    EXPECT_EQ(view.postingLists, 0);
     EXPECT_EQ(prompter.shown.size(), 2u);
 }
 
@@ -100,7 +100,7 @@ TEST_F(DeleteTest, ThePickedPostingGoesWithEveryRowOfItsSecond)
     expectAt(kT2, 0);
     expectAt(kT1, 1);
     EXPECT_EQ(view.computations, 1);
-    EXPECT_EQ(view.lists, 1);
+    EXPECT_EQ(view.postingLists, 1);
     expectMirrorFresh();
 }
 

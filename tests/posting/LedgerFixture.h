@@ -5,6 +5,7 @@
 #include "FakePrompter.h"
 #include "entry/Keypad.h"
 #include "model/Numbers.h"
+#include "CountingView.h"
 #include "shell/AppState.h"
 #include "shell/Ledger.h"
 #include "shell/Prompter.h"
@@ -27,31 +28,6 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 }
 
 namespace ost::test {
-
-class CountingView : public LedgerView {
-public:
-    int computations = 0, postingLists = 0, selections = 0, entries = 0, totals = 0;
-    int amountMenus = 0, ptxMenus = 0;
-    std::function<void()> onAmountMenu, onPtxMenu;
-
-    void showComputation() override { ++computations; }
-    void showPostingList() override { ++postingLists; }
-    void showSelection() override { ++selections; }
-    void showEntry() override { ++entries; }
-    void jineXianshi() override { ++totals; }
-    void popupAmountMenu() override
-    {
-        ++amountMenus;
-        if (onAmountMenu)
-            onAmountMenu();
-    }
-    void popupPtxMenu() override
-    {
-        ++ptxMenus;
-        if (onPtxMenu)
-            onPtxMenu();
-    }
-};
 
 class LedgerFixture : public ::testing::Test {
 protected:

@@ -2,14 +2,7 @@
 // commands of the posting list's menu "管理" on the picked row, and what the
 // window shows after each.
 
-#include "FakePrompter.h"
-#include "customers/Customers.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
-#include "shell/ui/MainWindow.h"
+#include "MainRoadFixture.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,7 +18,6 @@
 #include <gtest/gtest.h>
 
 using namespace ost;
-using ost::test::FakePrompter;
 
 namespace {
 
@@ -33,18 +25,14 @@ const QString kT1 = QStringLiteral("2024-05-01 09:30:00");
 const QString kT2 = QStringLiteral("2024-05-01 09:31:07");
 const QString kT3 = QStringLiteral("2024-05-01 09:32:15");
 
-class MaintenanceWindow : public ::testing::Test {
+class MaintenanceWindow : public ost::test::MainRoad {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(data.isValid() && config.isValid());
-        ASSERT_TRUE(store.open()) << store.error().toStdString();
-        window = std::make_unique<MainWindow>(ledger);
-        ASSERT_TRUE(window->startUp());
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_EQ(addCustomer(ledger, "甲", cellsFromOdds(startingOdds(settings))), AddResult::Added);
+        MainRoad::SetUp();
+        if (HasFatalFailure())
+            return;
+        addCustomers({"甲"});
         post(kT1, "码3", 100, 3);
         post(kT2, "码4", 25, 4);
         post(kT3, "码5", 50, 5);
@@ -55,7 +43,7 @@ protected:
     void TearDown() override
     {
         ui().mnuMang->hide();
-        window->hide();
+        MainRoad::TearDown();
     }
 
     // A posting of one number for the current customer, straight into the tables.
@@ -69,17 +57,8 @@ protected:
                                    {"Huishui", 10}, {QStringLiteral("num%1").arg(num), money}}));
     }
 
-    MainWindow::Controls& ui() { return window->ui(); }
-    QString text(const QString& name) { return window->findChild<QLabel*>(name)->text(); }
     QAction* action(const char* name) { return ui().mnuMang->findChild<QAction*>(QLatin1String(name)); }
 
-    QStringList listedBets()
-    {
-        QStringList out;
-        for (int r = 0; r < ui().postingModel->rowCount(); ++r)
-            out << ui().postingModel->text(r, 3);
-        return out;
-    }
     QStringList listedAmounts()
     {
         QStringList out;
@@ -98,15 +77,6 @@ protected:
         QTest::mouseClick(viewport, Qt::RightButton);
         ui().mnuMang->hide();
     }
-
-    QTemporaryDir data;
-    QTemporaryDir config;
-    Store store{data.path()};
-    SettingsStore settings{config.path()};
-    AppState state;
-    FakePrompter prompter;
-    Ledger ledger{state, store, settings, prompter};
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(MaintenanceWindow, TheButtonDeletesTheLastPostingAndTheMenuThePickedOne)

@@ -2,6 +2,7 @@
 // the flags taken from the boxes at load, the switch ticks, the menus and the
 // keys typed on the tab strips.
 
+#include "FakePrompter.h"
 #include "shell/AppState.h"
 #include "shell/Ledger.h"
 #include "shell/Prompter.h"
@@ -24,19 +25,9 @@
 #include <gtest/gtest.h>
 
 using namespace ost;
+using ost::test::FakePrompter;
 
 namespace {
-
-class FakePrompter : public Prompter {
-public:
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&, bool) override
-    {
-        return std::nullopt;
-    }
-    void message(const QString& text, const QString&, MsgIcon) override { messages << text; }
-    bool confirm(const QString&, const QString&, MsgIcon) override { return false; }
-    QStringList messages;
-};
 
 // The window with what the ledger asks of it and what the tab strips hand on counted.
 class CountingWindow : public MainWindow {
