@@ -54,15 +54,6 @@ void selectItem(Selection& sel, SheetFamily family, int index)
     }
 }
 
-// The amount of a box as the confirm tests it: the leading number, blanks
-// anywhere ignored, before rounding.
-double boxAmount(const QString& text)
-{
-    QString compact = text;
-    compact.remove(u' ').remove(u'\t').remove(u'\n').remove(u'\r').remove(QChar(0x3000));
-    return leadingNumber(compact);
-}
-
 void postSheet(Ledger& ledger, FillSheet& sheet, const std::optional<QDateTime>& when)
 {
     AppState& st = ledger.state();
@@ -77,7 +68,8 @@ void postSheet(Ledger& ledger, FillSheet& sheet, const std::optional<QDateTime>&
         const auto boxes = sheet.boxes(family);
         for (std::size_t i = 1; i < boxes.size(); ++i) {
             QString& box = boxes[i];
-            if (boxAmount(box) != 0) {
+            // A box counts when its amount, blanks passed over, is not 0 before rounding.
+            if (amountNumber(box) != 0) {
                 const auto amount = readAmount(box, e.bolTuma);
                 if (!amount) {
                     ledger.prompter().message(

@@ -74,9 +74,7 @@ void entryLoad(AppState& st)
 
 std::optional<std::int32_t> readAmount(const QString& text, bool sell)
 {
-    QString compact = text;
-    compact.remove(u' ').remove(u'\t').remove(u'\n').remove(u'\r').remove(QChar(0x3000));
-    double v = roundHalfEven(leadingNumber(compact));
+    double v = roundHalfEven(amountNumber(text));
     if (sell)
         v = -v;
     return toInt32(v);

@@ -67,6 +67,13 @@ double leadingNumber(const QString& text)
     return ok && std::isfinite(v) ? v : 0.0;
 }
 
+double amountNumber(const QString& text)
+{
+    QString compact = text;
+    compact.remove(u' ').remove(u'\t').remove(u'\n').remove(u'\r').remove(QChar(0x3000));
+    return leadingNumber(compact);
+}
+
 std::optional<double> parseNumber(const QString& text)
 {
     const QString t = text.trimmed();

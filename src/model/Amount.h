@@ -14,6 +14,10 @@ namespace ost {
 // A text that does not start with a number gives 0.
 double leadingNumber(const QString& text);
 
+// The leading number of an amount typed with blanks anywhere in it (the blanks
+// are passed over, as in "1 000").
+double amountNumber(const QString& text);
+
 // Whether the whole text, blanks around it allowed, reads as one number
 // (sign, decimal point and exponent allowed).
 bool isNumericText(const QString& text);

@@ -72,3 +72,11 @@ TEST(Amount, PrecisionPatterns)
     EXPECT_EQ(totalText(99), "99");
     EXPECT_EQ(totalText(33.33), "33.33");
 }
+
+TEST(Amount, TypedAmountsPassOverBlanksAnywhere)
+{
+    EXPECT_DOUBLE_EQ(amountNumber("1 000"), 1000);
+    EXPECT_DOUBLE_EQ(amountNumber(" 2.5 元"), 2.5);
+    EXPECT_DOUBLE_EQ(amountNumber("-\t50"), -50);
+    EXPECT_DOUBLE_EQ(amountNumber("x1"), 0);
+}

@@ -10,6 +10,7 @@
 #include "shell/Prompter.h"
 #include "shell/store/Store.h"
 #include "shell/ui/AccessMenus.h"
+#include "quickpost/QuickPost.h"
 #include "settlement/ui/SettlementMenus.h"
 #include "shell/ui/LoginDialog.h"
 #include "shell/ui/MainWindowBars.h"
@@ -310,14 +311,7 @@ void MainWindow::buildMenus()
     connect(ui_.nnuNew, &QAction::triggered, this, [this] { ledger_.refreshByView(); });
 }
 
-const std::array<int, 33>& MainWindow::menuAmounts()
-{
-    static const std::array<int, 33> amounts = {1,    2,    3,    4,    5,    10,   20,   30,   40,
-                                                50,   100,  150,  200,  250,  300,  350,  400,  450,
-                                                500,  600,  700,  800,  900,  1000, 2000, 3000, 4000,
-                                                5000, 6000, 7000, 8000, 9000, 10000};
-    return amounts;
-}
+const std::array<std::int32_t, kQuickAmountCount>& MainWindow::menuAmounts() { return quickAmounts(); }
 
 void MainWindow::buildPopupMenus()
 {

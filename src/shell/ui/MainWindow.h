@@ -11,6 +11,7 @@
 #include "display/PostingList.h"
 #include "display/print/Opener.h"
 #include "exposure/Exposure.h"
+#include "quickpost/QuickPost.h"
 #include "shell/Ledger.h"
 #include "shell/ui/Fitting.h"
 
@@ -209,7 +210,7 @@ public:
     Controls& ui() { return ui_; }
 
     // The amounts of the amount menu, in menu order.
-    static const std::array<int, 33>& menuAmounts();
+    static const std::array<std::int32_t, kQuickAmountCount>& menuAmounts(); // the amount menu's entries
 
     // The kind box of a kind.
     QCheckBox* kindBox(KindBox box) const;
