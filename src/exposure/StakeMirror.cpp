@@ -93,17 +93,7 @@ const std::array<Layout, kStakeTables>& layouts()
     return all;
 }
 
-// A stored value as the computation's arithmetic reads it.
-std::optional<double> numberOf(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || std::isnan(d)) // the database keeps no NaN: it stores it as empty
-        return std::nullopt;
-    return d;
-}
+using db::numberOf;
 
 std::uint64_t hashCells(const std::vector<StakeMirror::Cell>& cells)
 {
@@ -265,7 +255,7 @@ bool StakeMirror::loadTable(sqlite3* handle, int t)
                 v = double(st.integer(c));
                 break;
             case T::Float:
-                if (const double d = st.real(c); !std::isnan(d))
+                if (const double d = st.real(c); std::isfinite(d))
                     v = d;
                 break;
             default: // text or bytes: read as the arithmetic reads them

@@ -4,6 +4,7 @@
 #include "model/Numbers.h"
 #include "model/Odds.h"
 #include "shell/AppState.h"
+#include "shell/store/Db.h"
 
 #include <QHash>
 #include <QVariant>
@@ -31,16 +32,7 @@ std::optional<double> amountAt(const QSqlRecord& row, const QString& column)
     const int i = row.indexOf(column);
     if (i < 0)
         return std::nullopt;
-    const QVariant v = row.value(i);
-    if (v.isNull())
-        return std::nullopt;
-    if (v.typeId() == QMetaType::QString)
-        return parseNumber(v.toString());
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok || !std::isfinite(d))
-        return std::nullopt;
-    return d;
+    return db::numberOf(row.value(i));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace ost;
 
@@ -197,4 +198,27 @@ TEST(Store, UnusableFileIsNamedInTheError)
         EXPECT_FALSE(store.open());
         EXPECT_TRUE(store.error().contains("Ureg"));
     }
+}
+
+TEST(Store, StoredCellsReadAsNumbersOneWay)
+{
+    const struct {
+        QVariant stored;
+        std::optional<double> number;
+    } cases[] = {
+        {QVariant(), std::nullopt},
+        {QVariant(QMetaType::fromType<QString>()), std::nullopt},
+        {QStringLiteral(" 7 "), 7.0},
+        {QStringLiteral("1e3"), 1000.0},
+        {QStringLiteral("abc"), std::nullopt},
+        {QStringLiteral("12,5"), std::nullopt},
+        {QStringLiteral("inf"), std::nullopt},
+        {QStringLiteral("NaN"), std::nullopt},
+        {33.33, 33.33},
+        {qlonglong(-40), -40.0},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(db::numberOf(c.stored), c.number) << c.stored.toString().toStdString();
 }

@@ -1,6 +1,9 @@
 #include "shell/store/Db.h"
 
+#include "model/Amount.h"
+
 #include <QSqlError>
+#include <cmath>
 #include <QStringList>
 
 namespace ost::db {
@@ -105,6 +108,19 @@ qint64 rowCount(QSqlDatabase& db, const QString& table)
 {
     return scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(table)), {}, -1)
         .toLongLong();
+}
+
+std::optional<double> numberOf(const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return std::nullopt;
+    if (stored.typeId() == QMetaType::QString)
+        return parseNumber(stored.toString());
+    bool ok = false;
+    const double d = stored.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
 }
 
 Transaction::Transaction(QSqlDatabase& db) : db_(db) { started_ = db_.transaction(); }

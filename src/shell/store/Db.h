@@ -43,6 +43,11 @@ QVariant scalar(QSqlDatabase& db, const QString& sql, const Binds& binds = {},
 
 qint64 rowCount(QSqlDatabase& db, const QString& table);
 
+// A stored cell as the ledger's arithmetic reads it: empty for NULL, for text
+// that is not one number (blanks around it allowed) and for a value that is not
+// finite. The computation and the settlement read every stake cell this way.
+std::optional<double> numberOf(const QVariant& stored);
+
 // A group of writes that is stored whole or not at all: rolled back unless
 // commit() succeeds before the guard ends.
 class Transaction {
