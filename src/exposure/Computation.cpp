@@ -1,6 +1,7 @@
 #include "exposure/Computation.h"
 
 #include "exposure/Run.h"
+#include "model/Odds.h"
 #include "shell/settings/SettingsStore.h"
 
 namespace ost::exposure {
@@ -40,20 +41,12 @@ const ZodiacOdds& Run::zodiacOdds(std::int32_t nameId)
         return *it;
     // A key that is missing or does not read as a 16-bit whole number, and a
     // row without a name, take the key's default.
-    auto read = [&](const char* key, std::int16_t def) {
-        if (nameId < 0)
-            return def;
-        const QString text = settings.value(QStringLiteral("Tumvec"), mirror.names()[std::size_t(nameId)],
-                                            QString::fromLatin1(key), QString::number(def));
-        const auto v = parseNumber(text);
-        const auto i = v ? toInt16(*v) : std::nullopt;
-        return i ? *i : def;
-    };
+    const OddsSet o = nameId < 0 ? OddsSet::defaults() : readOdds(settings, mirror.names()[std::size_t(nameId)]);
     ZodiacOdds z;
-    z.SxPeilv = read("SxPeilv", 1000);
-    z.SxHuishui = read("SxHuishui", 5);
-    z.SxPeilv5 = read("SxPeilv5", 800);
-    z.SxHuishui5 = read("SxHuishui5", 5);
+    z.SxPeilv = o.peilv[RowSx];
+    z.SxHuishui = o.huishui[RowSx];
+    z.SxPeilv5 = o.peilv[RowSx5];
+    z.SxHuishui5 = o.huishui[RowSx5];
     return *zodiacOdds_.insert(nameId, z);
 }
 
