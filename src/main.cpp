@@ -3,6 +3,7 @@
 #include "shell/settings/SettingsStore.h"
 #include "shell/store/Store.h"
 #include "shell/ui/DialogPrompter.h"
+#include "shell/ui/DisplayCheck.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/WheelFilter.h"
 
@@ -11,6 +12,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (const int rc = ost::checkDisplay(argc, argv))
+        return rc;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrevan"));
     ost::installWheelScrolling(&app);
