@@ -63,7 +63,7 @@ bool frmDuiJiang::exportList()
     for (const auto& row : gridTexts(MSFlexGrid1)) {
         SheetRow cells;
         for (const QString& text : row)
-            cells.push_back(text);
+            cells.push_back(displayedCell(text));
         sheet.push_back(cells);
     }
     QApplication::restoreOverrideCursor();
