@@ -5,6 +5,7 @@
 #include "shell/ui/DialogPrompter.h"
 #include "shell/ui/DisplayCheck.h"
 #include "shell/ui/MainWindow.h"
+#include "shell/ui/Translations.h"
 #include "shell/ui/WheelFilter.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
         return rc;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrevan"));
+    ost::installQtTranslations(app);
     ost::installWheelScrolling(&app);
 
     ost::DialogPrompter prompter;

@@ -7,11 +7,11 @@
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
 #include "shell/ui/DesktopLauncher.h"
+#include "shell/ui/Translations.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -21,9 +21,7 @@ namespace ost {
 void MainWindow::wireExports()
 {
     exportHooks_.open = desktopOpener();
-    exportHooks_.chooseWorkbook = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("Excel(*.xlsx)"));
-    };
+    exportHooks_.chooseWorkbook = [this](const QString& folder) { return chooseWorkbook(this, folder); };
     exportHooks_.toClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
 
     // The posting list's current cell ends on its last cell, as after walking it.
