@@ -425,9 +425,21 @@ void MainWindow::showPostingList()
     postingListWidths(ui_.MSFlexGrid1);
     // The header row is current again: a right click now picks the header.
     ui_.MSFlexGrid1->selectionModel()->clear();
-    if (ui_.postingModel->scrollsToLast())
-        ui_.MSFlexGrid1->scrollToBottom();
+    showNewestPosting(ui_.MSFlexGrid1);
 }
+
+void MainWindow::showNewestPosting(QTableView* view)
+{
+    // The newest posting is the last row: scroll whenever it would be hidden.
+    const int last = view->model()->rowCount() - 1;
+    if (last < 0)
+        return;
+    view->doItemsLayout();
+    const int bottom = view->rowViewportPosition(last) + view->rowHeight(last);
+    if (view->rowViewportPosition(last) < 0 || bottom > view->viewport()->height())
+        view->scrollToBottom();
+}
+
 
 void MainWindow::showComputation()
 {

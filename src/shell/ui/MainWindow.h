@@ -274,6 +274,7 @@ private:
     void fillRanking(const std::vector<RankRow>& rows);
     void showFigures(const Exposure& e);
     static void postingListWidths(QTableView* view);
+    static void showNewestPosting(QTableView* view);
 
     // fill-in sheet and combination picker (MainWindowSheet.cpp)
     void wireSheet();
