@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <tuple>
 
 using namespace ost;
 using ost::test::SettlementFixture;
@@ -145,6 +147,26 @@ TEST_F(ResultListWindow, ExportFailuresAreReported)
     EXPECT_FALSE(openerCalled);
     ASSERT_EQ(f.prompter.messages.size(), 2u);
     EXPECT_EQ(f.prompter.messages[1].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+}
+
+TEST_F(ResultListWindow, OpensCentredOnTheScreen)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 300, 200);
+    frmDuiJiang* w = showResultList(*f.ledger, &mainWindow);
+    const QRect screen = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    // In the middle of the screen; on a screen smaller than the window, from its top left.
+    for (const auto& [start, size, middle, area] :
+         {std::tuple{frame.left(), frame.width(), screen.center().x(), screen.width()},
+          std::tuple{frame.top(), frame.height(), screen.center().y(), screen.height()}}) {
+        if (size <= area) // placed before the desktop adds its frame: to within its size
+            EXPECT_LE(std::abs(start + size / 2 - middle), 2 + frame.width() - w->width());
+        else
+            EXPECT_EQ(start, 0);
+    }
+    EXPECT_GE(frame.top(), screen.top());
+    w->close();
 }
 
 TEST_F(ResultListWindow, ANewSettlementRefreshesTheOpenList)

@@ -448,6 +448,33 @@ TEST_F(MainRoad, TheNewestPostingIsAlwaysInView)
     EXPECT_FALSE(grid->currentIndex().isValid()); // the header row is current
 }
 
+// Names and bets longer than the designed columns show whole, at the fitted
+// sizes of both screens.
+TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    for (const QRect& work : {QRect(0, 0, 1366, 740), QRect(0, 0, 1920, 1050)}) {
+        window->fitToWorkArea(work);
+        db::exec(store.main(), "DELETE FROM XiaZu");
+        const QStringList names = {"Wang01", "Zhangsan2024", "甲"};
+        const QStringList bets = {"平特3连肖", "码1", "平特肖-鼠"};
+        for (int i = 0; i < 3; ++i)
+            db::appendRow(store.main(), "XiaZu",
+                          {{"idx", i + 1}, {"Name", names[i]}, {"Time", "2024-05-01 09:00:00"}, {"Bet", bets[i]},
+                           {"Money", "100000"}, {"bolTm", true}});
+        find<QAction>("nnuNew")->trigger();
+        ASSERT_EQ(ui().postingModel->rowCount(), 3);
+        const QFontMetrics fm(grid->font());
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < kPostingListColumns; ++c) {
+                const QString t = ui().postingModel->text(r, c);
+                EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(t) + 6)
+                    << work.width() << ": " << t.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(MainRoad, AClickOnTheRankingGridReversesItsOrder)
 {
     addCustomers({"甲"});

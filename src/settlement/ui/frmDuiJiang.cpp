@@ -6,12 +6,14 @@
 #include "shell/Prompter.h"
 #include "shell/store/Store.h"
 #include "shell/ui/DesktopLauncher.h"
+#include "shell/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace ost {
 
@@ -41,7 +43,7 @@ frmDuiJiang::frmDuiJiang(Ledger& ledger, QWidget* parent)
 void frmDuiJiang::list(std::vector<StoredRow> rows)
 {
     fillResultGrid(MSFlexGrid1, rows, 1200, false);
-    MSFlexGrid1->setColumnWidth(1, tw(2400));
+    MSFlexGrid1->setColumnWidth(1, std::max(tw(2400), MSFlexGrid1->columnWidth(1)));
 }
 
 void frmDuiJiang::reload()
@@ -74,10 +76,12 @@ frmDuiJiang* showResultList(Ledger& ledger, QWidget* parent)
 {
     frmDuiJiang* w = parent ? parent->findChild<frmDuiJiang*>(QString(), Qt::FindDirectChildrenOnly)
                             : nullptr;
-    if (w)
+    if (w) {
         w->reload();
-    else
+    } else {
         w = new frmDuiJiang(ledger, parent);
+        centreIn(w, workAreaOf(parent ? parent : w)); // opens in the middle of the screen
+    }
     w->show();
     w->raise();
     w->activateWindow();

@@ -36,6 +36,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
+#include <QWindow>
 
 namespace ost {
 
@@ -157,11 +159,42 @@ void MainWindow::formLoad()
 
 void MainWindow::fitToWorkArea(const QRect& workArea)
 {
-    const WindowFit fit = fitWindow(designRect(), workArea);
+    fittedArea_ = workArea;
+    fittedFrame_ = frameNow();
+    const WindowFit fit = fitFramedWindow(designRect(), workArea, fittedFrame_);
     kx_ = fit.kx;
     ky_ = fit.ky;
     setGeometry(fit.window);
     scaler_.scale(kx_, ky_);
+    showNewestPosting(ui_.MSFlexGrid1); // the list may have become shorter
+}
+
+QMargins MainWindow::frameNow() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool done = QMainWindow::event(event);
+    if (event->type() == QEvent::Show && fittedArea_.isValid())
+        watchFrame(40);
+    return done;
+}
+
+void MainWindow::watchFrame(int tries)
+{
+    // The desktop frames the window a moment after it is shown and sends no
+    // event for it: look a few times, and fit again to the same work area once
+    // the frame is known.
+    QTimer::singleShot(50, this, [this, tries] {
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        if (frameNow() != fittedFrame_)
+            fitToWorkArea(fittedArea_);
+        else if (tries > 1)
+            watchFrame(tries - 1);
+    });
 }
 
 void MainWindow::copyBoxesToFlags()
@@ -439,7 +472,6 @@ void MainWindow::showNewestPosting(QTableView* view)
     if (view->rowViewportPosition(last) < 0 || bottom > view->viewport()->height())
         view->scrollToBottom();
 }
-
 
 void MainWindow::showComputation()
 {

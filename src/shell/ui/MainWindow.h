@@ -229,6 +229,7 @@ private:
     ExportHooks exportHooks_;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -307,6 +308,10 @@ private:
     ControlScaler scaler_;
     float kx_ = 1.0f;
     float ky_ = 1.0f;
+    QRect fittedArea_;      // the work area of the last fitting
+    QMargins fittedFrame_;  // the frame it allowed for
+    QMargins frameNow() const;
+    void watchFrame(int tries);
 
     struct MouseHandler {
         std::function<void(Qt::MouseButton)> handler;
