@@ -7,7 +7,7 @@
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
-#include "shell/store/Schema.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "settlement/ui/ResultGrid.h"
 
-#include "shell/ui/Fitting.h"
+#include "app/ui/Fitting.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

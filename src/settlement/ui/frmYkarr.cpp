@@ -2,10 +2,10 @@
 
 #include "settlement/History.h"
 #include "settlement/ui/ResultGrid.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/store/Store.h"
-#include "shell/ui/WindowPlacement.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "store/Store.h"
+#include "app/ui/WindowPlacement.h"
 
 #include <QEvent>
 #include <QHeaderView>
