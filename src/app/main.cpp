@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/ui/DialogPrompter.h"
-#include "app/ui/DisplayCheck.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/Translations.h"
 #include "app/ui/WheelFilter.h"
@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
         if (const auto rc = ost::app::answerOnTerminal(QCoreApplication::arguments()))
             return *rc;
     }
-    if (const int rc = ost::checkDisplay(argc, argv))
+    if (const int rc = ost::app::checkDisplay(argc, argv))
         return rc;
 
     QApplication app(argc, argv);

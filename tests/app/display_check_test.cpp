@@ -1,11 +1,11 @@
 // Whether the program has a desktop to open its window on, from the platform
 // plugin named and the display variables.
 
-#include "app/ui/DisplayCheck.h"
+#include "app/DisplayCheck.h"
 
 #include <gtest/gtest.h>
 
-using namespace ost;
+using namespace ost::app;
 
 TEST(DisplayCheck, AWindowNeedsTheDisplayOfItsPlatform)
 {

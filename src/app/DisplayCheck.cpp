@@ -1,10 +1,10 @@
-#include "app/ui/DisplayCheck.h"
+#include "app/DisplayCheck.h"
 
 #include <QByteArray>
 #include <cstdio>
 #include <cstring>
 
-namespace ost {
+namespace ost::app {
 
 namespace {
 
@@ -48,4 +48,4 @@ int checkDisplay(int argc, char** argv)
     return 2;
 }
 
-} // namespace ost
+} // namespace ost::app
