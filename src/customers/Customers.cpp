@@ -94,10 +94,29 @@ AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cell
     const auto odds = readOddsGrid(prompter, cells);
     if (!odds)
         return AddResult::OutOfRange;
-    // The register row first: a customer whose row could not be stored would be
-    // gone at the next start, so nothing else changes when it fails.
-    if (!db::appendRow(ledger.store().main(), QStringLiteral("Custom"),
-                       {{QStringLiteral("Name"), name}})) {
+    // The register row is kept only once his odds are written: a customer whose
+    // row is missing would be gone at the next start, one whose odds are missing
+    // would post at the default odds.
+    QSqlDatabase& db = ledger.store().main();
+    db::Transaction tx(db);
+    if (!tx.ok() || !db::appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}})) {
+        prompter.message(kStoreFailed, kStoreFailedTitle, MsgIcon::Warning);
+        return AddResult::StoreFailed;
+    }
+    SettingsStore& settings = ledger.settings();
+    SettingsStore::Batch batch(settings);
+    writeOdds(settings, name, *odds,
+              {{RowPtSx, "ptsxPeilv", "ptsxHuishui"},
+               {RowSx, "sxPeilv", "sxHuishui"},
+               {RowSx5, "sxPeilv5", "sxHuishui5"}});
+    // Written beside the key table with the colour big/small pair; nothing reads them.
+    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsPeilv"),
+                      QString::number(odds->peilv[RowBsDx]));
+    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsHuishui"),
+                      QString::number(odds->huishui[RowBsDx]));
+    if (!ledger.settingsSaved(batch.finish()))
+        return AddResult::SettingsFailed;
+    if (!tx.commit()) {
         prompter.message(kStoreFailed, kStoreFailedTitle, MsgIcon::Warning);
         return AddResult::StoreFailed;
     }
@@ -105,20 +124,8 @@ AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cell
     AppState& st = ledger.state();
     st.CusName = name;
     st.customers << name;
-    ledger.view().showCustomers();
-
     st.odds = *odds;
-    SettingsStore& settings = ledger.settings();
-    SettingsStore::Batch batch(settings);
-    writeOdds(settings, name, st.odds,
-              {{RowPtSx, "ptsxPeilv", "ptsxHuishui"},
-               {RowSx, "sxPeilv", "sxHuishui"},
-               {RowSx5, "sxPeilv5", "sxHuishui5"}});
-    // Written beside the key table with the colour big/small pair; nothing reads them.
-    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsPeilv"),
-                      QString::number(st.odds.peilv[RowBsDx]));
-    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsHuishui"),
-                      QString::number(st.odds.huishui[RowBsDx]));
+    ledger.view().showCustomers();
     return AddResult::Added;
 }
 

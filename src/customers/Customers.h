@@ -44,7 +44,9 @@ enum class Combo1Check {
 Combo1Check Combo1Validate(Ledger& ledger, const QString& text);
 
 // The add dialog's OK: adds the name with the grid's values and makes him current.
-enum class AddResult { Added, EmptyName, Duplicate, OutOfRange, StoreFailed };
+// The register row and his odds are stored together or not at all: when the
+// settings cannot be written the row is taken back (SettingsFailed).
+enum class AddResult { Added, EmptyName, Duplicate, OutOfRange, StoreFailed, SettingsFailed };
 AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cells);
 
 // "删除客户": deletes the current customer after confirmation, offers to delete his

@@ -1,5 +1,7 @@
 #include "customers/LedgerFixture.h"
 
+#include "FullDisk.h"
+
 #include "customers/Customers.h"
 #include "model/Odds.h"
 
@@ -186,6 +188,31 @@ TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
     }
     EXPECT_EQ(stored("Ann", "TmPeilv"), "3900");
     EXPECT_EQ(stored("Bob", "TmPeilv"), "<missing>");
+}
+
+// On a full disk the customer used to be registered while his odds were lost
+// with the emptied settings file. Now neither is stored and the operator is told.
+TEST_F(Customers, AddingOnAFullDiskStoresNeitherTheRowNorTheOdds)
+{
+    registerCustomers({"Ann"});
+    // A settings file larger than the room left; the register's own write fits.
+    settings->setValue(kTumvec, "Ann", "Note", QString(100000, u'x'));
+    const QString before = settingsFileText();
+    {
+        FullDisk full(32 * 1024);
+        EXPECT_EQ(addCustomer(*ledger, "Bob", untouchedGrid()), AddResult::SettingsFailed);
+    }
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "设置保存失败，原设置未改动。");
+    EXPECT_EQ(registerRows(), QStringList({"Ann"}));
+    EXPECT_EQ(st.customers, QStringList({"Ann"}));
+    EXPECT_EQ(st.CusName, "Ann");
+    EXPECT_EQ(view.customers, 0);
+    EXPECT_EQ(settingsFileText(), before);
+    EXPECT_EQ(stored("Bob", "TmPeilv"), "<missing>");
+    // With room again the same name is added.
+    EXPECT_EQ(addCustomer(*ledger, "Bob", untouchedGrid()), AddResult::Added);
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
 }
 
 TEST_F(Customers, NamesWithQuotesOrBlanksAreJustNames)
