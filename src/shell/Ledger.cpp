@@ -107,6 +107,11 @@ void Ledger::readAdmin()
 
 bool Ledger::startUp(const std::function<bool()>& login)
 {
+    // A data folder the program cannot write is told at once, not at the first posting.
+    if (!store_.writable())
+        prompter_.message(QStringLiteral("数据文件夹只读，无法下注。"), QStringLiteral("数据文件"),
+                          MsgIcon::Warning);
+
     // Steps 1 and 2: the switches (the window has loaded already).
     SxRHmCkd();
     Ign49Ckd();

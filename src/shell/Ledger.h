@@ -49,10 +49,11 @@ public:
     void Ign49Ckd();
     void Szty();
 
-    // Start-up after the main window has loaded: the switches, the access-control
-    // store, the login when required (login returns false to end the program), the
-    // settings, the customer list, the odds, the zodiac names and the first
-    // computation and display. Returns false when the program must end.
+    // Start-up after the main window has loaded: a warning when the data folder
+    // cannot be written (the program still starts), the switches, the
+    // access-control store, the login when required (login returns false to end
+    // the program), the settings, the customer list, the odds, the zodiac names
+    // and the first computation and display. Returns false when the program must end.
     bool startUp(const std::function<bool()>& login);
 
     // Tells the operator "设置保存失败，原设置未改动。" when a settings write failed;

@@ -12,6 +12,8 @@ using namespace ost::test;
 
 namespace {
 const QString kTumvec = QStringLiteral("Tumvec");
+const char* const kReservedText =
+    "“总计”是结算和历史盈亏的合计行名称，不能用作用户名，请输入另外一个名字。";
 
 class Customers : public LedgerFixture {
 protected:
@@ -68,6 +70,9 @@ TEST_F(Customers, LeavingTheBoxChecksTheTypedName)
         // Another letter case is not the registered name.
         {"bob", false, Combo1Check::CreateDeclined, "Ann", 0, "该用户名不存在，是否新建该用户。", "用户新建"},
         {"Carl", true, Combo1Check::CreateAccepted, "Ann", 0, "该用户名不存在，是否新建该用户。", "用户新建"},
+        // The name of the settlements' total row is refused before the create question.
+        {"总计", {}, Combo1Check::Reserved, "Ann", 0, kReservedText, "用户名错误！"},
+        {" 总计", {}, Combo1Check::Reserved, "Ann", 0, kReservedText, "用户名错误！"},
     };
     registerCustomers({"Ann", "Bob"});
     for (const auto& c : cases) {
@@ -170,6 +175,10 @@ TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
         {"ANN", untouchedGrid(), AddResult::Duplicate,
          "该用户名已经存在，请输入另外一个名字（或代号）以区分。", "用户重名"},
         {"Bob", tooBig, AddResult::OutOfRange, nullptr, "输入错误"},
+        // A customer named as the total row used to add a second total row to
+        // every settlement and his result to the banker's total history.
+        {"总计", untouchedGrid(), AddResult::Reserved, kReservedText, "用户名错误！"},
+        {"总计\u3000", untouchedGrid(), AddResult::Reserved, kReservedText, "用户名错误！"},
     };
     settings->setValue(kTumvec, "Ann", "TmPeilv", "3900");
     registerCustomers({"Ann"});
@@ -188,6 +197,7 @@ TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
     }
     EXPECT_EQ(stored("Ann", "TmPeilv"), "3900");
     EXPECT_EQ(stored("Bob", "TmPeilv"), "<missing>");
+    EXPECT_EQ(stored("总计", "TmPeilv"), "<missing>");
 }
 
 // On a full disk the customer used to be registered while his odds were lost
