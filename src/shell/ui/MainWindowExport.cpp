@@ -6,6 +6,7 @@
 
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
+#include "exchange/ui/ImportProgressDialog.h"
 #include "shell/ui/DesktopLauncher.h"
 
 #include <QAction>
@@ -46,7 +47,8 @@ void MainWindow::wireExports()
     });
     auto* imp = findChild<QAction*>(QStringLiteral("mnuImp"));
     connect(imp, &QAction::triggered, this, [this] {
-        mnuImpClick(ledger_, exportHooks_.chooseWorkbook);
+        ImportProgressDialog progress(this);
+        mnuImpClick(ledger_, exportHooks_.chooseWorkbook, &progress);
     });
 
     const auto printList = [this](LayOffList list) {

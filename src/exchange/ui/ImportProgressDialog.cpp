@@ -1,0 +1,42 @@
+#include "exchange/ui/ImportProgressDialog.h"
+
+#include <QCoreApplication>
+
+namespace ost {
+
+namespace {
+constexpr int kSteps = 1000;
+}
+
+ImportProgressDialog::ImportProgressDialog(QWidget* parent) : parent_(parent) {}
+
+ImportProgressDialog::~ImportProgressDialog() { delete dialog_; }
+
+bool ImportProgressDialog::progress(qint64 done, qint64 total)
+{
+    // Made at the first report, so it never shows over the file dialog.
+    if (!dialog_) {
+        dialog_ = new QProgressDialog(QStringLiteral("正在导入下注数据……"), QStringLiteral("取消"), 0, kSteps,
+                                      parent_);
+        dialog_->setWindowTitle(QStringLiteral("导入"));
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->setAutoClose(false);
+        dialog_->setAutoReset(false);
+        dialog_->setMinimumDuration(delay_);
+        dialog_->setValue(0);
+    }
+    const int step = total > 0 ? int(std::min(done, total) * kSteps / total) : 0;
+    if (step != dialog_->value())
+        dialog_->setValue(step);
+    // The window keeps painting and the cancel button keeps working.
+    QCoreApplication::processEvents();
+    return !dialog_->wasCanceled();
+}
+
+void ImportProgressDialog::finished()
+{
+    if (dialog_)
+        dialog_->hide();
+}
+
+} // namespace ost
