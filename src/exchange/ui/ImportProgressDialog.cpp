@@ -1,6 +1,7 @@
 #include "exchange/ui/ImportProgressDialog.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 namespace ost {
 
@@ -19,7 +20,8 @@ bool ImportProgressDialog::progress(qint64 done, qint64 total)
         dialog_ = new QProgressDialog(QStringLiteral("正在导入下注数据……"), QStringLiteral("取消"), 0, kSteps,
                                       parent_);
         dialog_->setWindowTitle(QStringLiteral("导入"));
-        dialog_->setWindowModality(Qt::WindowModal);
+        // No other window may write while the import's transaction is open.
+        dialog_->setWindowModality(Qt::ApplicationModal);
         dialog_->setAutoClose(false);
         dialog_->setAutoReset(false);
         dialog_->setMinimumDuration(delay_);
@@ -28,8 +30,10 @@ bool ImportProgressDialog::progress(qint64 done, qint64 total)
     const int step = total > 0 ? int(std::min(done, total) * kSteps / total) : 0;
     if (step != dialog_->value())
         dialog_->setValue(step);
-    // The window keeps painting and the cancel button keeps working.
-    QCoreApplication::processEvents();
+    // The windows keep painting and the cancel button keeps working; before the
+    // dialog shows, the operator's input waits.
+    QCoreApplication::processEvents(dialog_->isVisible() ? QEventLoop::AllEvents
+                                                         : QEventLoop::ExcludeUserInputEvents);
     return !dialog_->wasCanceled();
 }
 
