@@ -3,11 +3,11 @@
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "model/Amount.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Db.h"
-#include "shell/store/Schema.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Db.h"
+#include "store/Schema.h"
+#include "store/Store.h"
 
 #include <QDir>
 #include <QSqlError>

@@ -8,7 +8,7 @@
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
-#include "shell/store/Schema.h"
+#include "store/Schema.h"
 
 #include "ZipParts.h"
 

@@ -5,12 +5,12 @@
 #include "display/print/Workbook.h"
 #include "exchange/Exchange.h"
 #include "exchange/ui/ImportProgressDialog.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
-#include "shell/ui/MainWindow.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
+#include "app/ui/MainWindow.h"
 
 #include <QAction>
 #include <QDir>
