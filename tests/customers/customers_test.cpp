@@ -208,10 +208,12 @@ TEST_F(Customers, AddingOnAFullDiskStoresNeitherTheRowNorTheOdds)
     // A settings file larger than the room left; the register's own write fits.
     settings->setValue(kTumvec, "Ann", "Note", QString(100000, u'x'));
     const QString before = settingsFileText();
+    AddResult result;
     {
         FullDisk full(32 * 1024);
-        EXPECT_EQ(addCustomer(*ledger, "Bob", untouchedGrid()), AddResult::SettingsFailed);
+        result = addCustomer(*ledger, "Bob", untouchedGrid());
     }
+    EXPECT_EQ(result, AddResult::SettingsFailed);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "设置保存失败，原设置未改动。");
     EXPECT_EQ(registerRows(), QStringList({"Ann"}));

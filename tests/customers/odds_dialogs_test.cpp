@@ -215,10 +215,12 @@ TEST_F(OddsDialogsCore, AFullDiskStoresNoOddsAndKeepsThoseInMemory)
         SCOPED_TRACE(c.label);
         clearShown();
         const OddsSet before = st.odds;
+        OddsSave result;
         {
             FullDisk full;
-            EXPECT_EQ(c.save(*ledger), OddsSave::NotSaved);
+            result = c.save(*ledger);
         }
+        EXPECT_EQ(result, OddsSave::NotSaved);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text, "设置保存失败，原设置未改动。");
         EXPECT_EQ(st.odds, before);

@@ -101,14 +101,17 @@ TEST(Settings, AFullDiskKeepsTheOldFileAndTheOldValues)
         ASSERT_TRUE(s.setValue("Tumvec", "Ann", "TmPeilv", "40"));
         ASSERT_TRUE(s.setValue("Tumvec", "Custom", "Pad", QString(padding, u'x')));
         const QByteArray before = fileBytes(dir.filePath("Tumvec.ini"));
+        bool written[3];
         {
-            test::FullDisk full;
-            EXPECT_FALSE(s.setValue("Tumvec", "Ann", "TmPeilv", "41")) << padding;
-            EXPECT_FALSE(s.setValue("Tumvec", "Bob", "TmPeilv", "42")) << padding;
+            test::FullDisk full; // the test's own output waits until it ends
+            written[0] = s.setValue("Tumvec", "Ann", "TmPeilv", "41");
+            written[1] = s.setValue("Tumvec", "Bob", "TmPeilv", "42");
             SettingsStore::Batch batch(s);
             s.setValue("Tumvec", "Ann", "TmHuishui", "9");
-            EXPECT_FALSE(batch.finish()) << padding;
+            written[2] = batch.finish();
         }
+        for (bool w : written)
+            EXPECT_FALSE(w) << padding;
         EXPECT_EQ(fileBytes(dir.filePath("Tumvec.ini")), before) << padding;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Tumvec.ini"});
         EXPECT_EQ(s.value("Tumvec", "Ann", "TmPeilv"), "40");

@@ -2,6 +2,7 @@
 // A disk that fills up, for the length of a scope: files of this process cannot
 // grow beyond a few bytes, and a write past that fails as it does on a full
 // disk. The signal such a write raises is ignored, so the write just fails.
+// Writes to the test's own output file fail too: check results after the scope.
 
 #include <csignal>
 #include <sys/resource.h>
