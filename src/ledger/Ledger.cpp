@@ -72,10 +72,19 @@ void Ledger::readSwitch(const char* section, bool& flag)
     view().showSwitches();
 }
 
-void Ledger::writeSwitch(const char* section, bool value)
+bool Ledger::writeSwitch(const char* section, bool value)
 {
-    settings_.setValue(kQelvar, QString::fromLatin1(section), QStringLiteral("Default"),
-                       value ? QStringLiteral("True") : QStringLiteral("False"));
+    return settingsSaved(settings_.setValue(kQelvar, QString::fromLatin1(section),
+                                            QStringLiteral("Default"),
+                                            value ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+bool Ledger::settingsSaved(bool written)
+{
+    if (!written)
+        prompter_.message(QStringLiteral("设置保存失败，原设置未改动。"), QStringLiteral("保存设置"),
+                          MsgIcon::Warning);
+    return written;
 }
 
 void Ledger::SxRHmCkd() { readSwitch("SXRHM", st_.bolSxRHm); }
@@ -98,6 +107,11 @@ void Ledger::readAdmin()
 
 bool Ledger::startUp(const std::function<bool()>& login)
 {
+    // A data folder the program cannot write is told at once, not at the first posting.
+    if (!store_.writable())
+        prompter_.message(QStringLiteral("数据文件夹只读，无法下注。"), QStringLiteral("数据文件"),
+                          MsgIcon::Warning);
+
     // Steps 1 and 2: the switches (the window has loaded already).
     SxRHmCkd();
     Ign49Ckd();
@@ -214,21 +228,24 @@ bool Ledger::superAdminCheck()
 
 void Ledger::mnuIgnoreClick()
 {
-    writeSwitch("Ign49", !st_.bolIgn49);
+    if (!writeSwitch("Ign49", !st_.bolIgn49))
+        return;
     st_.bolIgn49 = !st_.bolIgn49;
     Ign49Ckd();
 }
 
 void Ledger::mnuSxHmClick()
 {
-    writeSwitch("SXRHM", !st_.bolSxRHm);
+    if (!writeSwitch("SXRHM", !st_.bolSxRHm))
+        return;
     st_.bolSxRHm = !st_.bolSxRHm;
     SxRHmCkd();
 }
 
 void Ledger::mnuTyjsClick()
 {
-    writeSwitch("Szty", !st_.bolSzty);
+    if (!writeSwitch("Szty", !st_.bolSzty))
+        return;
     st_.bolSzty = !st_.bolSzty;
     Szty();
 }
@@ -237,8 +254,9 @@ void Ledger::mnuJqwClick(int index)
 {
     if (index < 0 || index > 2)
         return;
+    if (!settingsSaved(settings_.setValue(kTumvec, kCustom, QStringLiteral("TzJq"), QString::number(index))))
+        return;
     st_.TzJq = std::int16_t(index);
-    settings_.setValue(kTumvec, kCustom, QStringLiteral("TzJq"), QString::number(index));
     st_.JqFormat = jqFormatFor(index);
     view().showSwitches();
 }
@@ -256,8 +274,9 @@ void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limi
         prompter_.message(kNeedNumber, kInputError);
         return;
     }
+    if (!settingsSaved(settings_.setValue(kTumvec, kCustom, QString::fromLatin1(key), QString::number(*whole))))
+        return;
     limit = *whole;
-    settings_.setValue(kTumvec, kCustom, QString::fromLatin1(key), QString::number(limit));
     if (redisplay)
         refreshByView();
     else
@@ -283,8 +302,9 @@ void Ledger::askDigits(const char* key, std::int16_t& digits)
         prompter_.message(kNeedNumber, kInputError);
         return;
     }
+    if (!settingsSaved(settings_.setValue(kTumvec, kCustom, QString::fromLatin1(key), QString::number(*whole))))
+        return;
     digits = *whole;
-    settings_.setValue(kTumvec, kCustom, QString::fromLatin1(key), QString::number(digits));
 }
 
 void Ledger::mnuWsMaClick() { askDigits("WsMa", st_.WsMa); }
@@ -309,8 +329,9 @@ void Ledger::mnuYearSetClick()
         prompter_.message(QStringLiteral("请输入正确的年份"), kInputError);
         return;
     }
-    st_.Year = std::int16_t(roundHalfEven(*v));
-    settings_.setValue(kTumvec, kCustom, QStringLiteral("Year"), QString::number(st_.Year));
+    const auto year = std::int16_t(roundHalfEven(*v));
+    if (settingsSaved(settings_.setValue(kTumvec, kCustom, QStringLiteral("Year"), QString::number(year))))
+        st_.Year = year;
 }
 
 } // namespace ost

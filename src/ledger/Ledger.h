@@ -49,11 +49,17 @@ public:
     void Ign49Ckd();
     void Szty();
 
-    // Start-up after the main window has loaded: the switches, the access-control
-    // store, the login when required (login returns false to end the program), the
-    // settings, the customer list, the odds, the zodiac names and the first
-    // computation and display. Returns false when the program must end.
+    // Start-up after the main window has loaded: a warning when the data folder
+    // cannot be written (the program still starts), the switches, the
+    // access-control store, the login when required (login returns false to end
+    // the program), the settings, the customer list, the odds, the zodiac names
+    // and the first computation and display. Returns false when the program must end.
     bool startUp(const std::function<bool()>& login);
+
+    // Tells the operator "设置保存失败，原设置未改动。" when a settings write failed;
+    // returns whether it was written. Every caller of a settings write goes
+    // through here and changes nothing more when it failed.
+    bool settingsSaved(bool written);
 
     // Makes a name the current customer and loads his odds.
     void loadCustomer(const QString& name);
@@ -84,7 +90,7 @@ public:
 
 private:
     void readSwitch(const char* section, bool& flag);
-    void writeSwitch(const char* section, bool value);
+    bool writeSwitch(const char* section, bool value);
     void askLimit(const QString& prompt, const char* key, std::int32_t& limit, bool redisplay);
     void askDigits(const char* key, std::int16_t& digits);
     void readAdmin();

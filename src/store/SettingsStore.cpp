@@ -41,12 +41,18 @@ QString escape(const QString& s, bool forName)
 
 SettingsStore::SettingsStore(QString folder) : folder_(std::move(folder)) {}
 
-SettingsStore::Batch::~Batch()
+bool SettingsStore::Batch::finish()
 {
-    if (--s_.batchDepth_ == 0)
-        for (auto it = s_.files_.begin(); it != s_.files_.end(); ++it)
-            if (it->dirty)
-                s_.write(*it);
+    if (!open_)
+        return true;
+    open_ = false;
+    if (--s_.batchDepth_ > 0)
+        return true;
+    bool ok = true;
+    for (auto it = s_.files_.begin(); it != s_.files_.end(); ++it)
+        if (it->dirty && !s_.write(*it))
+            ok = false;
+    return ok;
 }
 
 QString SettingsStore::defaultFolder()
@@ -203,12 +209,10 @@ bool SettingsStore::setValue(const QString& app, const QString& section, const Q
     return write(f);
 }
 
-bool SettingsStore::write(File& f)
+// The sections as the file holds them. False when the stream or the device
+// reports an error: on a full disk the writes fail here, before the commit.
+bool SettingsStore::writeSections(QIODevice& out, const File& f)
 {
-    QDir().mkpath(QFileInfo(f.path).absolutePath());
-    QSaveFile out(f.path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
     QTextStream ts(&out);
     ts.setEncoding(QStringConverter::Utf8);
     for (const auto& s : f.sections) {
@@ -218,9 +222,30 @@ bool SettingsStore::write(File& f)
         ts << u'\n';
     }
     ts.flush();
-    if (!out.commit())
+    if (ts.status() != QTextStream::Ok)
         return false;
+    // The stream only fills the device's buffer: the disk is reached here.
+    auto* file = qobject_cast<QFileDevice*>(&out);
+    return !file || (file->flush() && file->error() == QFileDevice::NoError);
+}
+
+bool SettingsStore::write(File& f)
+{
+    QDir().mkpath(QFileInfo(f.path).absolutePath());
+    QSaveFile out(f.path);
+    bool written = out.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (written && !writeSections(out, f)) {
+        out.cancelWriting();
+        written = false;
+    }
+    written = written && out.commit();
     f.dirty = false;
+    if (!written) {
+        // The old file stays; forget what it does not hold by reading it again.
+        f.loadedSize = -2;
+        reloadIfChanged(f);
+        return false;
+    }
     const QFileInfo info(f.path);
     f.loadedSize = info.size();
     f.loadedStamp = info.lastModified();

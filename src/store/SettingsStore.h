@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -28,7 +29,8 @@ public:
     bool contains(const QString& app, const QString& section, const QString& key) const;
 
     // Stores a value and writes the file at once (or when the current batch ends).
-    // Returns false when the file could not be written; the value stays in memory.
+    // Returns false when the file could not be written: the file is then left as
+    // it was and the store forgets the value, so both still hold the old settings.
     bool setValue(const QString& app, const QString& section, const QString& key,
                   const QString& value);
 
@@ -36,11 +38,16 @@ public:
     class Batch {
     public:
         explicit Batch(SettingsStore& s) : s_(s) { ++s_.batchDepth_; }
-        ~Batch();
+        ~Batch() { finish(); }
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+        // Ends the batch; the outermost one writes the touched files. False when
+        // a file could not be written (as for setValue, none of the batch's values
+        // then stays). A batch inside another returns true: the outer one tells.
+        bool finish();
     private:
         SettingsStore& s_;
+        bool open_ = true;
     };
 
     // Escaping of names and values as written in the file (exposed for tests).
@@ -68,6 +75,7 @@ private:
     File& file(const QString& app) const;
     void reloadIfChanged(File& f) const;
     bool write(File& f);
+    static bool writeSections(QIODevice& out, const File& f);
     QString pathFor(const QString& app) const;
 
     QString folder_;

@@ -1,6 +1,7 @@
 #include "store/Store.h"
 
 #include "store/Db.h"
+#include "store/Sqlite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,9 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <atomic>
+#include <sqlite3.h>
 
 namespace ost {
 
@@ -53,10 +56,17 @@ bool createIndexes(QSqlDatabase& db, const TableDef& t, QString* error)
 }
 } // namespace
 
-Store::Store(QString dataFolder)
+Store::Store(QString dataFolder, FolderProbe probe)
     : folder_(std::move(dataFolder)),
-      prefix_(QStringLiteral("ostrevan-%1-").arg(g_storeCounter.fetch_add(1)))
+      prefix_(QStringLiteral("ostrevan-%1-").arg(g_storeCounter.fetch_add(1))),
+      probe_(probe)
 {
+}
+
+bool Store::folderAcceptsFiles(const QString& folder)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ostrevan-probe-XXXXXX")));
+    return probe.open();
 }
 
 Store::~Store()
@@ -175,9 +185,16 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
 bool Store::open()
 {
     error_.clear();
-    return openOne(ureg_, uregFileName(), uregTables(), QStringLiteral("ureg"))
-        && openOne(proc_, procFileName(), procTables(), QStringLiteral("proc"))
-        && openOne(main_, mainFileName(), mainTables(), QStringLiteral("main"));
+    writable_ = false;
+    if (!(openOne(ureg_, uregFileName(), uregTables(), QStringLiteral("ureg"))
+          && openOne(proc_, procFileName(), procTables(), QStringLiteral("proc"))
+          && openOne(main_, mainFileName(), mainTables(), QStringLiteral("main"))))
+        return false;
+    // SQLite opens a file it may not write for reading only, and says so.
+    writable_ = (!probe_ || probe_(folder_))
+        && sqlite3_db_readonly(db::sqliteHandle(main_), "main") == 0
+        && sqlite3_db_readonly(db::sqliteHandle(ureg_), "main") == 0;
+    return true;
 }
 
 } // namespace ost

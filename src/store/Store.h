@@ -13,7 +13,13 @@ namespace ost {
 
 class Store {
 public:
-    explicit Store(QString dataFolder);
+    // Whether new files can be made in a folder: a small file is made there and
+    // removed again.
+    static bool folderAcceptsFiles(const QString& folder);
+    using FolderProbe = bool (*)(const QString& folder);
+
+    // probe: asked of the data folder when the files are opened.
+    explicit Store(QString dataFolder, FolderProbe probe = &folderAcceptsFiles);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -35,6 +41,11 @@ public:
     bool open();
     const QString& error() const { return error_; }
 
+    // After open(): whether the ledger can be written. False when the data folder
+    // takes no new files (SQLite writes its journal there) or SQLite could open a
+    // file for reading only.
+    bool writable() const { return writable_; }
+
     QSqlDatabase& main() { return main_; }
     QSqlDatabase& proc() { return proc_; }
     QSqlDatabase& ureg() { return ureg_; }
@@ -53,6 +64,8 @@ private:
     QString prefix_; // unique connection-name prefix of this store
     QSqlDatabase main_, proc_, ureg_;
     QString error_;
+    FolderProbe probe_;
+    bool writable_ = false;
 };
 
 } // namespace ost

@@ -1,8 +1,10 @@
+#include "FullDisk.h"
 #include "LedgerFixture.h"
 #include "ledger/Passwords.h"
 #include "store/Db.h"
 
 #include <QDate>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ost;
@@ -182,4 +184,52 @@ TEST_F(Menus, PrecisionChoosesThePattern)
     EXPECT_EQ(stored("TzJq"), "2");
     f.ledger->mnuJqwClick(0);
     EXPECT_EQ(f.state.JqFormat, "0");
+}
+
+// On a full disk every settings menu used to change the value in memory and
+// report nothing, while the file was emptied. Now each one says the write
+// failed and leaves both the value in memory and the stored one as they were.
+TEST_F(Menus, AFullDiskChangesNoSettingAndSaysSo)
+{
+    f.prompter.answers = {QString("100")};
+    f.ledger->mnuMaxClick();
+    ASSERT_EQ(stored("XianE"), "100");
+    const AppState before = f.state;
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"limit", [&] { f.ledger->mnuMaxClick(); }},
+        {"per-number limit", [&] { f.ledger->mnuMaxPerClick(); }},
+        {"digits", [&] { f.ledger->mnuWsMaClick(); }},
+        {"year", [&] { f.ledger->mnuYearSetClick(); }},
+        {"precision", [&] { f.ledger->mnuJqwClick(2); }},
+        {"switch 49", [&] { f.ledger->mnuIgnoreClick(); }},
+        {"switch zodiac", [&] { f.ledger->mnuSxHmClick(); }},
+        {"switch", [&] { f.ledger->mnuTyjsClick(); }},
+    };
+    for (const Case& c : cases) {
+        f.prompter.messages.clear();
+        f.prompter.answers = {QString("2024")};
+        {
+            FullDisk full;
+            c.run();
+        }
+        ASSERT_EQ(f.prompter.messages.size(), 1u) << c.what;
+        EXPECT_EQ(f.prompter.messages[0].text, "设置保存失败，原设置未改动。") << c.what;
+        EXPECT_EQ(f.state.XianE, 100) << c.what;
+        EXPECT_EQ(f.state.XianEPer, before.XianEPer) << c.what;
+        EXPECT_EQ(f.state.WsMa, before.WsMa) << c.what;
+        EXPECT_EQ(f.state.Year, before.Year) << c.what;
+        EXPECT_EQ(f.state.TzJq, before.TzJq) << c.what;
+        EXPECT_EQ(f.state.JqFormat, before.JqFormat) << c.what;
+        EXPECT_EQ(f.state.bolIgn49, before.bolIgn49) << c.what;
+        EXPECT_EQ(f.state.bolSxRHm, before.bolSxRHm) << c.what;
+        EXPECT_EQ(f.state.bolSzty, before.bolSzty) << c.what;
+    }
+    SettingsStore again(f.settings->folder());
+    EXPECT_EQ(again.value("Tumvec", "Custom", "XianE"), "100");
+    EXPECT_FALSE(again.contains("Tumvec", "Custom", "Year"));
+    EXPECT_FALSE(again.contains("Qelvar", "Ign49", "Default"));
 }

@@ -3,6 +3,8 @@
 #include "store/Db.h"
 
 #include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace ost;
@@ -108,4 +110,30 @@ TEST(StartUp, StoredSuperAdministratorPasswordIsKeptAsItsHash)
     EXPECT_TRUE(verifyPassword(f.state.AdimPsw, "Secret"));
     EXPECT_FALSE(verifyPassword(f.state.AdimPsw, "secret"));
     EXPECT_FALSE(verifyPassword(f.state.AdimPsw, "Secret "));
+}
+
+// A data folder the program cannot write used to be found out only when the
+// first posting failed; the start-up now says so before anything else.
+TEST(StartUp, AReadOnlyDataFolderIsToldAtOnce)
+{
+    QTemporaryDir writable;
+    EXPECT_TRUE(Store::folderAcceptsFiles(writable.path()));
+    EXPECT_TRUE(QDir(writable.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // the probe is gone
+    EXPECT_FALSE(Store::folderAcceptsFiles("/proc")); // read-only even for root
+
+    LedgerFixture f;
+    ASSERT_TRUE(f.store->writable());
+    ASSERT_TRUE(f.startUp());
+    EXPECT_TRUE(f.prompter.messages.empty());
+
+    // The same files, in a folder that takes no new files.
+    Store readOnly(f.dataDir.path(), [](const QString&) { return Store::folderAcceptsFiles("/proc"); });
+    ASSERT_TRUE(readOnly.open()) << readOnly.error().toStdString();
+    EXPECT_FALSE(readOnly.writable());
+    AppState state;
+    FakePrompter prompter;
+    Ledger ledger(state, readOnly, *f.settings, prompter);
+    EXPECT_TRUE(ledger.startUp([] { return false; }));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "数据文件夹只读，无法下注。");
 }

@@ -1,5 +1,7 @@
 #include "store/SettingsStore.h"
 
+#include "FullDisk.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,4 +79,46 @@ TEST(Settings, BatchWritesOnceAtItsEnd)
     }
     SettingsStore again(dir.path());
     EXPECT_EQ(again.value("Tumvec", "c", "b"), "2");
+}
+
+namespace {
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+} // namespace
+
+// With the disk full, a write used to report success and put an empty file in
+// place of the old one. Now the old file stays, the write says it failed and the
+// store keeps the old values; small and large files fail alike (a small one
+// fails only when the buffered bytes reach the disk).
+TEST(Settings, AFullDiskKeepsTheOldFileAndTheOldValues)
+{
+    for (const int padding : {0, 100000}) {
+        QTemporaryDir dir;
+        SettingsStore s(dir.path());
+        ASSERT_TRUE(s.setValue("Tumvec", "Ann", "TmPeilv", "40"));
+        ASSERT_TRUE(s.setValue("Tumvec", "Custom", "Pad", QString(padding, u'x')));
+        const QByteArray before = fileBytes(dir.filePath("Tumvec.ini"));
+        bool written[3];
+        {
+            test::FullDisk full; // the test's own output waits until it ends
+            written[0] = s.setValue("Tumvec", "Ann", "TmPeilv", "41");
+            written[1] = s.setValue("Tumvec", "Bob", "TmPeilv", "42");
+            SettingsStore::Batch batch(s);
+            s.setValue("Tumvec", "Ann", "TmHuishui", "9");
+            written[2] = batch.finish();
+        }
+        for (bool w : written)
+            EXPECT_FALSE(w) << padding;
+        EXPECT_EQ(fileBytes(dir.filePath("Tumvec.ini")), before) << padding;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Tumvec.ini"});
+        EXPECT_EQ(s.value("Tumvec", "Ann", "TmPeilv"), "40");
+        EXPECT_FALSE(s.contains("Tumvec", "Bob", "TmPeilv"));
+        EXPECT_FALSE(s.contains("Tumvec", "Ann", "TmHuishui"));
+        // Room again: the next write holds.
+        EXPECT_TRUE(s.setValue("Tumvec", "Ann", "TmPeilv", "43"));
+        EXPECT_EQ(SettingsStore(dir.path()).value("Tumvec", "Ann", "TmPeilv"), "43");
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
+#include "exchange/ui/ImportProgressDialog.h"
 #include "app/ui/DesktopLauncher.h"
 #include "app/ui/Translations.h"
 
@@ -44,7 +45,8 @@ void MainWindow::wireExports()
     });
     auto* imp = findChild<QAction*>(QStringLiteral("mnuImp"));
     connect(imp, &QAction::triggered, this, [this] {
-        mnuImpClick(ledger_, exportHooks_.chooseWorkbook);
+        ImportProgressDialog progress(this);
+        mnuImpClick(ledger_, exportHooks_.chooseWorkbook, &progress);
     });
 
     const auto printList = [this](LayOffList list) {
