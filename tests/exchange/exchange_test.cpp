@@ -322,12 +322,12 @@ TEST_F(Exchange, FieldsKeepTheirStoredTypesThroughTheRoundTrip)
                                {"Huishui", 10}, {"Peilv", 42}, {"num7", 100.0}, {"num8", 12.5}}));
     const auto book = exportAs("types");
     ASSERT_GE(book.size(), 12u);
-    const SheetRow& j = book[0].at(0);
+    const SheetRow& j = book[0].at(1); // under the column names
     EXPECT_EQ(j[columnOf("XiaZu", "idx") - 1], QVariant(7.0));
     EXPECT_EQ(j[columnOf("XiaZu", "Money") - 1], QVariant(QString("100")));
     EXPECT_EQ(j[columnOf("XiaZu", "BeiZhu") - 1], QVariant(QString("12")));
     EXPECT_EQ(j[columnOf("XiaZu", "bolTm") - 1], QVariant(true));
-    const SheetRow& t = book[4].at(0);
+    const SheetRow& t = book[4].at(1);
     EXPECT_EQ(t[columnOf("Tema", "Peilv") - 1], QVariant(42.0));
     EXPECT_EQ(t[columnOf("Tema", "num7") - 1], QVariant(100.0));
     EXPECT_EQ(t[columnOf("Tema", "num8") - 1], QVariant(12.5));
