@@ -721,14 +721,18 @@ TEST_F(QuickPost, ThePostingClearsTheSelectionButLeavesItsText)
     EXPECT_EQ(view.postingLists, lists + 1);
 }
 
-TEST_F(QuickPost, WithoutACurrentCustomerTheRowsCarryAnEmptyName)
+// A bet without a customer of the register would never be settled: the menu
+// stores nothing, asks for a customer and keeps the selection.
+TEST_F(QuickPost, WithoutACurrentCustomerNothingIsStored)
 {
     st.CusName.clear();
     st.sel.bolSltNum[6] = true;
-    ASSERT_TRUE(post(k100));
-    EXPECT_TRUE(prompter.messages.empty());
-    EXPECT_TRUE(rows("XiaZu")[0].value("Name").toString().isEmpty());
-    EXPECT_TRUE(temaOfType(0)[0].value("Name").toString().isEmpty());
+    EXPECT_FALSE(post(k100));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "请选择一个用户");
+    EXPECT_EQ(count("XiaZu"), 0);
+    EXPECT_EQ(count("Tema"), 0);
+    EXPECT_TRUE(st.sel.bolSltNum[6]);
 }
 
 // A row that cannot be stored leaves nothing: no row, no total, no mirror row;
