@@ -2,6 +2,7 @@
 
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
+#include "exchange/ImportedNames.h"
 #include "model/Amount.h"
 #include "shell/Ledger.h"
 #include "shell/Prompter.h"
@@ -246,6 +247,7 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
         result.error = db.lastError().text();
         return result;
     }
+    const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
     for (int sheetNo : exchangeReadOrder()) {
         const int k = sheetNo - 1;
         QString error;
@@ -259,6 +261,14 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
             return result;
         }
     }
+    // The names the workbook brings join the register in the same transaction.
+    const auto added = marks ? registerAppendedNames(db, *marks) : std::nullopt;
+    if (!added) {
+        result.error = QStringLiteral("新客户未能加入客户列表，没有导入任何数据。");
+        result.rows = {};
+        return result;
+    }
+    result.addedCustomers = *added;
     if (!tx.commit()) {
         result.error = QStringLiteral("下注数据未能保存，没有导入任何数据。\n\n") + db.lastError().text();
         result.rows = {};
@@ -283,6 +293,7 @@ bool importExchangeWorkbook(Ledger& ledger, const QString& path)
         return false;
     }
     ledger.mirror().load(ledger.store().main());
+    takeAddedCustomers(ledger, result.addedCustomers);
     return true;
 }
 

@@ -53,16 +53,20 @@ struct AppendResult {
     bool ok = false;
     QString error; // why nothing was appended
     std::array<int, kExchangeTables> rows{};
+    QStringList addedCustomers; // names the register lacked, added to it
 };
 
 // Appends the rows of sheets 1 to 11 to the tables in one transaction: each
 // row's running number (idx, idl for Tema) is its column-1 value plus the
 // table's row count before the row. Nothing is appended when the workbook has
-// fewer than eleven sheets or a row cannot be stored.
+// fewer than eleven sheets or a row cannot be stored. The names of the appended
+// rows that the register lacks are added to it in the same transaction.
 AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets);
 
 // Reads a workbook and appends it; on success the in-memory stake rows are
-// reloaded. On failure the operator is told and the tables stay as they were.
+// reloaded and the names added to the register become customers with the
+// default odds, the operator told which. On failure the operator is told and
+// the tables stay as they were.
 bool importExchangeWorkbook(Ledger& ledger, const QString& path);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder
