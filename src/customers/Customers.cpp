@@ -3,11 +3,11 @@
 #include "customers/OddsDialogs.h"
 
 #include "maintenance/Maintenance.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 namespace ost {
 

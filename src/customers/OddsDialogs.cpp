@@ -1,11 +1,11 @@
 #include "customers/OddsDialogs.h"
 
 #include "customers/Customers.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 namespace ost {
 

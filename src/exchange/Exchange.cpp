@@ -4,11 +4,11 @@
 #include "display/print/ListExports.h"
 #include "exchange/ImportedNames.h"
 #include "model/Amount.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Db.h"
-#include "shell/store/Schema.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Db.h"
+#include "store/Schema.h"
+#include "store/Store.h"
 
 #include <QDir>
 #include <QSqlError>

@@ -1,11 +1,11 @@
 #include "exchange/ImportedNames.h"
 
 #include "model/Odds.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
 
 #include <QSqlQuery>
 

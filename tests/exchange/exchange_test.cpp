@@ -8,7 +8,7 @@
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
 #include "model/Odds.h"
-#include "shell/store/Schema.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>

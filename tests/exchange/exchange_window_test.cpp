@@ -3,12 +3,12 @@
 
 #include "FakePrompter.h"
 #include "display/print/Workbook.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
-#include "shell/ui/MainWindow.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
+#include "app/ui/MainWindow.h"
 
 #include <QAction>
 #include <QDir>
