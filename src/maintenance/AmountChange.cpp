@@ -154,12 +154,12 @@ bool readTable(QSqlDatabase& db, const QString& table, const QString& time, Tabl
 // row of the update's size.
 bool seeks(const AmountUpdate& u, const QSqlRecord& before)
 {
-    const auto v = db::numberOf(before.value(u.column));
+    const auto v = numberOf(before.value(u.column));
     if (!v)
         return false;
     if (u.sought)
         return *v == double(*u.sought);
-    const auto size = db::numberOf(before.value(QStringLiteral("DuoXiao")));
+    const auto size = numberOf(before.value(QStringLiteral("DuoXiao")));
     return *v != 0 && size && *size == double(u.duoXiao);
 }
 

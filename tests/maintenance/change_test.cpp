@@ -8,6 +8,7 @@
 #include "entry/Keypad.h"
 #include "maintenance/AmountChange.h"
 #include "maintenance/Maintenance.h"
+#include "model/Amount.h"
 #include "model/Numbers.h"
 #include "quickpost/QuickPost.h"
 
@@ -444,7 +445,7 @@ struct Book {
                     const QVariant v = r.value(c);
                     if (v.isNull())
                         continue;
-                    const auto n = db::numberOf(v);
+                    const auto n = numberOf(v);
                     cells << r.fieldName(c) + u'=' + (n ? QString::number(*n, 'g', 15) : v.toString());
                 }
                 out << table + u':' + cells.join(u' ');
