@@ -109,10 +109,6 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
 bool layOff(Ledger& ledger, bool perNumberLimit)
 {
     AppState& st = ledger.state();
-    if (st.CusName.isEmpty()) {
-        ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
-        return false;
-    }
     PostingDraft d{st, betTimeText(QDateTime::currentDateTime()), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
     bool ptxPosted = false;
     const bool stored = storePosting(ledger, d, [&](PostingDraft& draft, const JournalTail& tail) {
