@@ -1,6 +1,7 @@
 #include "shell/AppState.h"
 #include "shell/Ledger.h"
 #include "shell/settings/SettingsStore.h"
+#include "shell/store/FolderLock.h"
 #include "shell/store/Store.h"
 #include "shell/ui/DialogPrompter.h"
 #include "shell/ui/MainWindow.h"
@@ -16,7 +17,13 @@ int main(int argc, char* argv[])
     ost::installWheelScrolling(&app);
 
     ost::DialogPrompter prompter;
-    ost::Store store(ost::Store::defaultDataFolder());
+    const QString dataFolder = ost::Store::defaultDataFolder();
+    ost::FolderLock folderLock(dataFolder);
+    if (!folderLock.acquire()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ostrevan"), ost::FolderLock::heldMessage());
+        return 1;
+    }
+    ost::Store store(dataFolder);
     if (!store.open()) {
         QMessageBox::critical(nullptr, QStringLiteral("数据文件错误"),
                               store.error() + QStringLiteral("\n程序将退出。"));
