@@ -1,0 +1,60 @@
+#include "app/CommandLine.h"
+#include "app/ui/DialogPrompter.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/WheelFilter.h"
+#include "ledger/AccessHelp.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "store/FolderLock.h"
+#include "store/SettingsStore.h"
+#include "store/Store.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrevan"));
+    QCoreApplication::setApplicationVersion(ost::versionNumber());
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // --help and --version answer on the terminal, without a display.
+    if (argc > 1) {
+        QCoreApplication cli(argc, argv);
+        nameTheProgram();
+        if (const auto rc = ost::app::answerOnTerminal(QCoreApplication::arguments()))
+            return *rc;
+    }
+
+    QApplication app(argc, argv);
+    nameTheProgram();
+    ost::installWheelScrolling(&app);
+
+    ost::DialogPrompter prompter;
+    const QString dataFolder = ost::Store::defaultDataFolder();
+    ost::FolderLock folderLock(dataFolder);
+    if (!folderLock.acquire()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ostrevan"), ost::FolderLock::heldMessage());
+        return 1;
+    }
+    ost::Store store(dataFolder);
+    if (!store.open()) {
+        QMessageBox::critical(nullptr, QStringLiteral("数据文件错误"),
+                              store.error() + QStringLiteral("\n程序将退出。"));
+        return 1;
+    }
+    ost::SettingsStore settings(ost::SettingsStore::defaultFolder());
+    ost::AppState state;
+    ost::Ledger ledger(state, store, settings, prompter);
+
+    ost::MainWindow window(ledger);
+    prompter.setParent(&window);
+    if (!window.startUp())
+        return 1;
+    window.show();
+    return app.exec();
+}
