@@ -72,6 +72,12 @@ bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(Post
         db::Transaction tx(db);
         if (tx.ok()) {
             build(d, readJournalTail(db));
+            // A total past what the board and the figures can hold stores nothing.
+            if (!totalsInRange(d.totals)) {
+                ledger.prompter().message(QStringLiteral("下注金额超出范围，请重新输入。"),
+                                          QStringLiteral("输入错误"), MsgIcon::Warning);
+                return false;
+            }
             stored = storeDraft(db, d, error) && tx.commit();
         }
         if (!stored && error.isEmpty())

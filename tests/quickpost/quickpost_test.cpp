@@ -279,7 +279,7 @@ struct ColourCase {
     // Tema rows of types 2, 7, 6: stored, and their number columns.
     bool spread;
     std::map<int, double> type2, type7, type6;
-    std::array<std::int32_t, 4> jineBs;
+    std::array<std::int64_t, 4> jineBs;
 };
 
 std::map<int, double> at(const Numbers& ns, double v)
