@@ -21,7 +21,9 @@ JournalTail readJournalTail(QSqlDatabase& db);
 
 // Builds a posting's rows inside one transaction and stores them whole: on
 // success the stake rows reach the mirror and the draft's totals become the
-// run's; on failure nothing is stored and the operator is told.
+// run's; on failure nothing is stored and the operator is told. Without a
+// current customer of the register nothing is built or stored and the
+// operator is asked to choose one. Every posting path stores through here.
 bool storePosting(Ledger& ledger, PostingDraft& d,
                   const std::function<void(PostingDraft&, const JournalTail&)>& build);
 

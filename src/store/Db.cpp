@@ -109,7 +109,13 @@ qint64 rowCount(QSqlDatabase& db, const QString& table)
         .toLongLong();
 }
 
-Transaction::Transaction(QSqlDatabase& db) : db_(db) { started_ = db_.transaction(); }
+// Begun as a write at once: a transaction that first reads and then writes could
+// find the file taken by another writer in between and fail instead of waiting.
+Transaction::Transaction(QSqlDatabase& db) : db_(db)
+{
+    QSqlQuery begin(db_);
+    started_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
 
 Transaction::~Transaction()
 {

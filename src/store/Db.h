@@ -44,7 +44,8 @@ QVariant scalar(QSqlDatabase& db, const QString& sql, const Binds& binds = {},
 qint64 rowCount(QSqlDatabase& db, const QString& table);
 
 // A group of writes that is stored whole or not at all: rolled back unless
-// commit() succeeds before the guard ends.
+// commit() succeeds before the guard ends. It takes the file for writing when it
+// begins, waiting under the busy timeout while another connection writes.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase& db);
