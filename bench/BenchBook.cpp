@@ -6,7 +6,7 @@
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
-#include "shell/store/Db.h"
+#include "store/Db.h"
 
 #include <QDateTime>
 #include <QDir>

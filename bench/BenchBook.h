@@ -6,11 +6,11 @@
 // and kept under the build tree; benchmarks that post work on a copy.
 
 #include "display/PostingList.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
 #include "FakePrompter.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Store.h"
+#include "store/SettingsStore.h"
+#include "store/Store.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 #include "BenchBook.h"
 
 #include "posting/Addict.h"
-#include "shell/store/Schema.h"
-#include "shell/store/Sqlite.h"
+#include "store/Schema.h"
+#include "store/Sqlite.h"
 
 #include <sqlite3.h>
 

@@ -6,7 +6,7 @@
 
 #include "BenchBook.h"
 
-#include "shell/store/Schema.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QProcess>

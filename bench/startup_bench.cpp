@@ -4,7 +4,7 @@
 
 #include "BenchBook.h"
 
-#include "shell/ui/MainWindow.h"
+#include "app/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QProcess>

@@ -10,7 +10,7 @@
 
 #include "BenchBook.h"
 
-#include "shell/ui/MainWindow.h"
+#include "app/ui/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

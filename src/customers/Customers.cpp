@@ -3,11 +3,11 @@
 #include "customers/OddsDialogs.h"
 
 #include "maintenance/Maintenance.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 namespace ost {
 
@@ -24,6 +24,9 @@ const QString kNoCurrent = QStringLiteral("请选择要删除的用户");
 const QString kNoCurrentTitle = QStringLiteral("选择用户");
 const QString kConfirmDelete = QStringLiteral("确认删除该用户吗？");
 const QString kConfirmDeleteTitle = QStringLiteral("删除用户");
+const QString kTotalRowName = QStringLiteral("总计");
+const QString kReserved = QStringLiteral("“总计”是结算和历史盈亏的合计行名称，不能用作用户名，请输入另外一个名字。");
+const QString kReservedTitle = QStringLiteral("用户名错误！");
 
 bool registerHolds(Ledger& ledger, const QString& condition, const QString& name)
 {
@@ -36,6 +39,14 @@ bool registerHolds(Ledger& ledger, const QString& condition, const QString& name
 } // namespace
 
 void showEmptyName(Prompter& prompter) { prompter.message(kEmptyName, kEmptyNameTitle); }
+
+bool refuseReservedName(Prompter& prompter, const QString& name)
+{
+    if (name.trimmed() != kTotalRowName)
+        return false;
+    prompter.message(kReserved, kReservedTitle, MsgIcon::Warning);
+    return true;
+}
 
 QString nameCondition() { return QStringLiteral("Name = ?"); }
 
@@ -69,6 +80,8 @@ Combo1Check Combo1Validate(Ledger& ledger, const QString& text)
         showEmptyName(ledger.prompter());
         return Combo1Check::EmptyName;
     }
+    if (refuseReservedName(ledger.prompter(), text))
+        return Combo1Check::Reserved;
     if (isRegistered(ledger, text)) {
         if (text == ledger.state().CusName)
             return Combo1Check::Unchanged;
@@ -87,6 +100,8 @@ AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cell
         showEmptyName(prompter);
         return AddResult::EmptyName;
     }
+    if (refuseReservedName(prompter, name))
+        return AddResult::Reserved;
     if (isRegisteredIgnoringCase(ledger, name)) {
         prompter.message(kDuplicate, kDuplicateTitle);
         return AddResult::Duplicate;
@@ -94,10 +109,29 @@ AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cell
     const auto odds = readOddsGrid(prompter, cells);
     if (!odds)
         return AddResult::OutOfRange;
-    // The register row first: a customer whose row could not be stored would be
-    // gone at the next start, so nothing else changes when it fails.
-    if (!db::appendRow(ledger.store().main(), QStringLiteral("Custom"),
-                       {{QStringLiteral("Name"), name}})) {
+    // The register row is kept only once his odds are written: a customer whose
+    // row is missing would be gone at the next start, one whose odds are missing
+    // would post at the default odds.
+    QSqlDatabase& db = ledger.store().main();
+    db::Transaction tx(db);
+    if (!tx.ok() || !db::appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}})) {
+        prompter.message(kStoreFailed, kStoreFailedTitle, MsgIcon::Warning);
+        return AddResult::StoreFailed;
+    }
+    SettingsStore& settings = ledger.settings();
+    SettingsStore::Batch batch(settings);
+    writeOdds(settings, name, *odds,
+              {{RowPtSx, "ptsxPeilv", "ptsxHuishui"},
+               {RowSx, "sxPeilv", "sxHuishui"},
+               {RowSx5, "sxPeilv5", "sxHuishui5"}});
+    // Written beside the key table with the colour big/small pair; nothing reads them.
+    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsPeilv"),
+                      QString::number(odds->peilv[RowBsDx]));
+    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsHuishui"),
+                      QString::number(odds->huishui[RowBsDx]));
+    if (!ledger.settingsSaved(batch.finish()))
+        return AddResult::SettingsFailed;
+    if (!tx.commit()) {
         prompter.message(kStoreFailed, kStoreFailedTitle, MsgIcon::Warning);
         return AddResult::StoreFailed;
     }
@@ -105,20 +139,8 @@ AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cell
     AppState& st = ledger.state();
     st.CusName = name;
     st.customers << name;
-    ledger.view().showCustomers();
-
     st.odds = *odds;
-    SettingsStore& settings = ledger.settings();
-    SettingsStore::Batch batch(settings);
-    writeOdds(settings, name, st.odds,
-              {{RowPtSx, "ptsxPeilv", "ptsxHuishui"},
-               {RowSx, "sxPeilv", "sxHuishui"},
-               {RowSx5, "sxPeilv5", "sxHuishui5"}});
-    // Written beside the key table with the colour big/small pair; nothing reads them.
-    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsPeilv"),
-                      QString::number(st.odds.peilv[RowBsDx]));
-    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsHuishui"),
-                      QString::number(st.odds.huishui[RowBsDx]));
+    ledger.view().showCustomers();
     return AddResult::Added;
 }
 

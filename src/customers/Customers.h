@@ -20,6 +20,12 @@ class Prompter;
 // "用户名为空，请输入一个用户名。", the answer to every empty customer name.
 void showEmptyName(Prompter& prompter);
 
+// Whether a name can never be a customer's: "总计" names the total row of every
+// settlement and of the history, so a customer of that name would be summed into
+// the banker's totals. Refused with a message; blanks around it count for nothing.
+// Every path that registers a customer asks this first.
+bool refuseReservedName(Prompter& prompter, const QString& name);
+
 // The condition that matches a customer's rows by his name; one bound value.
 // Names compare without regard to letter case, as the Name columns do.
 QString nameCondition(); // "Name = ?"
@@ -36,6 +42,7 @@ void Combo1Click(Ledger& ledger, const QString& name);
 // The focus leaving the customer box with this text.
 enum class Combo1Check {
     EmptyName,      // the empty-name message was shown
+    Reserved,       // a name no customer may have; its message was shown
     Unchanged,      // the current customer's own name
     Chosen,         // a registered name, now current
     CreateDeclined, // not registered; the operator declined to create it
@@ -44,7 +51,9 @@ enum class Combo1Check {
 Combo1Check Combo1Validate(Ledger& ledger, const QString& text);
 
 // The add dialog's OK: adds the name with the grid's values and makes him current.
-enum class AddResult { Added, EmptyName, Duplicate, OutOfRange, StoreFailed };
+// The register row and his odds are stored together or not at all: when the
+// settings cannot be written the row is taken back (SettingsFailed).
+enum class AddResult { Added, EmptyName, Reserved, Duplicate, OutOfRange, StoreFailed, SettingsFailed };
 AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cells);
 
 // "删除客户": deletes the current customer after confirmation, offers to delete his

@@ -1,7 +1,7 @@
 #include "customers/OddsCells.h"
 
 #include "model/Amount.h"
-#include "shell/settings/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 namespace ost {
 

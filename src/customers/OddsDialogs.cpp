@@ -1,11 +1,11 @@
 #include "customers/OddsDialogs.h"
 
 #include "customers/Customers.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 namespace ost {
 
@@ -80,8 +80,9 @@ OddsSave saveCurrentOdds(Ledger& ledger, const OddsCells& cells)
     if (!odds)
         return result;
     AppState& st = ledger.state();
+    if (!ledger.settingsSaved(writeOdds(ledger.settings(), st.CusName, *odds, kCurrentCasings)))
+        return OddsSave::NotSaved;
     st.odds = *odds;
-    writeOdds(ledger.settings(), st.CusName, st.odds, kCurrentCasings);
     return OddsSave::Saved;
 }
 
@@ -89,19 +90,22 @@ OddsSave applyDefaultsToAll(Ledger& ledger, const OddsCells& cells)
 {
     OddsSave result;
     const auto odds = currentCustomerGrid(ledger, cells, result);
-    if (odds)
-        applyDefaultsToAll(ledger, *odds);
+    if (odds && !applyDefaultsToAll(ledger, *odds))
+        result = OddsSave::NotSaved;
     return result;
 }
 
-void applyDefaultsToAll(Ledger& ledger, const OddsSet& odds)
+bool applyDefaultsToAll(Ledger& ledger, const OddsSet& odds)
 {
-    ledger.state().odds = odds;
     SettingsStore& settings = ledger.settings();
     SettingsStore::Batch batch(settings);
     for (const QString& name : registerNames(ledger))
         if (!name.isEmpty()) // a section of no name would be read by no one
             writeOdds(settings, name, odds, kAllCasings);
+    if (!ledger.settingsSaved(batch.finish()))
+        return false;
+    ledger.state().odds = odds;
+    return true;
 }
 
 OddsSave saveCustomerOdds(Ledger& ledger, const QString& name, const OddsCells& cells)
@@ -113,19 +117,20 @@ OddsSave saveCustomerOdds(Ledger& ledger, const QString& name, const OddsCells& 
     const auto odds = readOddsGrid(ledger.prompter(), cells);
     if (!odds)
         return OddsSave::OutOfRange;
-    saveCustomerOdds(ledger, name, *odds);
-    return OddsSave::Saved;
+    return saveCustomerOdds(ledger, name, *odds) ? OddsSave::Saved : OddsSave::NotSaved;
 }
 
-void saveCustomerOdds(Ledger& ledger, const QString& name, const OddsSet& odds)
+bool saveCustomerOdds(Ledger& ledger, const QString& name, const OddsSet& odds)
 {
     if (name.isEmpty())
-        return;
-    writeOdds(ledger.settings(), name, odds);
+        return true;
+    if (!ledger.settingsSaved(writeOdds(ledger.settings(), name, odds)))
+        return false;
     // A name in another letter case is the same section, so the same customer.
     AppState& st = ledger.state();
     if (!st.CusName.isEmpty() && sameSection(name, st.CusName))
         st.odds = odds;
+    return true;
 }
 
 } // namespace ost

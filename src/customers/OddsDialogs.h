@@ -5,7 +5,9 @@
 // customer picked by name. None of them recomputes anything.
 //
 // A grid is read as the add dialog reads it: a cell whose number does not fit
-// 16 bits is refused with a message naming it, and nothing is stored.
+// 16 bits is refused with a message naming it, and nothing is stored. When the
+// settings cannot be written the operator is told, and neither the settings nor
+// the odds in memory change (NotSaved).
 
 #include "customers/OddsCells.h"
 
@@ -18,7 +20,7 @@ namespace ost {
 class Ledger;
 class Prompter;
 
-enum class OddsSave { Saved, EmptyName, OutOfRange };
+enum class OddsSave { Saved, EmptyName, OutOfRange, NotSaved };
 
 // The grid's values, or nullopt after the out-of-range message.
 std::optional<OddsSet> readOddsGrid(Prompter& prompter, const OddsCells& cells);
@@ -40,11 +42,11 @@ OddsSave saveCurrentOdds(Ledger& ledger, const OddsCells& cells);
 // "应用到全部客户(&A)": the current customer's in-memory set, and the section of every
 // registered customer. Refused without a current customer.
 OddsSave applyDefaultsToAll(Ledger& ledger, const OddsCells& cells);
-void applyDefaultsToAll(Ledger& ledger, const OddsSet& odds);
+bool applyDefaultsToAll(Ledger& ledger, const OddsSet& odds);
 
 // "确定(&K)" of the edit dialog: the section of that name only; the in-memory set
 // too when the name is the current customer's section. Refused for an empty name.
 OddsSave saveCustomerOdds(Ledger& ledger, const QString& name, const OddsCells& cells);
-void saveCustomerOdds(Ledger& ledger, const QString& name, const OddsSet& odds);
+bool saveCustomerOdds(Ledger& ledger, const QString& name, const OddsSet& odds);
 
 } // namespace ost

@@ -1,7 +1,7 @@
 #include "display/KindFilters.h"
 
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
 
 namespace ost {
 

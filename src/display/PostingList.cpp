@@ -2,8 +2,8 @@
 
 #include "customers/Customers.h"
 #include "model/Amount.h"
-#include "shell/AppState.h"
-#include "shell/store/Sqlite.h"
+#include "ledger/AppState.h"
+#include "store/Sqlite.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -4,7 +4,7 @@
 // the query's rows for the main window's list, and the pick of a row for the
 // "管理" menu.
 
-#include "shell/store/Db.h"
+#include "store/Db.h"
 
 #include <QAbstractTableModel>
 #include <QSqlDatabase>

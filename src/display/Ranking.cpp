@@ -1,8 +1,8 @@
 #include "display/Ranking.h"
 
 #include "exposure/Computation.h"
-#include "shell/Ledger.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "store/Store.h"
 
 namespace ost {
 

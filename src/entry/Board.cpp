@@ -1,8 +1,8 @@
 #include "entry/Board.h"
 
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
 
 namespace ost {
 

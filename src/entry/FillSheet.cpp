@@ -4,9 +4,9 @@
 #include "entry/Keypad.h"
 #include "model/Amount.h"
 #include "posting/Addict.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
 
 namespace ost {
 

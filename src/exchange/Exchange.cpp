@@ -3,11 +3,11 @@
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "model/Amount.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Db.h"
-#include "shell/store/Schema.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Db.h"
+#include "store/Schema.h"
+#include "store/Store.h"
 
 #include <QDir>
 #include <QSqlError>
@@ -109,57 +109,128 @@ std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
     return std::nullopt;
 }
 
-QVariant cellAt(const Sheet& sheet, std::size_t row, std::size_t col)
-{
-    if (row >= sheet.size() || col >= sheet[row].size())
-        return QVariant();
-    return sheet[row][col];
-}
-
 bool isBlank(const QVariant& cell) { return cell.toString().isEmpty(); }
 
-// Whether a row ends its sheet: its Name is blank and so are the table's other
-// columns. A row of a posting made without a current customer has a blank Name
-// and is still a row.
-bool endsSheet(const Sheet& sheet, std::size_t row, std::size_t columns)
-{
-    for (std::size_t c = 0; c < columns; ++c)
-        if (!isBlank(cellAt(sheet, row, c)))
-            return false;
-    return true;
-}
-
-// Appends one sheet's rows to its table; false (with the reason) when a row
-// cannot be stored.
-bool appendSheet(QSqlDatabase& db, const TableDef& table, const Sheet& sheet, int& appended,
-                 QString& error)
-{
-    qint64 count = db::rowCount(db, table.name);
-    if (count < 0) {
-        error = db.lastError().text();
-        return false;
+// The rows of one table's sheet, checked and appended one by one inside the
+// caller's transaction: row 0 must be the header, the rows below it up to the
+// first blank one are the table's, and anything after that is not read.
+class SheetAppender {
+public:
+    SheetAppender(QSqlDatabase& db, int sheetNo, AppendResult& result)
+        : db_(db), table_(tableDef(exchangeSheetTables()[sheetNo - 1])), k_(sheetNo - 1), result_(result)
+    {
     }
-    for (std::size_t r = 0; r < sheet.size(); ++r) {
-        if (endsSheet(sheet, r, table.columns.size()))
-            break;
+
+    // One row of the sheet (from 0) as it is read; false on a fault (the
+    // result's error says why).
+    bool row(int r, const SheetRow& cells)
+    {
+        if (ended_)
+            return true;
+        if (!headerSeen_)
+            return header(r, cells);
+        if (r != nextRow_ || endsSheet(cells)) { // a blank row ends the sheet
+            ended_ = true;
+            return true;
+        }
+        ++nextRow_;
+        if (cells.size() > table_.columns.size())
+            return fault(r, QStringLiteral("的单元格多于标题行的%1列").arg(table_.columns.size()));
+        if (isBlank(cellAt(cells, 2)))
+            return fault(r, QStringLiteral("没有时间（Time）"));
+        if (count_ < 0 && (count_ = db::rowCount(db_, table_.name)) < 0)
+            return fault(r, QStringLiteral("无法保存"), db_.lastError().text());
+        QString error;
+        if (!db::appendRow(db_, table_.name, fields(cells), &error))
+            return fault(r, QStringLiteral("无法保存"), error);
+        ++count_;
+        ++result_.rows[std::size_t(k_)];
+        if (isBlank(cellAt(cells, 1)))
+            ++result_.unnamed;
+        return true;
+    }
+
+    // After the sheet's last row: a sheet without its header is refused.
+    bool finish()
+    {
+        if (headerSeen_)
+            return true;
+        return fail(QStringLiteral("工作表“%1”缺少标题行").arg(table_.name));
+    }
+
+private:
+    bool header(int r, const SheetRow& cells)
+    {
+        const SheetRow expected = exchangeHeader(table_.name);
+        bool same = r == 0 && cells.size() == expected.size();
+        for (std::size_t c = 0; same && c < cells.size(); ++c)
+            same = cells[c].typeId() == QMetaType::QString && cells[c].toString().trimmed() == expected[c].toString();
+        if (!same)
+            return fail(QStringLiteral("工作表“%1”的标题行与数据表%1的列不符").arg(table_.name));
+        headerSeen_ = true;
+        nextRow_ = 1;
+        return true;
+    }
+
+    static QVariant cellAt(const SheetRow& cells, std::size_t c)
+    {
+        return c < cells.size() ? cells[c] : QVariant();
+    }
+
+    static bool endsSheet(const SheetRow& cells)
+    {
+        for (const QVariant& cell : cells)
+            if (!isBlank(cell))
+                return false;
+        return true;
+    }
+
+    // The new row's fields: the running number is the workbook's value plus the
+    // rows already stored; Name (column 2) is never left empty, a blank one is "".
+    db::Row fields(const SheetRow& cells) const
+    {
         db::Row row;
-        // The running number: the workbook's value plus the rows already stored.
-        const QVariant first = cellAt(sheet, r, 0);
+        const QVariant first = cellAt(cells, 0);
         const std::optional<double> number =
             first.isValid() && !first.isNull() ? cellNumber(first) : std::optional<double>(0.0);
         if (number && std::isfinite(*number) && std::abs(*number) < 9e15)
-            row.emplace_back(table.columns[0].name, qint64(roundHalfEven(*number + double(count))));
-        // Name (column 2) is never left empty: a blank one is stored as "".
-        row.emplace_back(table.columns[1].name, cellAt(sheet, r, 1).toString());
-        for (std::size_t c = 2; c < table.columns.size(); ++c)
-            if (const auto v = fieldOf(cellAt(sheet, r, c), kindOf(table.columns[c])))
-                row.emplace_back(table.columns[c].name, *v);
-        if (!db::appendRow(db, table.name, row, &error))
-            return false;
-        ++count;
-        ++appended;
+            row.emplace_back(table_.columns[0].name, qint64(roundHalfEven(*number + double(count_))));
+        row.emplace_back(table_.columns[1].name, cellAt(cells, 1).toString());
+        for (std::size_t c = 2; c < table_.columns.size(); ++c)
+            if (const auto v = fieldOf(cellAt(cells, c), kindOf(table_.columns[c])))
+                row.emplace_back(table_.columns[c].name, *v);
+        return row;
     }
-    return true;
+
+    bool fault(int r, const QString& what, const QString& detail = QString())
+    {
+        QString text = QStringLiteral("工作表“%1”第%2行%3").arg(table_.name).arg(r + 1).arg(what);
+        if (!detail.trimmed().isEmpty())
+            text += QStringLiteral("：") + detail.trimmed();
+        return fail(text);
+    }
+
+    bool fail(const QString& text)
+    {
+        if (result_.error.isEmpty())
+            result_.error = text;
+        return false;
+    }
+
+    QSqlDatabase& db_;
+    const TableDef& table_;
+    int k_;
+    AppendResult& result_;
+    qint64 count_ = -1; // rows of the table, taken before the first appended row
+    int nextRow_ = 0;
+    bool headerSeen_ = false;
+    bool ended_ = false;
+};
+
+// The closing texts of an import.
+QString refusedText(const QString& why)
+{
+    return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(why);
 }
 
 } // namespace
@@ -180,12 +251,20 @@ const std::array<int, kExchangeTables>& exchangeReadOrder()
     return order;
 }
 
+SheetRow exchangeHeader(const QString& table)
+{
+    SheetRow header;
+    for (const ColumnDef& col : tableDef(table).columns)
+        header.emplace_back(col.name);
+    return header;
+}
+
 std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& postingList)
 {
     std::vector<Sheet> sheets;
     for (const QString& name : exchangeSheetTables()) {
         const TableDef& table = tableDef(name);
-        Sheet sheet;
+        Sheet sheet{exchangeHeader(name)};
         const bool read = db::forEachRow(db, name, [&](const QSqlRecord& rec) {
             SheetRow row;
             row.reserve(table.columns.size());
@@ -219,7 +298,10 @@ bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& ope
     const bool plainName = !name.contains(u'/') && !name.contains(u'\\');
     const QString path = QDir(ledger.store().folder()).filePath(name + QStringLiteral(".xlsx"));
     const auto sheets = exchangeSheets(ledger.store().main(), postingListSheet(list));
-    if (!plainName || !sheets || !writeWorkbook(path, *sheets)) {
+    QStringList names;
+    for (const QString& table : exchangeSheetTables())
+        names << table;
+    if (!plainName || !sheets || !writeWorkbook(path, *sheets, names)) {
         ledger.prompter().message(QStringLiteral("下注数据无法保存到文件") + name +
                                       QStringLiteral(".xlsx，请检查文件名后重新导出。"),
                                   QStringLiteral("导出错误"), MsgIcon::Warning);
@@ -236,9 +318,7 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
 {
     AppendResult result;
     if (sheets.size() < std::size_t(kExchangeTables)) {
-        result.error = QStringLiteral("所选文件不是下注数据表格（应有%1张数据表，只有%2张），没有导入任何数据。")
-                           .arg(kExchangeTables)
-                           .arg(sheets.size());
+        result.error = QStringLiteral("应有%1张数据表，只有%2张").arg(kExchangeTables).arg(sheets.size());
         return result;
     }
     db::Transaction tx(db);
@@ -247,20 +327,20 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
         return result;
     }
     for (int sheetNo : exchangeReadOrder()) {
-        const int k = sheetNo - 1;
-        QString error;
-        if (!appendSheet(db, tableDef(exchangeSheetTables()[k]), sheets[k], result.rows[k], error)) {
-            result.error = QStringLiteral("第%1张表第%2行无法保存，没有导入任何数据。")
-                               .arg(sheetNo)
-                               .arg(result.rows[k] + 1);
-            if (!error.trimmed().isEmpty())
-                result.error += QStringLiteral("\n\n") + error.trimmed();
+        SheetAppender sheet(db, sheetNo, result);
+        const Sheet& rows = sheets[std::size_t(sheetNo - 1)];
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (!sheet.row(int(r), rows[r])) {
+                result.rows = {};
+                return result;
+            }
+        if (!sheet.finish()) {
             result.rows = {};
             return result;
         }
     }
     if (!tx.commit()) {
-        result.error = QStringLiteral("下注数据未能保存，没有导入任何数据。\n\n") + db.lastError().text();
+        result.error = QStringLiteral("下注数据未能保存：") + db.lastError().text();
         result.rows = {};
         return result;
     }
@@ -268,29 +348,99 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
     return result;
 }
 
-bool importExchangeWorkbook(Ledger& ledger, const QString& path)
+AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress)
 {
-    const QString title = QStringLiteral("导入错误");
-    const auto sheets = readWorkbook(path);
-    if (!sheets) {
-        ledger.prompter().message(QStringLiteral("所选文件不是可以读取的EXCEL表格，没有导入任何数据。"), title,
-                                  MsgIcon::Warning);
+    AppendResult result;
+    WorkbookLimits limits;
+    limits.unzippedBytes = kImportBytes;
+    limits.rows = kImportRowsPerSheet + 1; // the header row above them
+    limits.textLength = kImportTextLength;
+    WorkbookReader reader(path, limits);
+    if (!reader.open()) {
+        result.error = reader.error();
+        return result;
+    }
+    // Each table's sheet by its name, whatever the order of the sheets.
+    std::array<int, kExchangeTables> sheetOf{};
+    qint64 total = 0;
+    for (int k = 0; k < kExchangeTables; ++k) {
+        const QString& table = exchangeSheetTables()[std::size_t(k)];
+        sheetOf[std::size_t(k)] = -1;
+        for (int i = 0; i < reader.sheetNames().size(); ++i)
+            if (reader.sheetNames()[i].compare(table, Qt::CaseInsensitive) == 0)
+                sheetOf[std::size_t(k)] = i;
+        if (sheetOf[std::size_t(k)] < 0) {
+            result.error = QStringLiteral("缺少工作表“%1”").arg(table);
+            return result;
+        }
+        total += reader.declaredSize(sheetOf[std::size_t(k)]);
+    }
+
+    db::Transaction tx(db);
+    if (!tx.ok()) {
+        result.error = db.lastError().text();
+        return result;
+    }
+    qint64 done = 0;
+    const auto tell = [&](qint64 bytes) {
+        result.cancelled = progress && !progress->progress(std::min(done + bytes, total), total);
+        return !result.cancelled;
+    };
+    for (int sheetNo : exchangeReadOrder()) {
+        const int sheet = sheetOf[std::size_t(sheetNo - 1)];
+        SheetAppender appender(db, sheetNo, result);
+        const bool read = reader.readSheet(
+            sheet, [&](int r, const SheetRow& cells) { return appender.row(r, cells); }, tell);
+        if (!read || !appender.finish()) {
+            if (result.error.isEmpty() && !result.cancelled)
+                result.error = reader.error();
+            result.rows = {};
+            result.unnamed = 0;
+            return result; // the transaction is rolled back
+        }
+        done += reader.declaredSize(sheet);
+    }
+    if (!tx.commit()) {
+        result.error = QStringLiteral("下注数据未能保存：") + db.lastError().text();
+        result.rows = {};
+        result.unnamed = 0;
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress* progress)
+{
+    const AppendResult result = appendExchangeWorkbook(ledger.store().main(), path, progress);
+    if (progress)
+        progress->finished();
+    if (result.cancelled) {
+        ledger.prompter().message(QStringLiteral("导入已取消，没有导入任何数据。"), QStringLiteral("导入"),
+                                  MsgIcon::Information);
         return false;
     }
-    const AppendResult result = appendExchangeSheets(ledger.store().main(), *sheets);
     if (!result.ok) {
-        ledger.prompter().message(result.error, title, MsgIcon::Warning);
+        ledger.prompter().message(refusedText(result.error), QStringLiteral("导入错误"), MsgIcon::Warning);
         return false;
     }
     ledger.mirror().load(ledger.store().main());
+    int rows = 0;
+    for (int n : result.rows)
+        rows += n;
+    QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
+    if (result.unnamed > 0)
+        text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
+    ledger.prompter().message(text, QStringLiteral("导入完成"), MsgIcon::Information);
     return true;
 }
 
-void mnuImpClick(Ledger& ledger, const std::function<QString(const QString& folder)>& chooseFile)
+void mnuImpClick(Ledger& ledger, const std::function<QString(const QString& folder)>& chooseFile,
+                 ImportProgress* progress)
 {
     const QString path = chooseFile ? chooseFile(ledger.store().folder()) : QString();
     if (!path.isEmpty())
-        importExchangeWorkbook(ledger, path);
+        importExchangeWorkbook(ledger, path, progress);
     ledger.view().jineXianshi();
     ledger.refreshByView();
 }

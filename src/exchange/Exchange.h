@@ -1,20 +1,26 @@
 #pragma once
 // The exchange workbook of the period's postings: sheets 1 to 11 hold every row
-// of the journal and of ten stake tables (not the linked-zodiac table), one row
-// per record with no header, the columns in the tables' own order; sheet 12 holds
-// the posting list as the main window shows it. Export writes it as
-// "<name>.xlsx" in the data folder; import appends the rows of sheets 1 to 11 to
-// the tables, renumbering each row's running number, all in one transaction.
+// of the journal and of ten stake tables (not the linked-zodiac table), each
+// sheet named after its table, with the table's column names in row 1 and one
+// row per record below, the columns in the tables' own order; sheet 12 holds the
+// posting list as the main window shows it. Export writes it as "<name>.xlsx"
+// in the data folder; import appends the rows of the eleven table sheets to the
+// tables, renumbering each row's running number, all in one transaction.
 //
 // Sheet order: XiaZu, Bose, BoseDs, BoseDx, Tema, Shengxiao, Daxiao,
 // Hedanshuang, Danshuang, DxDs, PtShengxiao. Column 2 of every table sheet is
-// Name; a reader takes the first row whose Name and other columns are all blank
-// as the sheet's end (rows of postings made without a current customer have a
-// blank Name and are read like the others).
+// Name, column 3 Time; a reader takes the first row whose cells are all blank as
+// the sheet's end (rows of postings made without a current customer have a
+// blank Name and are read like the others, and counted in the closing message).
 // Beyond the columns that every reader expects, the sheets also carry Sanlie of
 // BoseDs, BoseDx, Daxiao, Hedanshuang, Danshuang and DxDs and Huishui5/peilv5 of
-// Shengxiao in the tables' last columns, so that rows come back as they left;
-// a workbook without those columns leaves the fields as a new row has them.
+// Shengxiao in the tables' last columns, so that rows come back as they left.
+//
+// The import finds each table's sheet by its name and takes nothing on trust:
+// a header row that is not the table's columns, any fault of the file (see
+// WorkbookReader), a row without a Time, a row with more cells than the header,
+// or more data than the import's limits refuses the whole workbook ("导入错误"),
+// and nothing is appended.
 
 #include "display/print/Opener.h"
 #include "display/print/Workbook.h"
@@ -48,26 +54,56 @@ std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& 
 // could not be written or opened; an earlier file of that name is then kept.
 bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& open);
 
+// What one import may take: characters of any text field, rows of one sheet
+// (below its header) and bytes of the whole workbook, unzipped.
+inline constexpr int kImportTextLength = 500;
+inline constexpr int kImportRowsPerSheet = 1000000;
+inline constexpr qint64 kImportBytes = qint64(1) << 30;
+
+// The header row of a table's sheet: the table's column names in its order.
+SheetRow exchangeHeader(const QString& table);
+
+// How a long import tells how far it has come and hears that the operator
+// cancelled it. The main window answers with a progress dialog.
+class ImportProgress {
+public:
+    virtual ~ImportProgress() = default;
+    // done of total (units of the import's own); false when cancelled.
+    virtual bool progress(qint64 done, qint64 total) = 0;
+    // The import has ended, before its closing message.
+    virtual void finished() {}
+};
+
 // Rows appended per table, in sheet order.
 struct AppendResult {
     bool ok = false;
+    bool cancelled = false;
     QString error; // why nothing was appended
     std::array<int, kExchangeTables> rows{};
+    int unnamed = 0; // rows appended with an empty Name
 };
 
-// Appends the rows of sheets 1 to 11 to the tables in one transaction: each
-// row's running number (idx, idl for Tema) is its column-1 value plus the
-// table's row count before the row. Nothing is appended when the workbook has
-// fewer than eleven sheets or a row cannot be stored.
+// Appends the rows of sheets 1 to 11, each headed by its table's header row, to
+// the tables in one transaction: each row's running number (idx, idl for Tema)
+// is its column-1 value plus the table's row count before the row. Nothing is
+// appended when the workbook has fewer than eleven sheets or any row fails its
+// checks or cannot be stored.
 AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets);
 
+// Reads a workbook file and appends it the same way, row by row as it is read;
+// progress (may be null) hears how far it has come and may cancel.
+AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress);
+
 // Reads a workbook and appends it; on success the in-memory stake rows are
-// reloaded. On failure the operator is told and the tables stay as they were.
-bool importExchangeWorkbook(Ledger& ledger, const QString& path);
+// reloaded and the operator is told how many rows came in (and how many of them
+// have no customer). On failure the operator is told why ("导入错误") and the
+// tables stay as they were; a cancelled import leaves them so too.
+bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress* progress = nullptr);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder
 // and gives the chosen path, "" when cancelled), appends it, then shows the
 // staked totals and refreshes by view, also when nothing was chosen.
-void mnuImpClick(Ledger& ledger, const std::function<QString(const QString& folder)>& chooseFile);
+void mnuImpClick(Ledger& ledger, const std::function<QString(const QString& folder)>& chooseFile,
+                 ImportProgress* progress = nullptr);
 
 } // namespace ost

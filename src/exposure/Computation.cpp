@@ -2,7 +2,7 @@
 
 #include "exposure/Run.h"
 #include "model/Odds.h"
-#include "shell/settings/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 namespace ost::exposure {
 

@@ -3,7 +3,7 @@
 
 #include "exposure/Computation.h"
 #include "exposure/Run.h"
-#include "shell/store/Db.h"
+#include "store/Db.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

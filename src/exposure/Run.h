@@ -4,7 +4,7 @@
 
 #include "exposure/StakeMirror.h"
 #include "model/Amount.h"
-#include "shell/AppState.h"
+#include "ledger/AppState.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -1,7 +1,8 @@
 #include "exposure/StakeMirror.h"
 
-#include "shell/store/Schema.h"
-#include "shell/store/Sqlite.h"
+#include "model/Amount.h"
+#include "store/Schema.h"
+#include "store/Sqlite.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -93,7 +94,6 @@ const std::array<Layout, kStakeTables>& layouts()
     return all;
 }
 
-using db::numberOf;
 
 std::uint64_t hashCells(const std::vector<StakeMirror::Cell>& cells)
 {

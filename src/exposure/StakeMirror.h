@@ -10,7 +10,7 @@
 // same cells share one stored cell set, so the many rows a posting writes with
 // nothing but its odds and entry flags cost a few bytes each.
 
-#include "shell/store/Db.h"
+#include "store/Db.h"
 
 #include <QHash>
 #include <QSqlDatabase>

@@ -2,7 +2,7 @@
 
 #include "model/Amount.h"
 #include "model/Numbers.h"
-#include "shell/store/Db.h"
+#include "store/Db.h"
 
 #include <QSqlQuery>
 

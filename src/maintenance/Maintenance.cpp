@@ -5,10 +5,10 @@
 #include "entry/Board.h"
 #include "maintenance/AmountChange.h"
 #include "model/Amount.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 #include <QStringList>
 

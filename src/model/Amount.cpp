@@ -90,6 +90,19 @@ std::optional<double> parseNumber(const QString& text)
 
 bool isNumericText(const QString& text) { return parseNumber(text).has_value(); }
 
+std::optional<double> numberOf(const QVariant& stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return std::nullopt;
+    if (stored.typeId() == QMetaType::QString)
+        return parseNumber(stored.toString());
+    bool ok = false;
+    const double d = stored.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
 double roundHalfEven(double v)
 {
     return std::nearbyint(v); // the default rounding mode rounds halves to even

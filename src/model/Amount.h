@@ -4,6 +4,7 @@
 // amount patterns round halves away from zero.
 
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <optional>
 
@@ -21,6 +22,11 @@ double amountNumber(const QString& text);
 // Whether the whole text, blanks around it allowed, reads as one number
 // (sign, decimal point and exponent allowed).
 bool isNumericText(const QString& text);
+
+// A stored cell as the ledger's arithmetic reads it: empty for NULL, for text
+// that is not one number (blanks around it allowed) and for a value that is not
+// finite. The computation and the settlement read every stake cell this way.
+std::optional<double> numberOf(const QVariant& stored);
 
 // The value of a text that isNumericText accepts; nullopt otherwise.
 std::optional<double> parseNumber(const QString& text);

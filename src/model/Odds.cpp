@@ -1,7 +1,7 @@
 #include "model/Odds.h"
 
 #include "model/Amount.h"
-#include "shell/settings/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 namespace ost {
 
@@ -63,7 +63,7 @@ OddsSet readOdds(const SettingsStore& settings, const QString& customer)
     return s;
 }
 
-void writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds,
+bool writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds,
                std::initializer_list<OddsKeyCasing> casings)
 {
     SettingsStore::Batch batch(settings);
@@ -80,6 +80,7 @@ void writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& 
         settings.setValue(QStringLiteral("Tumvec"), customer, QString::fromLatin1(huishuiKey),
                           QString::number(odds.huishui[r]));
     }
+    return batch.finish();
 }
 
 } // namespace ost

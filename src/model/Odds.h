@@ -74,8 +74,9 @@ struct OddsKeyCasing {
 };
 
 // Writes a set: each value as its decimal text under its key, in the casing given
-// for its row where one is given, as one batch of the store.
-void writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds,
+// for its row where one is given, as one batch of the store. False when the
+// settings could not be written (inside an outer batch, that batch tells).
+bool writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds,
                std::initializer_list<OddsKeyCasing> casings = {});
 
 } // namespace ost

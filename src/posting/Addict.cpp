@@ -4,10 +4,10 @@
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Store.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Store.h"
 
 #include <QSqlError>
 #include <functional>

@@ -13,7 +13,7 @@
 #include "model/Odds.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeRows.h"
-#include "shell/AppState.h"
+#include "ledger/AppState.h"
 
 #include <optional>
 #include <span>

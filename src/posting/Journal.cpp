@@ -4,7 +4,7 @@
 #include "model/Amount.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
-#include "shell/AppState.h"
+#include "ledger/AppState.h"
 
 namespace ost {
 

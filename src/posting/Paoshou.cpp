@@ -4,9 +4,9 @@
 #include "posting/Addict.h"
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
 
 #include <QDateTime>
 

@@ -5,7 +5,7 @@
 // posting is stored in one transaction.
 
 #include "posting/RunTotals.h"
-#include "shell/store/Db.h"
+#include "store/Db.h"
 
 #include <QString>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "model/Numbers.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeRows.h"
-#include "shell/AppState.h"
+#include "ledger/AppState.h"
 
 namespace ost {
 

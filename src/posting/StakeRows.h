@@ -2,8 +2,8 @@
 // The columns that the stake rows of every kind begin with.
 
 #include "posting/PostingDraft.h"
-#include "shell/AppState.h"
-#include "shell/store/Db.h"
+#include "ledger/AppState.h"
+#include "store/Db.h"
 
 namespace ost {
 

@@ -5,7 +5,7 @@
 #include "model/Odds.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeRows.h"
-#include "shell/AppState.h"
+#include "ledger/AppState.h"
 
 #include <algorithm>
 #include <vector>

@@ -8,8 +8,8 @@
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
 #include "posting/StakeRows.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
 
 namespace ost {
 

@@ -1,9 +1,9 @@
 #include "settlement/History.h"
 
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 #include <QCollator>
 #include <QLocale>

@@ -2,11 +2,11 @@
 
 #include "model/Amount.h"
 #include "settlement/SettlementPasses.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -3,8 +3,8 @@
 #include "model/Amount.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
-#include "shell/AppState.h"
-#include "shell/store/Db.h"
+#include "ledger/AppState.h"
+#include "store/Db.h"
 
 #include <QHash>
 #include <QVariant>
@@ -32,7 +32,7 @@ std::optional<double> amountAt(const QSqlRecord& row, const QString& column)
     const int i = row.indexOf(column);
     if (i < 0)
         return std::nullopt;
-    return db::numberOf(row.value(i));
+    return numberOf(row.value(i));
 }
 
 namespace {

@@ -2,7 +2,7 @@
 // The sections of a settings file as written: section name -> key (as cased in
 // the file) -> value, names unescaped.
 
-#include "shell/settings/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 #include <QFile>
 #include <QMap>

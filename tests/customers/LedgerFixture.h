@@ -4,12 +4,12 @@
 // customer, display and maintenance tests.
 
 #include "CountingView.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

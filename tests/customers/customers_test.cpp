@@ -1,5 +1,7 @@
 #include "customers/LedgerFixture.h"
 
+#include "FullDisk.h"
+
 #include "customers/Customers.h"
 #include "model/Odds.h"
 
@@ -10,6 +12,8 @@ using namespace ost::test;
 
 namespace {
 const QString kTumvec = QStringLiteral("Tumvec");
+const char* const kReservedText =
+    "“总计”是结算和历史盈亏的合计行名称，不能用作用户名，请输入另外一个名字。";
 
 class Customers : public LedgerFixture {
 protected:
@@ -66,6 +70,9 @@ TEST_F(Customers, LeavingTheBoxChecksTheTypedName)
         // Another letter case is not the registered name.
         {"bob", false, Combo1Check::CreateDeclined, "Ann", 0, "该用户名不存在，是否新建该用户。", "用户新建"},
         {"Carl", true, Combo1Check::CreateAccepted, "Ann", 0, "该用户名不存在，是否新建该用户。", "用户新建"},
+        // The name of the settlements' total row is refused before the create question.
+        {"总计", {}, Combo1Check::Reserved, "Ann", 0, kReservedText, "用户名错误！"},
+        {" 总计", {}, Combo1Check::Reserved, "Ann", 0, kReservedText, "用户名错误！"},
     };
     registerCustomers({"Ann", "Bob"});
     for (const auto& c : cases) {
@@ -168,6 +175,10 @@ TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
         {"ANN", untouchedGrid(), AddResult::Duplicate,
          "该用户名已经存在，请输入另外一个名字（或代号）以区分。", "用户重名"},
         {"Bob", tooBig, AddResult::OutOfRange, nullptr, "输入错误"},
+        // A customer named as the total row used to add a second total row to
+        // every settlement and his result to the banker's total history.
+        {"总计", untouchedGrid(), AddResult::Reserved, kReservedText, "用户名错误！"},
+        {"总计\u3000", untouchedGrid(), AddResult::Reserved, kReservedText, "用户名错误！"},
     };
     settings->setValue(kTumvec, "Ann", "TmPeilv", "3900");
     registerCustomers({"Ann"});
@@ -186,6 +197,34 @@ TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
     }
     EXPECT_EQ(stored("Ann", "TmPeilv"), "3900");
     EXPECT_EQ(stored("Bob", "TmPeilv"), "<missing>");
+    EXPECT_EQ(stored("总计", "TmPeilv"), "<missing>");
+}
+
+// On a full disk the customer used to be registered while his odds were lost
+// with the emptied settings file. Now neither is stored and the operator is told.
+TEST_F(Customers, AddingOnAFullDiskStoresNeitherTheRowNorTheOdds)
+{
+    registerCustomers({"Ann"});
+    // A settings file larger than the room left; the register's own write fits.
+    settings->setValue(kTumvec, "Ann", "Note", QString(100000, u'x'));
+    const QString before = settingsFileText();
+    AddResult result;
+    {
+        FullDisk full(32 * 1024);
+        result = addCustomer(*ledger, "Bob", untouchedGrid());
+    }
+    EXPECT_EQ(result, AddResult::SettingsFailed);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "设置保存失败，原设置未改动。");
+    EXPECT_EQ(registerRows(), QStringList({"Ann"}));
+    EXPECT_EQ(st.customers, QStringList({"Ann"}));
+    EXPECT_EQ(st.CusName, "Ann");
+    EXPECT_EQ(view.customers, 0);
+    EXPECT_EQ(settingsFileText(), before);
+    EXPECT_EQ(stored("Bob", "TmPeilv"), "<missing>");
+    // With room again the same name is added.
+    EXPECT_EQ(addCustomer(*ledger, "Bob", untouchedGrid()), AddResult::Added);
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
 }
 
 TEST_F(Customers, NamesWithQuotesOrBlanksAreJustNames)

@@ -1,6 +1,8 @@
 #include "customers/IniSections.h"
 #include "customers/LedgerFixture.h"
 
+#include "FullDisk.h"
+
 #include "customers/OddsDialogs.h"
 #include "model/Odds.h"
 
@@ -187,5 +189,42 @@ TEST_F(OddsDialogsCore, EmptyNamesAndOutOfRangeCellsAreRefusedAndNothingIsStored
         EXPECT_EQ(prompter.shown[0].title, QString::fromUtf8(c.title));
         EXPECT_EQ(st.odds, before);
         EXPECT_TRUE(sections().isEmpty());
+    }
+}
+
+// On a full disk the odds dialogs used to report success, change the odds in
+// memory and leave an empty settings file. Now every save says it failed and
+// leaves the sections and the odds in memory as they were.
+TEST_F(OddsDialogsCore, AFullDiskStoresNoOddsAndKeepsThoseInMemory)
+{
+    registerCustomers({"Ann", "Bob"});
+    ASSERT_TRUE(saveCustomerOdds(*ledger, "Ann", sampleOdds(7)));
+    const OddsCells fine = cellsFromOdds(sampleOdds(100));
+    struct Case {
+        const char* label;
+        std::function<OddsSave(Ledger&)> save;
+    };
+    const Case cases[] = {
+        {"default OK", [&](Ledger& l) { return saveCurrentOdds(l, fine); }},
+        {"apply to all", [&](Ledger& l) { return applyDefaultsToAll(l, fine); }},
+        {"edit OK, current customer", [&](Ledger& l) { return saveCustomerOdds(l, "Ann", fine); }},
+        {"edit OK, another customer", [&](Ledger& l) { return saveCustomerOdds(l, "Bob", fine); }},
+    };
+    const auto sectionsBefore = sections();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        clearShown();
+        const OddsSet before = st.odds;
+        OddsSave result;
+        {
+            FullDisk full;
+            result = c.save(*ledger);
+        }
+        EXPECT_EQ(result, OddsSave::NotSaved);
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, "设置保存失败，原设置未改动。");
+        EXPECT_EQ(st.odds, before);
+        EXPECT_EQ(sections(), sectionsBefore);
+        EXPECT_EQ(readOdds(*settings, "Ann"), sampleOdds(7));
     }
 }

@@ -5,7 +5,7 @@
 #include "customers/ui/CustomerMenus.h"
 #include "customers/ui/DefEditDialog.h"
 #include "customers/ui/OddsGridEditor.h"
-#include "shell/Passwords.h"
+#include "ledger/Passwords.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "customers/OddsCells.h"
 #include "model/Odds.h"
-#include "shell/settings/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

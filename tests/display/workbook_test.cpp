@@ -1,5 +1,7 @@
 #include "display/print/Workbook.h"
 
+#include "ZipParts.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -58,4 +60,87 @@ TEST(Workbook, NotAWorkbook)
     f.close();
     EXPECT_FALSE(readWorkbook(path).has_value());
     EXPECT_FALSE(readWorkbook(dir.filePath("missing.xlsx")).has_value());
+}
+
+namespace {
+// A one-sheet workbook whose sheet holds the given rows of XML.
+QString craftedBook(const QTemporaryDir& dir, const QByteArray& rows, const QByteArray& shared = {})
+{
+    const QString path = dir.filePath("crafted.xlsx");
+    EXPECT_TRUE(writeWorkbook(path, {Sheet{{QVariant("x")}}}));
+    test::ZipParts parts = test::readZipParts(path);
+    QByteArray* sheet = test::zipPart(parts, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet, nullptr);
+    const int from = int(sheet->indexOf("<sheetData>")) + 11, to = int(sheet->indexOf("</sheetData>"));
+    sheet->replace(from, to - from, rows);
+    if (!shared.isEmpty())
+        *test::zipPart(parts, "xl/sharedStrings.xml") = shared;
+    EXPECT_TRUE(test::writeZipParts(path, parts));
+    return path;
+}
+} // namespace
+
+// A cell reference is where the sheet's rows get their size. The last cell of a
+// sheet is read as one row, without making room for the empty ones above it;
+// the rows per sheet, the characters per cell and the unzipped bytes are
+// bounded by the reader's limits.
+TEST(Workbook, NothingIsSizedByAReferenceAndEveryLimitHolds)
+{
+    QTemporaryDir dir;
+    const QString path = craftedBook(dir, R"(<row r="1048576"><c r="XFD1048576"><v>7</v></c></row>)");
+    WorkbookReader reader(path);
+    ASSERT_TRUE(reader.open()) << reader.error().toStdString();
+    std::vector<std::pair<int, std::size_t>> rows;
+    ASSERT_TRUE(reader.readSheet(0, [&](int row, const SheetRow& cells) {
+        rows.emplace_back(row, cells.size());
+        return true;
+    })) << reader.error().toStdString();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], std::make_pair(kSheetRows - 1, std::size_t(kSheetColumns)));
+
+    const QByteArray longText(40, 'y');
+    const QString tenRows = craftedBook(dir, [] {
+        QByteArray xml;
+        for (int r = 1; r <= 10; ++r)
+            xml += QStringLiteral(R"(<row r="%1"><c r="A%1"><v>%1</v></c></row>)").arg(r).toUtf8();
+        return xml;
+    }());
+    struct Case {
+        const char* what;
+        WorkbookLimits limits;
+        bool read;
+        const char* reason;
+    };
+    WorkbookLimits tenRowsOnly, nineRows, fewBytes;
+    tenRowsOnly.rows = 10;
+    nineRows.rows = 9;
+    fewBytes.unzippedBytes = 2000;
+    const Case cases[] = {
+        {"ten rows allowed", tenRowsOnly, true, ""},
+        {"nine rows allowed", nineRows, false, "超过9行"},
+        {"few bytes allowed", fewBytes, false, "解压后的数据超过"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkbookReader r(tenRows, c.limits);
+        const bool read = r.open() && r.readSheet(0, [](int, const SheetRow&) { return true; });
+        EXPECT_EQ(read, c.read);
+        EXPECT_TRUE(r.error().contains(QString::fromUtf8(c.reason))) << r.error().toStdString();
+    }
+
+    // A text longer than the limit is refused where a cell uses it, inline or shared.
+    WorkbookLimits shortTexts;
+    shortTexts.textLength = 30;
+    const QByteArray shared = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                              "<si><t>" + longText + "</t></si><si><t>ok</t></si></sst>";
+    for (const QByteArray& cell : {QByteArray(R"(<c r="A1" t="s"><v>0</v></c>)"),
+                                   QByteArray(R"(<c r="A1" t="inlineStr"><is><t>)") + longText + "</t></is></c>"}) {
+        WorkbookReader r(craftedBook(dir, "<row r=\"1\">" + cell + "</row>", shared), shortTexts);
+        ASSERT_TRUE(r.open()) << r.error().toStdString(); // an unused long text is no fault
+        EXPECT_FALSE(r.readSheet(0, [](int, const SheetRow&) { return true; }));
+        EXPECT_TRUE(r.error().contains("超过30个字符")) << r.error().toStdString();
+    }
+    WorkbookReader usesShort(craftedBook(dir, R"(<row r="1"><c r="A1" t="s"><v>1</v></c></row>)", shared), shortTexts);
+    ASSERT_TRUE(usesShort.open());
+    EXPECT_TRUE(usesShort.readSheet(0, [](int, const SheetRow& cells) { return cells[0].toString() == "ok"; }));
 }

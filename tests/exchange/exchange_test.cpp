@@ -1,17 +1,22 @@
 // The exchange workbook: every row of the journal and of ten stake tables on
-// eleven sheets at their columns, the posting list as shown on the twelfth, and
-// the rows of such a workbook appended back, renumbered, in one transaction.
+// eleven sheets named after them, under their column names, the posting list as
+// shown on the twelfth, and the rows of such a workbook appended back,
+// renumbered, in one transaction, or nothing when anything in it is wrong.
 
 #include "customers/LedgerFixture.h"
 
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
-#include "shell/store/Schema.h"
+#include "store/Schema.h"
+
+#include "ZipParts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlRecord>
+#include <algorithm>
+#include <functional>
 
 using namespace ost;
 using namespace ost::test;
@@ -162,12 +167,13 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
         const QString table = exchangeSheetTables()[k];
         const auto stored = rows(table);
         const Sheet& sheet = book[k];
-        ASSERT_EQ(sheet.size(), stored.size()) << table.toStdString();
+        ASSERT_EQ(sheet.size(), stored.size() + 1) << table.toStdString();
+        EXPECT_EQ(sheet[0], exchangeHeader(table)); // the column names above the rows
         const TableDef& t = def(table);
         for (std::size_t r = 0; r < stored.size(); ++r) {
-            ASSERT_EQ(sheet[r].size(), t.columns.size()) << table.toStdString();
+            ASSERT_EQ(sheet[r + 1].size(), t.columns.size()) << table.toStdString();
             for (std::size_t c = 0; c < t.columns.size(); ++c)
-                EXPECT_EQ(sheet[r][c], expectedCell(t.columns[c], stored[r].value(int(c))))
+                EXPECT_EQ(sheet[r + 1][c], expectedCell(t.columns[c], stored[r].value(int(c))))
                     << table.toStdString() << " row " << r << " column " << c + 1;
         }
     }
@@ -177,8 +183,8 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
     EXPECT_EQ(columnOf("Tema", "Sanlie"), 4);
     EXPECT_EQ(columnOf("Tema", "num1"), 9);
     EXPECT_EQ(columnOf("Tema", "num49"), 57);
-    EXPECT_EQ(book[4][0][8].toDouble(), rows("Tema")[0].value("num1").toDouble());
-    EXPECT_EQ(book[4][1][56].toDouble(), rows("Tema")[1].value("num49").toDouble());
+    EXPECT_EQ(book[4][1][8].toDouble(), rows("Tema")[0].value("num1").toDouble());
+    EXPECT_EQ(book[4][2][56].toDouble(), rows("Tema")[1].value("num49").toDouble());
     for (const char* t : {"BoseDs", "BoseDx"}) {
         EXPECT_EQ(columnOf(t, "Peilv"), 9);
         EXPECT_EQ(columnOf(t, "Bs4"), 10);
@@ -187,14 +193,19 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
     EXPECT_EQ(columnOf("DxDs", "Dxds3"), 9);
     EXPECT_EQ(columnOf("Shengxiao", "Sx1"), 8);
     EXPECT_EQ(columnOf("Shengxiao", "Meima"), 20);
-    EXPECT_EQ(book[5][0][19], QVariant(rows("Shengxiao")[0].value("Meima").toInt() != 0));
+    EXPECT_EQ(book[5][1][19], QVariant(rows("Shengxiao")[0].value("Meima").toInt() != 0));
     EXPECT_EQ(columnOf("XiaZu", "Money"), 14);
     EXPECT_EQ(columnOf("XiaZu", "bolBsdx"), 18);
     EXPECT_EQ(exchangeSheetTables()[10], "PtShengxiao");
+    // Each table sheet is named after its table.
+    WorkbookReader reader(path("jilu.xlsx"));
+    ASSERT_TRUE(reader.open());
+    for (int k = 0; k < kExchangeTables; ++k)
+        EXPECT_EQ(reader.sheetNames()[k], exchangeSheetTables()[k]);
 
-    // The empty table keeps its sheet; the linked-zodiac rows are carried nowhere.
-    EXPECT_TRUE(book[7].empty());
-    EXPECT_EQ(book[8].size(), 2u);
+    // The empty table keeps its sheet and header; the linked-zodiac rows are carried nowhere.
+    EXPECT_EQ(book[7], Sheet{exchangeHeader("Hedanshuang")});
+    EXPECT_EQ(book[8].size(), 3u);
     for (std::size_t k = 0; k < 11; ++k)
         for (const auto& row : book[k])
             EXPECT_NE(row.at(1).toString(), "S1-99");
@@ -208,7 +219,7 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
     const auto book = exportAs("bob");
     ASSERT_GE(book.size(), 12u);
     // Every customer's rows on the table sheets…
-    EXPECT_EQ(book[0].size(), 2u);
+    EXPECT_EQ(book[0].size(), 3u);
     // …and only the current customer's on the list sheet, under the headers.
     const Sheet expected = postingListSheet(shownList());
     ASSERT_EQ(expected.size(), 2u);
@@ -223,7 +234,7 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
     const auto none = exportAs("none");
     ASSERT_GE(none.size(), 12u);
     for (int k = 0; k < kExchangeTables; ++k)
-        EXPECT_TRUE(none[k].empty());
+        EXPECT_EQ(none[k], Sheet{exchangeHeader(exchangeSheetTables()[k])});
     ASSERT_EQ(none[11].size(), 1u);
     EXPECT_EQ(none[11][0].size(), std::size_t(kPostingListColumns));
 }
@@ -285,8 +296,31 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
 }
 
 namespace {
-// A workbook of eleven table sheets (and a list sheet) from rows given by sheet.
-std::vector<Sheet> emptyBook() { return std::vector<Sheet>(12); }
+// A workbook of eleven table sheets, each with its header only, and a list sheet.
+std::vector<Sheet> emptyBook()
+{
+    std::vector<Sheet> book(12);
+    for (int k = 0; k < kExchangeTables; ++k)
+        book[k] = {exchangeHeader(exchangeSheetTables()[k])};
+    return book;
+}
+
+// Table sheet k (from 0): its header, then the rows.
+Sheet tableSheet(int k, const Sheet& rows)
+{
+    Sheet sheet{exchangeHeader(exchangeSheetTables()[k])};
+    sheet.insert(sheet.end(), rows.begin(), rows.end());
+    return sheet;
+}
+
+// The book as a file, its table sheets named as the export names them.
+bool writeBook(const QString& path, const std::vector<Sheet>& book)
+{
+    QStringList names;
+    for (const QString& t : exchangeSheetTables())
+        names << t;
+    return writeWorkbook(path, book, names);
+}
 } // namespace
 
 TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
@@ -294,18 +328,19 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
     for (int i = 1; i <= 100; ++i)
         ASSERT_TRUE(db::appendRow(db(), "XiaZu", {{"idx", i}, {"Name", "Ann"}, {"Time", "t"}}));
     auto book = emptyBook();
-    book[0] = {{1.0, "Bob", "2024-05-02 08:00:00", "码7", "是", true},
+    book[0] = tableSheet(0, {{1.0, "Bob", "2024-05-02 08:00:00", "码7", "是", true},
                {1.0, "Bob", "2024-05-02 08:00:00", "码8", "是", true},
                {2.0, "Bob", "2024-05-02 08:01:00", "码9", "否", true},
                {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}, // no customer: still a row
                {},                                               // an empty row ends the sheet
-               {4.0, "Bob", "never read"}};
-    book[4] = {{5.0, "Bob", "2024-05-02 08:00:00", false, 0.0}, {5.0, "Bob", "2024-05-02 08:01:00"}};
-    book[10] = {{QVariant(), "Bob", "ptx"}, {QString("x"), "Bob", "ptx2"}, {QString(" 7 "), "Bob", "ptx3"}};
+               {4.0, "Bob", "never read"}});
+    book[4] = tableSheet(4, {{5.0, "Bob", "2024-05-02 08:00:00", false, 0.0}, {5.0, "Bob", "2024-05-02 08:01:00"}});
+    book[10] = tableSheet(10, {{QVariant(), "Bob", "ptx"}, {QString("x"), "Bob", "ptx2"}, {QString(" 7 "), "Bob", "ptx3"}});
     book[11] = {{"批次"}, {1.0, "Bob"}}; // the list sheet is never read
     const AppendResult r = appendExchangeSheets(db(), book);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rows[0], 4);
+    EXPECT_EQ(r.unnamed, 1);
 
     const auto journal = rows("XiaZu");
     ASSERT_EQ(journal.size(), 104u);
@@ -335,10 +370,10 @@ TEST_F(Exchange, CellsTakeTheirFieldsTypes)
 {
     auto book = emptyBook();
     // Journal: a number in a text column, yes/no given as text and as numbers.
-    book[0] = {{1.0, "Bob", 20240502.0, "码7", "是", QString("True"), 0.0, QString("nonsense"), -1.0,
-                QVariant(), QVariant(), "否", "每码", 100.0, QVariant(), QVariant(), QVariant(), QVariant()}};
-    // Daxiao as an older workbook writes it: no Sanlie column; amounts as texts.
-    book[6] = {{1.0, "Bob", "t", QString("12.5"), QString("abc"), true, 10.0, 195.0}};
+    book[0] = tableSheet(0, {{1.0, "Bob", 20240502.0, "码7", "是", QString("True"), 0.0, QString("nonsense"), -1.0,
+                QVariant(), QVariant(), "否", "每码", 100.0, QVariant(), QVariant(), QVariant(), QVariant()}});
+    // Daxiao with its last cell (Sanlie) empty; amounts as texts.
+    book[6] = tableSheet(6, {{1.0, "Bob", "t", QString("12.5"), QString("abc"), true, 10.0, 195.0}});
     ASSERT_TRUE(appendExchangeSheets(db(), book).ok);
     const auto j = rows("XiaZu")[0];
     EXPECT_EQ(j.value("Time").toString(), "20240502");
@@ -372,7 +407,10 @@ TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
         return path("jilu.xlsx");
     });
     EXPECT_EQ(askedFolder, store->folder());
-    EXPECT_TRUE(messages().empty());
+    // The closing message counts the rows, and those without a customer.
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(prompter.shown.back().title, "导入完成");
+    EXPECT_TRUE(messages()[0].contains("其中1行没有用户名")) << messages()[0].toStdString();
     EXPECT_GT(view.computations, computations);
     EXPECT_GT(view.postingLists, 0);
 
@@ -417,9 +455,10 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
     EXPECT_EQ(prompter.shown.back().title, "导入错误");
 
     // A workbook with too few sheets, its first sheets full of good rows.
-    std::vector<Sheet> few(5);
-    few[0] = {{1.0, "Bob", "t", "码7"}};
-    ASSERT_TRUE(writeWorkbook(path("few.xlsx"), few));
+    std::vector<Sheet> few = emptyBook();
+    few.resize(5);
+    few[0] = tableSheet(0, {{1.0, "Bob", "t", "码7"}});
+    ASSERT_TRUE(writeBook(path("few.xlsx"), few));
     EXPECT_FALSE(importExchangeWorkbook(*ledger, path("few.xlsx")));
     EXPECT_EQ(messages().size(), 2u);
 
@@ -427,14 +466,14 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
     ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     auto book = emptyBook();
-    book[0] = {{1.0, "Bob", "t", "码7"}};
-    book[4] = {{1.0, "Bob", "t"}};
-    book[9] = {{1.0, "ok", "t"}, {1.0, "bad", "t"}};
-    ASSERT_TRUE(writeWorkbook(path("bad.xlsx"), book));
+    book[0] = tableSheet(0, {{1.0, "Bob", "t", "码7"}});
+    book[4] = tableSheet(4, {{1.0, "Bob", "t"}});
+    book[9] = tableSheet(9, {{1.0, "ok", "t"}, {1.0, "bad", "t"}});
+    ASSERT_TRUE(writeBook(path("bad.xlsx"), book));
     const int computations = view.computations;
     mnuImpClick(*ledger, [&](const QString&) { return path("bad.xlsx"); });
     ASSERT_EQ(messages().size(), 3u);
-    EXPECT_TRUE(messages().back().contains("第10张表第2行")) << messages().back().toStdString();
+    EXPECT_TRUE(messages().back().contains("工作表“DxDs”第3行无法保存")) << messages().back().toStdString();
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 3u);
     EXPECT_GT(view.computations, computations); // the refresh runs all the same
@@ -449,4 +488,202 @@ TEST_F(Exchange, ACancelledChoiceAppendsNothingAndStillRefreshes)
     EXPECT_EQ(counts(), before);
     EXPECT_TRUE(messages().empty());
     EXPECT_GT(view.computations, computations);
+}
+
+namespace {
+// Answers the import's progress reports and cancels at the given one.
+struct ScriptedProgress : ImportProgress {
+    int cancelAt = -1;
+    std::vector<std::pair<qint64, qint64>> reports;
+    bool ended = false;
+    bool progress(qint64 done, qint64 total) override
+    {
+        reports.emplace_back(done, total);
+        return int(reports.size()) != cancelAt;
+    }
+    void finished() override { ended = true; }
+};
+
+QString sheetPart(int k) { return QStringLiteral("xl/worksheets/sheet%1.xml").arg(k + 1); }
+} // namespace
+
+// Workbooks broken in one place each. Before, they aborted the program (a cell
+// far beyond the sheet), swelled the database (a huge shared text in every
+// Name), or imported as success with empty or misplaced rows. Now each one is
+// refused with its reason and nothing is appended.
+TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
+{
+    fillTables();
+    exportAs("good");
+    ZipParts good = readZipParts(path("good.xlsx"));
+    ASSERT_FALSE(good.empty());
+    ASSERT_NE(zipPart(good, "xl/sharedStrings.xml"), nullptr);
+    const auto before = counts();
+
+    // A copy of the good workbook with one part changed (a null change removes it).
+    using Change = std::function<void(ZipParts&)>;
+    const auto editPart = [](const QString& name, std::function<void(QByteArray&)> edit) -> Change {
+        return [=](ZipParts& parts) {
+            QByteArray* part = zipPart(parts, name);
+            ASSERT_NE(part, nullptr) << name.toStdString();
+            edit(*part);
+        };
+    };
+    const auto replaceIn = [&](const QString& name, const QByteArray& from, const QByteArray& to) {
+        return editPart(name, [=](QByteArray& data) {
+            ASSERT_TRUE(data.contains(from)) << from.toStdString();
+            data.replace(from, to);
+        });
+    };
+    // One cell appended to the last row of a sheet.
+    const auto addCell = [&](int k, const QByteArray& cell) {
+        return editPart(sheetPart(k), [=](QByteArray& data) {
+            const int end = int(data.lastIndexOf("</row>"));
+            ASSERT_GT(end, 0);
+            data.insert(end, cell);
+        });
+    };
+    // A new last row on sheet k.
+    const auto addRow = [&](int k, const QByteArray& row) {
+        return editPart(sheetPart(k), [=](QByteArray& data) {
+            const int end = int(data.indexOf("</sheetData>"));
+            ASSERT_GT(end, 0);
+            data.insert(end, row);
+        });
+    };
+    const QByteArray longName(600, 'x');
+    struct Case {
+        const char* what;
+        Change change;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cell far beyond the rows", addCell(0, R"(<c r="A2000000000"><v>1</v></c>)"), "超出表格范围"},
+        {"cell taking gigabytes", addCell(0, R"(<c r="A99999999"><v>1</v></c>)"), "超出表格范围"},
+        {"cell at the largest int", addCell(0, R"(<c r="A2147483647"><v>1</v></c>)"), "超出表格范围"},
+        {"column beyond the sheet", addCell(0, R"(<c r="ZZZZZZ1"><v>1</v></c>)"), "超出表格范围"},
+        {"column overflowing", addCell(0, R"(<c r="ZZZZZZZZZZ1"><v>1</v></c>)"), "超出表格范围"},
+        {"row beyond the sheet", addRow(0, R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"),
+         "超出表格范围"},
+        {"shared texts missing", [](ZipParts& parts) {
+             std::erase_if(parts, [](const auto& p) { return p.first == "xl/sharedStrings.xml"; });
+         }, "共享文本不存在"},
+        {"shared texts cut short", editPart("xl/sharedStrings.xml", [](QByteArray& d) { d.truncate(d.size() / 2); }),
+         "内容不完整"},
+        {"shared texts malformed", replaceIn("xl/sharedStrings.xml", "</si>", "</s>"), "XML内容有误"},
+        {"sheet malformed", replaceIn(sheetPart(4), "</row>", "</rw>"), "XML内容有误"},
+        {"shared text index out of range", addCell(0, R"(<c r="B3" t="s"><v>99999</v></c>)"),
+         "共享文本不存在"},
+        {"rows out of order", addRow(0, R"(<row r="2"><c r="A2"><v>1</v></c></row>)"), "行顺序错乱"},
+        {"a sheet listed twice",
+         replaceIn("xl/workbook.xml", R"(<sheet name="Bose" sheetId="2" r:id="rId2"/>)",
+                   R"(<sheet name="Bose" sheetId="2" r:id="rId1"/>)"),
+         "重复"},
+        {"a table's sheet missing", replaceIn("xl/workbook.xml", R"(name="Bose" )", R"(name="Bose2" )"),
+         "缺少工作表“Bose”"},
+        {"journal sheet under the stake table's name",
+         [&](ZipParts& parts) {
+             replaceIn("xl/workbook.xml", R"(name="XiaZu" )", R"(name="Tmp" )")(parts);
+             replaceIn("xl/workbook.xml", R"(name="Bose" )", R"(name="XiaZu" )")(parts);
+             replaceIn("xl/workbook.xml", R"(name="Tmp" )", R"(name="Bose" )")(parts);
+         },
+         "标题行与数据表"},
+        {"a row without its Time", addRow(1, R"(<row r="4"><c r="A4"><v>1</v></c><c r="B4" t="inlineStr"><is><t>Ann</t></is></c></row>)"),
+         "第4行没有时间（Time）"},
+        {"a row wider than its header",
+         addRow(1, R"(<row r="4"><c r="B4" t="inlineStr"><is><t>Ann</t></is></c><c r="C4" t="inlineStr"><is><t>t</t></is></c><c r="Z4"><v>1</v></c></row>)"),
+         "单元格多于标题行"},
+        {"a name too long", addRow(1, R"(<row r="4"><c r="B4" t="inlineStr"><is><t>)" + longName +
+                                          R"(</t></is></c><c r="C4" t="inlineStr"><is><t>t</t></is></c></row>)"),
+         "超过500个字符"},
+        {"a shared name too long", replaceIn("xl/sharedStrings.xml", "<t>Ann</t>", "<t>" + longName + "</t>"),
+         "超过500个字符"},
+        {"not a number", replaceIn(sheetPart(0), R"(<c r="A2"><v>1000</v>)", R"(<c r="A2"><v>1e</v>)"),
+         "数值无法读取"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipParts parts = good;
+        c.change(parts);
+        ASSERT_TRUE(writeZipParts(path("broken.xlsx"), parts));
+        prompter.shown.clear();
+        EXPECT_FALSE(importExchangeWorkbook(*ledger, path("broken.xlsx")));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(prompter.shown.back().title, "导入错误");
+        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.reason))) << messages()[0].toStdString();
+        EXPECT_TRUE(messages()[0].contains("没有导入任何数据"));
+        EXPECT_EQ(counts(), before);
+    }
+}
+
+// The sheets are found by their names: listed in reverse order they still go
+// to their own tables (they used to go into each other's).
+TEST_F(Exchange, SheetsListedInAnyOrderGoToTheirOwnTables)
+{
+    fillTables();
+    exportAs("good");
+    ZipParts parts = readZipParts(path("good.xlsx"));
+    QByteArray* book = zipPart(parts, "xl/workbook.xml");
+    ASSERT_NE(book, nullptr);
+    const int from = int(book->indexOf("<sheet ")), to = int(book->indexOf("</sheets>"));
+    QList<QByteArray> listed = book->mid(from, to - from).split('>');
+    listed.removeAll(QByteArray());
+    std::reverse(listed.begin(), listed.end());
+    book->replace(from, to - from, listed.join('>') + '>');
+    ASSERT_TRUE(writeZipParts(path("reversed.xlsx"), parts));
+    WorkbookReader reader(path("reversed.xlsx"));
+    ASSERT_TRUE(reader.open()) << reader.error().toStdString();
+    ASSERT_EQ(reader.sheetNames().first(), "Sheet12");
+
+    const auto before = counts();
+    EXPECT_TRUE(importExchangeWorkbook(*ledger, path("reversed.xlsx")));
+    for (const QString& t : exchangeSheetTables())
+        EXPECT_EQ(counts().at(t), 2 * before.at(t)) << t.toStdString();
+    EXPECT_EQ(rows("XiaZu").back().value("Name").toString(), "Bob");
+    EXPECT_EQ(rows("XiaZu").back().value("Bet").toString(), rows("XiaZu")[1].value("Bet").toString());
+}
+
+// A long import reports its progress; cancelled at any report it leaves every
+// table exactly as it was.
+TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
+{
+    fillTables();
+    // Enough rows that the journal sheet comes in several pieces.
+    {
+        db::Transaction tx(db());
+        for (int i = 0; i < 3000; ++i)
+            ASSERT_TRUE(db::appendRow(db(), "XiaZu", sampleRow(def("XiaZu"), QStringLiteral("C%1").arg(i), i % 60)));
+        ASSERT_TRUE(tx.commit());
+    }
+    exportAs("big");
+    ASSERT_TRUE(ledger->mirror().load(db()));
+    const auto before = counts();
+
+    ScriptedProgress whole;
+    EXPECT_TRUE(appendExchangeWorkbook(db(), path("big.xlsx"), &whole).ok);
+    ASSERT_GE(whole.reports.size(), 3u);
+    for (std::size_t i = 0; i < whole.reports.size(); ++i) {
+        EXPECT_GT(whole.reports[i].second, 0);
+        EXPECT_LE(whole.reports[i].first, whole.reports[i].second);
+        if (i > 0)
+            EXPECT_GE(whole.reports[i].first, whole.reports[i - 1].first);
+    }
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE rowid > " + QString::number(before.at("XiaZu"))));
+    for (const QString& t : exchangeSheetTables())
+        if (t != "XiaZu")
+            ASSERT_TRUE(db::exec(db(), "DELETE FROM " + t + " WHERE rowid > " + QString::number(before.at(t))));
+    ASSERT_EQ(counts(), before);
+
+    for (const int at : {1, 2, int(whole.reports.size())}) {
+        SCOPED_TRACE(at);
+        ScriptedProgress progress;
+        progress.cancelAt = at;
+        prompter.shown.clear();
+        EXPECT_FALSE(importExchangeWorkbook(*ledger, path("big.xlsx"), &progress));
+        EXPECT_TRUE(progress.ended);
+        EXPECT_EQ(counts(), before);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(messages()[0], "导入已取消，没有导入任何数据。");
+        EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 3u);
+    }
 }

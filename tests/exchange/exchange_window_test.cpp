@@ -3,12 +3,14 @@
 
 #include "FakePrompter.h"
 #include "display/print/Workbook.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
-#include "shell/ui/MainWindow.h"
+#include "exchange/Exchange.h"
+#include "exchange/ui/ImportProgressDialog.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
+#include "app/ui/MainWindow.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,6 +19,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace ost;
@@ -103,7 +106,9 @@ TEST_F(ExchangeWindow, TheMenusWriteTheListAndTheWorkbookAndAppendItBack)
     choice = path("jilu.xlsx");
     trigger("mnuImp");
     EXPECT_EQ(chosenIn, QStringList{store.folder()});
-    EXPECT_TRUE(prompter.messages.empty());
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "导入完成");
+    EXPECT_EQ(prompter.messages[0].text, "已导入6行下注数据。");
     EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), 6);
     EXPECT_EQ(list->rowCount(), 6);
     EXPECT_DOUBLE_EQ(state.exp.XiazhuNum[1], 2 * staked); // recomputed over the appended rows
@@ -142,4 +147,58 @@ TEST_F(ExchangeWindow, TheLayOffButtonsWriteTheirLists)
     EXPECT_EQ(opened.back(), "Paochu.txt");
     EXPECT_TRUE(clipboard.endsWith("号码9   抛出：15元\n"));
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A long import shows a progress dialog and keeps the window's events running;
+// its cancel button stops the import with the tables as they were.
+TEST_F(ExchangeWindow, ALongImportShowsItsProgressAndCanBeCancelled)
+{
+    {
+        db::Transaction tx(store.main());
+        for (int i = 4; i <= 3000; ++i)
+            ASSERT_TRUE(db::appendRow(store.main(), "XiaZu",
+                                      {{"idx", i}, {"Name", "Ann"}, {"Time", QStringLiteral("2024-05-01 09:%1").arg(i)},
+                                       {"Bet", "码1"}, {"Money", "100"}, {"bolTm", 1}}));
+        ASSERT_TRUE(tx.commit());
+    }
+    prompter.answers = {QString("big")};
+    trigger("mnuExp");
+    const qint64 before = db::rowCount(store.main(), "XiaZu");
+
+    // Events keep coming while the rows are read.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(0);
+    {
+        ImportProgressDialog progress(window.get());
+        progress.setDelay(0);
+        ASSERT_TRUE(importExchangeWorkbook(ledger, path("big.xlsx"), &progress));
+        ASSERT_NE(progress.dialog(), nullptr);
+        EXPECT_EQ(progress.dialog()->windowTitle(), "导入");
+        EXPECT_EQ(progress.dialog()->labelText(), "正在导入下注数据……");
+        EXPECT_FALSE(progress.dialog()->isVisible()); // gone before the closing message
+    }
+    EXPECT_GT(ticks, 0);
+    EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), 2 * before);
+
+    // The operator cancels as soon as the dialog shows.
+    prompter.messages.clear();
+    const qint64 doubled = db::rowCount(store.main(), "XiaZu");
+    ImportProgressDialog progress(window.get());
+    progress.setDelay(0);
+    QImage shot;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (progress.dialog() && progress.dialog()->isVisible() && !progress.dialog()->wasCanceled()) {
+            shot = progress.dialog()->grab().toImage();
+            progress.dialog()->cancel();
+        }
+    });
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("big.xlsx"), &progress));
+    EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), doubled);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "导入已取消，没有导入任何数据。");
+    EXPECT_FALSE(shot.isNull());
+    if (const QByteArray out = qgetenv("OSTREVAN_SHOTS"); !out.isEmpty())
+        shot.save(QString::fromLocal8Bit(out) + "/import-progress.png");
 }

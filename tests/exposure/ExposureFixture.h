@@ -4,10 +4,10 @@
 
 #include "exposure/Computation.h"
 #include "exposure/StakeMirror.h"
-#include "shell/AppState.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/AppState.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

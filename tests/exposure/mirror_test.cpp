@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "shell/store/Schema.h"
+#include "store/Schema.h"
 
 #include <random>
 

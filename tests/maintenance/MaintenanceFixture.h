@@ -6,7 +6,7 @@
 #include "customers/LedgerFixture.h"
 
 #include "exposure/StakeMirror.h"
-#include "shell/store/Schema.h"
+#include "store/Schema.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,7 +1,7 @@
 #include "customers/LedgerFixture.h"
 
 #include "maintenance/Maintenance.h"
-#include "shell/store/Schema.h"
+#include "store/Schema.h"
 
 using namespace ost;
 using namespace ost::test;

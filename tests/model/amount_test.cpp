@@ -1,6 +1,7 @@
 #include "model/Amount.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace ost;
 
@@ -79,4 +80,27 @@ TEST(Amount, TypedAmountsPassOverBlanksAnywhere)
     EXPECT_DOUBLE_EQ(amountNumber(" 2.5 元"), 2.5);
     EXPECT_DOUBLE_EQ(amountNumber("-\t50"), -50);
     EXPECT_DOUBLE_EQ(amountNumber("x1"), 0);
+}
+
+TEST(Amount, StoredCellsReadAsNumbersOneWay)
+{
+    const struct {
+        QVariant stored;
+        std::optional<double> number;
+    } cases[] = {
+        {QVariant(), std::nullopt},
+        {QVariant(QMetaType::fromType<QString>()), std::nullopt},
+        {QStringLiteral(" 7 "), 7.0},
+        {QStringLiteral("1e3"), 1000.0},
+        {QStringLiteral("abc"), std::nullopt},
+        {QStringLiteral("12,5"), std::nullopt},
+        {QStringLiteral("inf"), std::nullopt},
+        {QStringLiteral("NaN"), std::nullopt},
+        {33.33, 33.33},
+        {qlonglong(-40), -40.0},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(numberOf(c.stored), c.number) << c.stored.toString().toStdString();
 }

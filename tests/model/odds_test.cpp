@@ -1,5 +1,5 @@
 #include "model/Odds.h"
-#include "shell/settings/SettingsStore.h"
+#include "store/SettingsStore.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

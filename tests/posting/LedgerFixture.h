@@ -6,12 +6,12 @@
 #include "entry/Keypad.h"
 #include "model/Numbers.h"
 #include "CountingView.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Db.h"
-#include "shell/store/Store.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
 
 #include <QSqlRecord>
 #include <QTemporaryDir>

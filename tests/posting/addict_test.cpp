@@ -4,7 +4,7 @@
 #include "entry/Keypad.h"
 #include "posting/Addict.h"
 
-#include "shell/store/Sqlite.h"
+#include "store/Sqlite.h"
 
 #include <QSqlRecord>
 #include <sqlite3.h>

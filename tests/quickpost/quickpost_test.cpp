@@ -6,7 +6,7 @@
 
 #include "entry/Board.h"
 #include "quickpost/QuickPost.h"
-#include "shell/ui/MainWindow.h"
+#include "app/ui/MainWindow.h"
 
 #include <QSqlRecord>
 #include <functional>

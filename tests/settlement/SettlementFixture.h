@@ -5,7 +5,7 @@
 #include "LedgerFixture.h"
 #include "settlement/History.h"
 #include "settlement/Settlement.h"
-#include "shell/store/Db.h"
+#include "store/Db.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>

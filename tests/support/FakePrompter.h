@@ -1,7 +1,7 @@
 #pragma once
 // A Prompter that answers from a script and records what was asked and shown.
 
-#include "shell/Prompter.h"
+#include "ledger/Prompter.h"
 
 #include <QString>
 #include <deque>

@@ -3,10 +3,10 @@
 // settings folder are made for each fixture and removed with it.
 
 #include "FakePrompter.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/settings/SettingsStore.h"
-#include "shell/store/Store.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "store/SettingsStore.h"
+#include "store/Store.h"
 
 #include <QTemporaryDir>
 #include <memory>

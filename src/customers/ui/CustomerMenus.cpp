@@ -2,7 +2,7 @@
 
 #include "customers/ui/CusEditDialog.h"
 #include "customers/ui/DefEditDialog.h"
-#include "shell/Ledger.h"
+#include "ledger/Ledger.h"
 
 namespace ost {
 

@@ -3,7 +3,7 @@
 #include "customers/OddsDialogs.h"
 #include "customers/ui/OddsDialogParts.h"
 #include "customers/ui/OddsGridEditor.h"
-#include "shell/Ledger.h"
+#include "ledger/Ledger.h"
 
 #include <QLabel>
 #include <QPushButton>

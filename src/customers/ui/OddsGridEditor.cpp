@@ -1,6 +1,6 @@
 #include "customers/ui/OddsGridEditor.h"
 
-#include "shell/Prompter.h"
+#include "ledger/Prompter.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

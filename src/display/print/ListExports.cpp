@@ -2,10 +2,10 @@
 
 #include "display/PostingList.h"
 #include "posting/Addict.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Store.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Store.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,14 +1,16 @@
 #include "display/print/Workbook.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
 namespace ost {
 
-bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets)
+bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const QStringList& names)
 {
     const QString tmp = path + QStringLiteral(".tmp.xlsx");
     QFile::remove(tmp);
@@ -17,8 +19,10 @@ bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets)
     if (!wb)
         return false;
     bool ok = true;
-    for (const Sheet& sheet : sheets) {
-        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    for (std::size_t k = 0; k < sheets.size(); ++k) {
+        const Sheet& sheet = sheets[k];
+        const QByteArray name = k < std::size_t(names.size()) ? names[int(k)].toUtf8() : QByteArray();
+        lxw_worksheet* ws = workbook_add_worksheet(wb, name.isEmpty() ? nullptr : name.constData());
         if (!ws) {
             ok = false;
             break;
@@ -78,178 +82,406 @@ bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets)
 
 namespace {
 
-class Zip {
-public:
-    explicit Zip(const QString& path) { file_ = unzOpen64(QFile::encodeName(path).constData()); }
-    ~Zip()
-    {
-        if (file_)
-            unzClose(file_);
-    }
-    bool ok() const { return file_ != nullptr; }
-    std::optional<QByteArray> read(const QString& name, qint64 cap = 256 * 1024 * 1024)
-    {
-        if (unzLocateFile(file_, name.toUtf8().constData(), 0) != UNZ_OK)
-            return std::nullopt;
-        unz_file_info64 info;
-        if (unzGetCurrentFileInfo64(file_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            return std::nullopt;
-        if (qint64(info.uncompressed_size) > cap)
-            return std::nullopt;
-        if (unzOpenCurrentFile(file_) != UNZ_OK)
-            return std::nullopt;
-        QByteArray out;
-        char buf[65536];
-        int n = 0;
-        while ((n = unzReadCurrentFile(file_, buf, sizeof buf)) > 0) {
-            out.append(buf, n);
-            if (out.size() > cap)
-                break;
-        }
-        unzCloseCurrentFile(file_);
-        if (n < 0 || out.size() > cap)
-            return std::nullopt;
-        return out;
-    }
+QString megabytes(qint64 bytes) { return QString::number(bytes >> 20); }
 
-private:
-    unzFile file_ = nullptr;
-};
-
-// "B12" -> row 11, column 1 (from 0).
+// "B12" -> row 11, column 1 (from 0). False for anything but one to three
+// letters and one to seven digits naming a cell inside a sheet's bounds.
 bool cellRef(QStringView ref, int& row, int& col)
 {
     int i = 0;
-    col = 0;
-    while (i < ref.size() && ref[i].isLetter()) {
-        col = col * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-        ++i;
-    }
-    if (i == 0 || i == ref.size())
-        return false;
-    bool ok = false;
-    row = ref.mid(i).toInt(&ok) - 1;
-    --col;
-    return ok && row >= 0 && col >= 0;
-}
-
-QString readTextRuns(QXmlStreamReader& xml, const QString& endElement)
-{
-    QString text;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("t"))
-            text += xml.readElementText();
-        else if (xml.isEndElement() && xml.name() == endElement)
+    int c = 0;
+    for (; i < ref.size() && i < 3; ++i) {
+        const char16_t ch = ref[i].unicode();
+        if (ch >= u'a' && ch <= u'z')
+            c = c * 26 + (ch - u'a' + 1);
+        else if (ch >= u'A' && ch <= u'Z')
+            c = c * 26 + (ch - u'A' + 1);
+        else
             break;
     }
-    return text;
+    if (i == 0 || i == ref.size() || c > kSheetColumns || ref.size() - i > 7)
+        return false;
+    int r = 0;
+    for (; i < ref.size(); ++i) {
+        const char16_t ch = ref[i].unicode();
+        if (ch < u'0' || ch > u'9')
+            return false;
+        r = r * 10 + (ch - u'0');
+    }
+    if (r < 1 || r > kSheetRows)
+        return false;
+    row = r - 1;
+    col = c - 1;
+    return true;
+}
+
+QString cellName(int row, int col)
+{
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
 }
 
 QString resolveTarget(const QString& target)
 {
     if (target.startsWith(u'/'))
-        return target.mid(1);
-    return QStringLiteral("xl/") + target;
+        return QDir::cleanPath(target.mid(1));
+    return QDir::cleanPath(QStringLiteral("xl/") + target);
 }
 
 } // namespace
 
-std::optional<std::vector<Sheet>> readWorkbook(const QString& path)
+struct WorkbookReader::Zip {
+    unzFile file = nullptr;
+    ~Zip()
+    {
+        if (file)
+            unzClose(file);
+    }
+};
+
+// One part of the workbook, unzipped piece by piece into an XML reader; its
+// bytes count against the part's own cap and the whole read's budget.
+class WorkbookReader::Part {
+public:
+    Part(WorkbookReader& reader, QString name, qint64 cap, ProgressSink progress = {})
+        : r_(reader), name_(std::move(name)), cap_(cap), progress_(std::move(progress))
+    {
+    }
+    ~Part()
+    {
+        if (open_)
+            unzCloseCurrentFile(r_.zip_->file);
+    }
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    // False (the reader's error set) when the part is missing.
+    bool open()
+    {
+        const QByteArray n = name_.toUtf8();
+        if (unzLocateFile(r_.zip_->file, n.constData(), 0) != UNZ_OK
+            || unzOpenCurrentFile(r_.zip_->file) != UNZ_OK)
+            return r_.fail(QStringLiteral("缺少%1").arg(name_));
+        open_ = true;
+        return true;
+    }
+
+    // The next token. False at the document's end, on a fault (the reader's
+    // error set) or when the progress sink stopped the read (stopped()).
+    bool next()
+    {
+        for (;;) {
+            xml.readNext();
+            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+                if (!feed()) {
+                    if (!stopped_ && r_.error_.isEmpty())
+                        r_.fail(QStringLiteral("%1的内容不完整").arg(name_));
+                    return false;
+                }
+                continue;
+            }
+            if (xml.hasError())
+                return r_.fail(QStringLiteral("%1的XML内容有误（第%2行：%3）")
+                                   .arg(name_)
+                                   .arg(xml.lineNumber())
+                                   .arg(xml.errorString()));
+            return !xml.atEnd();
+        }
+    }
+
+    // After the document's end: the part's checksum.
+    bool finish()
+    {
+        open_ = false;
+        if (unzCloseCurrentFile(r_.zip_->file) != UNZ_OK)
+            return r_.fail(QStringLiteral("%1的压缩数据已损坏").arg(name_));
+        return true;
+    }
+
+    bool stopped() const { return stopped_; }
+    bool isStart(const char* tag) const { return xml.isStartElement() && xml.name() == QLatin1String(tag); }
+    bool isEnd(const char* tag) const { return xml.isEndElement() && xml.name() == QLatin1String(tag); }
+    QString attribute(const char* name) const { return xml.attributes().value(QLatin1String(name)).toString(); }
+
+    QXmlStreamReader xml;
+
+private:
+    bool feed()
+    {
+        char buf[65536];
+        const int n = unzReadCurrentFile(r_.zip_->file, buf, sizeof buf);
+        if (n < 0)
+            return r_.fail(QStringLiteral("%1的压缩数据已损坏").arg(name_));
+        if (n == 0)
+            return false;
+        bytes_ += n;
+        r_.budgetUsed_ += n;
+        if (bytes_ > cap_ || r_.budgetUsed_ > r_.limits_.unzippedBytes)
+            return r_.fail(QStringLiteral("解压后的数据超过%1 MB")
+                               .arg(megabytes(std::min(cap_, r_.limits_.unzippedBytes))));
+        xml.addData(QByteArray(buf, n));
+        if (progress_ && !progress_(bytes_)) {
+            stopped_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    WorkbookReader& r_;
+    QString name_;
+    qint64 cap_;
+    ProgressSink progress_;
+    qint64 bytes_ = 0;
+    bool open_ = false;
+    bool stopped_ = false;
+};
+
+WorkbookReader::WorkbookReader(QString path, WorkbookLimits limits)
+    : path_(std::move(path)), limits_(limits)
 {
-    Zip zip(path);
-    if (!zip.ok())
-        return std::nullopt;
-    const auto workbook = zip.read(QStringLiteral("xl/workbook.xml"));
-    const auto rels = zip.read(QStringLiteral("xl/_rels/workbook.xml.rels"));
-    if (!workbook || !rels)
-        return std::nullopt;
+}
+
+WorkbookReader::~WorkbookReader() = default;
+
+bool WorkbookReader::fail(const QString& why)
+{
+    if (error_.isEmpty())
+        error_ = why;
+    return false;
+}
+
+qint64 WorkbookReader::declaredSize(int sheet) const
+{
+    if (!zip_ || sheet < 0 || sheet >= parts_.size())
+        return 0;
+    unz_file_info64 info;
+    if (unzLocateFile(zip_->file, parts_[sheet].toUtf8().constData(), 0) != UNZ_OK
+        || unzGetCurrentFileInfo64(zip_->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return 0;
+    return qint64(std::min<quint64>(info.uncompressed_size, quint64(limits_.unzippedBytes)));
+}
+
+bool WorkbookReader::open()
+{
+    const QString notAWorkbook = QStringLiteral("不是可以读取的EXCEL表格（.xlsx）");
+    zip_ = std::make_unique<Zip>();
+    zip_->file = unzOpen64(QFile::encodeName(path_).constData());
+    if (!zip_->file)
+        return fail(notAWorkbook);
+    const qint64 listCap = 16 << 20;
 
     QHash<QString, QString> targets;
     {
-        QXmlStreamReader xml(*rels);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("Relationship"))
-                targets.insert(xml.attributes().value(QLatin1String("Id")).toString(),
-                               xml.attributes().value(QLatin1String("Target")).toString());
-        }
+        Part rels(*this, QStringLiteral("xl/_rels/workbook.xml.rels"), listCap);
+        if (!rels.open())
+            return false;
+        while (rels.next())
+            if (rels.isStart("Relationship"))
+                targets.insert(rels.attribute("Id"), rels.attribute("Target"));
+        if (!error_.isEmpty() || !rels.finish())
+            return false;
     }
-    QStringList sheetFiles;
     {
-        QXmlStreamReader xml(*workbook);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
-                QString rid;
-                for (const auto& a : xml.attributes())
-                    if (a.name() == QLatin1String("id"))
-                        rid = a.value().toString();
-                sheetFiles << resolveTarget(targets.value(rid));
-            }
-        }
-        if (xml.hasError())
-            return std::nullopt;
-    }
-
-    QStringList shared;
-    if (const auto ss = zip.read(QStringLiteral("xl/sharedStrings.xml"))) {
-        QXmlStreamReader xml(*ss);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-                shared << readTextRuns(xml, QStringLiteral("si"));
-        }
-    }
-
-    std::vector<Sheet> sheets;
-    for (const QString& file : sheetFiles) {
-        Sheet sheet;
-        const auto data = zip.read(file);
-        if (!data)
-            return std::nullopt;
-        QXmlStreamReader xml(*data);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (!xml.isStartElement() || xml.name() != QLatin1String("c"))
+        Part book(*this, QStringLiteral("xl/workbook.xml"), listCap);
+        if (!book.open())
+            return false;
+        QSet<QString> seenNames, seenParts;
+        while (book.next()) {
+            if (!book.isStart("sheet"))
                 continue;
-            int row = 0, col = 0;
-            const QString ref = xml.attributes().value(QLatin1String("r")).toString();
-            const QString type = xml.attributes().value(QLatin1String("t")).toString();
-            if (!cellRef(ref, row, col))
-                continue;
-            QString raw;
-            bool haveValue = false;
-            while (!xml.atEnd()) {
-                xml.readNext();
-                if (xml.isStartElement() && xml.name() == QLatin1String("v")) {
-                    raw = xml.readElementText();
-                    haveValue = true;
-                } else if (xml.isStartElement() && xml.name() == QLatin1String("is")) {
-                    raw = readTextRuns(xml, QStringLiteral("is"));
-                    haveValue = true;
-                } else if (xml.isEndElement() && xml.name() == QLatin1String("c")) {
-                    break;
-                }
+            QString rid;
+            for (const auto& a : book.xml.attributes())
+                if (a.name() == QLatin1String("id"))
+                    rid = a.value().toString();
+            const QString name = book.attribute("name");
+            const QString target = targets.value(rid);
+            if (target.isEmpty())
+                return fail(QStringLiteral("工作表“%1”没有内容").arg(name));
+            const QString part = resolveTarget(target);
+            // One sheet listed twice would bring its rows twice.
+            if (seenNames.contains(name.toCaseFolded()) || seenParts.contains(part))
+                return fail(QStringLiteral("工作表“%1”重复").arg(name));
+            seenNames.insert(name.toCaseFolded());
+            seenParts.insert(part);
+            names_ << name;
+            parts_ << part;
+        }
+        if (!error_.isEmpty() || !book.finish())
+            return false;
+    }
+    return readSharedTexts();
+}
+
+bool WorkbookReader::readSharedTexts()
+{
+    const QString name = QStringLiteral("xl/sharedStrings.xml");
+    if (unzLocateFile(zip_->file, name.toUtf8().constData(), 0) != UNZ_OK)
+        return true; // a workbook without shared texts; no cell may then refer to one
+    Part part(*this, name, limits_.sharedTextBytes);
+    if (!part.open())
+        return false;
+    QString text;
+    bool tooLong = false, inText = false;
+    int phonetic = 0; // inside a reading guide, which is not the cell's text
+    while (part.next()) {
+        if (part.isStart("si")) {
+            text.clear();
+            tooLong = false;
+        } else if (part.isStart("rPh")) {
+            ++phonetic;
+        } else if (part.isEnd("rPh")) {
+            --phonetic;
+        } else if (part.isStart("t")) {
+            inText = phonetic == 0;
+        } else if (part.isEnd("t")) {
+            inText = false;
+        } else if (inText && part.xml.isCharacters() && !tooLong) {
+            // A text longer than any cell may hold is only marked, never kept.
+            if (text.size() + part.xml.text().size() > limits_.textLength) {
+                tooLong = true;
+                text.clear();
+            } else {
+                text += part.xml.text();
             }
-            if (!haveValue)
+        } else if (part.isEnd("si")) {
+            shared_.push_back(text);
+            sharedTooLong_.push_back(tooLong);
+        }
+    }
+    return error_.isEmpty() && part.finish();
+}
+
+bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSink& progress)
+{
+    if (!zip_ || sheet < 0 || sheet >= parts_.size())
+        return fail(QStringLiteral("没有第%1张工作表").arg(sheet + 1));
+    const QString& sheetName = names_[sheet];
+    Part part(*this, parts_[sheet], limits_.unzippedBytes, progress);
+    if (!part.open())
+        return false;
+    const auto cellFault = [&](int row, int col, const QString& what) {
+        return fail(QStringLiteral("工作表“%1”的单元格%2%3").arg(sheetName, cellName(row, col), what));
+    };
+
+    SheetRow cells;
+    int current = -1;    // the row being gathered
+    int rowElement = -1; // the row element being read
+    int row = 0, col = -1;
+    QString type, raw;
+    bool inCell = false, inValue = false, haveValue = false, stoppedBySink = false;
+
+    // A cell's text as its value.
+    const auto value = [&](QVariant& v) {
+        if (type == QLatin1String("s")) {
+            bool ok = false;
+            const int index = raw.trimmed().toInt(&ok);
+            if (!ok || index < 0 || std::size_t(index) >= shared_.size())
+                return cellFault(row, col, QStringLiteral("引用的共享文本不存在"));
+            if (sharedTooLong_[std::size_t(index)])
+                return cellFault(row, col, QStringLiteral("的文字超过%1个字符").arg(limits_.textLength));
+            v = shared_[std::size_t(index)];
+        } else if (type == QLatin1String("b")) {
+            const QString t = raw.trimmed();
+            if (t != QLatin1String("0") && t != QLatin1String("1"))
+                return cellFault(row, col, QStringLiteral("的值无法读取"));
+            v = t == QLatin1String("1");
+        } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr")
+                   || type == QLatin1String("d")) {
+            v = raw;
+        } else if (type.isEmpty() || type == QLatin1String("n")) {
+            bool ok = false;
+            const double d = raw.trimmed().toDouble(&ok);
+            if (!ok)
+                return cellFault(row, col, QStringLiteral("的数值无法读取"));
+            v = d;
+        } else {
+            return cellFault(row, col, QStringLiteral("的值无法读取"));
+        }
+        return true;
+    };
+
+    while (!stoppedBySink && part.next()) {
+        if (part.isStart("row")) {
+            const QString r = part.attribute("r");
+            bool ok = true;
+            rowElement = r.isEmpty() ? rowElement + 1 : r.toInt(&ok) - 1;
+            if (!ok || rowElement < 0 || rowElement >= kSheetRows)
+                return fail(QStringLiteral("工作表“%1”的行号“%2”超出表格范围").arg(sheetName, r));
+            col = -1;
+        } else if (part.isStart("c")) {
+            const QString ref = part.attribute("r");
+            if (ref.isEmpty()) {
+                row = std::max(rowElement, 0);
+                ++col;
+            } else if (!cellRef(ref, row, col)) {
+                return fail(QStringLiteral("工作表“%1”的单元格位置“%2”超出表格范围（%3行，%4列）")
+                                .arg(sheetName, ref.left(20))
+                                .arg(kSheetRows)
+                                .arg(kSheetColumns));
+            }
+            if (col >= kSheetColumns)
+                return cellFault(row, col, QStringLiteral("超出表格范围"));
+            if (row >= limits_.rows)
+                return fail(QStringLiteral("工作表“%1”超过%2行").arg(sheetName).arg(limits_.rows));
+            if (row < current)
+                return fail(QStringLiteral("工作表“%1”的行顺序错乱（第%2行）").arg(sheetName).arg(row + 1));
+            type = part.attribute("t");
+            raw.clear();
+            inCell = true;
+            haveValue = false;
+        } else if (inCell && (part.isStart("v") || part.isStart("t"))) {
+            inValue = true;
+            haveValue = true;
+        } else if (inCell && (part.isEnd("v") || part.isEnd("t"))) {
+            inValue = false;
+        } else if (inValue && part.xml.isCharacters()) {
+            if (raw.size() + part.xml.text().size() > limits_.textLength)
+                return cellFault(row, col, QStringLiteral("的文字超过%1个字符").arg(limits_.textLength));
+            raw += part.xml.text();
+        } else if (part.isEnd("c")) {
+            inCell = inValue = false;
+            if (!haveValue || (raw.isEmpty() && type != QLatin1String("str") && type != QLatin1String("inlineStr")))
                 continue;
             QVariant v;
-            if (type == QLatin1String("s"))
-                v = shared.value(raw.toInt());
-            else if (type == QLatin1String("b"))
-                v = raw.trimmed() == QLatin1String("1");
-            else if (type == QLatin1String("str") || type == QLatin1String("inlineStr"))
-                v = raw;
-            else
-                v = raw.toDouble();
-            if (int(sheet.size()) <= row)
-                sheet.resize(row + 1);
-            if (int(sheet[row].size()) <= col)
-                sheet[row].resize(col + 1);
-            sheet[row][col] = v;
+            if (!value(v))
+                return false;
+            if (row != current) {
+                if (!cells.empty() && !onRow(current, cells)) {
+                    stoppedBySink = true;
+                    break;
+                }
+                cells.clear();
+                current = row;
+            }
+            if (int(cells.size()) <= col)
+                cells.resize(std::size_t(col) + 1);
+            cells[std::size_t(col)] = v;
         }
-        if (xml.hasError())
+    }
+    if (stoppedBySink || part.stopped() || !error_.isEmpty())
+        return false;
+    if (!cells.empty() && !onRow(current, cells))
+        return false;
+    return part.finish();
+}
+
+std::optional<std::vector<Sheet>> readWorkbook(const QString& path)
+{
+    WorkbookReader reader(path);
+    if (!reader.open())
+        return std::nullopt;
+    std::vector<Sheet> sheets;
+    for (int k = 0; k < reader.sheetNames().size(); ++k) {
+        Sheet sheet;
+        const bool read = reader.readSheet(k, [&](int row, const SheetRow& cells) {
+            if (int(sheet.size()) <= row)
+                sheet.resize(std::size_t(row) + 1);
+            sheet[std::size_t(row)] = cells;
+            return true;
+        });
+        if (!read)
             return std::nullopt;
         sheets.push_back(std::move(sheet));
     }

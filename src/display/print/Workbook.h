@@ -2,9 +2,18 @@
 // Workbooks (.xlsx): written with libxlsxwriter, read back with minizip and an
 // XML reader. A sheet is a grid of cells, row by row, each a text, a number, a
 // yes/no value or empty (an invalid QVariant).
+//
+// The reader takes nothing on trust: a cell outside the sheet's bounds, an XML
+// error, a truncated part, a shared text that does not exist, or more unzipped
+// bytes, rows or characters than its limits allow make the workbook unreadable,
+// with the reason. Sheets are read one row at a time, so nothing is sized by what
+// a cell reference claims.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,14 +22,71 @@ namespace ost {
 using SheetRow = std::vector<QVariant>;
 using Sheet = std::vector<SheetRow>;
 
-// Writes the sheets (named "Sheet1", "Sheet2" … in order) to path. The workbook
-// is written to a temporary name beside it and then replaces the old file, so a
-// failure never destroys the previous file. Returns false on failure.
-bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets);
+// Writes the sheets (named "Sheet1", "Sheet2" … in order, or by names[i] where
+// one is given) to path. The workbook is written to a temporary name beside it
+// and then replaces the old file, so a failure never destroys the previous file.
+// Returns false on failure.
+bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets,
+                   const QStringList& names = {});
 
 // Reads every sheet of a workbook in sheet order; nullopt when the file is not a
 // readable workbook. Cells come back as text (QString), number (double) or yes/no
 // (bool); rows and columns keep their positions, gaps are empty QVariants.
 std::optional<std::vector<Sheet>> readWorkbook(const QString& path);
+
+// The bounds of a sheet, and what one read may take.
+inline constexpr int kSheetRows = 1048576;
+inline constexpr int kSheetColumns = 16384;
+struct WorkbookLimits {
+    qint64 unzippedBytes = qint64(1) << 30; // every part read, unzipped, together
+    qint64 sharedTextBytes = 64 << 20;      // the shared-text part, unzipped
+    int rows = kSheetRows;                  // rows of one sheet
+    int textLength = 32767;                 // characters of one cell
+};
+
+// A workbook read sheet by sheet and row by row.
+class WorkbookReader {
+public:
+    explicit WorkbookReader(QString path, WorkbookLimits limits = {});
+    ~WorkbookReader();
+    WorkbookReader(const WorkbookReader&) = delete;
+    WorkbookReader& operator=(const WorkbookReader&) = delete;
+
+    // Opens the file and reads its list of sheets and its shared texts. False
+    // when it is not a readable workbook; error() says why.
+    bool open();
+    // The sheets' names in sheet order.
+    const QStringList& sheetNames() const { return names_; }
+    // The unzipped size a sheet's part declares (a measure for progress only).
+    qint64 declaredSize(int sheet) const;
+
+    // Called with each row that holds a value (its index from 0 and its cells,
+    // from column A, as wide as its last value), in order. Returning false stops.
+    using RowSink = std::function<bool(int row, const SheetRow& cells)>;
+    // Called as the part is read with the bytes read of it; false stops.
+    using ProgressSink = std::function<bool(qint64 bytes)>;
+
+    // Reads one sheet (from 0) to its end. False when it is unreadable (error()
+    // says why) or when a sink stopped it (error() empty).
+    bool readSheet(int sheet, const RowSink& onRow, const ProgressSink& progress = {});
+
+    const QString& error() const { return error_; }
+
+private:
+    struct Zip;
+    class Part;
+    bool readSharedTexts();
+    bool fail(const QString& why);
+
+    QString path_;
+    WorkbookLimits limits_;
+    std::unique_ptr<Zip> zip_;
+    QStringList names_;
+    QStringList parts_;
+    std::vector<QString> shared_;
+    std::vector<bool> sharedTooLong_;
+    qint64 budgetUsed_ = 0;
+    QString error_;
+};
 
 } // namespace ost

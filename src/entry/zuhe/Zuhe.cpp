@@ -2,8 +2,8 @@
 
 #include "entry/Board.h"
 #include "model/Numbers.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "display/print/ListExports.h"
 #include "settlement/ui/ResultGrid.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Store.h"
-#include "shell/ui/DesktopLauncher.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Store.h"
+#include "app/ui/DesktopLauncher.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "settlement/DrawPage.h"
 #include "settlement/ui/ResultGrid.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/settings/SettingsStore.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/SettingsStore.h"
 
 #include <QDate>
 #include <QEvent>

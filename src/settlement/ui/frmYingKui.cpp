@@ -5,10 +5,10 @@
 #include "model/Amount.h"
 #include "settlement/Settlement.h"
 #include "settlement/ui/ResultGrid.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/Prompter.h"
-#include "shell/store/Store.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "ledger/Prompter.h"
+#include "store/Store.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

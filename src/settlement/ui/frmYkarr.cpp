@@ -2,9 +2,9 @@
 
 #include "settlement/History.h"
 #include "settlement/ui/ResultGrid.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
-#include "shell/store/Store.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "store/Store.h"
 
 #include <QEvent>
 #include <QHeaderView>

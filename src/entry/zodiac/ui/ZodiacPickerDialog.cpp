@@ -1,7 +1,7 @@
 #include "entry/zodiac/ui/ZodiacPickerDialog.h"
 
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #include "entry/zuhe/ui/ZuheDialog.h"
 
 #include "model/Numbers.h"
-#include "shell/AppState.h"
-#include "shell/Ledger.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

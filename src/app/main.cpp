@@ -1,0 +1,63 @@
+#include "app/CommandLine.h"
+#include "app/ui/DialogPrompter.h"
+#include "app/ui/MainWindow.h"
+#include "app/ui/WheelFilter.h"
+#include "ledger/AccessHelp.h"
+#include "ledger/AppState.h"
+#include "ledger/Ledger.h"
+#include "store/SettingsStore.h"
+#include "store/Store.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+void nameTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Ostrevan"));
+    QCoreApplication::setApplicationVersion(ost::versionNumber());
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // --help and --version answer on the terminal, without a display.
+    if (argc > 1) {
+        QCoreApplication cli(argc, argv);
+        nameTheProgram();
+        if (const auto rc = ost::app::answerOnTerminal(QCoreApplication::arguments()))
+            return *rc;
+    }
+
+    QApplication app(argc, argv);
+    nameTheProgram();
+    ost::installWheelScrolling(&app);
+
+    ost::DialogPrompter prompter;
+    ost::Store store(ost::Store::defaultDataFolder());
+    if (!store.open()) {
+        QMessageBox::critical(nullptr, QStringLiteral("数据文件错误"),
+                              store.error() + QStringLiteral("\n程序将退出。"));
+        return 1;
+    }
+    ost::SettingsStore settings(ost::SettingsStore::defaultFolder());
+    ost::AppState state;
+    ost::Ledger ledger(state, store, settings, prompter);
+
+    ost::MainWindow window(ledger);
+    prompter.setParent(&window);
+    if (!window.startUp())
+        return 1;
+    window.show();
+    // For measuring the start-up only: with OSTREVAN_EXIT_WHEN_SHOWN set, the
+    // program says "window shown" and leaves once the shown window is painted.
+    if (qEnvironmentVariableIsSet("OSTREVAN_EXIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, [] {
+            std::fputs("window shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    return app.exec();
+}

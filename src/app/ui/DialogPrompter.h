@@ -1,0 +1,24 @@
+#pragma once
+// The operator's answers through Qt's modal dialogs.
+
+#include "ledger/Prompter.h"
+
+class QWidget;
+
+namespace ost {
+
+class DialogPrompter : public Prompter {
+public:
+    explicit DialogPrompter(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText, bool secret) override;
+    void message(const QString& text, const QString& title, MsgIcon icon) override;
+    bool confirm(const QString& text, const QString& title, MsgIcon icon) override;
+
+private:
+    QWidget* parent_;
+};
+
+} // namespace ost

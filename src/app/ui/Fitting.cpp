@@ -1,0 +1,78 @@
+#include "app/ui/Fitting.h"
+
+#include <cmath>
+
+namespace ost {
+
+WindowFit fitWindow(const QRect& window, const QRect& workArea)
+{
+    WindowFit fit;
+    fit.window = window;
+    if (workArea.isEmpty() || window.isEmpty())
+        return fit;
+    fit.ky = float(workArea.height()) / float(window.height());
+    fit.kx = float(workArea.width()) / float(window.width());
+    if (workArea.width() != window.width()) {
+        fit.window.moveLeft(workArea.left());
+        fit.window.setWidth(workArea.width());
+    }
+    if (workArea.height() != window.height()) {
+        fit.window.moveTop(workArea.top());
+        fit.window.setHeight(workArea.height());
+    }
+    return fit;
+}
+
+void ControlScaler::place(QWidget* control, ControlKind kind, const QRect& design)
+{
+    if (!control)
+        return;
+    control->setGeometry(design);
+    const Entry e{control, kind, design, -1.0};
+    if (auto it = index_.constFind(control); it != index_.constEnd()) {
+        entries_[*it] = e;
+        return;
+    }
+    index_.insert(control, entries_.size());
+    entries_.push_back(e);
+}
+
+void ControlScaler::scale(float kx, float ky)
+{
+    // The design font is the one a control has when it is first scaled.
+    for (Entry& e : entries_)
+        if (e.pointSize < 0 && e.control)
+            e.pointSize = e.control->font().pointSizeF();
+    const auto sx = [kx](int v) { return int(std::lround(float(v) * kx)); };
+    const auto sy = [ky](int v) { return int(std::lround(float(v) * ky)); };
+    for (const Entry& e : entries_) {
+        QWidget* w = e.control.data();
+        if (!w)
+            continue;
+        if (e.kind == ControlKind::Option) {
+            w->setGeometry(e.design);
+            continue;
+        }
+        w->setGeometry(sx(e.design.x()), sy(e.design.y()), sx(e.design.width()),
+                       sy(e.design.height()));
+        if ((e.kind == ControlKind::ComboBox || e.kind == ControlKind::TextBox) && e.pointSize > 0) {
+            QFont f = w->font();
+            f.setPointSizeF(e.pointSize * qreal(kx));
+            w->setFont(f);
+        }
+    }
+}
+
+QRect ControlScaler::designGeometry(const QWidget* control) const
+{
+    const auto it = index_.constFind(control);
+    return it == index_.constEnd() ? QRect() : entries_[*it].design;
+}
+
+qreal ControlScaler::designPointSize(const QWidget* control) const
+{
+    const auto it = index_.constFind(control);
+    return it == index_.constEnd() ? -1.0 : entries_[*it].pointSize;
+}
+
+} // namespace ost

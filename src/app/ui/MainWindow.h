@@ -1,0 +1,320 @@
+#pragma once
+// The main window: the board of numbers and items, the entry frame with the
+// keypad, the kind filters, the posting list, the ranking grid, the four result
+// panels, the fill-in sheet, the menu bar and the pop-up menus. The window is
+// laid out at a fixed design size and fitted to the screen's work area when it
+// loads. The rules behind it live in the core: the window hands each click, key
+// and box change to its handler there and redraws what the handler leaves in
+// the state when the ledger asks it to (LedgerView).
+
+#include "display/KindFilters.h"
+#include "display/PostingList.h"
+#include "display/print/Opener.h"
+#include "exposure/Exposure.h"
+#include "quickpost/QuickPost.h"
+#include "ledger/Ledger.h"
+#include "app/ui/Fitting.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QSet>
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTabBar;
+class QTableView;
+class QTableWidget;
+
+namespace ost {
+
+class ResultBarTile;
+
+class MainWindow : public QMainWindow, public LedgerView {
+    Q_OBJECT
+public:
+    // The window as designed, in pixels; the load step fits it to the work area.
+    static QRect designRect() { return QRect(0, 0, 1280, 720); }
+
+    explicit MainWindow(Ledger& ledger, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs the start-up; false when the program must end.
+    bool startUp();
+
+    // Puts the window and every control back to the design and fits them to a
+    // work area: the window's place, then each control scaled by its kind.
+    void fitToWorkArea(const QRect& workArea);
+    float kx() const { return kx_; }
+    float ky() const { return ky_; }
+    const ControlScaler& scaler() const { return scaler_; }
+
+    // Copies the states of the entry and filter boxes into the shared flags.
+    void copyBoxesToFlags();
+
+    // The window's keyboard entry: keys typed on the window itself and those that
+    // the tab strips, the keypad, the option and kind boxes, the buttons and the
+    // posting list hand on.
+    virtual void formKeyPress(QChar key);
+
+    // LedgerView
+    void showPostingList() override;
+    void showComputation() override;
+    void showSwitches() override;
+    void showZodiacNames() override;
+    void showCustomers() override;
+    void showSelection() override;
+    void showEntry() override;
+    void jineXianshi() override;
+    void popupAmountMenu() override;
+    void popupPtxMenu() override;
+
+    // The add dialog, modal; a name typed in the customer box comes with it.
+    virtual void showAddDialog(const QString& name = QString());
+
+    // The posting picked by the last right click on the posting list.
+    const PostingPick& pickedPosting() const { return picked_; }
+    // The order of the last click on the ranking grid (true: the best first).
+    bool peiFuDesc() const { return bolPeiFuDesc_; }
+
+    // The controls, each array indexed as the items it stands for (unused
+    // indexes stay null).
+    struct Controls {
+        // Board.
+        std::array<QLabel*, 50> lblNum{};     // 1..49 number tiles
+        std::array<QCheckBox*, 50> chkNum{};  // 1..49 tick boxes on the tiles
+        std::array<QLabel*, 50> lblYa{};      // 0..49 staked per number, 0 the total
+        std::array<QLabel*, 50> lblKai{};     // 1..49 result per number
+        std::array<QLabel*, 13> lblSx{};      // 1..12 zodiac names
+        std::array<QLabel*, 13> lblSxJin{};   // 1..12 staked per zodiac
+        std::array<QLabel*, 4> lblBs{};       // 1..3
+        std::array<QLabel*, 7> lblBsDS{};     // 1..6
+        std::array<QLabel*, 7> lblBsDX{};     // 1..6
+        std::array<QLabel*, 5> lblDxDs{};     // 1..4
+        std::array<QLabel*, 3> lblDx{};       // 1..2
+        std::array<QLabel*, 3> lblDs{};       // 1..2
+        std::array<QLabel*, 3> lblHeDs{};     // 1..2
+        std::array<QLabel*, 7> lblDuoXiao{};  // 4..6
+        std::array<QLabel*, 5> lblPtlXiao{};  // 2..4
+        QLabel* lblPtx = nullptr;
+        QLabel* lblPtXiao = nullptr;
+        // Result figures.
+        QLabel* lblZdlr = nullptr;
+        QLabel* lblZxlr = nullptr;
+        QLabel* lblPjlr = nullptr;
+        QLabel* lblYm = nullptr;
+        QLabel* lblHeji = nullptr;
+        QLabel* lblHeshui = nullptr;
+
+        // Entry frame.
+        QGroupBox* Frame2 = nullptr;
+        QComboBox* Combo1 = nullptr;
+        QLineEdit* Text1 = nullptr;
+        QLineEdit* Text2 = nullptr;
+        std::array<QPushButton*, 11> cmdNum{}; // 0..9, 10 = "00"
+        QPushButton* cmdNumOK = nullptr;
+        std::array<QRadioButton*, 2> Option3{};
+        std::array<QRadioButton*, 2> Option2{};
+        QCheckBox* Check1 = nullptr;
+        QCheckBox* Check4 = nullptr;
+        QPushButton* Command5 = nullptr;
+        QPushButton* Command6 = nullptr;
+        QPushButton* Command7 = nullptr;
+        QPushButton* Command8 = nullptr;
+        QPushButton* Command9 = nullptr;
+        QPushButton* Command10 = nullptr;
+        QPushButton* Command11 = nullptr;
+        QPushButton* Command12 = nullptr;
+        QTableWidget* MSFlexGrid2 = nullptr; // ranking grid: row 0 of the design is the header
+
+        // Kind filters.
+        QGroupBox* Frame1 = nullptr;
+        QCheckBox* chkTm = nullptr;
+        QCheckBox* chkSx = nullptr;
+        QCheckBox* chkPtx = nullptr;
+        QCheckBox* chkPtlx = nullptr;
+        QCheckBox* chkBs = nullptr;
+        QCheckBox* chkBsDs = nullptr;
+        QCheckBox* chkBsDx = nullptr;
+        QCheckBox* chkDx = nullptr;
+        QCheckBox* chkDxDs = nullptr;
+        QCheckBox* chkDs = nullptr;
+        QCheckBox* chkHeds = nullptr;
+        QCheckBox* chkDuoXiao = nullptr;
+        QCheckBox* Check2 = nullptr;
+        QCheckBox* Check3 = nullptr;
+        std::array<QRadioButton*, 3> Option1{};
+        QPushButton* Command1 = nullptr;
+
+        // Posting list.
+        QTableView* MSFlexGrid1 = nullptr;
+        PostingListModel* postingModel = nullptr;
+
+        // Tab strips and result panels.
+        QTabBar* TabStrip1 = nullptr;
+        QTabBar* TabStrip2 = nullptr;
+        std::array<QFrame*, 4> PicCe{};
+        std::array<QLabel*, 51> lblCe{};        // 0 "总计", 1..49, 50 the total
+        std::array<ResultBarTile*, 50> PicRect{}; // 1..49 result bars
+        std::array<QLabel*, 57> lblMai{};       // 0..50 and 56
+        std::array<QLabel*, 13> lblMaiPtx{};    // 0 the heading, 1..12
+        std::array<QLabel*, 13> lblMaiPtxName{}; // 1..12
+        std::array<QLabel*, 5> lblMaiPtlx{};    // 2..4
+        std::array<QLabel*, 51> lblMaiPer{};    // 1..49, 50 the total
+        QPushButton* Command4 = nullptr;        // "打印(&P)"
+        QPushButton* Command13 = nullptr;       // "按照推荐抛售(&L)" on the third panel
+        QPushButton* Command14 = nullptr;       // "抛售列表打印(&P)"
+        QPushButton* Command15 = nullptr;       // "按照推荐抛售(&L)" on the fourth panel
+
+        // Fill-in sheet.
+        QFrame* Picture1 = nullptr;
+        std::array<QLineEdit*, 50> txtInNum{};  // 1..49
+        std::array<QLineEdit*, 13> txtInSx{};   // 1..12
+        std::array<QLabel*, 13> lblInSx{};      // 1..12
+        std::array<QLineEdit*, 4> txtInBose{};  // 1..3
+        std::array<QLineEdit*, 7> txtInBsDS{};  // 1..6
+        std::array<QLineEdit*, 7> txtInBsDX{};  // 1..6
+        std::array<QLineEdit*, 5> txtInDxDs{};  // 1..4
+        std::array<QLineEdit*, 3> txtInDx{};    // 1..2
+        std::array<QLineEdit*, 3> txtInDs{};    // 1..2
+        std::array<QLineEdit*, 3> txtInHeDs{};  // 1..2
+        QCheckBox* Check6 = nullptr;            // the sheet's "每码"
+        QCheckBox* Check5 = nullptr;            // the sheet's "集合散列"
+        QPushButton* Command3 = nullptr;        // "确认上列填单"
+
+        // Menus.
+        QMenu* mnuWeishu = nullptr; // "填单输入位数设定(&U)", only with the fill-in sheet
+        QAction* mnuIgnore = nullptr;
+        QAction* mnuSxHm = nullptr;
+        QAction* mnuTyjs = nullptr;
+        std::array<QAction*, 3> mnuJqw{};
+        QAction* mnuQuit = nullptr;
+        QAction* nnuNew = nullptr;
+        QMenu* mnuCusmsg = nullptr;
+        QMenu* mnuPt = nullptr;
+        std::array<QAction*, 13> mnuPtx{};      // 1..12
+        QMenu* mnuXZ = nullptr;
+        std::array<QAction*, 33> mnuXiazhu{};   // 0..32
+        QMenu* mnuMang = nullptr;
+    };
+    Controls& ui() { return ui_; }
+
+    // The amounts of the amount menu, in menu order.
+    static const std::array<std::int32_t, kQuickAmountCount>& menuAmounts(); // the amount menu's entries
+
+    // The kind box of a kind.
+    QCheckBox* kindBox(KindBox box) const;
+
+    // lists and exchange workbook (MainWindowExport.cpp): how written files are
+    // opened, the import's file chooser (data folder -> chosen path, "" when
+    // cancelled) and the clipboard; tests replace them.
+    struct ExportHooks {
+        Opener open;
+        std::function<QString(const QString& folder)> chooseWorkbook;
+        std::function<void(const QString& text)> toClipboard;
+    };
+    ExportHooks& exportHooks() { return exportHooks_; }
+private:
+    void wireExports();
+    ExportHooks exportHooks_;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    quint64 listedGeneration_ = ~quint64(0); // stake-row generation of the last list fill
+    void buildMenus();
+    void buildPopupMenus();
+    void buildBoard(QWidget* area);
+    void buildFigures(QWidget* area);
+    void buildEntryFrame(QWidget* area);
+    void buildFilterFrame(QWidget* area);
+    void buildPostingList(QWidget* area);
+    void buildResultPanels(QWidget* area);
+    void buildSheet(QWidget* area);
+    void buildTabStrips(QWidget* area);
+    void formLoad();
+
+    void tabStrip1Click(int index);
+    void tabStrip2Click(int index);
+
+    // Wiring of the controls to their handlers (MainWindowWiring.cpp).
+    void wireBoard();
+    void wireEntry();
+    void wireFilters();
+    void wireLists();
+
+    // quick-amount posting
+    void wireQuickPost(); // the amount menu's entries (MainWindowQuick.cpp)
+
+    // bet maintenance
+    void wireMaintenance();
+    // A mouse handler for a board control: on the button's release, or on its
+    // press when onPress is set. The control's own handling of the button is eaten.
+    void onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, bool onPress = false);
+    // Keys typed on these controls are handed to the keyboard entry.
+    void forwardKeys(std::initializer_list<QWidget*> controls);
+    bool keyToEntry(QKeyEvent* event);
+    void combo1Validate();
+    void command1Click();
+    void option1MouseUp(int preset);
+    void postingListMouseUp(const QPoint& globalPos);
+    void fillRanking(const std::vector<RankRow>& rows);
+    void showFigures(const Exposure& e);
+    static void postingListWidths(QTableView* view);
+
+    // fill-in sheet and combination picker (MainWindowSheet.cpp)
+    void wireSheet();
+
+    // Names a control, puts it at its design place and records it for the scaling.
+    template <typename W>
+    W* placed(W* control, const QString& name, ControlKind kind, const QRect& r)
+    {
+        control->setObjectName(name);
+        scaler_.place(control, kind, r);
+        return control;
+    }
+    // Control factories over placed().
+    QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& r);
+    QLabel* addBoxLabel(QWidget* parent, const QString& name, const QRect& r);
+    QPushButton* addButton(QWidget* parent, const QString& name, const QString& text, const QRect& r);
+    QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& text, const QRect& r,
+                        bool checked);
+    QRadioButton* addOption(QWidget* parent, const QString& name, const QString& text, const QRect& r);
+    QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& title, const QRect& r);
+    QFrame* addPicture(QWidget* parent, const QString& name, const QRect& r);
+    QLineEdit* addText(QWidget* parent, const QString& name, const QRect& r);
+    // Number cells 1..49 and the total (values[1..50]); returns the total's caption.
+    QLabel* addNumberCells(QWidget* parent, const QString& prefix, QLabel** values,
+                           const QString& totalCaptionName, const QPoint& origin, int rowStep,
+                           int captionW, int valueW);
+
+    Ledger& ledger_;
+    Controls ui_;
+    ControlScaler scaler_;
+    float kx_ = 1.0f;
+    float ky_ = 1.0f;
+
+    struct MouseHandler {
+        std::function<void(Qt::MouseButton)> handler;
+        bool onPress = false;
+    };
+    QHash<QObject*, MouseHandler> mouse_;
+    QSet<QObject*> keyForwarders_;
+    PostingPick picked_;
+    bool bolPeiFuDesc_ = false;
+};
+
+} // namespace ost

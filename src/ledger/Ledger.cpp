@@ -1,0 +1,356 @@
+#include "ledger/Ledger.h"
+
+#include "exposure/Computation.h"
+#include "model/Amount.h"
+#include "model/Numbers.h"
+#include "ledger/Passwords.h"
+#include "ledger/Prompter.h"
+#include "store/SettingsStore.h"
+#include "store/Db.h"
+#include "store/Store.h"
+
+#include <QDate>
+#include <QSqlRecord>
+
+namespace ost {
+
+namespace {
+const QString kTumvec = QStringLiteral("Tumvec");
+const QString kQelvar = QStringLiteral("Qelvar");
+const QString kCustom = QStringLiteral("Custom");
+const QString kMissing = QStringLiteral("\x01");
+
+const QString kAdminPrompt = QStringLiteral("请输入超级系统管理员密码：");
+const QString kAdminTitle = QStringLiteral("密码输入");
+const QString kAdminWrong = QStringLiteral("超级系统管理员密码不不正确，退出设置");
+const QString kInputError = QStringLiteral("输入错误");
+const QString kNeedNumber = QStringLiteral("请输入数字");
+
+// A missing key gives the default; a value that does not convert leaves the
+// variable as it was.
+template <typename T>
+void readWhole(const SettingsStore& s, const char* key, T def, T& target)
+{
+    const QString text = s.value(kTumvec, kCustom, QString::fromLatin1(key), kMissing);
+    if (text == kMissing) {
+        target = def;
+        return;
+    }
+    const auto v = parseNumber(text);
+    if (!v)
+        return;
+    if constexpr (sizeof(T) == 2) {
+        if (auto i = toInt16(*v))
+            target = *i;
+    } else {
+        if (auto i = toInt32(*v))
+            target = *i;
+    }
+}
+
+int currentYear() { return QDate::currentDate().year(); }
+} // namespace
+
+Ledger::Ledger(AppState& state, Store& store, SettingsStore& settings, Prompter& prompter)
+    : st_(state), store_(store), settings_(settings), prompter_(prompter)
+{
+}
+
+// --- switches -------------------------------------------------------------
+
+void Ledger::readSwitch(const char* section, bool& flag)
+{
+    const QString text = settings_.value(kQelvar, QString::fromLatin1(section),
+                                         QStringLiteral("Default"), QStringLiteral("True"))
+                             .trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        flag = true;
+    else if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        flag = false;
+    else if (const auto v = parseNumber(text))
+        flag = *v != 0;
+    view().showSwitches();
+}
+
+bool Ledger::writeSwitch(const char* section, bool value)
+{
+    return settingsSaved(settings_.setValue(kQelvar, QString::fromLatin1(section),
+                                            QStringLiteral("Default"),
+                                            value ? QStringLiteral("True") : QStringLiteral("False")));
+}
+
+bool Ledger::settingsSaved(bool written)
+{
+    if (!written)
+        prompter_.message(QStringLiteral("设置保存失败，原设置未改动。"), QStringLiteral("保存设置"),
+                          MsgIcon::Warning);
+    return written;
+}
+
+void Ledger::SxRHmCkd() { readSwitch("SXRHM", st_.bolSxRHm); }
+void Ledger::Ign49Ckd() { readSwitch("Ign49", st_.bolIgn49); }
+void Ledger::Szty() { readSwitch("Szty", st_.bolSzty); }
+
+// --- start-up ---------------------------------------------------------------
+
+void Ledger::readAdmin()
+{
+    st_.AdimPsw.clear();
+    st_.adimReadable = false;
+    auto q = db::select(store_.ureg(), QStringLiteral("SELECT Password FROM Adim ORDER BY rowid LIMIT 1"));
+    if (!q)
+        return;
+    st_.adimReadable = true;
+    if (q->next() && !q->value(0).isNull())
+        st_.AdimPsw = q->value(0).toString();
+}
+
+bool Ledger::startUp(const std::function<bool()>& login)
+{
+    // A data folder the program cannot write is told at once, not at the first posting.
+    if (!store_.writable())
+        prompter_.message(QStringLiteral("数据文件夹只读，无法下注。"), QStringLiteral("数据文件"),
+                          MsgIcon::Warning);
+
+    // Steps 1 and 2: the switches (the window has loaded already).
+    SxRHmCkd();
+    Ign49Ckd();
+    Szty();
+
+    // Steps 3 and 4: the access-control store and the super-administrator password.
+    readAdmin();
+
+    // Steps 5 and 6: an operator must log in when dbProc's User holds a row
+    // (or cannot be read).
+    const qint64 users = db::rowCount(store_.proc(), QStringLiteral("User"));
+    st_.loginRequired = users != 0;
+    if (st_.loginRequired && !(login && login()))
+        return false;
+
+    // Steps 8 and 9: the year and the limits.
+    readWhole<std::int16_t>(settings_, "Year", std::int16_t(currentYear()), st_.Year);
+    readWhole<std::int32_t>(settings_, "XianE", 50000, st_.XianE);
+    readWhole<std::int32_t>(settings_, "PtXianE", 50000, st_.PtXianE);
+    readWhole<std::int32_t>(settings_, "PtlXianE", 50000, st_.PtlXianE);
+    readWhole<std::int32_t>(settings_, "XianEPer", 500, st_.XianEPer);
+
+    // Step 10: the register in its own order; the first customer is current.
+    st_.customers.clear();
+    db::forEachRow(store_.main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+        const QVariant v = r.value(QStringLiteral("Name"));
+        if (!v.isNull())
+            st_.customers << v.toString();
+        return true;
+    });
+    st_.CusName = st_.customers.isEmpty() ? QString() : st_.customers.first();
+
+    // Steps 11 and 12: the digit limits and the precision.
+    readWhole<std::int16_t>(settings_, "WsBsDxds", 5, st_.WsBsDxds);
+    readWhole<std::int16_t>(settings_, "WsDxds", 5, st_.WsDxds);
+    readWhole<std::int16_t>(settings_, "WsMa", 5, st_.WsMa);
+    readWhole<std::int16_t>(settings_, "WsSx", 5, st_.WsSx);
+    readWhole<std::int16_t>(settings_, "TzJq", 0, st_.TzJq);
+    st_.JqFormat = jqFormatFor(st_.TzJq);
+    if (st_.JqFormat.isEmpty())
+        st_.JqFormat = QStringLiteral("0"); // amounts still format with no precision ticked
+
+    // Step 13: the current customer's odds and rebates.
+    st_.odds = readOdds(settings_, st_.CusName);
+    view().showCustomers();
+
+    // Steps 14 and 15: the zodiac names (the colour table is built in).
+    st_.SxName = buildSxNames(st_.Year);
+    view().showZodiacNames();
+    view().showSwitches();
+
+    // The stake rows in memory for the computation.
+    mirror_.load(store_.main());
+
+    // Step 16: the first computation and display.
+    refreshByView();
+    return true;
+}
+
+void Ledger::loadCustomer(const QString& name)
+{
+    st_.CusName = name;
+    st_.odds = readOdds(settings_, name);
+}
+
+// --- computation and list, by view --------------------------------------------
+
+void Ledger::Jisuan()
+{
+    exposure::Jisuan(st_, mirror_, settings_, store_.main());
+    view().showComputation();
+}
+
+void Ledger::JisuanCustom()
+{
+    exposure::JisuanCustom(st_, mirror_, settings_, store_.main());
+    view().showComputation();
+}
+void Ledger::XianShiFlex() { view().showPostingList(); }
+void Ledger::XianShiFlexCustom() { view().showPostingList(); }
+
+void Ledger::recompute()
+{
+    if (st_.bolCustomView)
+        JisuanCustom();
+    else
+        Jisuan();
+}
+
+void Ledger::refreshByView()
+{
+    recompute();
+    listByView();
+}
+
+void Ledger::computeByView()
+{
+    if (st_.bolCustomView)
+        exposure::JisuanCustom(st_, mirror_, settings_, store_.main());
+    else
+        exposure::Jisuan(st_, mirror_, settings_, store_.main());
+}
+
+void Ledger::showRefreshed()
+{
+    view().showComputation();
+    listByView();
+}
+
+void Ledger::listByView()
+{
+    if (st_.bolCustomView)
+        XianShiFlexCustom();
+    else
+        XianShiFlex();
+}
+
+// --- settings menus --------------------------------------------------------------
+
+bool Ledger::superAdminCheck()
+{
+    if (st_.adimReadable && st_.AdimPsw.isEmpty())
+        return true;
+    bool ok = false;
+    if (st_.adimReadable) {
+        const auto answer = prompter_.inputBox(kAdminPrompt, kAdminTitle, QString(), true);
+        ok = answer && verifyPassword(st_.AdimPsw, *answer);
+    }
+    if (!ok)
+        prompter_.message(kAdminWrong, kInputError);
+    return ok;
+}
+
+void Ledger::mnuIgnoreClick()
+{
+    if (!writeSwitch("Ign49", !st_.bolIgn49))
+        return;
+    st_.bolIgn49 = !st_.bolIgn49;
+    Ign49Ckd();
+}
+
+void Ledger::mnuSxHmClick()
+{
+    if (!writeSwitch("SXRHM", !st_.bolSxRHm))
+        return;
+    st_.bolSxRHm = !st_.bolSxRHm;
+    SxRHmCkd();
+}
+
+void Ledger::mnuTyjsClick()
+{
+    if (!writeSwitch("Szty", !st_.bolSzty))
+        return;
+    st_.bolSzty = !st_.bolSzty;
+    Szty();
+}
+
+void Ledger::mnuJqwClick(int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    if (!settingsSaved(settings_.setValue(kTumvec, kCustom, QStringLiteral("TzJq"), QString::number(index))))
+        return;
+    st_.TzJq = std::int16_t(index);
+    st_.JqFormat = jqFormatFor(index);
+    view().showSwitches();
+}
+
+void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limit, bool redisplay)
+{
+    if (!superAdminCheck())
+        return;
+    const auto answer = prompter_.inputBox(prompt, QStringLiteral("设置限额"), QString::number(limit));
+    if (!answer || answer->isEmpty())
+        return;
+    const auto v = parseNumber(*answer);
+    const auto whole = v ? toInt32(*v) : std::nullopt;
+    if (!whole) {
+        prompter_.message(kNeedNumber, kInputError);
+        return;
+    }
+    if (!settingsSaved(settings_.setValue(kTumvec, kCustom, QString::fromLatin1(key), QString::number(*whole))))
+        return;
+    limit = *whole;
+    if (redisplay)
+        refreshByView();
+    else
+        recompute();
+}
+
+void Ledger::mnuMaxClick() { askLimit(QStringLiteral("请输入亏损最大限额："), "XianE", st_.XianE, false); }
+void Ledger::mnuPtMaxClick() { askLimit(QStringLiteral("请输入亏损最大限额："), "PtXianE", st_.PtXianE, false); }
+void Ledger::mnuPtlMaxClick() { askLimit(QStringLiteral("请输入亏损最大限额："), "PtlXianE", st_.PtlXianE, false); }
+void Ledger::mnuMaxPerClick() { askLimit(QStringLiteral("请输入单码最大限额："), "XianEPer", st_.XianEPer, true); }
+
+void Ledger::askDigits(const char* key, std::int16_t& digits)
+{
+    if (!superAdminCheck())
+        return;
+    const auto answer = prompter_.inputBox(QStringLiteral("请输入输入位数最值："),
+                                           QStringLiteral("设置输入位数最值"), QString::number(digits));
+    if (!answer || answer->isEmpty())
+        return;
+    const auto v = parseNumber(*answer);
+    const auto whole = v ? toInt16(*v) : std::nullopt;
+    if (!whole) {
+        prompter_.message(kNeedNumber, kInputError);
+        return;
+    }
+    if (!settingsSaved(settings_.setValue(kTumvec, kCustom, QString::fromLatin1(key), QString::number(*whole))))
+        return;
+    digits = *whole;
+}
+
+void Ledger::mnuWsMaClick() { askDigits("WsMa", st_.WsMa); }
+void Ledger::mnuWsSxClick() { askDigits("WsSx", st_.WsSx); }
+void Ledger::mnuWsDxdsClick() { askDigits("WsDxds", st_.WsDxds); }
+void Ledger::mnuWsBsDxdsClick() { askDigits("WsBsDxds", st_.WsBsDxds); }
+
+void Ledger::mnuYearSetClick()
+{
+    if (!superAdminCheck())
+        return;
+    const auto answer = prompter_.inputBox(QStringLiteral("请输入年份（2000~2099），生肖将作相应变化："),
+                                           QStringLiteral("设置年份"), QString::number(currentYear()));
+    if (!answer || answer->isEmpty())
+        return;
+    const auto v = parseNumber(*answer);
+    if (!v) {
+        prompter_.message(kNeedNumber, kInputError);
+        return;
+    }
+    if (!(*v > 999 && *v < 3000)) {
+        prompter_.message(QStringLiteral("请输入正确的年份"), kInputError);
+        return;
+    }
+    const auto year = std::int16_t(roundHalfEven(*v));
+    if (settingsSaved(settings_.setValue(kTumvec, kCustom, QStringLiteral("Year"), QString::number(year))))
+        st_.Year = year;
+}
+
+} // namespace ost

@@ -1,0 +1,178 @@
+#include "store/Db.h"
+
+#include "store/Sqlite.h"
+
+#include <sqlite3.h>
+
+#include <QSqlError>
+#include <cmath>
+#include <QStringList>
+
+namespace ost::db {
+
+namespace {
+QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+bool prepareAndBind(QSqlQuery& q, const QString& sql, const Binds& binds)
+{
+    if (!q.prepare(sql))
+        return false;
+    for (int i = 0; i < int(binds.size()); ++i)
+        q.bindValue(i, binds[i]);
+    return true;
+}
+} // namespace
+
+bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error)
+{
+    QSqlQuery q(db);
+    QString sql;
+    if (row.empty()) {
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));
+    } else {
+        QStringList cols, marks;
+        for (const auto& [col, val] : row) {
+            cols << quoted(col);
+            marks << QStringLiteral("?");
+        }
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoted(table), cols.join(u','), marks.join(u','));
+    }
+    if (!q.prepare(sql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    int i = 0;
+    for (const auto& [col, val] : row)
+        q.bindValue(i++, val);
+    if (!q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QSqlRecord> lastRow(QSqlDatabase& db, const QString& table)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(quoted(table))))
+        return std::nullopt;
+    if (!q.next())
+        return std::nullopt;
+    return q.record();
+}
+
+bool forEachRow(QSqlDatabase& db, const QString& table,
+                const std::function<bool(const QSqlRecord&)>& visit)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoted(table))))
+        return false;
+    while (q.next())
+        if (!visit(q.record()))
+            break;
+    return true;
+}
+
+std::optional<QSqlQuery> select(QSqlDatabase& db, const QString& sql, const Binds& binds)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!prepareAndBind(q, sql, binds) || !q.exec())
+        return std::nullopt;
+    return q;
+}
+
+bool exec(QSqlDatabase& db, const QString& sql, const Binds& binds, QString* error)
+{
+    QSqlQuery q(db);
+    if (!prepareAndBind(q, sql, binds) || !q.exec()) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+QVariant scalar(QSqlDatabase& db, const QString& sql, const Binds& binds, const QVariant& def)
+{
+    auto q = select(db, sql, binds);
+    if (!q || !q->next())
+        return def;
+    return q->value(0);
+}
+
+qint64 rowCount(QSqlDatabase& db, const QString& table)
+{
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(table)), {}, -1)
+        .toLongLong();
+}
+
+std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid)
+{
+    // One counter row per table: the edits so far and the rowids watched.
+    const QString literal = u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\'';
+    const QString counter = QStringLiteral("(SELECT upto FROM ost_edits WHERE tbl = %1)").arg(literal);
+    const QString trigger = QStringLiteral(
+        "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3 WHEN %4 BEGIN "
+        "UPDATE ost_edits SET n = n + 1 WHERE tbl = %5; END");
+    const bool installed =
+        exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits "
+                                "(tbl TEXT PRIMARY KEY, n INTEGER NOT NULL, upto INTEGER NOT NULL)"))
+        && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0)"), {table})
+        && exec(db, trigger.arg(quoted(QStringLiteral("ost_deleted_") + table), QStringLiteral("DELETE"),
+                                quoted(table), QStringLiteral("old.rowid <= ") + counter, literal))
+        && exec(db, trigger.arg(quoted(QStringLiteral("ost_changed_") + table), QStringLiteral("UPDATE"),
+                                quoted(table),
+                                QStringLiteral("old.rowid <= %1 OR new.rowid <= %1").arg(counter), literal));
+    if (!installed)
+        return std::nullopt;
+    const QVariant edits = scalar(db, QStringLiteral("SELECT n FROM temp.ost_edits WHERE tbl = ?"), {table});
+    const QVariant data = scalar(db, QStringLiteral("PRAGMA data_version"));
+    const QVariant schema = scalar(db, QStringLiteral("PRAGMA schema_version"));
+    if (!edits.isValid() || !data.isValid() || !schema.isValid()
+        || !exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ? WHERE tbl = ?"), {upToRowid, table}))
+        return std::nullopt;
+    return EditMark{edits.toLongLong(), data.toLongLong(), schema.toLongLong()};
+}
+
+bool inTransaction(const QSqlDatabase& db)
+{
+    sqlite3* const handle = sqliteHandle(db);
+    return handle && sqlite3_get_autocommit(handle) == 0;
+}
+
+Transaction::Transaction(QSqlDatabase& db) : db_(db)
+{
+    if (inTransaction(db_))
+        joined_ = true;
+    else
+        started_ = db_.transaction();
+}
+
+Transaction::~Transaction()
+{
+    if (started_ && !done_)
+        db_.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (joined_ && !done_) {
+        done_ = true;
+        return true;
+    }
+    if (!started_ || done_)
+        return false;
+    done_ = true;
+    if (db_.commit())
+        return true;
+    db_.rollback();
+    return false;
+}
+
+} // namespace ost::db

@@ -1,0 +1,83 @@
+#pragma once
+// A small table-access layer over Qt Sql: append a row, read the last row, walk
+// a table in stored order, run bound-parameter statements, group writes into one
+// transaction. Table and column names come from the program itself; every value
+// is a bound parameter.
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace ost::db {
+
+using Row = std::vector<std::pair<QString, QVariant>>;
+using Binds = std::vector<QVariant>;
+
+// Appends one row: the named columns take the values, the others stay NULL (or
+// their default). Returns false (and the driver's text in *error) on failure.
+bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error = nullptr);
+
+// The last row in stored order (largest rowid), or nullopt for an empty table.
+std::optional<QSqlRecord> lastRow(QSqlDatabase& db, const QString& table);
+
+// Calls visit for each row of the table in stored order; stops early when visit
+// returns false. Returns false when the table could not be read.
+bool forEachRow(QSqlDatabase& db, const QString& table,
+                const std::function<bool(const QSqlRecord&)>& visit);
+
+// A forward-only SELECT with positional parameters ("?").
+std::optional<QSqlQuery> select(QSqlDatabase& db, const QString& sql, const Binds& binds = {});
+
+// UPDATE / DELETE / other statements with positional parameters.
+bool exec(QSqlDatabase& db, const QString& sql, const Binds& binds = {}, QString* error = nullptr);
+
+// The first column of the first row of a query, or def.
+QVariant scalar(QSqlDatabase& db, const QString& sql, const Binds& binds = {},
+                const QVariant& def = QVariant());
+
+qint64 rowCount(QSqlDatabase& db, const QString& table);
+
+// Tells whether a table kept the rows it had, as they were, since an earlier
+// look: the rows up to a rowid that this connection deleted or changed (counted
+// by a temporary trigger, installed on first use, that lives and dies with the
+// connection), the changes other connections committed to the file, and the
+// file's layout. Each look counts from then on the rows up to upToRowid; two
+// equal marks mean those rows are all still there as they were.
+struct EditMark {
+    qint64 edits = 0;
+    qint64 dataVersion = 0;
+    qint64 schemaVersion = 0;
+    bool operator==(const EditMark&) const = default;
+};
+std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid);
+
+// A group of writes that is stored whole or not at all: rolled back unless
+// commit() succeeds before the guard ends. A guard made while the connection is
+// already inside a transaction joins it: its writes are stored or undone with
+// the enclosing ones, and its commit() leaves the decision to the enclosing guard.
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase& db);
+    ~Transaction();
+    bool ok() const { return started_ || joined_; }
+    bool commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    QSqlDatabase& db_;
+    bool started_ = false;
+    bool joined_ = false;
+    bool done_ = false;
+};
+
+// Whether the connection is inside a transaction (false when it is not SQLite's).
+bool inTransaction(const QSqlDatabase& db);
+
+} // namespace ost::db

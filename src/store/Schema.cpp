@@ -1,0 +1,142 @@
+#include "store/Schema.h"
+
+namespace ost {
+
+namespace {
+const QString kText = QStringLiteral("TEXT");
+const QString kName = QStringLiteral("TEXT COLLATE NOCASE");
+const QString kInt = QStringLiteral("INTEGER");
+const QString kReal = QStringLiteral("REAL");
+const QString kBool = QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+
+ColumnDef c(const char* n, const QString& t) { return {QString::fromLatin1(n), t}; }
+
+void addRange(std::vector<ColumnDef>& cols, const char* prefix, int from, int to, const QString& t)
+{
+    for (int i = from; i <= to; ++i)
+        cols.push_back({QString::fromLatin1(prefix) + QString::number(i), t});
+}
+
+// Stake rows of the item tables: idx, Name, Time, items…, Meima, Huishui, Peilv, …
+TableDef itemTable(const char* table, const char* prefix, int firstItems, int laterItems)
+{
+    TableDef t{QString::fromLatin1(table), {c("idx", kInt), c("Name", kName), c("Time", kText)}};
+    addRange(t.columns, prefix, 1, firstItems, kReal);
+    t.columns.push_back(c("Meima", kBool));
+    t.columns.push_back(c("Huishui", kInt));
+    t.columns.push_back(c("Peilv", kInt));
+    addRange(t.columns, prefix, firstItems + 1, firstItems + laterItems, kReal);
+    t.columns.push_back(c("Sanlie", kBool));
+    return t;
+}
+
+std::vector<TableDef> buildMain()
+{
+    std::vector<TableDef> tables;
+    tables.push_back({QStringLiteral("Custom"), {c("Name", kName)}});
+    tables.push_back({QStringLiteral("XiaZu"),
+                      {c("idx", kInt), c("Name", kName), c("Time", kText), c("Bet", kText),
+                       c("Meima", kText), c("bolTm", kBool), c("bolSx", kBool), c("bolBs", kBool),
+                       c("bolDx", kBool), c("bolDs", kBool), c("bolHeDs", kBool),
+                       c("Sanlie", kText), c("hefen", kText), c("Money", kText),
+                       c("BeiZhu", kText), c("bolBsds", kBool), c("bolDxds", kBool),
+                       c("bolBsdx", kBool)}});
+    {
+        TableDef t{QStringLiteral("Tema"),
+                   {c("idl", kInt), c("Name", kName), c("Time", kText), c("Sanlie", kBool),
+                    c("Type", kInt), c("Meima", kBool), c("Huishui", kInt), c("Peilv", kInt)}};
+        addRange(t.columns, "num", 1, 49, kReal);
+        tables.push_back(t);
+    }
+    {
+        TableDef t{QStringLiteral("Shengxiao"),
+                   {c("idx", kInt), c("Name", kName), c("Time", kText), c("Sanlie", kBool),
+                    c("DuoXiao", kInt), c("Huishui", kInt), c("Peilv", kInt)}};
+        addRange(t.columns, "Sx", 1, 12, kReal);
+        t.columns.push_back(c("Meima", kBool));
+        t.columns.push_back(c("Huishui5", kInt));
+        t.columns.push_back(c("peilv5", kInt));
+        tables.push_back(t);
+    }
+    {
+        TableDef t{QStringLiteral("PtShengxiao"),
+                   {c("idx", kInt), c("Name", kName), c("Time", kText), c("Sanlie", kBool),
+                    c("DuoXiao", kInt), c("Huishui", kInt), c("Peilv", kInt)}};
+        addRange(t.columns, "Sx", 1, 12, kInt);
+        tables.push_back(t);
+    }
+    {
+        TableDef t{QStringLiteral("PtlShengxiao"), {c("idx", kInt), c("Name", kName), c("Time", kText)}};
+        addRange(t.columns, "S", 1, 4, kInt);
+        addRange(t.columns, "Sx", 2, 4, kInt);
+        t.columns.push_back(c("DuoXiao", kInt));
+        t.columns.push_back(c("Huishui", kInt));
+        t.columns.push_back(c("Peilv", kInt));
+        tables.push_back(t);
+    }
+    tables.push_back(itemTable("Bose", "Bs", 3, 0));
+    tables.push_back(itemTable("BoseDs", "Bs", 3, 3));
+    tables.push_back(itemTable("BoseDx", "Bs", 3, 3));
+    tables.push_back(itemTable("Daxiao", "Dx", 2, 0));
+    tables.push_back(itemTable("DxDs", "Dxds", 2, 2));
+    tables.push_back(itemTable("Danshuang", "Ds", 2, 0));
+    tables.push_back(itemTable("Hedanshuang", "Heds", 2, 0));
+    for (const char* name : {"Duijiang", "Lishi"})
+        tables.push_back({QString::fromLatin1(name),
+                          {c("Qihao", kInt), c("Kaijiang", kText), c("Name", kName),
+                           c("Xiazhu", kReal), c("Jiangjin", kInt), c("Huishui", kInt),
+                           c("Yingfu", kInt), c("Shuying", kInt)}});
+    tables.push_back({QStringLiteral("PeiFu"), {c("NUM", kInt), c("intPeiFu", kInt)}});
+    tables.push_back({QStringLiteral("Ykarr"), {c("num", kInt), c("yks", kInt)}});
+    return tables;
+}
+} // namespace
+
+QStringList TableDef::columnNames() const
+{
+    QStringList out;
+    for (const auto& col : columns)
+        out << col.name;
+    return out;
+}
+
+const std::vector<TableDef>& mainTables()
+{
+    static const std::vector<TableDef> tables = buildMain();
+    return tables;
+}
+
+const std::vector<TableDef>& procTables()
+{
+    static const std::vector<TableDef> tables = {
+        {QStringLiteral("User"), {c("Name", kName), c("Password", kText)}}};
+    return tables;
+}
+
+const std::vector<TableDef>& uregTables()
+{
+    static const std::vector<TableDef> tables = {
+        {QStringLiteral("User"), {c("Name", kName), c("Password", kText)}},
+        {QStringLiteral("Adim"), {c("Password", kText)}}};
+    return tables;
+}
+
+const TableDef* findTable(const std::vector<TableDef>& tables, const QString& name)
+{
+    for (const auto& t : tables)
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+const QStringList& stakeTableNames()
+{
+    static const QStringList names = {
+        QStringLiteral("Tema"), QStringLiteral("Shengxiao"), QStringLiteral("PtShengxiao"),
+        QStringLiteral("PtlShengxiao"), QStringLiteral("Bose"), QStringLiteral("BoseDs"),
+        QStringLiteral("BoseDx"), QStringLiteral("Daxiao"), QStringLiteral("DxDs"),
+        QStringLiteral("Danshuang"), QStringLiteral("Hedanshuang")};
+    return names;
+}
+
+} // namespace ost

@@ -1,0 +1,114 @@
+#include "store/Sqlite.h"
+
+#include <QByteArray>
+#include <QSqlDriver>
+#include <sqlite3.h>
+
+namespace ost::db {
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || !db.driver())
+        return nullptr;
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(h.constData());
+}
+
+namespace {
+// Binds one value the way Qt Sql's SQLite driver does for the types the
+// program binds; false for any other type.
+bool bindOne(sqlite3_stmt* st, int i, const QVariant& v)
+{
+    if (v.isNull())
+        return sqlite3_bind_null(st, i) == SQLITE_OK;
+    switch (v.metaType().id()) {
+    case QMetaType::QString: {
+        const QString s = v.toString();
+        return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * sizeof(char16_t)),
+                                   SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, i, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, i, v.toDouble()) == SQLITE_OK;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+Statement::Statement(sqlite3* handle, const QString& sql, const Binds& binds)
+{
+    if (!handle)
+        return;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK
+        || !stmt_) {
+        sqlite3_finalize(stmt_);
+        stmt_ = nullptr;
+        return;
+    }
+    for (int i = 0; i < int(binds.size()); ++i)
+        if (!bindOne(stmt_, i + 1, binds[i])) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            return;
+        }
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool Statement::next()
+{
+    if (!stmt_ || failed_)
+        return false;
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    failed_ = rc != SQLITE_DONE;
+    return false;
+}
+
+Statement::Type Statement::type(int col) const
+{
+    switch (sqlite3_column_type(stmt_, col)) {
+    case SQLITE_INTEGER: return Type::Integer;
+    case SQLITE_FLOAT: return Type::Float;
+    case SQLITE_TEXT: return Type::Text;
+    case SQLITE_BLOB: return Type::Blob;
+    default: return Type::Null;
+    }
+}
+
+std::int64_t Statement::integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+
+double Statement::real(int col) const { return sqlite3_column_double(stmt_, col); }
+
+std::u16string_view Statement::text16(int col) const
+{
+    const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt_, col));
+    const int bytes = sqlite3_column_bytes16(stmt_, col);
+    return p ? std::u16string_view(p, std::size_t(bytes) / sizeof(char16_t)) : std::u16string_view();
+}
+
+QVariant Statement::value(int col) const
+{
+    switch (type(col)) {
+    case Type::Integer: return QVariant(qlonglong(integer(col)));
+    case Type::Float: return QVariant(real(col));
+    case Type::Blob:
+        return QByteArray(static_cast<const char*>(sqlite3_column_blob(stmt_, col)),
+                          sqlite3_column_bytes(stmt_, col));
+    case Type::Null: return QVariant(QMetaType::fromType<QString>());
+    case Type::Text: break;
+    }
+    const std::u16string_view t = text16(col);
+    return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size()));
+}
+
+} // namespace ost::db

@@ -1,0 +1,55 @@
+#pragma once
+// Direct reads through SQLite's own interface on a connection opened by Qt Sql,
+// for the few reads too large for one QVariant per cell (the stake rows at
+// start-up, the posting list). Cells read here convert exactly as Qt Sql's
+// SQLite driver converts them.
+
+#include "store/Db.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ost::db {
+
+// The SQLite connection under an open connection of Qt's SQLite driver, or
+// nullptr when there is none (another driver, or a closed connection).
+sqlite3* sqliteHandle(const QSqlDatabase& db);
+
+// A prepared statement, finalized when it goes out of scope.
+class Statement {
+public:
+    // Prepares sql on the connection and binds the values; ok() tells whether
+    // both succeeded (a value of a type this layer does not bind fails it).
+    Statement(sqlite3* handle, const QString& sql, const Binds& binds = {});
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    // Steps to the next row: true for a row, false at the end or on failure
+    // (failed() tells which).
+    bool next();
+    bool failed() const { return failed_; }
+
+    // Cell readers for the current row.
+    enum class Type { Integer, Float, Text, Blob, Null };
+    Type type(int col) const;
+    std::int64_t integer(int col) const;
+    double real(int col) const;
+    // UTF-16 text of a cell, valid until the next call on this statement.
+    std::u16string_view text16(int col) const;
+    // The cell as Qt Sql gives it (a null QString for NULL).
+    QVariant value(int col) const;
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    bool failed_ = false;
+};
+
+} // namespace ost::db

@@ -1,0 +1,71 @@
+#pragma once
+// The three database files of the data folder: Galdorn.db (the ledger),
+// dbProc.db (its User rows decide whether an operator must log in) and Ureg
+// (operators and the super-administrator password). A missing file is made as
+// delivered; an existing file is never altered.
+
+#include "store/Schema.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+namespace ost {
+
+class Store {
+public:
+    // Whether new files can be made in a folder: a small file is made there and
+    // removed again.
+    static bool folderAcceptsFiles(const QString& folder);
+    using FolderProbe = bool (*)(const QString& folder);
+
+    // probe: asked of the data folder when the files are opened.
+    explicit Store(QString dataFolder, FolderProbe probe = &folderAcceptsFiles);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // The folder of the ledger: OSTREVAN_HOME when set; else the program's own
+    // folder when it already holds Galdorn.db (a folder set up as delivered);
+    // else Ostrevan in the user's data folder ($XDG_DATA_HOME, ~/.local/share),
+    // made on the first start.
+    static QString defaultDataFolder();
+    static QString dataFolderFor(const QString& home, const QString& programFolder,
+                                 const QString& userDataFolder);
+
+    static QString mainFileName() { return QStringLiteral("Galdorn.db"); }
+    static QString procFileName() { return QStringLiteral("dbProc.db"); }
+    static QString uregFileName() { return QStringLiteral("Ureg"); }
+
+    // Opens all three files (making any that is missing). On failure returns false
+    // and error() names the file and what is wrong with it.
+    bool open();
+    const QString& error() const { return error_; }
+
+    // After open(): whether the ledger can be written. False when the data folder
+    // takes no new files (SQLite writes its journal there) or SQLite could open a
+    // file for reading only.
+    bool writable() const { return writable_; }
+
+    QSqlDatabase& main() { return main_; }
+    QSqlDatabase& proc() { return proc_; }
+    QSqlDatabase& ureg() { return ureg_; }
+    const QString& folder() const { return folder_; }
+    QString pathOf(const QString& fileName) const;
+
+    // Makes one file as delivered (used by open() for a missing file).
+    static bool createFile(const QString& path, const std::vector<TableDef>& tables,
+                           const QString& connectionName, QString* error);
+
+private:
+    bool openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
+                 const QString& tag);
+
+    QString folder_;
+    QString prefix_; // unique connection-name prefix of this store
+    QSqlDatabase main_, proc_, ureg_;
+    QString error_;
+    FolderProbe probe_;
+    bool writable_ = false;
+};
+
+} // namespace ost

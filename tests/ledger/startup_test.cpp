@@ -1,0 +1,139 @@
+#include "LedgerFixture.h"
+#include "ledger/Passwords.h"
+#include "store/Db.h"
+
+#include <QDate>
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ost;
+using namespace ost::test;
+
+TEST(StartUp, NoSettingsGivesEveryDefault)
+{
+    LedgerFixture f;
+    ASSERT_TRUE(f.storeOpened);
+    ASSERT_TRUE(f.startUp());
+    const AppState& s = f.state;
+    EXPECT_TRUE(s.bolIgn49);
+    EXPECT_TRUE(s.bolSxRHm);
+    EXPECT_TRUE(s.bolSzty);
+    EXPECT_EQ(s.Year, QDate::currentDate().year());
+    EXPECT_EQ(s.XianE, 50000);
+    EXPECT_EQ(s.PtXianE, 50000);
+    EXPECT_EQ(s.PtlXianE, 50000);
+    EXPECT_EQ(s.XianEPer, 500);
+    EXPECT_EQ(s.WsBsDxds, 5);
+    EXPECT_EQ(s.WsDxds, 5);
+    EXPECT_EQ(s.WsMa, 5);
+    EXPECT_EQ(s.WsSx, 5);
+    EXPECT_EQ(s.TzJq, 0);
+    EXPECT_EQ(s.JqFormat, "0");
+    EXPECT_TRUE(s.CusName.isEmpty());
+    EXPECT_TRUE(s.customers.isEmpty());
+    EXPECT_EQ(s.odds, OddsSet::defaults());
+    EXPECT_TRUE(s.adimReadable);
+    EXPECT_TRUE(s.AdimPsw.isEmpty());
+    EXPECT_FALSE(s.loginRequired);
+    EXPECT_FALSE(s.bolCustomView);
+}
+
+TEST(StartUp, StoredValuesAndUnreadableOnes)
+{
+    LedgerFixture f;
+    f.setSetting("Tumvec", "Custom", "XianE", "abc");
+    f.setSetting("Tumvec", "Custom", "tzjq", "1");
+    f.setSetting("Tumvec", "Custom", "XianEPer", "12.5");
+    f.setSetting("Tumvec", "Custom", "Year", "2000");
+    f.setSetting("Qelvar", "Ign49", "Default", "False");
+    f.setSetting("Qelvar", "SXRHM", "Default", "maybe"); // neither a word nor a number: stays off
+    f.setSetting("Qelvar", "Szty", "Default", "0");
+    ASSERT_TRUE(f.startUp());
+    EXPECT_EQ(f.state.XianE, 0);
+    EXPECT_EQ(f.state.XianEPer, 12);
+    EXPECT_EQ(f.state.TzJq, 1);
+    EXPECT_EQ(f.state.JqFormat, "0.0");
+    EXPECT_FALSE(f.state.bolIgn49);
+    EXPECT_FALSE(f.state.bolSxRHm);
+    EXPECT_FALSE(f.state.bolSzty);
+    EXPECT_EQ(f.state.SxName[1], "龙");
+    EXPECT_EQ(f.state.SxName[12], "蛇");
+}
+
+TEST(StartUp, PrecisionOutsideItsRangeStillFormats)
+{
+    LedgerFixture f;
+    f.setSetting("Tumvec", "Custom", "TzJq", "5");
+    ASSERT_TRUE(f.startUp());
+    EXPECT_EQ(f.state.TzJq, 5);
+    EXPECT_EQ(f.state.JqFormat, "0");
+}
+
+TEST(StartUp, FirstCustomerBecomesCurrentWithHisOdds)
+{
+    LedgerFixture f;
+    for (const char* n : {"A", "B", "C"})
+        db::appendRow(f.store->main(), "Custom", {{"Name", n}});
+    f.setSetting("Tumvec", "A", "TmPeilv", "4100");
+    f.setSetting("Tumvec", "B", "TmPeilv", "4200");
+    ASSERT_TRUE(f.startUp());
+    EXPECT_EQ(f.state.customers, (QStringList{"A", "B", "C"}));
+    EXPECT_EQ(f.state.CusName, "A");
+    EXPECT_EQ(f.state.odds.TmPeilv(), 4100);
+}
+
+TEST(StartUp, LoginIsAskedOnlyWhenOperatorsAreRegistered)
+{
+    LedgerFixture f;
+    int asked = 0;
+    EXPECT_TRUE(f.ledger->startUp([&] { ++asked; return false; }));
+    EXPECT_EQ(asked, 0);
+
+    db::appendRow(f.store->proc(), "User", {{"Name", "op"}});
+    AppState fresh;
+    Ledger again(fresh, *f.store, *f.settings, f.prompter);
+    EXPECT_FALSE(again.startUp([&] { ++asked; return false; }));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(fresh.loginRequired);
+    EXPECT_TRUE(again.startUp([&] { ++asked; return true; }));
+}
+
+TEST(StartUp, StoredSuperAdministratorPasswordIsKeptAsItsHash)
+{
+    LedgerFixture f;
+    const QString hash = hashPassword("Secret");
+    ASSERT_FALSE(hash.isEmpty());
+    db::exec(f.store->ureg(), "UPDATE Adim SET Password = ?", {hash});
+    ASSERT_TRUE(f.startUp());
+    EXPECT_EQ(f.state.AdimPsw, hash);
+    EXPECT_TRUE(verifyPassword(f.state.AdimPsw, "Secret"));
+    EXPECT_FALSE(verifyPassword(f.state.AdimPsw, "secret"));
+    EXPECT_FALSE(verifyPassword(f.state.AdimPsw, "Secret "));
+}
+
+// A data folder the program cannot write used to be found out only when the
+// first posting failed; the start-up now says so before anything else.
+TEST(StartUp, AReadOnlyDataFolderIsToldAtOnce)
+{
+    QTemporaryDir writable;
+    EXPECT_TRUE(Store::folderAcceptsFiles(writable.path()));
+    EXPECT_TRUE(QDir(writable.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // the probe is gone
+    EXPECT_FALSE(Store::folderAcceptsFiles("/proc")); // read-only even for root
+
+    LedgerFixture f;
+    ASSERT_TRUE(f.store->writable());
+    ASSERT_TRUE(f.startUp());
+    EXPECT_TRUE(f.prompter.messages.empty());
+
+    // The same files, in a folder that takes no new files.
+    Store readOnly(f.dataDir.path(), [](const QString&) { return Store::folderAcceptsFiles("/proc"); });
+    ASSERT_TRUE(readOnly.open()) << readOnly.error().toStdString();
+    EXPECT_FALSE(readOnly.writable());
+    AppState state;
+    FakePrompter prompter;
+    Ledger ledger(state, readOnly, *f.settings, prompter);
+    EXPECT_TRUE(ledger.startUp([] { return false; }));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "数据文件夹只读，无法下注。");
+}

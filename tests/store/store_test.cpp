@@ -1,0 +1,226 @@
+#include "store/Db.h"
+#include "store/Schema.h"
+#include "store/Store.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace ost;
+
+namespace {
+QByteArray digest(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList columnsOf(QSqlDatabase& db, const QString& table)
+{
+    QStringList out;
+    auto q = db::select(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    while (q && q->next())
+        out << q->value(0).toString();
+    return out;
+}
+} // namespace
+
+TEST(Store, MissingFilesAreMadeAsDelivered)
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ASSERT_TRUE(store.open()) << store.error().toStdString();
+
+    const QStringList expectedMain = {"Custom", "XiaZu", "Tema", "Shengxiao", "PtShengxiao",
+                                      "PtlShengxiao", "Bose", "BoseDs", "BoseDx", "Daxiao",
+                                      "DxDs", "Danshuang", "Hedanshuang", "Duijiang", "Lishi",
+                                      "PeiFu", "Ykarr"};
+    ASSERT_EQ(mainTables().size(), 17u);
+    for (int i = 0; i < expectedMain.size(); ++i)
+        EXPECT_EQ(mainTables()[i].name, expectedMain[i]);
+    for (const auto& t : mainTables())
+        EXPECT_EQ(columnsOf(store.main(), t.name), t.columnNames()) << t.name.toStdString();
+
+    // The exchange workbook's column order is the tables' own.
+    EXPECT_EQ(columnsOf(store.main(), "XiaZu"),
+              (QStringList{"idx", "Name", "Time", "Bet", "Meima", "bolTm", "bolSx", "bolBs", "bolDx",
+                           "bolDs", "bolHeDs", "Sanlie", "hefen", "Money", "BeiZhu", "bolBsds",
+                           "bolDxds", "bolBsdx"}));
+    EXPECT_EQ(columnsOf(store.main(), "BoseDs").mid(0, 12),
+              (QStringList{"idx", "Name", "Time", "Bs1", "Bs2", "Bs3", "Meima", "Huishui", "Peilv",
+                           "Bs4", "Bs5", "Bs6"}));
+    EXPECT_EQ(columnsOf(store.main(), "DxDs").mid(0, 10),
+              (QStringList{"idx", "Name", "Time", "Dxds1", "Dxds2", "Meima", "Huishui", "Peilv",
+                           "Dxds3", "Dxds4"}));
+    const QStringList tema = columnsOf(store.main(), "Tema");
+    EXPECT_EQ(tema.mid(0, 8), (QStringList{"idl", "Name", "Time", "Sanlie", "Type", "Meima", "Huishui", "Peilv"}));
+    EXPECT_EQ(tema.size(), 8 + 49);
+    EXPECT_EQ(tema[8 + 49 - 1], "num49");
+    EXPECT_EQ(columnsOf(store.main(), "Shengxiao")[19], "Meima");
+
+    // Rows that come with the files.
+    EXPECT_EQ(db::rowCount(store.main(), "PeiFu"), 49);
+    EXPECT_EQ(db::rowCount(store.main(), "Ykarr"), 49);
+    EXPECT_EQ(db::scalar(store.main(), "SELECT SUM(NUM) FROM PeiFu").toInt(), 49 * 50 / 2);
+    EXPECT_EQ(db::scalar(store.main(), "SELECT COUNT(*) FROM Ykarr WHERE yks = 0").toInt(), 49);
+    EXPECT_EQ(db::rowCount(store.main(), "Custom"), 0);
+    EXPECT_EQ(db::rowCount(store.proc(), "User"), 0);
+    EXPECT_EQ(db::rowCount(store.ureg(), "User"), 0);
+    EXPECT_EQ(db::rowCount(store.ureg(), "Adim"), 1);
+    EXPECT_TRUE(db::scalar(store.ureg(), "SELECT Password FROM Adim").isNull());
+
+    // The journal is indexed by running number; the posting list reads it in that order.
+    EXPECT_EQ(db::scalar(store.main(), "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'XiaZu'")
+                  .toString(),
+              "CREATE INDEX \"XiaZu_idx\" ON \"XiaZu\" (\"idx\")");
+    EXPECT_EQ(db::scalar(store.main(), "SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt(), 1);
+}
+
+TEST(Store, CellsStayEmptyAndNamesCompareWithoutCase)
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    ASSERT_TRUE(db::appendRow(store.main(), "Tema", {{"Name", "Abc"}, {"Type", 0}, {"num3", 33.5}}));
+    ASSERT_TRUE(db::appendRow(store.main(), "XiaZu", {{"Name", "Abc"}, {"idx", qint64(40000)}}));
+    EXPECT_TRUE(db::scalar(store.main(), "SELECT num4 FROM Tema").isNull());
+    EXPECT_DOUBLE_EQ(db::scalar(store.main(), "SELECT num3 FROM Tema").toDouble(), 33.5);
+    EXPECT_EQ(db::scalar(store.main(), "SELECT Meima FROM Tema").toInt(), 0);
+    EXPECT_EQ(db::scalar(store.main(), "SELECT COUNT(*) FROM Tema WHERE Name = ?", {"aBC"}).toInt(), 1);
+    EXPECT_EQ(db::scalar(store.main(), "SELECT idx FROM XiaZu").toLongLong(), 40000);
+}
+
+TEST(Store, LastRowAndStoredOrder)
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    EXPECT_FALSE(db::lastRow(store.main(), "Custom").has_value());
+    for (const char* n : {"B", "A", "C"})
+        db::appendRow(store.main(), "Custom", {{"Name", n}});
+    EXPECT_EQ(db::lastRow(store.main(), "Custom")->value("Name").toString(), "C");
+    QStringList order;
+    db::forEachRow(store.main(), "Custom", [&](const QSqlRecord& r) {
+        order << r.value("Name").toString();
+        return true;
+    });
+    EXPECT_EQ(order, (QStringList{"B", "A", "C"}));
+}
+
+TEST(Store, TransactionStoresAllOrNothing)
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    {
+        db::Transaction tx(store.main());
+        db::appendRow(store.main(), "Custom", {{"Name", "A"}});
+        EXPECT_FALSE(db::appendRow(store.main(), "NoSuchTable", {{"Name", "A"}}));
+    } // not committed
+    EXPECT_EQ(db::rowCount(store.main(), "Custom"), 0);
+    {
+        db::Transaction tx(store.main());
+        db::appendRow(store.main(), "Custom", {{"Name", "A"}});
+        EXPECT_TRUE(tx.commit());
+    }
+    EXPECT_EQ(db::rowCount(store.main(), "Custom"), 1);
+}
+
+TEST(Store, ValuesAreNeverPartOfTheStatement)
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    const QString evil = QStringLiteral("x\" OR \"1\"=\"1'; DROP TABLE Custom; --");
+    db::appendRow(store.main(), "Custom", {{"Name", "A"}});
+    db::appendRow(store.main(), "Custom", {{"Name", evil}});
+    EXPECT_TRUE(db::exec(store.main(), "DELETE FROM Custom WHERE Name = ?", {evil}));
+    EXPECT_EQ(db::rowCount(store.main(), "Custom"), 1);
+}
+
+TEST(Store, ExistingFilesAreLeftUntouched)
+{
+    QTemporaryDir dir;
+    {
+        Store store(dir.path());
+        ASSERT_TRUE(store.open());
+        db::appendRow(store.main(), "Custom", {{"Name", "A"}});
+    }
+    const QByteArray before = digest(dir.filePath("Galdorn.db"));
+    const QByteArray uregBefore = digest(dir.filePath("Ureg"));
+    {
+        Store store(dir.path());
+        ASSERT_TRUE(store.open());
+        EXPECT_EQ(db::rowCount(store.main(), "Custom"), 1);
+    }
+    EXPECT_EQ(digest(dir.filePath("Galdorn.db")), before);
+    EXPECT_EQ(digest(dir.filePath("Ureg")), uregBefore);
+}
+
+TEST(Store, UnusableFileIsNamedInTheError)
+{
+    {
+        QTemporaryDir dir;
+        QFile f(dir.filePath("Galdorn.db"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        Store store(dir.path());
+        EXPECT_FALSE(store.open());
+        EXPECT_TRUE(store.error().contains("Galdorn.db")) << store.error().toStdString();
+        EXPECT_EQ(QFile(dir.filePath("Galdorn.db")).size(), 4096); // not replaced
+    }
+    {
+        QTemporaryDir dir;
+        {
+            Store store(dir.path());
+            ASSERT_TRUE(store.open());
+            db::exec(store.main(), "DROP TABLE Lishi");
+        }
+        Store store(dir.path());
+        EXPECT_FALSE(store.open());
+        EXPECT_TRUE(store.error().contains("Galdorn.db"));
+        EXPECT_TRUE(store.error().contains("Lishi"));
+    }
+    {
+        QTemporaryDir dir;
+        {
+            Store store(dir.path());
+            ASSERT_TRUE(store.open());
+            db::exec(store.ureg(), "DROP TABLE Adim");
+        }
+        Store store(dir.path());
+        EXPECT_FALSE(store.open());
+        EXPECT_TRUE(store.error().contains("Ureg"));
+    }
+}
+
+TEST(Store, DataFolderIsTheHomeThenAFolderSetUpThenTheUsersDataFolder)
+{
+    QTemporaryDir program, user;
+    const QString userLedger = QDir(user.path()).filePath(QStringLiteral("Ostrevan"));
+
+    // OSTREVAN_HOME wins over everything.
+    EXPECT_EQ(Store::dataFolderFor(QStringLiteral("/srv/ledger"), program.path(), user.path()),
+              QStringLiteral("/srv/ledger"));
+    // A program folder without a ledger (a build tree, /usr/bin) is never used.
+    EXPECT_EQ(Store::dataFolderFor(QString(), program.path(), user.path()), userLedger);
+    // A program folder that holds Galdorn.db keeps working where it is.
+    {
+        QFile f(QDir(program.path()).filePath(Store::mainFileName()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(Store::dataFolderFor(QString(), program.path(), user.path()), program.path());
+
+    // The user's folder is made on the first start.
+    Store store(userLedger);
+    ASSERT_TRUE(store.open()) << store.error().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(userLedger).filePath(Store::mainFileName())));
+}
