@@ -5,6 +5,7 @@
 #include "ledger/AccessHelp.h"
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
+#include "store/FolderLock.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 
@@ -36,7 +37,13 @@ int main(int argc, char* argv[])
     ost::installWheelScrolling(&app);
 
     ost::DialogPrompter prompter;
-    ost::Store store(ost::Store::defaultDataFolder());
+    const QString dataFolder = ost::Store::defaultDataFolder();
+    ost::FolderLock folderLock(dataFolder);
+    if (!folderLock.acquire()) {
+        QMessageBox::warning(nullptr, QStringLiteral("Ostrevan"), ost::FolderLock::heldMessage());
+        return 1;
+    }
+    ost::Store store(dataFolder);
     if (!store.open()) {
         QMessageBox::critical(nullptr, QStringLiteral("数据文件错误"),
                               store.error() + QStringLiteral("\n程序将退出。"));

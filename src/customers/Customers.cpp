@@ -40,9 +40,11 @@ bool registerHolds(Ledger& ledger, const QString& condition, const QString& name
 
 void showEmptyName(Prompter& prompter) { prompter.message(kEmptyName, kEmptyNameTitle); }
 
+bool isReservedName(const QString& name) { return name.trimmed() == kTotalRowName; }
+
 bool refuseReservedName(Prompter& prompter, const QString& name)
 {
-    if (name.trimmed() != kTotalRowName)
+    if (!isReservedName(name))
         return false;
     prompter.message(kReserved, kReservedTitle, MsgIcon::Warning);
     return true;

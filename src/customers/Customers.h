@@ -25,6 +25,7 @@ void showEmptyName(Prompter& prompter);
 // the banker's totals. Refused with a message; blanks around it count for nothing.
 // Every path that registers a customer asks this first.
 bool refuseReservedName(Prompter& prompter, const QString& name);
+bool isReservedName(const QString& name); // the same question, without the message
 
 // The condition that matches a customer's rows by his name; one bound value.
 // Names compare without regard to letter case, as the Name columns do.

@@ -9,7 +9,7 @@ QString whole(std::int64_t v) { return QString::number(v); }
 
 } // namespace
 
-QString cellAmountText(std::int32_t amount) { return QString(15, u' ') + whole(amount); }
+QString cellAmountText(std::int64_t amount) { return QString(15, u' ') + whole(amount); }
 
 ExposureTexts exposureTexts(const Exposure& e)
 {

@@ -21,7 +21,7 @@ struct ExposureTexts {
 };
 
 // A per-number amount of a breach or lay-off cell: fifteen blanks, then the amount.
-QString cellAmountText(std::int32_t amount);
+QString cellAmountText(std::int64_t amount);
 
 ExposureTexts exposureTexts(const Exposure& e);
 

@@ -4,6 +4,8 @@
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
 
+#include <algorithm>
+
 namespace ost {
 
 namespace {
@@ -40,6 +42,19 @@ void clearSelection(Selection& sel)
     sel.bolSltPtlx.fill(false);
     sel.bolSltPtx = false;
     sel.marks = Selection::Marks{};
+}
+
+template <std::size_t N>
+bool anyOf(const std::array<bool, N>& flags)
+{
+    return std::find(flags.begin(), flags.end(), true) != flags.end();
+}
+
+bool anySelected(const Selection& sel)
+{
+    return anyOf(sel.bolSltNum) || anyOf(sel.bolSltSx) || anyOf(sel.bolSltBs) || anyOf(sel.bolSltBsds)
+        || anyOf(sel.bolSltBsdx) || anyOf(sel.bolSltDxds) || anyOf(sel.bolSltDx) || anyOf(sel.bolSltDs)
+        || anyOf(sel.bolSltHeds) || anyOf(sel.bolSltDuoXiao) || anyOf(sel.bolSltPtlx) || sel.bolSltPtx;
 }
 
 } // namespace
@@ -142,6 +157,13 @@ void XuanzheStr(Ledger& ledger)
     ledger.view().showSelection();
 }
 
+void amountMenu(Ledger& ledger)
+{
+    ledger.view().popupAmountMenu();
+    if (anySelected(ledger.state().sel))
+        XuanzheStr(ledger);
+}
+
 void bolSltQing(Ledger& ledger)
 {
     AppState& st = ledger.state();
@@ -170,8 +192,7 @@ void lblNumMouseUp(Ledger& ledger, int n, Qt::MouseButton button)
         // the stake over it too; the amount menu may post it at once.
         setNumber(st.sel, n, true);
         XuanzheStr(ledger);
-        ledger.view().popupAmountMenu();
-        XuanzheStr(ledger);
+        amountMenu(ledger);
         return;
     }
     if (!hasCustomer(st))
@@ -191,8 +212,7 @@ void itemMouseUp(Ledger& ledger, BoardItem item, int index, Qt::MouseButton butt
         flags[index] = true;
         marks[index] = true;
         XuanzheStr(ledger);
-        ledger.view().popupAmountMenu();
-        XuanzheStr(ledger);
+        amountMenu(ledger);
         return;
     }
     if (!hasCustomer(st)) {
@@ -232,8 +252,7 @@ void lblPtXiaoMouseUp(Ledger& ledger, Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
-    ledger.view().popupAmountMenu();
-    XuanzheStr(ledger);
+    amountMenu(ledger);
 }
 
 void Command6Click(Ledger& ledger)

@@ -42,6 +42,11 @@ QString xuanzheText(const AppState& st);
 // Rebuilds strXuanzhe and shows it.
 void XuanzheStr(Ledger& ledger);
 
+// Opens the amount menu "下注". A posting from it clears the selection and the
+// text keeps showing what was posted; a menu dismissed with the selection still
+// standing shows the selection as it now is.
+void amountMenu(Ledger& ledger);
+
 // Clears the selection after a posting: flags, count, marks, the stake and the
 // amount box. The selection text stays.
 void bolSltQing(Ledger& ledger);

@@ -45,17 +45,6 @@ bool takeAmount(Ledger& ledger)
     return true;
 }
 
-// Posts the prepared selection for the current customer; without one nothing
-// is posted and the operator is asked to choose one.
-void postForCustomer(Ledger& ledger)
-{
-    if (ledger.state().CusName.isEmpty()) {
-        ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
-        return;
-    }
-    Addict(ledger);
-}
-
 void numberPhase(Entry& e)
 {
     e.InNum = 0;
@@ -115,7 +104,7 @@ void cmdNumOKClick(Ledger& ledger, const QString& amountText)
     st.bolSanlie = st.entry.chkSanlie;
     setDivisors(st);
     if (!st.entry.bolQueren && takeAmount(ledger))
-        postForCustomer(ledger);
+        Addict(ledger);
     st.entry.bolQueren = true;
 }
 
@@ -124,7 +113,7 @@ void cmdNumOKLostFocus(Ledger& ledger) { ledger.state().entry.bolQueren = false;
 void PostSelection(Ledger& ledger)
 {
     setDivisors(ledger.state());
-    postForCustomer(ledger);
+    Addict(ledger);
     ledger.state().entry.bolQueren = true;
 }
 

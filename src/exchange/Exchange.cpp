@@ -2,6 +2,7 @@
 
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
+#include "exchange/ImportedNames.h"
 #include "model/Amount.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
@@ -314,6 +315,30 @@ bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& ope
     return true;
 }
 
+namespace {
+// The end of every append: the names the workbook brings join the register in
+// the same transaction, which is then committed. On failure nothing is kept and
+// result says why.
+void finishAppend(QSqlDatabase& db, db::Transaction& tx, const std::optional<TableMarks>& marks,
+                  AppendResult& result)
+{
+    QString refused;
+    const auto added = marks ? registerAppendedNames(db, *marks, &refused) : std::nullopt;
+    if (!added)
+        result.error = refused.isEmpty() ? QStringLiteral("新客户未能加入客户列表，没有导入任何数据。")
+                                         : refused;
+    else if (!tx.commit())
+        result.error = QStringLiteral("下注数据未能保存：") + db.lastError().text();
+    else {
+        result.addedCustomers = *added;
+        result.ok = true;
+        return;
+    }
+    result.rows = {};
+    result.unnamed = 0;
+}
+} // namespace
+
 AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets)
 {
     AppendResult result;
@@ -326,6 +351,7 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
         result.error = db.lastError().text();
         return result;
     }
+    const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
     for (int sheetNo : exchangeReadOrder()) {
         SheetAppender sheet(db, sheetNo, result);
         const Sheet& rows = sheets[std::size_t(sheetNo - 1)];
@@ -339,12 +365,7 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
             return result;
         }
     }
-    if (!tx.commit()) {
-        result.error = QStringLiteral("下注数据未能保存：") + db.lastError().text();
-        result.rows = {};
-        return result;
-    }
-    result.ok = true;
+    finishAppend(db, tx, marks, result);
     return result;
 }
 
@@ -381,6 +402,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
         result.error = db.lastError().text();
         return result;
     }
+    const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
     qint64 done = 0;
     const auto tell = [&](qint64 bytes) {
         result.cancelled = progress && !progress->progress(std::min(done + bytes, total), total);
@@ -400,13 +422,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
         }
         done += reader.declaredSize(sheet);
     }
-    if (!tx.commit()) {
-        result.error = QStringLiteral("下注数据未能保存：") + db.lastError().text();
-        result.rows = {};
-        result.unnamed = 0;
-        return result;
-    }
-    result.ok = true;
+    finishAppend(db, tx, marks, result);
     return result;
 }
 
@@ -432,6 +448,7 @@ bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress*
     if (result.unnamed > 0)
         text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
     ledger.prompter().message(text, QStringLiteral("导入完成"), MsgIcon::Information);
+    takeAddedCustomers(ledger, result.addedCustomers);
     return true;
 }
 

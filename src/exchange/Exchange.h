@@ -80,14 +80,16 @@ struct AppendResult {
     bool cancelled = false;
     QString error; // why nothing was appended
     std::array<int, kExchangeTables> rows{};
-    int unnamed = 0; // rows appended with an empty Name
+    int unnamed = 0;            // rows appended with an empty Name
+    QStringList addedCustomers; // names the register lacked, added to it
 };
 
 // Appends the rows of sheets 1 to 11, each headed by its table's header row, to
 // the tables in one transaction: each row's running number (idx, idl for Tema)
 // is its column-1 value plus the table's row count before the row. Nothing is
 // appended when the workbook has fewer than eleven sheets or any row fails its
-// checks or cannot be stored.
+// checks or cannot be stored. The names of the appended rows that the register
+// lacks are added to it in the same transaction.
 AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets);
 
 // Reads a workbook file and appends it the same way, row by row as it is read;
@@ -95,9 +97,11 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress);
 
 // Reads a workbook and appends it; on success the in-memory stake rows are
-// reloaded and the operator is told how many rows came in (and how many of them
-// have no customer). On failure the operator is told why ("导入错误") and the
-// tables stay as they were; a cancelled import leaves them so too.
+// reloaded, the names added to the register become customers with the default
+// odds, and the operator is told how many rows came in (and how many of them
+// have no customer) and which names were added. On failure the operator is told
+// why ("导入错误") and the tables stay as they were; a cancelled import leaves
+// them so too.
 bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress* progress = nullptr);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder

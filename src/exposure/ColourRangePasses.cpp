@@ -40,10 +40,10 @@ bool isItemRow(const StakeMirror::RowView& r, const ItemColumns& c)
 
 // The figures of one kind in the work area.
 struct KindFigures {
-    std::span<std::int32_t> xiazhu; // per item
-    std::int32_t* sum;
+    std::span<std::int64_t> xiazhu; // per item
+    std::int64_t* sum;
     float* huishui;
-    std::array<std::int32_t, 50>* jiangjin;
+    std::array<std::int64_t, 50>* jiangjin;
 };
 
 KindFigures figuresOf(Exposure& e, StakeTable t)

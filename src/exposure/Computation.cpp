@@ -64,7 +64,7 @@ void totals(Run& run)
         float rebate;
     };
     auto tm = [&](bool on, int type) { return Step{on, e.TmTypeXiazhu[type], e.TmTypeHuishui[type]}; };
-    auto add = [&](const Step& s, double& stake, std::int32_t& rebate) {
+    auto add = [&](const Step& s, double& stake, std::int64_t& rebate) {
         if (!s.on)
             return;
         stake += s.stake;
@@ -124,7 +124,7 @@ void figures(Run& run)
 {
     Exposure& e = run.e;
     e.YingMian = float(double(std::int16_t(e.YingliCount * 100)) / 49.0);
-    if (const auto avg = toInt32(double(e.SumYingli) / 49.0))
+    if (const auto avg = toInt64(double(e.SumYingli) / 49.0))
         e.AvgYingli = *avg;
 }
 

@@ -32,7 +32,7 @@ void JisuanCustom(AppState& st, const StakeMirror& mirror, SettingsStore& settin
 // back ordered by result: the worst first, or the best first when descending;
 // equal results by number. nullopt when the table cannot be read.
 std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
-                                                 const std::array<std::int32_t, 50>& PeiFuNum,
+                                                 const std::array<std::int64_t, 50>& PeiFuNum,
                                                  bool descending);
 
 } // namespace exposure

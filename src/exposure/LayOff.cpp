@@ -18,13 +18,13 @@ struct Groups {
     std::int16_t GroupCount = 0;
     std::array<std::int16_t, 51> GroupSize{};
     std::array<std::array<std::int16_t, 50>, 51> GroupNums{};
-    std::array<std::int32_t, 51> GroupValue{};
+    std::array<std::int64_t, 51> GroupValue{};
     std::array<std::int16_t, 51> GroupOrder{};
     std::array<std::int64_t, 52> GroupBelow{};
 };
 
 // The level L, or nullopt when the numbers at the top already pay for themselves.
-std::optional<std::int32_t> level(const Groups& g, const AppState& st, std::int16_t& levelCount)
+std::optional<std::int64_t> level(const Groups& g, const AppState& st, std::int16_t& levelCount)
 {
     const double peilv = st.odds.TmPeilv();
     const double P = peilv / 100;
@@ -35,10 +35,10 @@ std::optional<std::int32_t> level(const Groups& g, const AppState& st, std::int1
     auto valueAt = [&](int r) { return g.GroupOrder[r] ? double(g.GroupValue[g.GroupOrder[r]]) : 0.0; };
     // A level from a divisor that is not above zero would sell more than the
     // stakes; every grouped number is then cut to nothing.
-    auto solve = [](double num, double div) -> std::int32_t {
+    auto solve = [](double num, double div) -> std::int64_t {
         if (!(div > 0))
             return 0;
-        return toInt32(num / div).value_or(0);
+        return toInt64(num / div).value_or(0);
     };
 
     if (g.GroupCount >= 2) {
@@ -61,7 +61,7 @@ std::optional<std::int32_t> level(const Groups& g, const AppState& st, std::int1
     const double div = P - keep * m;
     if (!(div > 0))
         return std::nullopt;
-    return toInt32(xianE / div).value_or(0);
+    return toInt64(xianE / div).value_or(0);
 }
 
 void layOffXianE(Run& run)
@@ -96,7 +96,7 @@ void layOffXianE(Run& run)
             g.NumGroup[n] = std::int16_t(grp);
             g.GroupSize[grp] = 1;
             g.GroupNums[grp][1] = std::int16_t(n);
-            g.GroupValue[grp] = toInt32(g.EqStake[n]).value_or(0);
+            g.GroupValue[grp] = toInt64(g.EqStake[n]).value_or(0);
         }
     }
 
@@ -129,7 +129,7 @@ void layOffXianE(Run& run)
             const int n = g.GroupNums[grp][k];
             if (!(g.EqStake[n] - *L > 0))
                 break; // every member has the same equivalent stake
-            if (const auto v = toInt32(*L - g.EqStake[n]))
+            if (const auto v = toInt64(*L - g.EqStake[n]))
                 e.MaiJinE[n] = *v;
         }
     }
@@ -145,7 +145,7 @@ void layOffXianEPer(Run& run)
     for (int n = 1; n <= 49; ++n) {
         const double d = double(run.st.XianEPer) - e.XiazhuNum[n];
         e.overXianEPer[n] = d < 0;
-        e.MaiJinEPer[n] = d < 0 ? toInt32(d).value_or(0) : 0;
+        e.MaiJinEPer[n] = d < 0 ? toInt64(d).value_or(0) : 0;
         addWhole(e.MaiPerSum, e.MaiJinEPer[n]);
     }
 }

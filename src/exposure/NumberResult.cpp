@@ -35,7 +35,7 @@ void numberResults(Run& run)
         {st.bolChkTm, 0},   {st.bolChkSx, 1}, {st.bolChkBs, 2}, {st.bolChkBsDs, 6}, {st.bolChkBsDx, 7},
         {st.bolChkDx, 3},   {st.bolChkDxDs, 8}, {st.bolChkDs, 4}, {st.bolChkHeds, 5},
     };
-    const std::pair<bool, const std::array<std::int32_t, 50>*> itemPrizes[] = {
+    const std::pair<bool, const std::array<std::int64_t, 50>*> itemPrizes[] = {
         {st.bolChkDx, &e.JiangjinNumDx},     {st.bolChkDs, &e.JiangjinNumDs},
         {st.bolChkHeds, &e.JiangjinNumHeds}, {st.bolChkDuoXiao, &e.JiangjinNumDuoXiao},
         {st.bolChkDxDs, &e.JiangjinNumDxds}, {st.bolChkBs, &e.JiangjinNumBs},
@@ -66,10 +66,10 @@ void numberResults(Run& run)
                 r += double(e.Huishui49);
             r = r - double(e.JiangjinNum[n]) - adj;
         }
-        if (const auto v = toInt32(r))
+        if (const auto v = toInt64(r))
             e.PeiFuNum[n] = *v;
 
-        const std::int32_t result = e.PeiFuNum[n];
+        const std::int64_t result = e.PeiFuNum[n];
         if (result > 0)
             ++e.YingliCount;
         if (result > e.MaxYingli) {
@@ -85,7 +85,7 @@ void numberResults(Run& run)
         const double b = u + double(st.XianE);
         e.inBreach[n] = b < 0;
         if (b < 0) {
-            if (const auto v = toInt32(b)) {
+            if (const auto v = toInt64(b)) {
                 e.ChaoXian[n] = *v;
                 addWhole(e.ChaoXianSum, *v);
             }
@@ -106,7 +106,7 @@ void resultTable(Run& run)
 }
 
 std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
-                                                 const std::array<std::int32_t, 50>& PeiFuNum,
+                                                 const std::array<std::int64_t, 50>& PeiFuNum,
                                                  bool descending)
 {
     {
@@ -114,7 +114,7 @@ std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
         QSqlQuery q(db);
         if (q.prepare(QStringLiteral("UPDATE PeiFu SET intPeiFu = ? WHERE NUM = ?"))) {
             for (int n = 1; n <= 49; ++n) {
-                q.bindValue(0, PeiFuNum[n]);
+                q.bindValue(0, qint64(PeiFuNum[n]));
                 q.bindValue(1, n);
                 q.exec(); // a row that cannot be written keeps its stored value
             }
@@ -135,7 +135,7 @@ std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
             if (const int num = v.toInt(&ok); ok)
                 row.num = num;
         if (const QVariant v = q->value(1); !v.isNull())
-            if (const auto whole = toInt32(v.toDouble(&ok)); ok && whole)
+            if (const auto whole = toInt64(v.toDouble(&ok)); ok && whole)
                 row.result = *whole;
         ranking.push_back(row);
     }

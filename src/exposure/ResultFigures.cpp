@@ -21,7 +21,7 @@ QString singleText(float v) { return v == 0 ? QStringLiteral("0") : QString::num
 QString floorText(float v) { return singleText(std::floor(v)); }
 
 template <std::size_t N, std::size_t M>
-void itemTexts(std::array<QString, N>& labels, const std::array<std::int32_t, M>& stakes, std::size_t from,
+void itemTexts(std::array<QString, N>& labels, const std::array<std::int64_t, M>& stakes, std::size_t from,
                std::size_t to)
 {
     for (std::size_t i = from; i <= to; ++i)

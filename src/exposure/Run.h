@@ -21,24 +21,24 @@ class SettingsStore;
 namespace exposure {
 
 // A Long of the work area takes old value + addend rounded to the nearest whole
-// number (halves to even); a sum outside 32 bits is not stored. Returns whether
-// it was stored.
-inline bool addLong(std::int32_t& target, double addend)
+// number (halves to even). Longs are held in 64 bits, so a large book keeps its
+// true figures; a sum beyond even that is not stored. Returns whether it was stored.
+inline bool addLong(std::int64_t& target, double addend)
 {
-    const auto v = toInt32(double(target) + addend);
+    const auto v = toInt64(double(target) + addend);
     if (!v)
         return false;
     target = *v;
     return true;
 }
 
-// Whole-number addition of two Longs; a sum outside 32 bits is not stored.
-inline bool addWhole(std::int32_t& target, std::int64_t addend)
+// Whole-number addition of two Longs; a sum outside 64 bits is not stored.
+inline bool addWhole(std::int64_t& target, std::int64_t addend)
 {
-    const std::int64_t v = std::int64_t(target) + addend;
-    if (v < INT32_MIN || v > INT32_MAX)
+    std::int64_t v = 0;
+    if (__builtin_add_overflow(target, addend, &v))
         return false;
-    target = std::int32_t(v);
+    target = v;
     return true;
 }
 

@@ -3,6 +3,7 @@
 // rows of 特码 and of spread zodiacs, which count only while their box is ticked.
 
 #include "exposure/Run.h"
+#include "model/Numbers.h"
 
 namespace ost::exposure {
 
@@ -26,14 +27,12 @@ void temaPass(Run& run)
             else if (c == huishuiCol)
                 huishui = r.val(i);
         }
-        if (!type)
-            return; // a row without a kind never counts
-        if ((*type == 0 && !chkTm) || (*type == 1 && !chkSx))
+        const auto kind = temaKindOf(type);
+        if (!kind)
+            return; // a row without a kind, or of no such kind, never counts
+        if ((*kind == TypeTm && !chkTm) || (*kind == TypeSx && !chkSx))
             return;
-        const double t = roundHalfEven(*type);
-        if (!(t >= 0 && t <= 8))
-            return; // no such kind: every accumulation would miss its array
-        const int k = int(t);
+        const int k = *kind;
         auto& xiazhu = e.TmXiazhu[k];
         auto& jiangjin = e.TmJiangjin[k];
         // The number columns follow each other, so the cells come in number order.

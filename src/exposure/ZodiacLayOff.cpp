@@ -12,22 +12,22 @@ namespace ost::exposure {
 
 namespace {
 
-std::int32_t saturate(std::int64_t v)
+std::int64_t saturate(std::int64_t v)
 {
-    return std::int32_t(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+    return std::int64_t(std::clamp<std::int64_t>(v, INT64_MIN, INT64_MAX));
 }
 
-std::int32_t saturate(double v)
+std::int64_t saturate(double v)
 {
     const double r = roundHalfEven(v);
-    if (!(r > double(INT32_MIN)))
-        return INT32_MIN;
-    return r < double(INT32_MAX) ? std::int32_t(r) : INT32_MAX;
+    if (!(r > double(INT64_MIN)))
+        return INT64_MIN;
+    return r < double(INT64_MAX) ? std::int64_t(r) : INT64_MAX;
 }
 
 // The stake left on each of the positions cut to one equal share, as Exposure
 // keeps it.
-void ptxLayOff(Run& run, const std::array<std::int32_t, 13>& rebate)
+void ptxLayOff(Run& run, const std::array<std::int64_t, 13>& rebate)
 {
     Exposure& e = run.e;
     e.MaiPtx.fill(0);
@@ -70,7 +70,7 @@ void ptxLayOff(Run& run, const std::array<std::int32_t, 13>& rebate)
         return;
     const std::int64_t L = (X - s) / (13 - i);
     for (int r = i; r <= 12; ++r) {
-        const std::int32_t sale = saturate(stake[std::size_t(r)] - L);
+        const std::int64_t sale = saturate(stake[std::size_t(r)] - L);
         e.MaiPtx[std::size_t(pos[std::size_t(r)])] = sale;
         e.MaiPtxText[std::size_t(pos[std::size_t(r)])] = QString::number(-std::int64_t(sale));
     }
@@ -91,10 +91,10 @@ void ptxPass(Run& run)
     }();
 
     Exposure& e = run.e;
-    std::array<std::int32_t, 13> rebate{};
+    std::array<std::int64_t, 13> rebate{};
     run.rows(StakeTable::PtShengxiao, [&](const StakeMirror::RowView& r) {
         const auto huishui = r.value(huishuiCol);
-        std::int32_t t = 0;
+        std::int64_t t = 0;
         for (std::size_t z = 1; z <= 12; ++z) {
             const auto v = r.value(sxCol[z]);
             if (!v)
@@ -173,7 +173,7 @@ void ptlxPass(Run& run)
         const std::int64_t F =
             std::int64_t(run.st.odds.PtlSxPeilv(int(k))) - 100 + run.st.odds.PtlSxHuishui(int(k));
         for (std::size_t z = 1; z <= 12; ++z) {
-            std::int32_t& mai = e.MaiPtlx[k][z];
+            std::int64_t& mai = e.MaiPtlx[k][z];
             mai = 0;
             // Odds that do not pay above the stake recommend no lay-off.
             if (F <= 0 || !stored[k][z])

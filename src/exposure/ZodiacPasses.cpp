@@ -58,7 +58,7 @@ void zodiacPass(Run& run)
             if (!stake[std::size_t(z)])
                 continue;
             const double s = *stake[std::size_t(z)];
-            if (const auto whole = toInt32(s)) {
+            if (const auto whole = toInt64(s)) {
                 e.XiazhuNumSx[std::size_t(z)] = *whole;
                 addWhole(e.XiazhuSxSum, *whole);
             }

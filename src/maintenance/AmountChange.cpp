@@ -5,6 +5,9 @@
 #include "store/Db.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <map>
 
 namespace ost {
 
@@ -53,6 +56,8 @@ public:
     static QString kShengxiao() { return QStringLiteral("Shengxiao"); }
 
     std::vector<AmountUpdate> take() { return std::move(out_); }
+    std::int64_t newAmount() const { return n_; }
+    std::int64_t oldAmount() const { return o_; }
 
 private:
     std::int64_t n_, o_;
@@ -101,6 +106,97 @@ void itemWithNumbers(Plan& p, const QString& table, const QString& column, const
     p.numbers(nums);
 }
 
+// Each plain zodiac column, then the numbers it was spread onto, sought at what
+// posting stores under the box and the switches: with "每码" and SXRHM the
+// column holds the amount times the position's numbers, otherwise the amount
+// itself; the numbers are stored under SXRHM only, each holding the amount
+// with "每码" and its share (rounded toward zero) without it.
+void zodiacs(Plan& p, const ChangeContext& c)
+{
+    const std::int64_t n = p.newAmount(), o = p.oldAmount();
+    for (int z = 1; z <= 12; ++z) {
+        const int count = zodiacCount(z, c.ign49);
+        const std::int64_t times = c.meima && c.sxrhm ? count : 1;
+        p.add(Plan::kShengxiao(), col("Sx", z), n * times, o * times);
+        if (!c.sxrhm)
+            continue;
+        if (c.meima)
+            p.numbers(zodiacNumbers(z, c.ign49));
+        else
+            for (int k : zodiacNumbers(z, c.ign49))
+                p.add(Plan::kTema(), col("num", k), n / count, o / count);
+    }
+}
+
+// The stake rows of one table carrying the posting's time string, as they
+// stood before the change, with the cells that the change has given a value.
+struct TableCells {
+    std::vector<qint64> rowids;
+    std::vector<QSqlRecord> before;
+    std::vector<std::map<QString, qint64>> written;
+};
+
+bool readTable(QSqlDatabase& db, const QString& table, const QString& time, TableCells& out)
+{
+    auto q = db::select(db, QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ?").arg(table), {time});
+    if (!q)
+        return false;
+    while (q->next()) {
+        out.rowids.push_back(q->value(0).toLongLong());
+        out.before.push_back(q->record());
+        out.written.emplace_back();
+    }
+    return true;
+}
+
+// Whether the update seeks the cell: its value before the change equals the
+// sought value, or, for a multi-zodiac column, is a stake other than 0 in a
+// row of the update's size.
+bool seeks(const AmountUpdate& u, const QSqlRecord& before)
+{
+    const auto v = numberOf(before.value(u.column));
+    if (!v)
+        return false;
+    if (u.sought)
+        return *v == double(*u.sought);
+    const auto size = numberOf(before.value(QStringLiteral("DuoXiao")));
+    return *v != 0 && size && *size == double(u.duoXiao);
+}
+
+// Takes the updates in order over the posting's stake rows, each cell written
+// by the first update that seeks it, then stores every changed row.
+bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<AmountUpdate>& updates)
+{
+    std::map<QString, TableCells> tables;
+    for (const AmountUpdate& u : updates) {
+        auto it = tables.find(u.table);
+        if (it == tables.end()) {
+            it = tables.emplace(u.table, TableCells{}).first;
+            if (!readTable(db, u.table, time, it->second))
+                return false;
+        }
+        TableCells& t = it->second;
+        for (std::size_t r = 0; r < t.rowids.size(); ++r)
+            if (!t.written[r].contains(u.column) && seeks(u, t.before[r]))
+                t.written[r].emplace(u.column, qint64(u.value));
+    }
+    for (const auto& [table, t] : tables)
+        for (std::size_t r = 0; r < t.rowids.size(); ++r) {
+            if (t.written[r].empty())
+                continue;
+            QStringList sets;
+            db::Binds binds;
+            for (const auto& [column, value] : t.written[r]) {
+                sets << column + QStringLiteral(" = ?");
+                binds.push_back(value);
+            }
+            binds.push_back(t.rowids[r]);
+            if (!db::exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(u',')), binds))
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 std::vector<AmountUpdate> lastPostingUpdates(std::int64_t oldAmount, std::int64_t newAmount,
@@ -108,20 +204,7 @@ std::vector<AmountUpdate> lastPostingUpdates(std::int64_t oldAmount, std::int64_
 {
     Plan p(newAmount, oldAmount);
     p.allNumbers(c);
-    // Each zodiac, then the numbers it was spread onto: with "每码" the zodiac
-    // column holds the amount times its numbers and each number the amount;
-    // without it the zodiac column holds the amount and each number its share.
-    for (int z = 1; z <= 12; ++z) {
-        const int count = zodiacCount(z, c.ign49);
-        if (c.meima) {
-            p.add(Plan::kShengxiao(), col("Sx", z), newAmount * count, oldAmount * count);
-            p.numbers(zodiacNumbers(z, c.ign49));
-        } else {
-            p.same(Plan::kShengxiao(), col("Sx", z));
-            for (int k : zodiacNumbers(z, c.ign49))
-                p.add(Plan::kTema(), col("num", k), newAmount / count, oldAmount / count);
-        }
-    }
+    zodiacs(p, c);
     p.items(QStringLiteral("PtShengxiao"), "Sx", 1, 12);
     p.items(QStringLiteral("PtlShengxiao"), "Sx", 2, 4);
     // Colour items; their numbers hold the amount only with "每码".
@@ -154,14 +237,7 @@ std::vector<AmountUpdate> pickedPostingUpdates(std::int64_t picked, std::int64_t
 {
     Plan p(newAmount, picked);
     p.allNumbers(c);
-    for (int z = 1; z <= 12; ++z) {
-        if (c.meima) {
-            const int count = zodiacCount(z, c.ign49);
-            p.add(Plan::kShengxiao(), col("Sx", z), newAmount * count, picked * count);
-        } else {
-            p.same(Plan::kShengxiao(), col("Sx", z));
-        }
-    }
+    zodiacs(p, c);
     p.items(QStringLiteral("Bose"), "Bs", 1, 3);
     p.items(QStringLiteral("BoseDs"), "Bs", 1, 6);
     p.items(QStringLiteral("BoseDx"), "Bs", 1, 6);
@@ -206,20 +282,8 @@ bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAm
         if (!db::exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {newText, rowid}))
             return false;
 
-    for (const AmountUpdate& u : updates) {
-        const bool ok = u.sought
-                            ? db::exec(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ? AND Time = ?")
-                                               .arg(u.table, u.column),
-                                       {qint64(u.value), qint64(*u.sought), time})
-                            : db::exec(db,
-                                       QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 <> 0 AND DuoXiao = ? "
-                                                      "AND Time = ?")
-                                           .arg(u.table, u.column),
-                                       {qint64(u.value), u.duoXiao, time});
-        if (!ok)
-            return false;
-    }
-    return tx.commit();
+    return rewriteStakeCells(db, time, updates) && tx.commit();
 }
+
 
 } // namespace ost

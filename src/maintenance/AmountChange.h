@@ -2,8 +2,10 @@
 // The rewrites that change the amount of one posting: its journal rows and the
 // stake columns that hold the amount sought, found by the posting's time string.
 // The rewrites of the last posting and of the picked posting differ in which
-// columns they seek; both are lists of column updates run in order, each on the
-// tables as the ones before it left them.
+// columns they seek; both are lists of column updates taken in order. Every
+// cell is matched against the value it held before the change and is written
+// at most once, by the first update that finds it: a value just written is
+// never taken for one still to be sought.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -28,11 +30,13 @@ struct AmountUpdate {
 
 // What the rewrite depends on besides the two amounts: the number of journal
 // rows of the posting (the divisor of a shared stake), the box "每码" and the
-// switch Ign49 as they stand when the change runs.
+// switches Ign49 and SXRHM as they stand when the change runs. The zodiac
+// values sought are those that posting writes under the same box and switches.
 struct ChangeContext {
     std::int64_t journalRows = 1;
     bool meima = true;
     bool ign49 = true;
+    bool sxrhm = true;
 };
 
 // The stake rewrites of "修改上一投注(&R)": the number columns of every kind, the
@@ -41,8 +45,9 @@ struct ChangeContext {
 std::vector<AmountUpdate> lastPostingUpdates(std::int64_t oldAmount, std::int64_t newAmount,
                                              const ChangeContext& c);
 
-// The stake rewrites of "修改该次下注(&M)": the number columns, the zodiac columns,
-// the item columns of every kind and the multi-zodiac columns.
+// The stake rewrites of "修改该次下注(&M)": the number columns, the zodiac columns
+// with the numbers they were spread onto, the item columns of every kind and
+// the multi-zodiac columns.
 std::vector<AmountUpdate> pickedPostingUpdates(std::int64_t picked, std::int64_t newAmount,
                                                const ChangeContext& c);
 
@@ -50,8 +55,9 @@ std::vector<AmountUpdate> pickedPostingUpdates(std::int64_t picked, std::int64_t
 std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time);
 
 // Rewrites the journal rows of the time string whose amount reads as exactly
-// oldAmount, then runs the updates on the rows of that time string; all of it
-// or nothing. False (nothing changed) when a statement is refused.
+// oldAmount, then takes the updates in order over the stake rows of that time
+// string, each cell matched by its value before the change and written once;
+// all of it or nothing. False (nothing changed) when a statement is refused.
 bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
                        std::int64_t newAmount, const std::vector<AmountUpdate>& updates);
 

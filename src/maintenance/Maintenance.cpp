@@ -111,7 +111,7 @@ void changeAmount(Ledger& ledger, const QString& time, std::int64_t oldAmount, s
 ChangeContext changeContext(Ledger& ledger, const QString& time)
 {
     const AppState& st = ledger.state();
-    return {journalRowsOf(ledger.store().main(), time), st.bolMeima, st.bolIgn49};
+    return {journalRowsOf(ledger.store().main(), time), st.bolMeima, st.bolIgn49, st.bolSxRHm};
 }
 
 // The journal's last row: its time string and its amount as a whole number.

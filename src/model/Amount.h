@@ -34,7 +34,8 @@ std::optional<double> parseNumber(const QString& text);
 // Round to a whole number, halves to the even neighbour.
 double roundHalfEven(double v);
 
-// Round halves to even and fit into 32 or 16 bits; nullopt when out of range.
+// Round halves to even and fit into 64, 32 or 16 bits; nullopt when out of range.
+std::optional<std::int64_t> toInt64(double v);
 std::optional<std::int32_t> toInt32(double v);
 std::optional<std::int16_t> toInt16(double v);
 

@@ -1,5 +1,7 @@
 #include "model/Numbers.h"
 
+#include "model/Amount.h"
+
 namespace ost {
 
 const std::array<QString, 12>& sxBase()
@@ -57,5 +59,23 @@ bool isOdd(int n, bool ign49) { return inRange(n, ign49) && n % 2 == 1; }
 bool isEven(int n, bool ign49) { return inRange(n, ign49) && n % 2 == 0; }
 bool isHeDan(int n, bool ign49) { return inRange(n, ign49) && ((n / 10 + n % 10) % 2) == 1; }
 bool isHeShuang(int n, bool ign49) { return inRange(n, ign49) && ((n / 10 + n % 10) % 2) == 0; }
+
+std::optional<int> temaKindOf(std::optional<double> stored)
+{
+    if (!stored)
+        return std::nullopt;
+    const double t = roundHalfEven(*stored);
+    if (!(t >= TypeTm && t <= TypeDxds))
+        return std::nullopt;
+    return int(t);
+}
+
+std::optional<int> zodiacRemainderOf(std::optional<double> stored)
+{
+    const auto z = stored ? toInt32(*stored) : std::nullopt;
+    if (!z)
+        return std::nullopt;
+    return ((*z % 12) + 12) % 12;
+}
 
 } // namespace ost

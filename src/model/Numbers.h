@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace ost {
 
@@ -46,5 +47,16 @@ enum TemaType : int {
     TypeBsdx = 7,
     TypeDxds = 8,
 };
+
+// The kind code of a special-number row as its stored Type reads: the number
+// rounded to a whole, halves to the even neighbour; nullopt for an empty cell
+// and for a value that names no kind. The computation and the settlement both
+// read Type this way.
+std::optional<int> temaKindOf(std::optional<double> stored);
+
+// The remainder by 12 (0..11) of a stored zodiac position read as a whole
+// number, halves to even: position z and number n share a remainder when n lies
+// in position z, so 12 and 24 read as 0 and 13 as 1. nullopt for an empty cell.
+std::optional<int> zodiacRemainderOf(std::optional<double> stored);
 
 } // namespace ost

@@ -36,6 +36,17 @@ bool storeDraft(QSqlDatabase& db, const PostingDraft& d, QString& error)
     return true;
 }
 
+// The name of a registered customer: an empty name, or one that has left the
+// register, owns no posting.
+bool isRegistered(QSqlDatabase& db, const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Custom WHERE Name = ? COLLATE BINARY"), {name}, 0)
+               .toLongLong()
+        > 0;
+}
+
 } // namespace
 
 QString betTimeText(const QDateTime& when)
@@ -49,12 +60,24 @@ bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(Post
 {
     AppState& st = ledger.state();
     QSqlDatabase& db = ledger.store().main();
+    // Every posting path comes here: a bet without a customer of the register
+    // would weigh on the figures and never be settled.
+    if (!isRegistered(db, st.CusName)) {
+        ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
+        return false;
+    }
     QString error;
     bool stored = false;
     {
         db::Transaction tx(db);
         if (tx.ok()) {
             build(d, readJournalTail(db));
+            // A total past what the board and the figures can hold stores nothing.
+            if (!totalsInRange(d.totals)) {
+                ledger.prompter().message(QStringLiteral("下注金额超出范围，请重新输入。"),
+                                          QStringLiteral("输入错误"), MsgIcon::Warning);
+                return false;
+            }
             if (storeDraft(db, d, error)) {
                 for (const auto& r : d.rows)
                     if (r.stake)

@@ -22,8 +22,11 @@ JournalTail readJournalTail(QSqlDatabase& db);
 // Builds a posting's rows inside one transaction and stores them whole with the
 // computation that follows them (its result table is stored in the same
 // commit): on success the stake rows are in the mirror, the figures are computed
-// by view and the draft's totals become the run's, so the caller only brings the
-// posting list up to date; on failure nothing is stored and the operator is told.
+// by view and the draft's totals become the run's, so the caller only shows the
+// figures and brings the posting list up to date; on failure nothing is stored
+// and the operator is told. Without a current customer of the register nothing
+// is built or stored and the operator is asked to choose one. Every posting path
+// stores through here.
 bool storePosting(Ledger& ledger, PostingDraft& d,
                   const std::function<void(PostingDraft&, const JournalTail&)>& build);
 

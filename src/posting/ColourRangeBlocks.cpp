@@ -44,17 +44,17 @@ struct ItemKind {
     std::span<const bool> (*chosen)(const Selection&); // item flags, index 1..items
     // Whether number m belongs to item i as posting spreads it.
     bool (*member)(int i, int m, bool ign49);
-    std::span<std::int32_t> (*totals)(RunTotals&);     // item totals (empty: none)
+    std::span<std::int64_t> (*totals)(RunTotals&);     // item totals (empty: none)
 };
 
-std::span<std::int32_t> noTotals(RunTotals&) { return {}; }
+std::span<std::int64_t> noTotals(RunTotals&) { return {}; }
 
 // The colour kinds ignore Ign49 (49 is green, odd and big); the range kinds
 // leave 49 out under it.
 const ItemKind kBose{"Bose", "Bs", 3, TypeBs, RowBs, false, 16, Rule::Bose, &Entry::nBs,
                      [](const Selection& s) -> std::span<const bool> { return s.bolSltBs; },
                      [](int i, int m, bool) { return colourOf(m) == i - 1; },
-                     [](RunTotals& t) -> std::span<std::int32_t> { return t.JineBs; }};
+                     [](RunTotals& t) -> std::span<std::int64_t> { return t.JineBs; }};
 const ItemKind kBoseDs{"BoseDs", "Bs", 6, TypeBsds, RowBsDs, true, 8, Rule::BoseDs, &Entry::nBsds,
                        [](const Selection& s) -> std::span<const bool> { return s.bolSltBsds; },
                        [](int i, int m, bool) { return colourOf(m) == (i - 1) / 2 && m % 2 == i % 2; },
@@ -75,17 +75,17 @@ const ItemKind kDxDs{"DxDs", "Dxds", 4, TypeDxds, RowDxDs, true, 12, Rule::DxDs,
 const ItemKind kDaxiao{"Daxiao", "Dx", 2, TypeDx, RowDx, false, 24, Rule::Range, &Entry::nDx,
                        [](const Selection& s) -> std::span<const bool> { return s.bolSltDx; },
                        [](int i, int m, bool ign49) { return i == 1 ? isBig(m, ign49) : isSmall(m, ign49); },
-                       [](RunTotals& t) -> std::span<std::int32_t> { return t.JineDx; }};
+                       [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDx; }};
 const ItemKind kDanshuang{"Danshuang", "Ds", 2, TypeDs, RowDs, false, 24, Rule::Range, &Entry::nDs,
                           [](const Selection& s) -> std::span<const bool> { return s.bolSltDs; },
                           [](int i, int m, bool ign49) { return i == 1 ? isOdd(m, ign49) : isEven(m, ign49); },
-                          [](RunTotals& t) -> std::span<std::int32_t> { return t.JineDs; }};
+                          [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDs; }};
 const ItemKind kHedanshuang{"Hedanshuang", "Heds", 2, TypeHeds, RowHeds, false, 24, Rule::Range, &Entry::nHeds,
                             [](const Selection& s) -> std::span<const bool> { return s.bolSltHeds; },
                             [](int i, int m, bool ign49) {
                                 return i == 1 ? isHeDan(m, ign49) : isHeShuang(m, ign49);
                             },
-                            [](RunTotals& t) -> std::span<std::int32_t> { return t.JineHeds; }};
+                            [](RunTotals& t) -> std::span<std::int64_t> { return t.JineHeds; }};
 
 int memberCount(const ItemKind& k, int i, bool ign49)
 {

@@ -23,7 +23,7 @@ struct LayOffJournal {
     PostingDraft& d;
     qint64 idx;
 
-    void row(const char* flag, std::int32_t money, const QString& bet, bool meima, bool sanlie,
+    void row(const char* flag, std::int64_t money, const QString& bet, bool meima, bool sanlie,
              const QString& hefen = QString(), const QString& beizhu = QString())
     {
         db::Row r{{QString::fromLatin1(flag), true},
@@ -43,7 +43,7 @@ struct LayOffJournal {
 };
 
 // A number laid off: its journal row unless the amount is 0, its Tema row always.
-void numberRows(PostingDraft& d, LayOffJournal& j, int n, std::int32_t amount)
+void numberRows(PostingDraft& d, LayOffJournal& j, int n, std::int64_t amount)
 {
     const AppState& st = d.st;
     if (amount != 0)
@@ -53,7 +53,7 @@ void numberRows(PostingDraft& d, LayOffJournal& j, int n, std::int32_t amount)
                                       {QStringLiteral("Name"), st.CusName},
                                       {QStringLiteral("Peilv"), st.odds.TmPeilv()},
                                       {QStringLiteral("Huishui"), st.odds.TmHuishui()},
-                                      {numColumn(n), amount}});
+                                      {numColumn(n), qint64(amount)}});
     d.totals.JineNum[n] += amount;
 }
 
@@ -87,7 +87,7 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
                 {QStringLiteral("Huishui"), st.odds.huishui[RowPtSx]}};
     for (int s = 1; s <= 12; ++s)
         if (e.MaiPtx[s] > 0)
-            ptx.emplace_back(QStringLiteral("Sx") + QString::number(s), -e.MaiPtx[s]);
+            ptx.emplace_back(QStringLiteral("Sx") + QString::number(s), qint64(-e.MaiPtx[s]));
     ptx.emplace_back(QStringLiteral("DuoXiao"), 0);
     d.append(QStringLiteral("PtShengxiao"), std::move(ptx));
 
@@ -98,7 +98,7 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
                           {QStringLiteral("Name"), st.CusName},
                           {QStringLiteral("Peilv"), st.odds.PtlSxPeilv(k)},
                           {QStringLiteral("Huishui"), st.odds.PtlSxHuishui(k)},
-                          {QStringLiteral("Sx") + QString::number(k), e.MaiPtlx[k][s]}};
+                          {QStringLiteral("Sx") + QString::number(k), qint64(e.MaiPtlx[k][s])}};
                 for (int p = 1; p <= k; ++p)
                     r.emplace_back(QStringLiteral("S") + QString::number(p), chainPosition(s, p));
                 r.emplace_back(QStringLiteral("DuoXiao"), 0);
@@ -109,10 +109,6 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
 bool layOff(Ledger& ledger, bool perNumberLimit)
 {
     AppState& st = ledger.state();
-    if (st.CusName.isEmpty()) {
-        ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
-        return false;
-    }
     PostingDraft d{st, betTimeText(QDateTime::currentDateTime()), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
     bool ptxPosted = false;
     const bool stored = storePosting(ledger, d, [&](PostingDraft& draft, const JournalTail& tail) {

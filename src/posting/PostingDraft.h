@@ -39,7 +39,9 @@ struct PostingDraft {
 double share(double stake, int divisor, const QString& pattern);
 
 // Adds to a total kept in whole units, rounding the new total halves to even.
-void addWhole(std::int32_t& total, double amount);
+// A total that 64 bits cannot hold becomes the largest one, which no posting
+// may store.
+void addWhole(std::int64_t& total, double amount);
 
 // "num1" .. "num49".
 QString numColumn(int n);

@@ -13,9 +13,9 @@ double share(double stake, int divisor, const QString& pattern)
     return roundToPattern(stake / divisor, pattern);
 }
 
-void addWhole(std::int32_t& total, double amount)
+void addWhole(std::int64_t& total, double amount)
 {
-    total = static_cast<std::int32_t>(roundHalfEven(double(total) + amount));
+    total = toInt64(double(total) + amount).value_or(INT64_MAX);
 }
 
 QString numColumn(int n) { return QStringLiteral("num") + QString::number(n); }

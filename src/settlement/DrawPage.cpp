@@ -2,12 +2,17 @@
 
 #include "model/Amount.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
+#include <cctype>
 #include <gumbo.h>
 #include <vector>
 
@@ -119,13 +124,98 @@ QString renderedText(const GumboNode* cell)
     return out;
 }
 
+// Elements that never nest in the parsed page: void elements, and those whose
+// end tag may be left out because the next one of their kind closes them.
+bool nestsNothing(const QByteArray& name)
+{
+    static const QByteArrayList names = {
+        "area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img", "input",
+        "keygen", "link", "meta", "param", "source", "track", "wbr", "html", "head", "body", "p",
+        "li", "dt", "dd", "option", "optgroup", "rb", "rt", "rtc", "rp", "tr", "td", "th", "thead",
+        "tbody", "tfoot", "colgroup", "caption",
+    };
+    return names.contains(name);
+}
+
+// Elements whose content is text, not markup.
+bool holdsText(const QByteArray& name)
+{
+    return name == "script" || name == "style" || name == "textarea" || name == "title"
+        || name == "xmp" || name == "plaintext" || name == "noembed" || name == "noframes";
+}
+
+bool isNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+        || c == ':';
+}
+
 } // namespace
+
+int markupNesting(const QByteArray& page, int limit)
+{
+    const QByteArray html = page.toLower();
+    QHash<QByteArray, int> open; // elements of each name opened and not yet closed
+    int depth = 0, deepest = 0;
+    qsizetype i = 0;
+    const qsizetype n = html.size();
+    while ((i = html.indexOf('<', i)) >= 0) {
+        if (qstrncmp(html.constData() + i, "<!--", 4) == 0) {
+            const qsizetype end = html.indexOf("-->", i + 4);
+            if (end < 0)
+                break;
+            i = end + 3;
+            continue;
+        }
+        const bool closing = i + 1 < n && html[i + 1] == '/';
+        qsizetype p = i + (closing ? 2 : 1);
+        const qsizetype nameStart = p;
+        if (p >= n || !std::isalpha(static_cast<unsigned char>(html[p]))) {
+            i = p; // "<!doctype", "<?", a lone "<": no element
+            continue;
+        }
+        while (p < n && isNameChar(html[p]))
+            ++p;
+        const QByteArray name = html.mid(nameStart, p - nameStart);
+        const qsizetype end = html.indexOf('>', p);
+        if (end < 0)
+            break;
+        i = end + 1;
+        if (nestsNothing(name))
+            continue;
+        if (closing) {
+            if (int& count = open[name]; count > 0) {
+                --count;
+                --depth;
+            }
+            continue;
+        }
+        if (html[end - 1] == '/')
+            continue; // written as closed at once
+        if (holdsText(name)) {
+            const qsizetype close = html.indexOf("</" + name, i);
+            if (close < 0)
+                break;
+            i = close;
+            continue;
+        }
+        ++open[name];
+        deepest = std::max(deepest, ++depth);
+        if (deepest > limit)
+            break;
+    }
+    return deepest;
+}
 
 DrawCells readDrawCells(const QByteArray& html)
 {
     DrawCells cells;
-    GumboOutput* output = gumbo_parse_with_options(&kGumboDefaultOptions, html.constData(),
-                                                   size_t(html.size()));
+    if (html.size() > kMaxPageBytes || markupNesting(html) > kMaxPageNesting)
+        return cells;
+    // Parse errors are not kept: each would copy the parser's whole element stack.
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput* output = gumbo_parse_with_options(&options, html.constData(), size_t(html.size()));
     if (!output)
         return cells;
     const GumboNode* table = findById(output->document, "main");
@@ -141,7 +231,7 @@ DrawCells readDrawCells(const QByteArray& html)
                 cells.cell3 = renderedText(c[3]);
         }
     }
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    gumbo_destroy_output(&options, output);
     return cells;
 }
 
@@ -180,12 +270,23 @@ std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs, qint64 ma
         return std::nullopt;
     QNetworkAccessManager nam;
     QNetworkRequest req(u);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    req.setMaximumRedirectsAllowed(5);
     req.setTransferTimeout(timeoutMs);
     QNetworkReply* reply = nam.get(req);
     QByteArray body;
     bool tooLarge = false;
     QEventLoop loop;
+    // Only the same site may answer for the page.
+    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& target) {
+        const QUrl to = reply->url().resolved(target);
+        const bool sameHost = to.host().compare(u.host(), Qt::CaseInsensitive) == 0;
+        const bool lessSafe = u.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https");
+        if (sameHost && !lessSafe)
+            emit reply->redirectAllowed();
+        else
+            reply->abort();
+    });
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
@@ -210,6 +311,27 @@ std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs, qint64 ma
     if (!ok)
         return std::nullopt;
     return body;
+}
+
+void proposeDrawLater(const QString& url, int year, int budgetMs, QObject* receiver,
+                      std::function<void(const DrawProposal&)> done)
+{
+    // The relay lives on the receiver's thread; the connection ends with the
+    // receiver, so a late proposal reaches no one.
+    auto* relay = new DrawProposalRelay;
+    relay->moveToThread(receiver->thread());
+    QObject::connect(relay, &DrawProposalRelay::proposed, receiver, std::move(done));
+    QThreadPool::globalInstance()->start([relay, url, year, budgetMs] {
+        QElapsedTimer clock;
+        clock.start();
+        DrawProposal p;
+        if (const auto page = fetchPage(url, budgetMs))
+            p = proposeDraw(readDrawCells(*page), year);
+        if (clock.elapsed() > budgetMs)
+            p = DrawProposal{};
+        emit relay->proposed(p);
+        relay->deleteLater();
+    });
 }
 
 } // namespace ost

@@ -3,8 +3,10 @@
 // entry window: loaded over HTTP, parsed as HTML, never run.
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace ost {
@@ -16,8 +18,20 @@ struct DrawProposal {
     std::array<std::optional<QString>, 6> ordinary; // boxes 1..6
 };
 
+// A results page is a few kilobytes of shallow markup; a page larger than this,
+// or nested deeper, is refused before it reaches the HTML parser.
+constexpr qint64 kMaxPageBytes = 64 * 1024;
+constexpr int kMaxPageNesting = 256;
+
+// How deeply the page's elements nest, judged from its tags alone and counted
+// only up to just past limit: elements whose end tag may be left out (p, li,
+// td, ...) and void elements (br, img, ...) do not count, an element without
+// its end tag counts to the end of the page.
+int markupNesting(const QByteArray& page, int limit = kMaxPageNesting);
+
 // The rendered text of cells 1, 2 and 3 of row 1 of the table with id "main";
-// nullopt for a cell (or all) that the page lacks.
+// nullopt for a cell (or all) that the page lacks, and for all of them when
+// the page is larger or nested deeper than a results page is.
 struct DrawCells {
     std::optional<QString> cell1, cell2, cell3;
 };
@@ -31,8 +45,24 @@ DrawProposal proposeDraw(const DrawCells& cells, int year);
 QString drawPageUrl(const QString& base, int year);
 
 // Loads a page, waiting at most timeoutMs while the event loop runs, and reading
-// at most maxBytes. Returns nothing on any failure.
+// at most maxBytes. A redirect is followed only to the same host (and never
+// from https to http). Returns nothing on any failure.
 std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs = 5000,
-                                    qint64 maxBytes = 2 * 1024 * 1024);
+                                    qint64 maxBytes = kMaxPageBytes);
+
+// Loads and reads the page on a thread of the global pool, so that no window
+// waits for it. done runs once on receiver's thread, unless receiver is gone by
+// then: with the proposal, or with an empty one when the page did not arrive
+// and was not read within budgetMs.
+void proposeDrawLater(const QString& url, int year, int budgetMs, QObject* receiver,
+                      std::function<void(const DrawProposal&)> done);
+
+// Carries a proposal from the loading thread to the receiver. Internal to
+// proposeDrawLater.
+class DrawProposalRelay : public QObject {
+    Q_OBJECT
+signals:
+    void proposed(const ost::DrawProposal& proposal);
+};
 
 } // namespace ost

@@ -146,20 +146,20 @@ void sortResultRows(std::vector<StoredRow>& rows, int column)
     });
 }
 
-std::vector<std::pair<int, std::int32_t>> rankByResult(QSqlDatabase& db,
-                                                       const std::array<std::int32_t, 50>& peiFuNum)
+std::vector<std::pair<int, std::int64_t>> rankByResult(QSqlDatabase& db,
+                                                       const std::array<std::int64_t, 50>& peiFuNum)
 {
     {
         db::Transaction tx(db);
         for (int n = 1; n <= 49; ++n)
             db::exec(db, QStringLiteral("UPDATE Ykarr SET yks = ? WHERE num = ?"),
-                     {peiFuNum[std::size_t(n)], n});
+                     {qint64(peiFuNum[std::size_t(n)]), n});
         tx.commit();
     }
-    std::vector<std::pair<int, std::int32_t>> ranked;
+    std::vector<std::pair<int, std::int64_t>> ranked;
     if (auto q = db::select(db, QStringLiteral("SELECT num, yks FROM Ykarr ORDER BY yks, rowid"))) {
         while (q->next())
-            ranked.emplace_back(q->value(0).toInt(), q->value(1).toInt());
+            ranked.emplace_back(q->value(0).toInt(), q->value(1).toLongLong());
     }
     return ranked;
 }

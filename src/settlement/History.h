@@ -60,7 +60,7 @@ void sortResultRows(std::vector<StoredRow>& rows, int column);
 
 // The ranking: stores each number's result into Ykarr and returns its rows as
 // (num, yks), smallest result first; equal results in stored order.
-std::vector<std::pair<int, std::int32_t>> rankByResult(QSqlDatabase& db,
-                                                       const std::array<std::int32_t, 50>& peiFuNum);
+std::vector<std::pair<int, std::int64_t>> rankByResult(QSqlDatabase& db,
+                                                       const std::array<std::int64_t, 50>& peiFuNum);
 
 } // namespace ost

@@ -98,6 +98,51 @@ const char* const kTables[TableCount] = {"Tema",   "Shengxiao", "Bose",      "Bo
                                          "BoseDx", "Daxiao",    "DxDs",      "Danshuang",
                                          "Hedanshuang", "PtShengxiao", "PtlShengxiao"};
 
+// The rows of one name outside the register: the name itself, or for the
+// empty name every row without one.
+struct NameCondition {
+    QString sql;
+    db::Binds binds;
+};
+NameCondition nameIs(const QString& name)
+{
+    if (name.isEmpty())
+        return {QStringLiteral("(Name IS NULL OR Name = '')"), {}};
+    return {QStringLiteral("Name = ?"), {name}};
+}
+
+// One name's stake rows run through every pass and the fold into w (fresh),
+// the breaches marked in chaoXian. False when a table could not be read.
+bool customerWork(QSqlDatabase& db, const NameCondition& name, const PassContext& ctx, SettlementWork& w,
+                  std::array<std::int32_t, 50>& chaoXian)
+{
+    std::array<StakeRows, TableCount> rows;
+    for (int t = 0; t < TableCount; ++t) {
+        const QString table = QString::fromLatin1(kTables[t]);
+        auto q = db::select(db, QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(table, name.sql),
+                            name.binds);
+        if (!q)
+            return false;
+        while (q->next())
+            rows[std::size_t(t)].push_back(q->record());
+    }
+    w = SettlementWork{};
+    passTema(w, rows[Tema], ctx);
+    passBose(w, rows[Bose], ctx);
+    passPtShengxiao(w, rows[PtShengxiao], ctx);
+    passPtlShengxiao(w, rows[PtlShengxiao], ctx);
+    passBoseDs(w, rows[BoseDs], ctx);
+    passBoseDx(w, rows[BoseDx], ctx);
+    passShengxiao(w, rows[Shengxiao], ctx);
+    passDuoXiao(w, rows[Shengxiao], ctx);
+    passDanshuang(w, rows[Danshuang], ctx);
+    passDaxiao(w, rows[Daxiao], ctx);
+    passDxDs(w, rows[DxDs], ctx);
+    passHedanshuang(w, rows[Hedanshuang], ctx);
+    foldResults(w, ctx.st, chaoXian);
+    return true;
+}
+
 } // namespace
 
 bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st,
@@ -142,33 +187,9 @@ bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st
     };
 
     for (const QString& name : customers) {
-        std::array<StakeRows, TableCount> rows;
-        for (int t = 0; t < TableCount; ++t) {
-            const QString table = QString::fromLatin1(kTables[t]);
-            auto q = db::select(db, QStringLiteral("SELECT * FROM %1 WHERE Name = ? ORDER BY rowid")
-                                        .arg(table),
-                                {name});
-            if (!q)
-                return fail(QStringLiteral("无法读取%1的%2表。").arg(name, table));
-            while (q->next())
-                rows[std::size_t(t)].push_back(q->record());
-        }
-
         SettlementWork& w = result.last;
-        w = SettlementWork{};
-        passTema(w, rows[Tema], ctx);
-        passBose(w, rows[Bose], ctx);
-        passPtShengxiao(w, rows[PtShengxiao], ctx);
-        passPtlShengxiao(w, rows[PtlShengxiao], ctx);
-        passBoseDs(w, rows[BoseDs], ctx);
-        passBoseDx(w, rows[BoseDx], ctx);
-        passShengxiao(w, rows[Shengxiao], ctx);
-        passDuoXiao(w, rows[Shengxiao], ctx);
-        passDanshuang(w, rows[Danshuang], ctx);
-        passDaxiao(w, rows[Daxiao], ctx);
-        passDxDs(w, rows[DxDs], ctx);
-        passHedanshuang(w, rows[Hedanshuang], ctx);
-        foldResults(w, st, result.ChaoXian);
+        if (!customerWork(db, {QStringLiteral("Name = ?"), {name}}, ctx, w, result.ChaoXian))
+            return fail(QStringLiteral("无法读取%1的下注记录。").arg(name));
 
         const qint64 ptlxPrize = qint64(w.JiangjinPtlx[2]) + w.JiangjinPtlx[3] + w.JiangjinPtlx[4];
         const qint64 prize = qint64(w.JiangjinNum[s]) + (st.bolSxRHm ? 0 : w.JiangjinNumSx[s])
@@ -208,6 +229,49 @@ bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st
     return true;
 }
 
+std::optional<std::vector<OutsideStake>> stakesOutsideRegister(QSqlDatabase& db, SettingsStore& settings,
+                                                               const AppState& st, const AcceptedDraw& draw)
+{
+    QStringList names;
+    for (const char* table : kTables) {
+        auto q = db::select(db, QStringLiteral("SELECT DISTINCT Name FROM %1 WHERE Name IS NULL OR Name = '' "
+                                               "OR Name NOT IN (SELECT Name FROM Custom WHERE Name IS NOT NULL)")
+                                    .arg(QString::fromLatin1(table)));
+        if (!q)
+            return std::nullopt;
+        while (q->next()) {
+            const QString name = q->value(0).toString();
+            // Names are compared as the tables compare them, letter case aside.
+            if (!names.contains(name, Qt::CaseInsensitive))
+                names << name;
+        }
+    }
+    std::vector<OutsideStake> out;
+    const PassContext ctx{st, settings, draw.entry.KaijiangHm};
+    std::array<std::int32_t, 50> chaoXian{};
+    for (const QString& name : names) {
+        SettlementWork w;
+        if (!customerWork(db, nameIs(name), ctx, w, chaoXian))
+            return std::nullopt;
+        if (w.XiazhuSum != 0)
+            out.push_back({name, w.XiazhuSum});
+    }
+    return out;
+}
+
+QString outsideStakesText(const std::vector<OutsideStake>& stakes, const QString& pattern)
+{
+    QString text = QStringLiteral("以下客户不在客户列表中，本期结算不包括他们的下注：\n");
+    double total = 0;
+    for (const OutsideStake& s : stakes) {
+        text += QStringLiteral("\n%1：下注 %2")
+                    .arg(s.name.isEmpty() ? QStringLiteral("（无客户名）") : s.name, formatAmount(s.staked, pattern));
+        total += s.staked;
+    }
+    text += QStringLiteral("\n\n合计下注 %1。\n\n按“确定”结算其余客户，按“取消”不结算。").arg(formatAmount(total, pattern));
+    return text;
+}
+
 SettleOutcome settlePeriod(Ledger& ledger, const std::optional<DrawEntry>& confirmed,
                            SettlementResult* out)
 {
@@ -219,6 +283,13 @@ SettleOutcome settlePeriod(Ledger& ledger, const std::optional<DrawEntry>& confi
             ledger.prompter().message(check.message, kInputError, MsgIcon::None);
         return SettleOutcome::Refused;
     }
+    // Stakes that no customer of the register owns would count in the figures
+    // but be settled for nobody: nothing is settled without the operator's word.
+    const AppState& st = ledger.state();
+    const auto outside = stakesOutsideRegister(ledger.store().main(), ledger.settings(), st, *check.accepted);
+    if (outside && !outside->empty()
+        && !ledger.prompter().confirm(outsideStakesText(*outside, st.JqFormat), kOutsideTitle, MsgIcon::Warning))
+        return SettleOutcome::Cancelled;
     SettlementResult local;
     SettlementResult& result = out ? *out : local;
     if (!JisuanCusJinE(ledger.store().main(), ledger.settings(), ledger.state(), *check.accepted,

@@ -77,13 +77,33 @@ struct SettlementResult {
 bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st,
                    const AcceptedDraw& draw, SettlementResult& result);
 
-// How the settlement command ended.
-enum class SettleOutcome { NotConfirmed, Refused, Failed, Settled };
+// A name outside the register (the empty name for rows without one) that holds
+// stake rows, with the stake that settling his rows would count.
+struct OutsideStake {
+    QString name;
+    double staked = 0;
+};
+
+// The names outside the register whose stake rows count a stake, in table
+// order; nullopt when a table could not be read.
+std::optional<std::vector<OutsideStake>> stakesOutsideRegister(QSqlDatabase& db, SettingsStore& settings,
+                                                               const AppState& st, const AcceptedDraw& draw);
+
+// The question put before a run that would leave such stakes unsettled: their
+// names and stakes, the total, and OK to settle the rest or Cancel to settle
+// nothing (amounts in the given pattern).
+inline const QString kOutsideTitle = QStringLiteral("本期结算");
+QString outsideStakesText(const std::vector<OutsideStake>& stakes, const QString& pattern);
+
+// How the settlement command ended: Cancelled when the operator declined to
+// settle with stakes outside the register left out.
+enum class SettleOutcome { NotConfirmed, Refused, Cancelled, Failed, Settled };
 
 // The settlement command after the draw entry window has closed: confirmed is
 // empty when the window was closed without confirming (the command then ends
 // silently). Shows the check messages and a failed run's message through the
-// ledger's prompter.
+// ledger's prompter. Before the run, stakes under names outside the register are
+// shown and the operator settles the rest or cancels.
 SettleOutcome settlePeriod(Ledger& ledger, const std::optional<DrawEntry>& confirmed,
                            SettlementResult* result = nullptr);
 

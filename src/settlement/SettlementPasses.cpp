@@ -154,11 +154,10 @@ void passTema(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
         return c;
     }();
     for (const QSqlRecord& row : rows) {
-        const QVariant tv = row.value(QStringLiteral("Type"));
-        bool ok = false;
-        const int t = tv.toInt(&ok);
-        if (tv.isNull() || !ok || !typeCounts(t, ctx.st))
+        const auto kind = temaKindOf(amountAt(row, QStringLiteral("Type")));
+        if (!kind || !typeCounts(*kind, ctx.st))
             continue;
+        const int t = *kind;
         const Pair p = pairOf(row);
         for (int n = 1; n <= kNumbers; ++n) {
             const auto s = amountAt(row, numCols[n]);
@@ -230,7 +229,7 @@ void passPtlShengxiao(SettlementWork& w, const StakeRows& rows, const PassContex
     w.XiazhuPtlxSum = 0;
     for (const auto& n : drawnNumbers(ctx))
         if (n && *n >= 1)
-            w.drawnZodiac[std::size_t(*n % 12)] = true;
+            w.drawnZodiac[std::size_t(*zodiacRemainderOf(*n))] = true;
     if (!ctx.st.bolChkPtlx)
         return;
     for (const QSqlRecord& row : rows) {
@@ -242,14 +241,13 @@ void passPtlShengxiao(SettlementWork& w, const StakeRows& rows, const PassContex
             w.XiazhuPtlx[std::size_t(k)] = addRounded(w.XiazhuPtlx[std::size_t(k)], *a);
             w.XiazhuPtlxSum = addRounded(w.XiazhuPtlxSum, *a);
             addRebate(w.HuishuiPtlx, *a, p);
-            // The chain wins when each of its first k positions is drawn. A
-            // chain whose positions cannot all be read is not paid.
+            // The chain wins when each of its first k positions is drawn, a
+            // position read by its remainder by 12; an empty position (or one
+            // that is not a number) does not make it lose.
             bool wins = true;
-            for (int j = 1; j <= k && wins; ++j) {
-                const auto pos = amountAt(row, col("S", j));
-                const auto z = pos ? toInt32(*pos) : std::nullopt;
-                wins = z && *z >= 1 && *z <= kZodiacs && w.drawnZodiac[std::size_t(*z % 12)];
-            }
+            for (int j = 1; j <= k && wins; ++j)
+                if (const auto z = zodiacRemainderOf(amountAt(row, col("S", j))))
+                    wins = w.drawnZodiac[std::size_t(*z)];
             if (wins)
                 addPrize(w.JiangjinPtlx[std::size_t(k)], *a, p);
         }

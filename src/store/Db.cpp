@@ -146,12 +146,16 @@ bool inTransaction(const QSqlDatabase& db)
     return handle && sqlite3_get_autocommit(handle) == 0;
 }
 
+// Begun as a write at once: a transaction that first reads and then writes could
+// find the file taken by another writer in between and fail instead of waiting.
 Transaction::Transaction(QSqlDatabase& db) : db_(db)
 {
-    if (inTransaction(db_))
+    if (inTransaction(db_)) {
         joined_ = true;
-    else
-        started_ = db_.transaction();
+        return;
+    }
+    QSqlQuery begin(db_);
+    started_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Transaction::~Transaction()

@@ -58,9 +58,11 @@ struct EditMark {
 std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid);
 
 // A group of writes that is stored whole or not at all: rolled back unless
-// commit() succeeds before the guard ends. A guard made while the connection is
-// already inside a transaction joins it: its writes are stored or undone with
-// the enclosing ones, and its commit() leaves the decision to the enclosing guard.
+// commit() succeeds before the guard ends. It takes the file for writing when it
+// begins, waiting under the busy timeout while another connection writes. A
+// guard made while the connection is already inside a transaction joins it: its
+// writes are stored or undone with the enclosing ones, and its commit() leaves
+// the decision to the enclosing guard.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase& db);

@@ -8,6 +8,7 @@
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
+#include "model/Odds.h"
 #include "store/Schema.h"
 
 #include "ZipParts.h"
@@ -686,4 +687,58 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
         EXPECT_EQ(messages()[0], "导入已取消，没有导入任何数据。");
         EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 3u);
     }
+}
+
+// A workbook may bring postings of names the register lacks: they join the
+// register with the default odds in the import's own transaction, and the
+// operator is told which. A failed import adds none.
+TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
+{
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Wang01", "2024-05-02 08:00:00", "码7"},
+               {1.0, "bob", "2024-05-02 08:00:00", "码8"}, // Bob, to the tables
+               {2.0, QString(""), "2024-05-02 08:01:00", "码9"},
+               {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}});
+    book[4] = tableSheet(4, {{1.0, "Li", "2024-05-02 08:00:00"}, {2.0, "Wang01", "2024-05-02 08:00:00"}});
+    ASSERT_TRUE(writeBook(path("new.xlsx"), book));
+    settings->setValue("Tumvec", "Li", "TmPeilv", "4500"); // left from an earlier customer
+    const int shown = view.customers;
+    ASSERT_TRUE(importExchangeWorkbook(*ledger, path("new.xlsx")));
+
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
+    EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
+    EXPECT_GT(view.customers, shown);
+    for (const char* name : {"Wang01", "Li"})
+        EXPECT_EQ(readOdds(*settings, name), OddsSet::defaults()) << name;
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages().front(), "已导入6行下注数据。其中2行没有用户名。");
+    EXPECT_EQ(prompter.shown.back().title, "导入客户");
+    EXPECT_EQ(messages().back(),
+              "导入的下注数据中有以下客户不在客户列表中，已按默认赔率加入客户列表：\n\nWang01、Li");
+
+    // A row the database refuses undoes the rows and the names alike.
+    ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Zhao", "t", "码7"}});
+    book[9] = tableSheet(9, {{1.0, "bad", "t"}});
+    ASSERT_TRUE(writeBook(path("bad.xlsx"), book));
+    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("bad.xlsx")));
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
+    EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
+    EXPECT_EQ(prompter.shown.back().title, "导入错误");
+}
+
+// The total row's name never becomes a customer through an import either.
+TEST_F(Exchange, ImportRefusesTheTotalRowsName)
+{
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Wang01", "t", "码7"}, {2.0, " 总计 ", "t", "码8"}});
+    ASSERT_TRUE(writeBook(path("total.xlsx"), book));
+    const auto before = counts();
+    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("total.xlsx")));
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(prompter.shown.back().title, "导入错误");
+    EXPECT_TRUE(messages().back().contains("合计行名称"));
 }

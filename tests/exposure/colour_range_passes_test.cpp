@@ -32,7 +32,7 @@ protected:
     }
 
     // Expects `value` at the numbers that `pays` accepts and 0 at every other number.
-    static void expectPrizes(const std::array<std::int32_t, 50>& prizes,
+    static void expectPrizes(const std::array<std::int64_t, 50>& prizes,
                              const std::function<bool(int)>& pays, std::int32_t value, int last = 49)
     {
         for (int n = 1; n <= last; ++n)
@@ -44,11 +44,11 @@ TEST_F(ItemPassTest, ColourRowPaysAtItsColour)
 {
     item("Bose", {{"Bs1", 100}}, 250, 10);
     run();
-    EXPECT_EQ(e().XiazhuBs, (std::array<std::int32_t, 4>{0, 100, 0, 0}));
+    EXPECT_EQ(e().XiazhuBs, (std::array<std::int64_t, 4>{0, 100, 0, 0}));
     EXPECT_EQ(e().XiazhuBsSum, 100);
     EXPECT_FLOAT_EQ(e().HuishuiBs, 10);
     expectPrizes(e().JiangjinNumBs, [](int n) { return colourOf(n) == 0; }, 250);
-    EXPECT_EQ(e().XiazhuNumBs, (std::array<std::int32_t, 50>{}));
+    EXPECT_EQ(e().XiazhuNumBs, (std::array<std::int64_t, 50>{}));
     EXPECT_EQ(e().XiazhuNum[1], 0); // an item bet stakes no number
 }
 
@@ -58,7 +58,7 @@ TEST_F(ItemPassTest, ColourKindsAndTheirMembers)
         const char* table;
         const char* column;
         std::function<bool(int)> members;
-        const std::array<std::int32_t, 50> ExposureSums::*prizes;
+        const std::array<std::int64_t, 50> ExposureSums::*prizes;
     };
     const Case cases[] = {
         {"Bose", "Bs3", [](int n) { return colourOf(n) == 2; }, &ExposureSums::JiangjinNumBs},
@@ -185,8 +185,8 @@ TEST_F(ItemPassTest, RangeKindsAndTheirNumbers)
         const char* column;
         std::function<bool(int)> pays; // over 1..48
         bool paysAt49;                 // with Ign49 off
-        const std::array<std::int32_t, 50> ExposureSums::*prizes;
-        const std::int32_t ExposureSums::*sum;
+        const std::array<std::int64_t, 50> ExposureSums::*prizes;
+        const std::int64_t ExposureSums::*sum;
     };
     const Case cases[] = {
         {"Danshuang", "Ds1", [](int n) { return n % 2 == 1; }, true, &ExposureSums::JiangjinNumDs, &ExposureSums::XiazhuDsSum},

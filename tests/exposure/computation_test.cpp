@@ -11,12 +11,12 @@ using ost::testing::ExposureTest;
 namespace {
 
 // The stored result of each number, read back from the result table.
-std::array<std::int32_t, 50> storedResults(QSqlDatabase& db)
+std::array<std::int64_t, 50> storedResults(QSqlDatabase& db)
 {
-    std::array<std::int32_t, 50> out{};
+    std::array<std::int64_t, 50> out{};
     auto q = db::select(db, QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu"));
     while (q && q->next())
-        out[q->value(0).toInt()] = q->value(1).toInt();
+        out[q->value(0).toInt()] = q->value(1).toLongLong();
     return out;
 }
 
@@ -310,4 +310,31 @@ TEST_F(ExposureTest, TwoRunsInARowAgree)
     EXPECT_EQ(e().HuishuiSum, first.HuishuiSum);
     EXPECT_EQ(e().MaiJinE, first.MaiJinE);
     EXPECT_EQ(e().JiangjinNum, first.JiangjinNum);
+}
+
+// A stake beyond 32 bits once left every result and figure at 0: the banker was
+// shown no risk exactly when it was largest. The true figures are kept.
+TEST_F(ExposureTest, LargeStakesGiveTheirTrueFigures)
+{
+    for (const double stake : {2e9, 3e9}) {
+        SCOPED_TRACE(stake);
+        mirror = StakeMirror{};
+        postTema(QStringLiteral("甲"), 0, {{3, stake}});
+        run();
+        const std::int64_t rest = std::int64_t(stake * 0.9); // the stake less its rebate of 10 %
+        const std::int64_t worst = rest - std::int64_t(stake * 40);
+        EXPECT_EQ(e().JiangjinNum[3], std::int64_t(stake * 40));
+        EXPECT_EQ(e().PeiFuNum[3], worst);
+        EXPECT_EQ(e().PeiFuNum[1], rest);
+        EXPECT_EQ(e().MaxYingli, rest);
+        EXPECT_EQ(e().MinYingli, worst);
+        EXPECT_EQ(e().MinYingliNum, 3);
+        EXPECT_EQ(e().SumYingli, 48 * rest + worst);
+        EXPECT_EQ(e().ChaoXian[3], worst + st.XianE);
+        EXPECT_EQ(e().ChaoXianSum, worst + st.XianE);
+        EXPECT_EQ(e().fig.lblZxlr, QStringLiteral("%1(3)").arg(worst));
+        EXPECT_EQ(storedResults(store->main()), e().PeiFuNum);
+        ASSERT_FALSE(e().ranking.empty());
+        EXPECT_EQ(e().ranking[0].result, worst);
+    }
 }

@@ -60,9 +60,9 @@ protected:
         settings->setValue(QStringLiteral("Tumvec"), customer, QString::fromLatin1(key), value);
     }
     // The numbers with a non-zero entry.
-    static std::map<int, std::int32_t> nonZero(const std::array<std::int32_t, 50>& a)
+    static std::map<int, std::int64_t> nonZero(const std::array<std::int64_t, 50>& a)
     {
-        std::map<int, std::int32_t> out;
+        std::map<int, std::int64_t> out;
         for (int n = 1; n <= 49; ++n)
             if (a[std::size_t(n)] != 0)
                 out[n] = a[std::size_t(n)];
@@ -80,7 +80,7 @@ TEST_F(ZodiacPassTest, ZodiacOwnOddsPayEveryNumberOfTheZodiac)
     for (bool ign49 : {true, false}) {
         st.bolIgn49 = ign49;
         run();
-        EXPECT_EQ(nonZero(e().JiangjinNumSx), (std::map<int, std::int32_t>{
+        EXPECT_EQ(nonZero(e().JiangjinNumSx), (std::map<int, std::int64_t>{
                                                   {1, 800}, {13, 800}, {25, 800}, {37, 800}, {49, 800},
                                                   {12, 100}, {24, 100}, {36, 100}, {48, 100}}));
         EXPECT_FLOAT_EQ(e().HuishuiSx, 5.5f);
@@ -184,7 +184,7 @@ TEST_F(ZodiacPassTest, MultiZodiacStakeOncePrizeOnEveryNumberOfItsZodiacs)
     EXPECT_EQ(e().XiazhuDuoXiao[4], 100);
     EXPECT_EQ(e().XiazhuDuoXiaoSum, 100);
     EXPECT_FLOAT_EQ(e().HuishuiDuoXiao, 3);
-    std::map<int, std::int32_t> prizes;
+    std::map<int, std::int64_t> prizes;
     for (int n : {1, 13, 25, 37, 5, 17, 29, 41, 7, 19, 31, 43, 12, 24, 36, 48})
         prizes[n] = 250;
     EXPECT_EQ(nonZero(e().JiangjinNumDuoXiao), prizes);

@@ -56,6 +56,7 @@ protected:
         ledger->setView(&view);
         st.bolMeima = true;
         st.bolIgn49 = true;
+        st.bolSxRHm = true;
     }
 
     ProposingPrompter proposing{prompter};

@@ -1,8 +1,11 @@
 #include "posting/LedgerFixture.h"
 
 #include "entry/Board.h"
+#include "entry/FillSheet.h"
 #include "entry/Keypad.h"
 #include "posting/Addict.h"
+#include "posting/Paoshou.h"
+#include "quickpost/QuickPost.h"
 
 #include "store/Sqlite.h"
 
@@ -450,9 +453,85 @@ TEST_F(AddictTest, AnyPositionZodiacWithoutItsZodiacIsNotPosted)
 
 // --- names and failures -------------------------------------------------------------------
 
+// Every posting path stores through the one posting routine, which refuses a
+// bet without a customer of the register: nothing is stored, the operator is
+// asked to choose a customer and the selection stays.
+TEST_F(AddictTest, NoPostingPathStoresABetWithoutARegisteredCustomer)
+{
+    FillSheet sheet;
+    struct Path {
+        const char* name;
+        std::function<void()> post;
+        std::function<bool()> selectionKept;
+    };
+    const std::vector<Path> paths = {
+        {"fill-in sheet",
+         [&] {
+             sheet = FillSheet{};
+             sheet.num[5] = QStringLiteral("20");
+             st.entry.bolQueren = false;
+             fillSheetConfirm(ledger, sheet, kNoon);
+         },
+         [&] { return sheet.num[5] == QStringLiteral("20"); }},
+        {"amount menu",
+         [&] {
+             st.sel.bolSltNum[5] = true;
+             mnuXiazhuClick(ledger, 10, kNoon);
+         },
+         [&] { return st.sel.bolSltNum[5]; }},
+        {"keypad",
+         [&] {
+             chooseNumbers({5});
+             st.entry.bolQueren = false;
+             cmdNumOKClick(ledger, QStringLiteral("20"));
+         },
+         [&] { return st.sel.bolSltNum[5]; }},
+        {"Enter key",
+         [&] {
+             chooseNumbers({5});
+             st.entry.Text2 = QStringLiteral("20");
+             QChar enter(u'\r');
+             formKeyPress(ledger, enter);
+         },
+         [&] { return st.sel.bolSltNum[5]; }},
+        {"lay-off",
+         [&] {
+             st.exp.MaiJinEPer[5] = -100;
+             PaoshouPer(ledger);
+         },
+         [] { return true; }},
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> customers = {
+        {"no current customer", [&] { st.CusName.clear(); }},
+        {"a name that left the register",
+         [&] {
+             ASSERT_TRUE(db::exec(store.main(), "DELETE FROM Custom"));
+             st.CusName = QStringLiteral("张三");
+         }},
+    };
+    for (const auto& [who, setCustomer] : customers)
+        for (const Path& path : paths) {
+            SCOPED_TRACE(std::string(who) + ", " + path.name);
+            wipe();
+            prompter.messages.clear();
+            setCustomer();
+            path.post();
+            for (const QString& t : stakeTableNames())
+                EXPECT_EQ(count(t), 0) << t.toStdString();
+            EXPECT_EQ(count("XiaZu"), 0);
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, "请选择一个用户");
+            EXPECT_EQ(prompter.messages[0].title, "用户选择");
+            EXPECT_TRUE(path.selectionKept());
+            EXPECT_EQ(st.totals.JineNum[5], 0);
+            EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 0u);
+        }
+}
+
 TEST_F(AddictTest, CustomerNameWithQuotesIsStoredAsItIs)
 {
     const QString name = QStringLiteral("王\"五'); DROP TABLE Tema; --");
+    ASSERT_TRUE(db::appendRow(store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}));
     st.CusName = name;
     chooseNumbers({7});
     st.entry.Jine = 10;

@@ -104,7 +104,7 @@ protected:
         startWith(QStringLiteral("张三"));
     }
 
-    static std::span<const std::int32_t> itemTotals(const RunTotals& t, const Kind& k)
+    static std::span<const std::int64_t> itemTotals(const RunTotals& t, const Kind& k)
     {
         if (&k == &kBose)
             return t.JineBs;
@@ -279,7 +279,7 @@ TEST_F(ColourRangePostingTest, ColoursPerItemWithAndWithoutTheBox)
     EXPECT_TRUE(bose[0].value("Bs3").isNull());
     EXPECT_FALSE(bose[0].value("Meima").toBool());
     EXPECT_TRUE(temaOf(2).empty());
-    EXPECT_EQ(st.totals.JineBs, (std::array<std::int32_t, 4>{}));
+    EXPECT_EQ(st.totals.JineBs, (std::array<std::int64_t, 4>{}));
 
     cmdNumOKLostFocus(ledger);
     check1Click(ledger, true);
@@ -462,3 +462,30 @@ TEST_F(ColourRangePostingTest, ComputationCountsEachBetOnce)
 }
 
 } // namespace
+
+// Each 红波 posting of 2 000 000 000 with "每码" puts that amount on each of
+// the 17 red numbers. The colour's total once wrapped round 32 bits after the
+// first such posting; it now keeps its true value, and a posting that would
+// take a total past what the board shows is refused and stores nothing.
+TEST_F(ColourRangePostingTest, LargePostingsKeepTrueTotalsUpToTheirLimit)
+{
+    check1Click(ledger, true);
+    const double perPosting = 17 * 2e9;
+    int stored = 0;
+    while (stored < 40) {
+        itemMouseUp(ledger, BoardItem::Bs, 1, Qt::LeftButton);
+        cmdNumOKClick(ledger, QStringLiteral("2000000000"));
+        cmdNumOKLostFocus(ledger);
+        if (!prompter.messages.empty())
+            break;
+        ++stored;
+        ASSERT_EQ(st.totals.JineBs[1], std::int64_t(stored * perPosting)) << stored;
+    }
+    EXPECT_EQ(stored, int(kMaxStakeTotal / perPosting)); // 29
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "下注金额超出范围，请重新输入。");
+    EXPECT_EQ(count("Bose"), stored);
+    EXPECT_EQ(count("XiaZu"), stored);
+    EXPECT_EQ(st.totals.JineBs[1], std::int64_t(stored * perPosting));
+    EXPECT_EQ(st.totals.JineNum[1], stored * 2e9);
+}

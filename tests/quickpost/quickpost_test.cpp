@@ -279,7 +279,7 @@ struct ColourCase {
     // Tema rows of types 2, 7, 6: stored, and their number columns.
     bool spread;
     std::map<int, double> type2, type7, type6;
-    std::array<std::int32_t, 4> jineBs;
+    std::array<std::int64_t, 4> jineBs;
 };
 
 std::map<int, double> at(const Numbers& ns, double v)
@@ -721,14 +721,60 @@ TEST_F(QuickPost, ThePostingClearsTheSelectionButLeavesItsText)
     EXPECT_EQ(view.postingLists, lists + 1);
 }
 
-TEST_F(QuickPost, WithoutACurrentCustomerTheRowsCarryAnEmptyName)
+// A bet without a customer of the register would never be settled: the menu
+// stores nothing, asks for a customer and keeps the selection.
+TEST_F(QuickPost, WithoutACurrentCustomerNothingIsStored)
 {
     st.CusName.clear();
     st.sel.bolSltNum[6] = true;
-    ASSERT_TRUE(post(k100));
-    EXPECT_TRUE(prompter.messages.empty());
-    EXPECT_TRUE(rows("XiaZu")[0].value("Name").toString().isEmpty());
-    EXPECT_TRUE(temaOfType(0)[0].value("Name").toString().isEmpty());
+    EXPECT_FALSE(post(k100));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, "请选择一个用户");
+    EXPECT_EQ(count("XiaZu"), 0);
+    EXPECT_EQ(count("Tema"), 0);
+    EXPECT_TRUE(st.sel.bolSltNum[6]);
+}
+
+// Whichever right click opens the menu, the text still shows the posted
+// selection once the menu has posted; a dismissed menu shows the selection.
+TEST_F(QuickPost, TheSelectionTextShowsThePostedSelectionAfterTheMenu)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> rightClick;
+        QString posted;
+    };
+    const std::vector<Case> cases = {
+        {"number tile", [&] { lblNumMouseUp(ledger, 5, Qt::RightButton); }, " 5"},
+        {"item after a selection",
+         [&] {
+             lblNumMouseUp(ledger, 5, Qt::LeftButton);
+             lblNumMouseUp(ledger, 9, Qt::LeftButton);
+             itemMouseUp(ledger, BoardItem::Sx, 1, Qt::LeftButton);
+             itemMouseUp(ledger, BoardItem::Dx, 1, Qt::RightButton);
+         },
+         " 5 9 鼠 大"},
+        {"the label 平特肖",
+         [&] {
+             lblNumMouseUp(ledger, 7, Qt::LeftButton);
+             lblPtXiaoMouseUp(ledger, Qt::RightButton);
+         },
+         " 7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Command7Click(ledger);
+        view.onAmountMenu = [&] { ASSERT_TRUE(post(k100)); };
+        c.rightClick();
+        EXPECT_EQ(st.sel.strXuanzhe, c.posted);
+        EXPECT_FALSE(st.sel.bolSltNum[5]);
+
+        Command7Click(ledger);
+        view.onAmountMenu = nullptr; // dismissed
+        c.rightClick();
+        EXPECT_EQ(st.sel.strXuanzhe, c.posted);
+        EXPECT_TRUE(st.sel.bolSltNum[c.posted == " 7" ? 7 : 5]);
+    }
 }
 
 // A row that cannot be stored leaves nothing: no row, no total, no mirror row;

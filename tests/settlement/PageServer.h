@@ -9,7 +9,9 @@
 
 namespace ost::test {
 
-// Serves fixed pages by path on 127.0.0.1; an unknown path answers 404.
+// Serves fixed pages by path on 127.0.0.1; a path of redirects answers 302 with
+// its address ("{base}" and "{port}" standing for the server's own); an unknown
+// path answers 404.
 class PageServer {
 public:
     explicit PageServer(std::map<QByteArray, QByteArray> pages) : pages_(std::move(pages))
@@ -19,6 +21,15 @@ public:
                 QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
                     const QByteArray req = s->readAll();
                     const QByteArray path = req.split(' ').value(1);
+                    if (const auto to = redirects_.find(path); to != redirects_.end()) {
+                        QByteArray where = to->second;
+                        where.replace("{base}", base().toLatin1());
+                        where.replace("{port}", QByteArray::number(server_.serverPort()));
+                        s->write("HTTP/1.1 302 Found\r\nLocation: " + where
+                                 + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                        s->disconnectFromHost();
+                        return;
+                    }
                     const auto it = pages_.find(path);
                     const QByteArray body = it == pages_.end() ? QByteArray("no") : it->second;
                     const QByteArray status = it == pages_.end() ? "404 Not Found" : "200 OK";
@@ -32,11 +43,13 @@ public:
         });
         server_.listen(QHostAddress::LocalHost);
     }
+    void redirect(const QByteArray& path, const QByteArray& to) { redirects_[path] = to; }
     QString base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
 
 private:
     QTcpServer server_;
     std::map<QByteArray, QByteArray> pages_;
+    std::map<QByteArray, QByteArray> redirects_;
 };
 
 } // namespace ost::test

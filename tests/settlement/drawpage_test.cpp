@@ -2,7 +2,9 @@
 #include "settlement/PageServer.h"
 
 #include <QTcpServer>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace ost;
 using ost::test::PageServer;
@@ -15,6 +17,20 @@ const char* kWorkedPage = R"(<html><body>
   <tr><td>2006</td><td>018期 <b>周二</b></td>
       <td><span>03</span> , 17 , 22 , 31 , 40 , 45</td><td>08 (鸡)</td></tr>
 </table></body></html>)";
+
+QByteArray repeated(const char* piece, int times)
+{
+    QByteArray out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// The worked page with its table placed inside the given markup.
+QByteArray wrapped(const QByteArray& before, const QByteArray& after = {})
+{
+    return "<html><body>" + before + QByteArray(kWorkedPage).mid(12) + after;
+}
 
 } // namespace
 
@@ -79,4 +95,76 @@ TEST(DrawPage, UnreachableAddressGivesNothing)
         port = probe.serverPort();
     } // closed again: nothing listens there now
     EXPECT_FALSE(fetchPage(QStringLiteral("http://127.0.0.1:%1/x").arg(port), 2000).has_value());
+}
+
+// A page nested thousands of levels deep kept the parser busy for many seconds
+// and took gigabytes; a page larger or deeper than a results page is now
+// refused before it is parsed.
+TEST(DrawPage, PageLargerOrDeeperThanAResultsPageIsRefused)
+{
+    const struct {
+        const char* what;
+        QByteArray html;
+        bool read;
+    } cases[] = {
+        {"200 levels of div", wrapped(repeated("<div>", 200), repeated("</div>", 200)), true},
+        {"300 levels of div", wrapped(repeated("<div>", 300), repeated("</div>", 300)), false},
+        {"20000 unclosed b", wrapped(repeated("<b>", 20000)), false},
+        {"b closed across a div", wrapped(repeated("<b><div></b>", 400)), false},
+        {"end tags of nothing open", wrapped(repeated("<b></i>", 400)), false},
+        {"many shallow elements", wrapped(repeated("<p>x<br><li><span>y</span><img src=a.png/>", 900)
+                                          + "<script>var s = '" + repeated("<b>", 900) + "';</script>"
+                                          + "<!-- " + repeated("<div>", 900) + " -->"),
+         true},
+        {"larger than 64 KiB", wrapped("<!-- " + QByteArray(kMaxPageBytes, 'x') + " -->"), false},
+    };
+    for (const auto& c : cases) {
+        const DrawProposal p = proposeDraw(readDrawCells(c.html), 2006);
+        EXPECT_EQ(p.qihao.value_or("-"), c.read ? "2006018" : "-") << c.what;
+        EXPECT_EQ(p.special.value_or("-"), c.read ? "08" : "-") << c.what;
+    }
+    EXPECT_EQ(markupNesting(repeated("<b>", 20000)), kMaxPageNesting + 1); // counting stops there
+}
+
+TEST(DrawPage, RedirectFollowedOnlyToTheSameHost)
+{
+    PageServer server({{QByteArray("/85122/kj/2026.html"), kWorkedPage}});
+    server.redirect("/moved", "/85122/kj/2026.html");
+    server.redirect("/moved-full", "{base}/85122/kj/2026.html");
+    server.redirect("/away", "http://localhost:{port}/85122/kj/2026.html");
+    ASSERT_TRUE(fetchPage(server.base() + "/moved", 3000).has_value());
+    ASSERT_TRUE(fetchPage(server.base() + "/moved-full", 3000).has_value());
+    // The same server under another name is another site.
+    EXPECT_FALSE(fetchPage(server.base() + "/away", 3000).has_value());
+}
+
+TEST(DrawPage, ProposedLaterWithinItsTime)
+{
+    PageServer server({{QByteArray("/85122/kj/2026.html"), kWorkedPage}});
+    QTcpServer silent; // takes the connection and never answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    const QString silentUrl = QStringLiteral("http://127.0.0.1:%1/85122/kj/2026.html").arg(silent.serverPort());
+
+    QObject receiver;
+    std::vector<DrawProposal> got;
+    proposeDrawLater(drawPageUrl(server.base(), 2026), 2026, 3000, &receiver,
+                     [&](const DrawProposal& p) { got.push_back(p); });
+    EXPECT_TRUE(got.empty()); // nothing waits for the page
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !got.empty(); }, 5000));
+    EXPECT_EQ(got[0].qihao.value_or("-"), "2026018");
+
+    got.clear();
+    proposeDrawLater(silentUrl, 2026, 300, &receiver, [&](const DrawProposal& p) { got.push_back(p); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !got.empty(); }, 5000));
+    EXPECT_FALSE(got[0].qihao || got[0].special || got[0].ordinary[0]); // too late: nothing
+
+    // A receiver that is gone by the time the page arrives hears nothing.
+    bool heard = false;
+    {
+        auto gone = std::make_unique<QObject>();
+        proposeDrawLater(drawPageUrl(server.base(), 2026), 2026, 3000, gone.get(),
+                         [&](const DrawProposal&) { heard = true; });
+    }
+    QTest::qWait(500);
+    EXPECT_FALSE(heard);
 }

@@ -132,17 +132,17 @@ TEST_F(History, ResultListOrdersLargestFirst)
 
 TEST_F(History, RankingStoresAndOrdersTheResults)
 {
-    std::array<std::int32_t, 50> results{};
+    std::array<std::int64_t, 50> results{};
     results[5] = -900;
     results[9] = -200;
     results[30] = 700;
     results[12] = -200;
     const auto ranked = rankByResult(db(), results);
     ASSERT_EQ(ranked.size(), 49u);
-    EXPECT_EQ(ranked[0], std::make_pair(5, -900));
-    EXPECT_EQ(ranked[1], std::make_pair(9, -200));
-    EXPECT_EQ(ranked[2], std::make_pair(12, -200));
-    EXPECT_EQ(ranked[3], std::make_pair(1, 0));
-    EXPECT_EQ(ranked[48], std::make_pair(30, 700));
+    EXPECT_EQ(ranked[0], (std::pair<int, std::int64_t>(5, -900)));
+    EXPECT_EQ(ranked[1], (std::pair<int, std::int64_t>(9, -200)));
+    EXPECT_EQ(ranked[2], (std::pair<int, std::int64_t>(12, -200)));
+    EXPECT_EQ(ranked[3], (std::pair<int, std::int64_t>(1, 0)));
+    EXPECT_EQ(ranked[48], (std::pair<int, std::int64_t>(30, 700)));
     EXPECT_EQ(db::scalar(db(), "SELECT yks FROM Ykarr WHERE num = 5").toInt(), -900);
 }

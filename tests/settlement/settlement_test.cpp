@@ -354,3 +354,46 @@ TEST(SettlementArithmetic, EntriesStayWithin32Bits)
     EXPECT_EQ(addRounded(2, 2.5), 4);
     EXPECT_EQ(addRounded(0, -2.5), -2);
 }
+
+// Stake rows under names outside the register (the empty name too) count in the
+// figures but belong to no customer the run settles: the operator sees their
+// names and stakes and settles the rest or nothing.
+TEST_F(SettlementCommand, StakesOutsideTheRegisterAreShownBeforeTheRun)
+{
+    addCustomer("张三");
+    temaRow("张三", 0, 4000, 10, {{3, 10}});
+    temaRow("Wang01", 0, 4000, 10, {{5, 100}, {6, 20}});
+    temaRow("wang01", 0, 4000, 10, {{7, 3}}); // the same name to the tables
+    temaRow("", 0, 4000, 10, {{8, 7}});
+    ASSERT_TRUE(db::appendRow(db(), "Bose", {{"Name", QVariant()}, {"Peilv", 198}, {"Huishui", 3},
+                                             {"Meima", 0}, {"Sanlie", 0}, {"Bs1", 5}}));
+    temaRow("张三 ", 0, 4000, 10, {}); // rows that stake nothing are not shown
+
+    for (const bool settleTheRest : {false, true}) {
+        SCOPED_TRACE(settleTheRest);
+        f.prompter.questions.clear();
+        f.prompter.confirmations = {settleTheRest};
+        SettlementResult r;
+        EXPECT_EQ(settlePeriod(*f.ledger, draw("3"), &r),
+                  settleTheRest ? SettleOutcome::Settled : SettleOutcome::Cancelled);
+        ASSERT_EQ(f.prompter.questions.size(), 1u);
+        EXPECT_EQ(f.prompter.questions[0].title, "本期结算");
+        EXPECT_EQ(f.prompter.questions[0].text,
+                  "以下客户不在客户列表中，本期结算不包括他们的下注：\n"
+                  "\nWang01：下注 123"
+                  "\n（无客户名）：下注 12"
+                  "\n\n合计下注 135。\n\n按“确定”结算其余客户，按“取消”不结算。");
+        EXPECT_TRUE(f.prompter.messages.empty());
+        if (settleTheRest)
+            EXPECT_EQ(texts("Duijiang").size(), 2u); // 张三 and the total
+        else
+            EXPECT_TRUE(texts("Lishi").empty());
+    }
+
+    // With every stake under a registered name nothing is asked.
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM Tema WHERE Name <> '张三' OR Name IS NULL"));
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM Bose"));
+    f.prompter.questions.clear();
+    EXPECT_EQ(settlePeriod(*f.ledger, draw("3")), SettleOutcome::Settled);
+    EXPECT_TRUE(f.prompter.questions.empty());
+}

@@ -3,6 +3,9 @@
 
 #include "settlement/SettlementFixture.h"
 
+#include "exposure/Exposure.h"
+#include "model/Numbers.h"
+
 #include <set>
 
 using namespace ost;
@@ -339,16 +342,82 @@ TEST_F(SettlementPasses, LinkedZodiacs)
     }
 }
 
-TEST_F(SettlementPasses, ChainWithAnUnreadablePositionIsNotPaid)
+// A chain position reads by its remainder by 12, as a drawn number does; an
+// empty position, or one that is not a number, does not make the chain lose.
+TEST_F(SettlementPasses, ChainPositionsReadByTheirRemainder)
+{
+    struct Case {
+        const char* what;
+        QVariant s1, s2;
+        std::array<QString, 7> draw;
+        int jiangjin;
+    };
+    // 15 44 45 46 6 47 48 marks the remainders 3, 8, 9, 10, 6, 11, 0;
+    // 36 44 49 45 4 46 47 marks 0, 8, 1, 9, 4, 10, 11.
+    const std::array<QString, 7> a{"15", "44", "45", "46", "6", "47", "48"};
+    const std::array<QString, 7> b{"36", "44", "49", "45", "4", "46", "47"};
+    const Case cases[] = {
+        {"an empty first position", QVariant(), 6, a, 1333},
+        {"a first position of text", QStringLiteral("鼠"), 6, a, 1333},
+        {"24 reads as 12", 4, 24, b, 1333},
+        {"13 reads as 1", 13, 4, b, 1333},
+        {"-1 reads as 11", 4, -1, b, 1333},
+        {"0 reads as 12", 0, 9, b, 1333},
+        {"a position not drawn", 4, 5, b, 0},
+        {"13 when 1 is not drawn", 13, 10, a, 0},
+    };
+    addCustomer("张三");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::exec(db(), "DELETE FROM PtlShengxiao");
+        ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao",
+                                  {{"Name", "张三"}, {"S1", c.s1}, {"S2", c.s2}, {"Sx2", 33.33},
+                                   {"Peilv", 4000}, {"Huishui", 3}}));
+        const SettlementResult r = settle(drawOf(c.draw));
+        EXPECT_EQ(r.last.XiazhuPtlx[2], 33);
+        EXPECT_EQ(r.last.JiangjinPtlx[2], c.jiangjin);
+        EXPECT_EQ(tableRows("Duijiang").at(0)[7].toInt(), 33 - c.jiangjin);
+    }
+}
+
+// The computation and the settlement read every stored cell the same way: a
+// fractional Type rounds halves to even (2.5 is kind 2, 1.5 kind 2, 0.5 kind 0)
+// and a stake cell that holds text counts as empty in both.
+TEST_F(SettlementPasses, ComputationAndSettlementReadStoredCellsAlike)
 {
     addCustomer("张三");
-    // Positions 10 and 11 are drawn, the second column of each row is not a position.
-    for (const QVariant& second : {QVariant(), QVariant(0), QVariant(13)})
-        ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao",
-                                  {{"Name", "张三"}, {"S1", 10}, {"S2", second}, {"Sx2", 100},
-                                   {"Peilv", 400}, {"Huishui", 0}}));
+    temaRow("张三", 2.5, 4000, 10, {{5, 100}});
+    temaRow("张三", 0.5, 4000, 10, {{6, 40}});
+    temaRow("张三", 1.5, 4000, 10, {{7, 20}});
+    ASSERT_TRUE(db::appendRow(db(), "Tema",
+                              {{"Name", "张三"}, {"Type", 0}, {"Peilv", 4000}, {"Huishui", 10},
+                               {"num8", "abc"}, {"num9", 10}}));
+    ASSERT_TRUE(db::appendRow(db(), "Bose",
+                              {{"Name", "张三"}, {"Peilv", 198}, {"Huishui", 3}, {"Meima", 0},
+                               {"Sanlie", 0}, {"Bs1", "x"}, {"Bs2", 30}}));
+    ASSERT_TRUE(db::appendRow(db(), "PtShengxiao",
+                              {{"Name", "张三"}, {"Peilv", 206}, {"Huishui", 2}, {"Sx3", "abc"},
+                               {"Sx4", 25}}));
+    ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao",
+                              {{"Name", "张三"}, {"Peilv", 400}, {"Huishui", 0}, {"S1", "鼠"},
+                               {"S2", 10}, {"Sx2", "abc"}, {"Sx3", 50}, {"S3", 11}}));
+
+    ASSERT_TRUE(f.ledger->mirror().load(db()));
+    f.ledger->Jisuan();
+    const Exposure e = f.state.exp;
     const SettlementResult r = settle("3");
-    EXPECT_EQ(r.last.XiazhuPtlx[2], 300);
-    EXPECT_EQ(r.last.JiangjinPtlx[2], 0);
-    EXPECT_EQ(firstRow(), "张三|300|0|0|0|300");
+
+    EXPECT_EQ(r.last.TmTypeXiazhu[TypeBs], 120);
+    EXPECT_EQ(r.last.TmTypeXiazhu[TypeTm], 50);
+    for (int k = 0; k <= 8; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(e.TmTypeXiazhu[std::size_t(k)], r.last.TmTypeXiazhu[std::size_t(k)]);
+        EXPECT_EQ(e.TmXiazhu[std::size_t(k)], r.last.TmXiazhu[std::size_t(k)]);
+    }
+    EXPECT_EQ(r.last.XiazhuBsSum, 30);
+    EXPECT_EQ(e.XiazhuBsSum, r.last.XiazhuBsSum);
+    EXPECT_EQ(r.last.XiazhuPtxSum, 25);
+    EXPECT_EQ(e.XiazhuPtxSum, r.last.XiazhuPtxSum);
+    EXPECT_EQ(r.last.XiazhuPtlxSum, 50);
+    EXPECT_EQ(e.XiazhuPtlxSum, r.last.XiazhuPtlxSum);
 }

@@ -53,11 +53,21 @@ void whenModal(std::function<void(QWidget*)> action)
 
 using DrawEntryWindow = SettlementFixture;
 
+// Waits (running the event loop) until the window has heard from the results page.
+bool pageSettled(const frmLshm& w)
+{
+    return QTest::qWaitFor([&] { return !w.pageLoading(); }, frmLshm::kPageBudgetMs + 2000);
+}
+
 TEST_F(DrawEntryWindow, ProposesTheLatestDrawFromTheResultsPage)
 {
     PageServer server({{pagePath(), kResultsPage}});
     f.setSetting("Tumvec", "Custom", "KjUrl", server.base());
     frmLshm w(*f.ledger);
+    // The window is there at once with its designed texts; the page fills it later.
+    EXPECT_EQ(boxTexts(w), kDesigned);
+    EXPECT_TRUE(w.pageLoading());
+    ASSERT_TRUE(pageSettled(w));
     const QString period = QString::number(QDate::currentDate().year() * 1000 + 18);
     EXPECT_EQ(boxTexts(w), (std::vector<QString>{period, "08", "03", "17", "22", "31", "40", "45"}));
     EXPECT_EQ(w.windowTitle(), "历史号码输入");
@@ -79,9 +89,24 @@ TEST_F(DrawEntryWindow, WithoutAPageItOpensAsDesigned)
                                 QString()}) {
         f.setSetting("Tumvec", "Custom", "KjUrl", base);
         frmLshm w(*f.ledger);
+        ASSERT_TRUE(pageSettled(w));
         EXPECT_EQ(boxTexts(w), kDesigned) << base.toStdString();
     }
     EXPECT_TRUE(f.prompter.messages.empty());
+}
+
+TEST_F(DrawEntryWindow, WhatTheOperatorTypedBeforeThePageArrivedStays)
+{
+    PageServer server({{pagePath(), kResultsPage}});
+    f.setSetting("Tumvec", "Custom", "KjUrl", server.base());
+    frmLshm w(*f.ledger);
+    w.show();
+    w.txtQihao->selectAll();
+    QTest::keyClicks(w.txtQihao, "2026019");
+    QTest::keyClicks(w.txtKaiJiang[0], "12");
+    QTest::keyClicks(w.txtKaiJiang[3], "5");
+    ASSERT_TRUE(pageSettled(w));
+    EXPECT_EQ(boxTexts(w), (std::vector<QString>{"2026019", "12", "03", "17", "5", "31", "40", "45"}));
 }
 
 TEST_F(DrawEntryWindow, LeavingANumberBoxChecksIt)

@@ -1,4 +1,5 @@
 #include "store/Db.h"
+#include "store/FolderLock.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -6,11 +7,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <limits>
+#include <semaphore>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace ost;
 
@@ -223,4 +229,85 @@ TEST(Store, DataFolderIsTheHomeThenAFolderSetUpThenTheUsersDataFolder)
     Store store(userLedger);
     ASSERT_TRUE(store.open()) << store.error().toStdString();
     EXPECT_TRUE(QFileInfo::exists(QDir(userLedger).filePath(Store::mainFileName())));
+}
+
+TEST(Store, OneProgramPerDataFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("data"); // made by the first program
+    QByteArray heldBy;
+    {
+        FolderLock first(folder);
+        ASSERT_TRUE(first.acquire());
+        FolderLock second(folder);
+        EXPECT_FALSE(second.acquire());
+        QFile f(QDir(folder).filePath(FolderLock::fileName()));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        heldBy = f.readAll();
+    }
+    EXPECT_EQ(FolderLock::heldMessage(), "该数据文件夹已被另一个Ostrevan窗口使用。");
+    EXPECT_TRUE(FolderLock(folder).acquire()); // released when the first program ended
+
+    // A lock left behind by a program that was killed is taken over.
+    const pid_t dead = fork();
+    if (dead == 0)
+        _exit(0);
+    ASSERT_GT(dead, 0);
+    waitpid(dead, nullptr, 0);
+    QByteArray stale = heldBy;
+    stale.replace(0, stale.indexOf('\n'), QByteArray::number(qint64(dead)));
+    {
+        QFile f(QDir(folder).filePath(FolderLock::fileName()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(stale);
+    }
+    FolderLock after(folder);
+    EXPECT_TRUE(after.acquire());
+    EXPECT_FALSE(FolderLock(folder).acquire());
+}
+
+// A posting reads the journal's last row and then writes. While another
+// connection is writing, it waits for it instead of failing with "database is
+// locked" when it turns from reading to writing.
+TEST(Store, AWriteWaitsForAnotherWriter)
+{
+    QTemporaryDir dir;
+    Store first(dir.path());
+    ASSERT_TRUE(first.open());
+    std::binary_semaphore secondStarts(0);
+    bool secondStored = false;
+    QString secondError;
+
+    db::Transaction tx(first.main());
+    ASSERT_TRUE(tx.ok());
+    ASSERT_TRUE(db::appendRow(first.main(), "XiaZu", {{"idx", 1}, {"Name", "A"}}));
+    std::thread second([&] {
+        Store other(dir.path());
+        if (!other.open()) {
+            secondError = other.error();
+            secondStarts.release();
+            return;
+        }
+        secondStarts.release();
+        db::Transaction otherTx(other.main());
+        if (otherTx.ok()) {
+            const qint64 last = db::lastRow(other.main(), "XiaZu") ? 1 : 0;
+            secondStored = db::appendRow(other.main(), "XiaZu", {{"idx", last + 1}, {"Name", "B"}},
+                                         &secondError)
+                && otherTx.commit();
+        } else {
+            secondError = other.main().lastError().text();
+        }
+    });
+    secondStarts.acquire();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(tx.commit());
+    second.join();
+    EXPECT_TRUE(secondStored) << secondError.toStdString();
+
+    QStringList names;
+    auto q = db::select(first.main(), "SELECT Name, idx FROM XiaZu ORDER BY rowid");
+    while (q && q->next())
+        names << q->value(0).toString() + q->value(1).toString();
+    EXPECT_EQ(names, (QStringList{"A1", "B2"}));
 }

@@ -21,7 +21,7 @@ QString dataPath(Ledger& ledger, const QString& fileName)
 }
 
 // A negative lay-off amount as the positive amount to sell.
-std::int32_t sold(std::int32_t v) { return v == INT32_MIN ? INT32_MAX : -v; }
+qint64 sold(qint64 v) { return v == INT64_MIN ? INT64_MAX : -v; }
 
 bool openFile(const Opener& open, const QString& path)
 {
@@ -61,7 +61,7 @@ std::vector<LayOffLine> layOffLines(const AppState& st, LayOffList list)
     std::vector<LayOffLine> lines;
     const Exposure& e = st.exp;
     for (int n = 1; n <= 49; ++n) {
-        const std::int32_t v = list == LayOffList::Payout ? e.MaiJinE[n] : e.MaiJinEPer[n];
+        const qint64 v = list == LayOffList::Payout ? e.MaiJinE[n] : e.MaiJinEPer[n];
         if (v < 0)
             lines.push_back({n, QString::number(n), sold(v)});
     }

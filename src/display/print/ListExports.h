@@ -45,7 +45,7 @@ enum class LayOffList { Payout, PerNumber };
 struct LayOffLine {
     int number = 0;  // the number 1..49, 0 for a zodiac or chain line
     QString item;    // "平特肖-" and the zodiac name, or "平特k连肖"
-    std::int32_t amount = 0; // the amount to sell, positive
+    qint64 amount = 0; // the amount to sell, positive
 };
 
 // The lines of a list from the amounts of the last computation, in list order.

@@ -148,8 +148,7 @@ void labelMouseUp(Ledger& ledger, const KindRefs& k, int n, Qt::MouseButton butt
         }
         k.mark = true;
         XuanzheStr(ledger);
-        ledger.view().popupAmountMenu();
-        XuanzheStr(ledger);
+        amountMenu(ledger);
         return;
     }
     if (k.flag) {

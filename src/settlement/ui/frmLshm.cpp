@@ -86,17 +86,22 @@ void frmLshm::prefill()
     const QString url = drawPageUrl(base, year);
     if (url.isEmpty())
         return;
-    const auto page = fetchPage(url);
-    if (!page)
-        return;
-    const DrawProposal p = proposeDraw(readDrawCells(*page), year);
-    if (p.qihao)
-        txtQihao->setText(*p.qihao);
+    pageLoading_ = true;
+    proposeDrawLater(url, year, kPageBudgetMs, this, [this](const DrawProposal& p) { fillFromPage(p); });
+}
+
+// A box the operator has typed in keeps what he typed.
+void frmLshm::fillFromPage(const DrawProposal& p)
+{
+    pageLoading_ = false;
+    const auto fill = [](QLineEdit* box, const std::optional<QString>& text) {
+        if (text && !box->isModified())
+            box->setText(*text);
+    };
+    fill(txtQihao, p.qihao);
     for (int i = 1; i <= 6; ++i)
-        if (p.ordinary[std::size_t(i - 1)])
-            txtKaiJiang[std::size_t(i)]->setText(*p.ordinary[std::size_t(i - 1)]);
-    if (p.special)
-        txtKaiJiang[0]->setText(*p.special);
+        fill(txtKaiJiang[std::size_t(i)], p.ordinary[std::size_t(i - 1)]);
+    fill(txtKaiJiang[0], p.special);
 }
 
 bool frmLshm::eventFilter(QObject* watched, QEvent* event)

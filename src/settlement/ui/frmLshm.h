@@ -16,13 +16,21 @@ class QPushButton;
 namespace ost {
 
 class Ledger;
+struct DrawProposal;
 
 class frmLshm : public QDialog {
     Q_OBJECT
 public:
-    // Loads the results page (setting "KjUrl" of section "Custom" of Tumvec) and
-    // fills the boxes from it before the window is shown.
+    // Opens at once with the designed texts and starts loading the results page
+    // (setting "KjUrl" of section "Custom" of Tumvec). Should the page arrive in
+    // time, it fills the boxes the operator has not typed in.
     frmLshm(Ledger& ledger, QWidget* parent = nullptr);
+
+    // How long the page may take to arrive and be read.
+    static constexpr int kPageBudgetMs = 5000;
+
+    // Whether the results page is still awaited.
+    bool pageLoading() const { return pageLoading_; }
 
     // The boxes as they stood when "确定输入(&I)" was pressed; empty otherwise.
     const std::optional<DrawEntry>& confirmed() const { return confirmed_; }
@@ -39,10 +47,12 @@ protected:
 
 private:
     void prefill();
+    void fillFromPage(const DrawProposal& p);
     void Command1Click();
 
     Ledger& ledger_;
     std::optional<DrawEntry> confirmed_;
+    bool pageLoading_ = false;
 };
 
 // Shows the window modally; the confirmed draw, or nothing when it was closed.

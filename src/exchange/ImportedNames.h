@@ -1,0 +1,36 @@
+#pragma once
+// The customers that an appended workbook brings: the names of the rows it
+// appended that the register lacks are added to the register, inside the
+// import's own transaction, and the running ledger takes them as customers
+// with the default odds. Used by the exchange import.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace ost {
+
+class Ledger;
+
+// The last row of each table before an import appends to it.
+using TableMarks = std::vector<std::pair<QString, qint64>>;
+
+// The last rowid of each table (0 for an empty one); nullopt when one cannot be read.
+std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables);
+
+// Adds to the register every name of the rows appended after the marks that it
+// lacks (names compared as the tables compare them, letter case aside; a row
+// without a name adds none), in the order the rows were appended. The added
+// names; nullopt when a statement failed or a name can never be a customer's
+// (refused then says why).
+std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMarks& marks,
+                                                 QString* refused = nullptr);
+
+// Makes the added names customers of the running ledger with the default odds
+// and tells the operator which they are. Nothing is shown when none was added.
+void takeAddedCustomers(Ledger& ledger, const QStringList& names);
+
+} // namespace ost
