@@ -596,10 +596,10 @@ struct CommitCounter {
 TEST_F(AddictTest, APostingAndTheResultTableItRefreshesCommitOnce)
 {
     const auto storedResults = [&] {
-        std::array<std::int32_t, 50> out{};
+        std::remove_cvref_t<decltype(st.exp.PeiFuNum)> out{};
         auto q = db::select(store.main(), QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu"));
         while (q && q->next())
-            out[std::size_t(q->value(0).toInt())] = q->value(1).toInt();
+            out[std::size_t(q->value(0).toInt())] = q->value(1).toLongLong();
         return out;
     };
     st.bolChkTm = true; // the special numbers count in the figures
