@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
 
 namespace {
 void nameTheProgram()
@@ -61,5 +63,13 @@ int main(int argc, char* argv[])
     if (!window.startUp())
         return 1;
     window.show();
+    // For measuring the start-up only: with OSTREVAN_EXIT_WHEN_SHOWN set, the
+    // program says "window shown" and leaves once the shown window is painted.
+    if (qEnvironmentVariableIsSet("OSTREVAN_EXIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, [] {
+            std::fputs("window shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     return app.exec();
 }
