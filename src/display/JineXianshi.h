@@ -2,7 +2,7 @@
 // The texts of the board's amount labels for the staked totals of the run: the
 // decimal text of each total, empty when it is 0.
 
-#include "posting/RunTotals.h"
+#include "ledger/RunTotals.h"
 
 #include <QString>
 #include <array>

@@ -4,7 +4,7 @@
 // breaches of the loss limit, the result table with its ranking and the
 // recommended lay-off. Results go to AppState::exp.
 
-#include "exposure/Exposure.h"
+#include "ledger/Exposure.h"
 
 #include <QSqlDatabase>
 #include <array>

@@ -3,10 +3,10 @@
 // customer with his odds, the zodiac names, the main window's entry and filter
 // flags and the view mode. One object, passed to whatever needs it.
 
-#include "entry/Selection.h"
-#include "exposure/Exposure.h"
+#include "ledger/Selection.h"
+#include "ledger/Exposure.h"
 #include "model/Odds.h"
-#include "posting/RunTotals.h"
+#include "ledger/RunTotals.h"
 
 #include <QString>
 #include <QStringList>

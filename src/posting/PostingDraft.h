@@ -4,7 +4,7 @@
 // stored. Nothing reaches the tables or the shown totals until the whole
 // posting is stored in one transaction.
 
-#include "posting/RunTotals.h"
+#include "ledger/RunTotals.h"
 #include "store/Db.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "settlement/SettlementFixture.h"
 
-#include "exposure/Exposure.h"
+#include "ledger/Exposure.h"
 #include "model/Numbers.h"
 
 #include <set>

@@ -10,10 +10,10 @@
 #include "display/KindFilters.h"
 #include "display/PostingList.h"
 #include "display/print/Opener.h"
-#include "exposure/Exposure.h"
+#include "ledger/Exposure.h"
 #include "quickpost/QuickPost.h"
 #include "ledger/Ledger.h"
-#include "app/ui/Fitting.h"
+#include "display/ui/Fitting.h"
 
 #include <QHash>
 #include <QMainWindow>

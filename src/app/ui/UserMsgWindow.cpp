@@ -2,7 +2,7 @@
 
 #include "ledger/Access.h"
 #include "app/ui/WheelFilter.h"
-#include "app/ui/WindowPlacement.h"
+#include "display/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QGridLayout>

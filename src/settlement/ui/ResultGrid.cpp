@@ -1,6 +1,6 @@
 #include "settlement/ui/ResultGrid.h"
 
-#include "app/ui/Fitting.h"
+#include "display/ui/Fitting.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -5,8 +5,8 @@
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
 #include "store/Store.h"
-#include "app/ui/DesktopLauncher.h"
-#include "app/ui/WindowPlacement.h"
+#include "display/ui/DesktopLauncher.h"
+#include "display/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>

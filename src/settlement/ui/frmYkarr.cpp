@@ -5,7 +5,7 @@
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
 #include "store/Store.h"
-#include "app/ui/WindowPlacement.h"
+#include "display/ui/WindowPlacement.h"
 
 #include <QEvent>
 #include <QHeaderView>

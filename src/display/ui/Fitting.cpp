@@ -1,4 +1,4 @@
-#include "app/ui/Fitting.h"
+#include "display/ui/Fitting.h"
 
 #include <QHeaderView>
 #include <QTableView>

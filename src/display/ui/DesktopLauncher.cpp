@@ -1,4 +1,4 @@
-#include "app/ui/DesktopLauncher.h"
+#include "display/ui/DesktopLauncher.h"
 
 #include <QDesktopServices>
 #include <QProcess>
