@@ -6,6 +6,10 @@
 #include "BenchBook.h"
 
 #include "posting/Addict.h"
+#include "store/Schema.h"
+#include "store/Sqlite.h"
+
+#include <sqlite3.h>
 
 #include <benchmark/benchmark.h>
 
@@ -38,6 +42,32 @@ void BM_AddictJisuanXianShiFlex(benchmark::State& state)
     state.counters["list_rows"] = double(b.view.model.rowCount());
 }
 
+// The floor of (a): one bare commit of what a posting stores, through SQLite's
+// C interface on a copy of the same book (the same journal mode and
+// synchronous FULL): a copy of the journal's last row and of the last row of
+// each stake table, and the 49 rows of the result table.
+struct FloorBook {
+    bench::OpenBook book;
+    explicit FloorBook(int postings) : book(postings, true) {}
+};
+
+void BM_OneCommitFloor(benchmark::State& state)
+{
+    FloorBook& b = bench::kept<FloorBook>(int(state.range(0)));
+    sqlite3* db = db::sqliteHandle(b.book.store().main());
+    QByteArray sql = "BEGIN;INSERT INTO XiaZu SELECT * FROM XiaZu WHERE rowid = (SELECT max(rowid) FROM XiaZu);";
+    for (const QString& t : stakeTableNames())
+        sql += QStringLiteral("INSERT INTO \"%1\" SELECT * FROM \"%1\" WHERE rowid = (SELECT max(rowid) FROM \"%1\");")
+                   .arg(t)
+                   .toUtf8();
+    sql += "UPDATE PeiFu SET intPeiFu = intPeiFu + 1;COMMIT;";
+    for (auto _ : state)
+        if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(db));
+            break;
+        }
+}
+
 // The XianShiFlex part alone: the overall posting list refreshed (nothing new).
 void BM_XianShiFlex(benchmark::State& state)
 {
@@ -58,6 +88,7 @@ void BM_PostingListRefill(benchmark::State& state)
 }
 
 BENCHMARK(BM_AddictJisuanXianShiFlex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OneCommitFloor)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_XianShiFlex)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PostingListRefill)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

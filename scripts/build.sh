@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds everything (program, tests, benchmarks) into build/.
+# Configures build/ and builds the targets named on the command line (every
+# target when none is named): run.sh builds the program, test.sh the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --parallel
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build --parallel "${targets[@]}"

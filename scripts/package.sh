@@ -6,8 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target ostrevan --parallel
+bash scripts/build.sh ostrevan
 (cd build && cpack -G DEB >/dev/null)
 version=$(sed -n 's/^project(Ostrevan VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 deb=build/ostrevan_${version}_$(dpkg --print-architecture).deb

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build, the tests and the program need on Debian 12, then exits.
+# Installs what the build, the tests and the program need on Debian 12, then exits:
+# the program also needs at run time xdg-utils (xdg-open shows workbooks and links)
+# and Qt's own translations (its dialogs and menus in Chinese).
 # Safe to run again: packages already present are left alone.
 set -euo pipefail
 
@@ -9,6 +11,7 @@ packages=(
   libxlsxwriter-dev libminizip-dev zlib1g-dev libgumbo-dev libsodium-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  xdg-utils qt6-translations-l10n
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/ui/DialogPrompter.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/Translations.h"
 #include "app/ui/WheelFilter.h"
 #include "ledger/AccessHelp.h"
 #include "ledger/AppState.h"
@@ -11,6 +13,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
 
 namespace {
 void nameTheProgram()
@@ -29,9 +33,12 @@ int main(int argc, char* argv[])
         if (const auto rc = ost::app::answerOnTerminal(QCoreApplication::arguments()))
             return *rc;
     }
+    if (const int rc = ost::app::checkDisplay(argc, argv))
+        return rc;
 
     QApplication app(argc, argv);
     nameTheProgram();
+    ost::installQtTranslations(app);
     ost::installWheelScrolling(&app);
 
     ost::DialogPrompter prompter;
@@ -56,5 +63,13 @@ int main(int argc, char* argv[])
     if (!window.startUp())
         return 1;
     window.show();
+    // For measuring the start-up only: with OSTREVAN_EXIT_WHEN_SHOWN set, the
+    // program says "window shown" and leaves once the shown window is painted.
+    if (qEnvironmentVariableIsSet("OSTREVAN_EXIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, [] {
+            std::fputs("window shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
     return app.exec();
 }

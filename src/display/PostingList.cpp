@@ -57,124 +57,18 @@ ListQuery postingListQuery(const AppState& st)
     return st.bolCustomView ? XianShiFlexCustomQuery(st) : XianShiFlexQuery(st);
 }
 
-void PostingListModel::Rows::add(std::u16string_view cell)
-{
-    text.insert(text.end(), cell.begin(), cell.end());
-    ends.push_back(std::uint32_t(text.size()));
-}
-
-void PostingListModel::Rows::append(const Rows& more)
-{
-    const auto base = std::uint32_t(text.size());
-    text.insert(text.end(), more.text.begin(), more.text.end());
-    for (const std::uint32_t e : more.ends)
-        ends.push_back(base + e);
-    if (more.count() > 0)
-        lastIdx = more.lastIdx;
-}
-
 namespace {
-std::u16string_view viewOf(const QString& s)
-{
-    return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
-}
-} // namespace
+const QString kColumns =
+    QStringLiteral("SELECT idx, Name, Time, Bet, Money, Meima, Sanlie, hefen, BeiZhu, rowid FROM XiaZu WHERE ");
+const QString kAscending = QStringLiteral(" ORDER BY idx, rowid");
+const QString kDescending = QStringLiteral(" ORDER BY idx DESC, rowid DESC");
 
-bool PostingListModel::readRows(QSqlDatabase& db, const ListQuery& query, Rows& rows, QVariant* firstIdx)
-{
-    db::Statement st(db::sqliteHandle(db), query.sql, query.binds);
-    if (st.ok()) {
-        // Straight through SQLite, each cell as Qt Sql would give it as text.
-        using T = db::Statement::Type;
-        while (st.next()) {
-            for (int c = 0; c < kPostingListColumns; ++c) {
-                switch (st.type(c)) {
-                case T::Text:
-                    rows.add(st.text16(c));
-                    break;
-                case T::Null:
-                    rows.add({});
-                    break;
-                case T::Integer: {
-                    char digits[24];
-                    const auto end = std::to_chars(digits, digits + sizeof digits, st.integer(c)).ptr;
-                    char16_t wide[24];
-                    std::copy(digits, end, wide);
-                    rows.add(std::u16string_view(wide, std::size_t(end - digits)));
-                    break;
-                }
-                default:
-                    rows.add(viewOf(st.value(c).toString()));
-                    break;
-                }
-            }
-            rows.lastIdx = st.value(0);
-            if (firstIdx && rows.count() == 1)
-                *firstIdx = rows.lastIdx;
-        }
-        return !st.failed();
-    }
-    auto q = db::select(db, query.sql, query.binds);
-    if (!q)
-        return false;
-    while (q->next()) {
-        for (int c = 0; c < kPostingListColumns; ++c)
-            rows.add(viewOf(q->value(c).toString()));
-        rows.lastIdx = q->value(0);
-        if (firstIdx && rows.count() == 1)
-            *firstIdx = rows.lastIdx;
-    }
-    return true;
-}
-
-QVariantList PostingListModel::journalRow(QSqlDatabase& db, qint64 rowid)
-{
-    QVariantList out;
-    if (auto q = db::select(db, QStringLiteral("SELECT * FROM XiaZu WHERE rowid = ?"), {rowid});
-        q && q->next())
-        for (int c = 0; c < q->record().count(); ++c)
-            out << q->value(c);
-    return out;
-}
-
-std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDatabase& db)
-{
-    const QVariant count = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu"));
-    const QVariant maxRowid = db::scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
-    if (!count.isValid())
-        return std::nullopt;
-    Journal j;
-    j.count = count.toLongLong();
-    j.maxRowid = maxRowid.toLongLong(); // 0 for an empty journal
-    j.lastRow = journalRow(db, j.maxRowid);
-    return j;
-}
-
-bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
-{
-    Rows rows;
-    if (!readRows(db, query, rows, nullptr))
-        return false;
-    beginResetModel();
-    rows_ = std::move(rows);
-    endResetModel();
-    const auto now = journalNow(db);
-    seenQuery_ = now ? std::optional(query) : std::nullopt;
-    if (now)
-        seen_ = *now;
-    return true;
-}
-
-namespace {
-// The list query restricted to the rows stored after one rowid up to another,
-// or an empty text when the query is not one of the list's own.
-QString appendedRowsQuery(const QString& sql)
+// The condition of one of the list's own queries, or an empty text.
+QString conditionOf(const QString& sql)
 {
     if (!sql.startsWith(kSelect) || !sql.endsWith(kOrder))
         return QString();
-    const QStringView cond =
-        QStringView(sql).sliced(kSelect.size(), sql.size() - kSelect.size() - kOrder.size());
-    return kSelect + u'(' + cond.toString() + QStringLiteral(") AND rowid > ? AND rowid <= ?") + kOrder;
+    return u'(' + sql.sliced(kSelect.size(), sql.size() - kSelect.size() - kOrder.size()) + u')';
 }
 
 // Whether a running number sorts at or after another (both whole numbers).
@@ -183,40 +77,200 @@ bool notBelow(const QVariant& idx, const QVariant& last)
     return idx.typeId() == QMetaType::LongLong && last.typeId() == QMetaType::LongLong
            && idx.toLongLong() >= last.toLongLong();
 }
+
+db::Binds plus(db::Binds binds, std::initializer_list<QVariant> more)
+{
+    binds.insert(binds.end(), more.begin(), more.end());
+    return binds;
+}
+
+// One cell as Qt Sql would give it as text.
+void addCell(const db::Statement& st, int c, std::u16string& out)
+{
+    using T = db::Statement::Type;
+    switch (st.type(c)) {
+    case T::Text:
+        out.assign(st.text16(c));
+        break;
+    case T::Null:
+        out.clear();
+        break;
+    case T::Integer: {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, st.integer(c)).ptr;
+        out.assign(digits, end);
+        break;
+    }
+    default: {
+        const QString text = st.value(c).toString();
+        out.assign(reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size()));
+        break;
+    }
+    }
+}
 } // namespace
+
+std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDatabase& db)
+{
+    const QVariant maxRowid = db::scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
+    if (!maxRowid.isValid())
+        return std::nullopt;
+    const auto mark = db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong());
+    if (!mark)
+        return std::nullopt;
+    return Journal{*mark, maxRowid.toLongLong()}; // 0 for an empty journal
+}
+
+bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds,
+                                bool reversed, bool keyed, Page& out)
+{
+    db::Statement st(db::sqliteHandle(db), sql, binds);
+    if (!st.ok())
+        return false;
+    std::vector<std::array<std::u16string, kPostingListColumns>> rows;
+    std::vector<Key> keys;
+    while (st.next()) {
+        auto& row = rows.emplace_back();
+        for (int c = 0; c < kPostingListColumns; ++c)
+            addCell(st, c, row[std::size_t(c)]);
+        keys.push_back({st.value(0), keyed ? st.integer(kPostingListColumns) : 0});
+    }
+    if (st.failed())
+        return false;
+    if (reversed) {
+        std::reverse(rows.begin(), rows.end());
+        std::reverse(keys.begin(), keys.end());
+    }
+    out = Page{};
+    for (const auto& row : rows)
+        for (const auto& cell : row) {
+            out.text.insert(out.text.end(), cell.begin(), cell.end());
+            out.ends.push_back(std::uint32_t(out.text.size()));
+        }
+    if (!keys.empty()) {
+        out.first = keys.front();
+        out.last = keys.back();
+    }
+    return true;
+}
+
+bool PostingListModel::readPage(int index, Page& out) const
+{
+    if (!db_ || !source_)
+        return false;
+    const int from = index * kPageRows;
+    const int rows = std::min(kPageRows, count_ - from);
+    if (rows <= 0)
+        return false;
+    const ListQuery& q = source_->query;
+    if (source_->condition.isEmpty())
+        return readInto(*db_, q.sql + QStringLiteral(" LIMIT ? OFFSET ?"), plus(q.binds, {rows, from}), false,
+                        false, out);
+
+    const QString base = kColumns + source_->condition + QStringLiteral(" AND rowid <= ?");
+    const db::Binds binds = plus(q.binds, {seen_.maxRowid});
+    const auto whole = [&](bool read) { return read && out.count() == rows; };
+    // Next to a page already read: on from its last row, or back from its first.
+    if (const auto prev = pages_.find(index - 1); prev != pages_.end() && !prev->second.last.idx.isNull()) {
+        const Key& k = prev->second.last;
+        if (whole(readInto(*db_, base + QStringLiteral(" AND idx >= ? AND (idx > ? OR rowid > ?)") + kAscending
+                                     + QStringLiteral(" LIMIT ?"),
+                           plus(binds, {k.idx, k.idx, k.rowid, rows}), false, true, out)))
+            return true;
+    }
+    if (const auto next = pages_.find(index + 1); next != pages_.end() && !next->second.first.idx.isNull()) {
+        const Key& k = next->second.first;
+        if (whole(readInto(*db_, base + QStringLiteral(" AND idx <= ? AND (idx < ? OR rowid < ?)") + kDescending
+                                     + QStringLiteral(" LIMIT ?"),
+                           plus(binds, {k.idx, k.idx, k.rowid, rows}), true, true, out)))
+            return true;
+    }
+    // Elsewhere: by its place, counted from the nearer end.
+    const int after = count_ - from - rows;
+    if (from <= after)
+        return whole(readInto(*db_, base + kAscending + QStringLiteral(" LIMIT ? OFFSET ?"),
+                              plus(binds, {rows, from}), false, true, out));
+    return whole(readInto(*db_, base + kDescending + QStringLiteral(" LIMIT ? OFFSET ?"),
+                          plus(binds, {rows, after}), true, true, out));
+}
+
+const PostingListModel::Page* PostingListModel::page(int index) const
+{
+    auto it = pages_.find(index);
+    if (it == pages_.end()) {
+        Page read;
+        if (!readPage(index, read))
+            return nullptr;
+        if (pages_.size() >= kPagesKept) {
+            auto oldest = std::min_element(pages_.begin(), pages_.end(), [](const auto& a, const auto& b) {
+                return a.second.used < b.second.used;
+            });
+            pages_.erase(oldest);
+        }
+        it = pages_.emplace(index, std::move(read)).first;
+    }
+    it->second.used = ++uses_;
+    return &it->second;
+}
+
+bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
+{
+    Source source{query, conditionOf(query.sql)};
+    const auto now = journalNow(db);
+    QVariant counted;
+    if (source.condition.isEmpty())
+        counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds);
+    else if (now)
+        counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE %1 AND rowid <= ?")
+                                     .arg(source.condition),
+                             plus(query.binds, {now->maxRowid}));
+    if (!counted.isValid())
+        return false;
+    beginResetModel();
+    db_ = &db;
+    source_ = std::move(source);
+    count_ = int(counted.toLongLong());
+    seen_ = now.value_or(Journal{});
+    if (!now)
+        source_->condition.clear(); // read from the start only, refilled every time
+    pages_.clear();
+    lastIdx_ = QVariant();
+    endResetModel();
+    if (count_ > 0)
+        if (const Page* last = page((count_ - 1) / kPageRows))
+            lastIdx_ = last->last.idx;
+    return true;
+}
 
 bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
 {
-    if (!seenQuery_ || seenQuery_->sql != query.sql || seenQuery_->binds != query.binds)
+    if (!source_ || db_ != &db || source_->condition.isEmpty() || source_->query.sql != query.sql
+        || source_->query.binds != query.binds)
         return refill(db, query);
-    const QString appended = appendedRowsQuery(query.sql);
     const auto now = journalNow(db);
-    // The last row seen is still there as it was (its rowid was not freed and
-    // taken again), and every row seen before is still there: the count grew by
-    // exactly the rows stored after it.
-    if (appended.isEmpty() || !now || now->maxRowid < seen_.maxRowid
-        || journalRow(db, seen_.maxRowid) != seen_.lastRow)
+    // Every row seen is still there as it was: only rows stored after the last
+    // one seen can be new.
+    if (!now || now->mark != seen_.mark || now->maxRowid < seen_.maxRowid)
         return refill(db, query);
-    const qint64 newer = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE rowid > ?"),
-                                    {seen_.maxRowid}, -1)
-                             .toLongLong();
-    if (newer < 0 || now->count - newer != seen_.count)
-        return refill(db, query);
-    if (newer > 0) {
-        db::Binds binds = query.binds;
-        binds.push_back(seen_.maxRowid);
-        binds.push_back(now->maxRowid);
-        Rows more;
-        QVariant firstIdx;
-        if (!readRows(db, {appended, binds}, more, &firstIdx))
+    if (now->maxRowid > seen_.maxRowid) {
+        const QString newer = source_->condition + QStringLiteral(" AND rowid > ? AND rowid <= ?");
+        const db::Binds binds = plus(query.binds, {seen_.maxRowid, now->maxRowid});
+        const QVariant added = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + newer, binds);
+        if (!added.isValid())
             return refill(db, query);
-        if (more.count() > 0) {
+        if (const int n = int(added.toLongLong()); n > 0) {
+            const QString idx = QStringLiteral("SELECT idx FROM XiaZu WHERE ") + newer;
+            const QVariant first = db::scalar(db, idx + kAscending + QStringLiteral(" LIMIT 1"), binds);
+            const QVariant last = db::scalar(db, idx + kDescending + QStringLiteral(" LIMIT 1"), binds);
             // Rows listed before the last listed one need the whole list sorted again.
-            if (rows_.count() > 0 && !notBelow(firstIdx, rows_.lastIdx))
+            if (count_ > 0 && !notBelow(first, lastIdx_))
                 return refill(db, query);
-            const int from = int(rows_.count());
-            beginInsertRows(QModelIndex(), from, from + int(more.count()) - 1);
-            rows_.append(more);
+            if (count_ % kPageRows != 0)
+                pages_.erase(count_ / kPageRows); // the last page grows
+            seen_ = *now;
+            beginInsertRows(QModelIndex(), count_, count_ + n - 1);
+            count_ += n;
+            lastIdx_ = last;
             endInsertRows();
         }
     }
@@ -227,14 +281,17 @@ bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
 void PostingListModel::clear()
 {
     beginResetModel();
-    rows_ = Rows{};
+    db_ = nullptr;
+    source_.reset();
+    count_ = 0;
+    pages_.clear();
+    lastIdx_ = QVariant();
     endResetModel();
-    seenQuery_.reset();
 }
 
 int PostingListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.count());
+    return parent.isValid() ? 0 : count_;
 }
 
 int PostingListModel::columnCount(const QModelIndex& parent) const
@@ -262,11 +319,14 @@ QString PostingListModel::text(int row, int col) const
 {
     if (col < 0 || col >= kPostingListColumns)
         return QString();
-    if (row < 0 || row >= int(rows_.count()))
+    if (row < 0 || row >= count_)
         return headerText(col);
-    const std::size_t cell = std::size_t(row) * kPostingListColumns + std::size_t(col);
-    const std::uint32_t begin = cell == 0 ? 0 : rows_.ends[cell - 1], end = rows_.ends[cell];
-    return QString(reinterpret_cast<const QChar*>(rows_.text.data() + begin), qsizetype(end - begin));
+    const Page* p = page(row / kPageRows);
+    const std::size_t cell = std::size_t(row % kPageRows) * kPostingListColumns + std::size_t(col);
+    if (!p || cell >= p->ends.size())
+        return QString();
+    const std::uint32_t begin = cell == 0 ? 0 : p->ends[cell - 1], end = p->ends[cell];
+    return QString(reinterpret_cast<const QChar*>(p->text.data() + begin), qsizetype(end - begin));
 }
 
 PostingPick PostingListModel::pickRow(int row) const

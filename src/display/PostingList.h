@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -41,19 +42,24 @@ struct PostingPick {
     std::int32_t SltMoney = 0;
 };
 
+// The list reads only what is shown: it knows how many rows the query lists (a
+// count by query) and reads them a page at a time as the view asks for them,
+// keeping a few pages. The pages next to one already read continue from its
+// first or last row; others are found by their place from the nearer end, so
+// the newest rows, shown first, are the quickest to read.
 class PostingListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Runs the query and takes its rows. When the query fails the rows shown stay
-    // as they were and false is returned.
+    // Counts the query's rows and reads again from them what is shown; the
+    // connection must stay open while the list shows them. When the query fails
+    // the rows shown stay as they were and false is returned.
     bool refill(QSqlDatabase& db, const ListQuery& query);
     // Brings the list up to date with the query: when the same query filled it
-    // last and the journal has only gained rows since (stored after every row it
-    // held then, none of them listed before the last listed row), only those rows
-    // are read and added; otherwise the list is refilled. A command that changes
-    // journal rows in place (rather than deleting or appending them) refills.
+    // last and the journal has only gained rows since (every row it held then is
+    // still there as it was, none of the new ones listed before the last listed
+    // row), only those rows are counted and added; otherwise the list is refilled.
     bool refresh(QSqlDatabase& db, const ListQuery& query);
     void clear();
 
@@ -73,35 +79,54 @@ public:
 
     // Whether the list is long enough (30 postings, 31 grid rows with the header)
     // that the window scrolls its last row to the top.
-    bool scrollsToLast() const { return rows_.count() >= 30; }
+    bool scrollsToLast() const { return count_ >= 30; }
 
     static QString headerText(int col); // "批次" … "备注"
     static int columnWidthTwips(int col);
 
+    // Rows read per page, and pages kept.
+    static constexpr int kPageRows = 256;
+    static constexpr std::size_t kPagesKept = 12;
+
 private:
-    // The cells' texts one after another (a list of a 100 000 postings holds
-    // some 3 million cells; one string each would cost most of the memory).
-    struct Rows {
+    // Where a row sorts: its running number and rowid.
+    struct Key {
+        QVariant idx;
+        qint64 rowid = 0;
+    };
+    // A page's cells' texts one after another.
+    struct Page {
         std::vector<char16_t> text;
         std::vector<std::uint32_t> ends; // end in text of each cell, row by row
-        QVariant lastIdx;                // the running number of the last row
-        std::size_t count() const { return ends.size() / kPostingListColumns; }
-        void add(std::u16string_view cell);
-        void append(const Rows& more);
+        Key first, last;
+        std::uint64_t used = 0;
+        int count() const { return int(ends.size() / kPostingListColumns); }
     };
     // What the journal held when the list was last filled.
     struct Journal {
-        qint64 count = 0;
+        db::EditMark mark; // unchanged while rows are only appended
         qint64 maxRowid = 0;
-        QVariantList lastRow; // the row at maxRowid
     };
-    static bool readRows(QSqlDatabase& db, const ListQuery& query, Rows& rows, QVariant* firstIdx);
-    static std::optional<Journal> journalNow(QSqlDatabase& db);
-    static QVariantList journalRow(QSqlDatabase& db, qint64 rowid);
+    // The list query taken apart: the condition of the list's own queries (empty
+    // for another query, which is read from its start only).
+    struct Source {
+        ListQuery query;
+        QString condition;
+    };
 
-    Rows rows_;
-    std::optional<ListQuery> seenQuery_;
+    static std::optional<Journal> journalNow(QSqlDatabase& db);
+    const Page* page(int index) const;
+    bool readPage(int index, Page& out) const;
+    static bool readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds, bool reversed,
+                         bool keyed, Page& out);
+
+    QSqlDatabase* db_ = nullptr;
+    std::optional<Source> source_;
+    int count_ = 0;
+    QVariant lastIdx_; // the running number of the last row listed
     Journal seen_;
+    mutable std::map<int, Page> pages_;
+    mutable std::uint64_t uses_ = 0;
 };
 
 } // namespace ost

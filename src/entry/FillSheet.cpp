@@ -81,14 +81,14 @@ void postSheet(Ledger& ledger, FillSheet& sheet, const std::optional<QDateTime>&
                 e.Jine = *amount;
                 const bool stored = when ? Addict(ledger, *when) : Addict(ledger);
                 if (!stored) {
-                    e.bolQueren = true;
+                    setConfirmGuard(st);
                     return; // Addict told the operator; this box and the rest are kept
                 }
             }
             box.clear();
         }
     }
-    e.bolQueren = true;
+    setConfirmGuard(st);
 }
 
 } // namespace

@@ -96,6 +96,17 @@ void cmdNumClick(Ledger& ledger, int index)
     ledger.view().showEntry();
 }
 
+void setConfirmGuard(AppState& st)
+{
+    st.entry.bolQueren = true;
+    st.entry.guarded = GuardedBet{st.sel, st.entry.Text2};
+}
+
+bool confirmGuardHolds(const AppState& st)
+{
+    return st.entry.bolQueren && st.entry.guarded == GuardedBet{st.sel, st.entry.Text2};
+}
+
 void cmdNumOKClick(Ledger& ledger, const QString& amountText)
 {
     AppState& st = ledger.state();
@@ -103,9 +114,9 @@ void cmdNumOKClick(Ledger& ledger, const QString& amountText)
     st.bolMeima = st.entry.chkMeima;
     st.bolSanlie = st.entry.chkSanlie;
     setDivisors(st);
-    if (!st.entry.bolQueren && takeAmount(ledger))
+    if (!confirmGuardHolds(st) && takeAmount(ledger))
         Addict(ledger);
-    st.entry.bolQueren = true;
+    setConfirmGuard(st);
 }
 
 void cmdNumOKLostFocus(Ledger& ledger) { ledger.state().entry.bolQueren = false; }
@@ -114,7 +125,7 @@ void PostSelection(Ledger& ledger)
 {
     setDivisors(ledger.state());
     Addict(ledger);
-    ledger.state().entry.bolQueren = true;
+    setConfirmGuard(ledger.state());
 }
 
 void formKeyPress(Ledger& ledger, QChar& key)

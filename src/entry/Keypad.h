@@ -31,7 +31,13 @@ void setDivisors(AppState& st);
 // Keypad keys 0..9 append their digit, 10 appends "00".
 void cmdNumClick(Ledger& ledger, int index);
 
-// "确认": posts the selection with the amount unless the guard is set.
+// The confirm guard against posting the same bet twice: set after a confirm on
+// the selection and amount as they then stand. It refuses a confirm only while
+// neither has changed since, so a new bet is never dropped.
+void setConfirmGuard(AppState& st);
+bool confirmGuardHolds(const AppState& st);
+
+// "确认": posts the selection with the amount unless the guard holds.
 void cmdNumOKClick(Ledger& ledger, const QString& amountText);
 void cmdNumOKLostFocus(Ledger& ledger);
 

@@ -48,8 +48,19 @@ struct Selection {
         std::array<bool, 5> lblPtlXiao{};  // 2..4
         bool lblPtx = false;
         bool lblPtXiao = false;
+        bool operator==(const Marks&) const = default;
     } marks;
     QString ptxCaption = QStringLiteral("平特肖"); // caption of the 平特肖 label
+
+    bool operator==(const Selection&) const = default;
+};
+
+// What the confirm guard was set on: the selection and the amount box then. A
+// confirm is refused only while both are still the same.
+struct GuardedBet {
+    Selection sel;
+    QString amount;
+    bool operator==(const GuardedBet&) const = default;
 };
 
 // The stake and entry settings of the keypad, the keyboard and the sheet.
@@ -60,6 +71,7 @@ struct Entry {
     std::int16_t nBs = 0, nBsds = 0, nBsdx = 0, nSx = 0, nDxds = 0, nDx = 0, nDs = 0, nHeds = 0,
                  nDuo = 0;     // per-kind divisors of the stake
     bool bolQueren = false;    // confirm guard
+    GuardedBet guarded;        // what the guard was set on
     std::int32_t InNum = 0;    // keyboard accumulator
     bool bolInNum = false;     // keyboard in the number phase
     bool bolInJine = false;    // keyboard in the amount phase

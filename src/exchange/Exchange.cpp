@@ -39,18 +39,23 @@ const TableDef& tableDef(const QString& name)
     return *t;
 }
 
-// A stored value as its cell: yes/no columns as yes/no, the rest as stored.
+// A stored value as its cell, of the field's type: yes/no columns as yes/no,
+// number columns as numbers, text columns as text (an amount such as "100" in
+// the journal stays the text it is). A value the field's type cannot hold is
+// written as stored.
 QVariant cellOf(const QVariant& stored, FieldKind kind)
 {
     if (stored.isNull())
         return QVariant();
-    if (kind == FieldKind::Bool) {
-        bool numeric = false;
-        const double v = stored.toDouble(&numeric);
-        if (numeric)
-            return QVariant(v != 0);
-    }
-    return stored;
+    if (kind == FieldKind::Text)
+        return QVariant(stored.toString());
+    bool numeric = false;
+    const double v = stored.toDouble(&numeric);
+    if (!numeric)
+        return stored;
+    if (kind == FieldKind::Bool)
+        return QVariant(v != 0);
+    return QVariant(v);
 }
 
 // A cell read as a number: numbers, yes/no (1/0) and numeric texts.
@@ -286,10 +291,12 @@ bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& ope
 {
     QString name;
     for (;;) {
-        name = ledger.prompter()
-                   .inputBox(QStringLiteral("请输入需要保存的excel文件名（不包括后缀名）"),
-                             QStringLiteral("文件名设置"), QStringLiteral("jilu"))
-                   .value_or(QString());
+        const auto answer = ledger.prompter().inputBox(
+            QStringLiteral("请输入需要保存的excel文件名（不包括后缀名）"), QStringLiteral("文件名设置"),
+            QStringLiteral("jilu"));
+        if (!answer)
+            return false; // cancelled: nothing is written
+        name = *answer;
         if (!name.isEmpty())
             break;
         ledger.prompter().message(QStringLiteral("文件名不能为空，请重新输入！"), QStringLiteral("输入错误"),
@@ -308,11 +315,7 @@ bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& ope
                                   QStringLiteral("导出错误"), MsgIcon::Warning);
         return false;
     }
-    if (!open || !open(QUrl::fromLocalFile(path))) {
-        ledger.prompter().message(kExcelMissingText, kListErrorTitle, MsgIcon::None);
-        return false;
-    }
-    return true;
+    return openWrittenFile(ledger, path, open);
 }
 
 namespace {

@@ -48,10 +48,11 @@ const std::array<int, kExchangeTables>& exchangeReadOrder();
 // nullopt when a table could not be read.
 std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& postingList);
 
-// "下注数据导出到EXCEL(&E)": asks the name (offered "jilu"; an empty answer or
-// Cancel is refused and asked again), writes "<name>.xlsx" in the data folder and
-// opens it. Nothing stored changes. False (the operator told) when the workbook
-// could not be written or opened; an earlier file of that name is then kept.
+// "下注数据导出到EXCEL(&E)": asks the name (offered "jilu"; an empty answer is
+// refused and asked again, Cancel ends the command without writing anything),
+// writes "<name>.xlsx" in the data folder and opens it. Nothing stored changes.
+// False when cancelled, or (the operator told) when the workbook could not be
+// written, an earlier file of that name then kept, or when nothing opened it.
 bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& open);
 
 // What one import may take: characters of any text field, rows of one sheet

@@ -204,6 +204,25 @@ void Ledger::recompute()
 void Ledger::refreshByView()
 {
     recompute();
+    listByView();
+}
+
+void Ledger::computeByView()
+{
+    if (st_.bolCustomView)
+        exposure::JisuanCustom(st_, mirror_, settings_, store_.main());
+    else
+        exposure::Jisuan(st_, mirror_, settings_, store_.main());
+}
+
+void Ledger::showRefreshed()
+{
+    view().showComputation();
+    listByView();
+}
+
+void Ledger::listByView()
+{
     if (st_.bolCustomView)
         XianShiFlexCustom();
     else

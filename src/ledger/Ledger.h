@@ -71,6 +71,12 @@ public:
     void XianShiFlexCustom();
     void recompute();       // by view, without the posting list
     void refreshByView();   // by view, computation then posting list
+    // The two halves of refreshByView for a posting, which computes inside its
+    // own transaction (the result table is stored with the posting) and shows
+    // the figures and the list once the posting is committed.
+    void computeByView();   // by view, computation without showing it
+    void showRefreshed();   // the computation shown, then the posting list
+    void listByView();      // by view, the posting list alone
 
     // Settings menus.
     bool superAdminCheck();

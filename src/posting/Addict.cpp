@@ -78,7 +78,20 @@ bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(Post
                                           QStringLiteral("输入错误"), MsgIcon::Warning);
                 return false;
             }
-            stored = storeDraft(db, d, error) && tx.commit();
+            if (storeDraft(db, d, error)) {
+                for (const auto& r : d.rows)
+                    if (r.stake)
+                        ledger.mirror().append(r.table, r.row);
+                // The computation stores its result table in the posting's own
+                // transaction, so that one commit (one wait for the disk) keeps both.
+                ledger.computeByView();
+                stored = tx.commit();
+                if (!stored) {
+                    // Rolled back: the mirror and the figures go back to the stored rows.
+                    ledger.mirror().load(db);
+                    ledger.computeByView();
+                }
+            }
         }
         if (!stored && error.isEmpty())
             error = db.lastError().text();
@@ -90,9 +103,6 @@ bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(Post
         ledger.prompter().message(text, QStringLiteral("下注失败"), MsgIcon::Critical);
         return false;
     }
-    for (const auto& r : d.rows)
-        if (r.stake)
-            ledger.mirror().append(r.table, r.row);
     st.totals = d.totals;
     st.entry.BetTime = d.betTime;
     return true;
@@ -114,7 +124,7 @@ bool Addict(Ledger& ledger, const QDateTime& when)
 
     ledger.view().jineXianshi();
     bolSltQing(ledger);
-    ledger.refreshByView();
+    ledger.showRefreshed();
     st.sel.nSltNum = 0;
     return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The posting routine: stores the prepared selection and stake as one posting
 // of the current customer (journal rows and stake rows under one time string,
-// in one transaction), then shows the staked totals, clears the selection and
-// refreshes by view. A posting that cannot be stored leaves no row and no
+// in one transaction, with the computation's result table), then shows the
+// staked totals, clears the selection and brings the posting list up to date. A posting that cannot be stored leaves no row and no
 // change behind: the operator is told and the selection stays for a retry.
 
 #include <QDateTime>
@@ -19,11 +19,14 @@ struct PostingDraft;
 // The journal's last batch number and time string (0 and "" when it is empty).
 JournalTail readJournalTail(QSqlDatabase& db);
 
-// Builds a posting's rows inside one transaction and stores them whole: on
-// success the stake rows reach the mirror and the draft's totals become the
-// run's; on failure nothing is stored and the operator is told. Without a
-// current customer of the register nothing is built or stored and the
-// operator is asked to choose one. Every posting path stores through here.
+// Builds a posting's rows inside one transaction and stores them whole with the
+// computation that follows them (its result table is stored in the same
+// commit): on success the stake rows are in the mirror, the figures are computed
+// by view and the draft's totals become the run's, so the caller only shows the
+// figures and brings the posting list up to date; on failure nothing is stored
+// and the operator is told. Without a current customer of the register nothing
+// is built or stored and the operator is asked to choose one. Every posting path
+// stores through here.
 bool storePosting(Ledger& ledger, PostingDraft& d,
                   const std::function<void(PostingDraft&, const JournalTail&)>& build);
 

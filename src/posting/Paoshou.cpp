@@ -132,7 +132,7 @@ bool layOff(Ledger& ledger, bool perNumberLimit)
     st.entry.Jine = 0;
     ledger.view().jineXianshi();
     bolSltQing(ledger);
-    ledger.refreshByView();
+    ledger.showRefreshed();
     return true;
 }
 

@@ -241,7 +241,7 @@ bool mnuXiazhuClick(Ledger& ledger, int index, const QDateTime& when)
         st.sel.ptxCaption = QStringLiteral("平特肖");
     ledger.view().jineXianshi();
     bolSltQing(ledger);
-    ledger.refreshByView();
+    ledger.showRefreshed();
     return true;
 }
 

@@ -1,5 +1,8 @@
 #include "store/Db.h"
 
+#include "store/Sqlite.h"
+
+#include <sqlite3.h>
 
 #include <QSqlError>
 #include <cmath>
@@ -109,10 +112,48 @@ qint64 rowCount(QSqlDatabase& db, const QString& table)
         .toLongLong();
 }
 
+std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid)
+{
+    // One counter row per table: the edits so far and the rowids watched.
+    const QString literal = u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\'';
+    const QString counter = QStringLiteral("(SELECT upto FROM ost_edits WHERE tbl = %1)").arg(literal);
+    const QString trigger = QStringLiteral(
+        "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3 WHEN %4 BEGIN "
+        "UPDATE ost_edits SET n = n + 1 WHERE tbl = %5; END");
+    const bool installed =
+        exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits "
+                                "(tbl TEXT PRIMARY KEY, n INTEGER NOT NULL, upto INTEGER NOT NULL)"))
+        && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0)"), {table})
+        && exec(db, trigger.arg(quoted(QStringLiteral("ost_deleted_") + table), QStringLiteral("DELETE"),
+                                quoted(table), QStringLiteral("old.rowid <= ") + counter, literal))
+        && exec(db, trigger.arg(quoted(QStringLiteral("ost_changed_") + table), QStringLiteral("UPDATE"),
+                                quoted(table),
+                                QStringLiteral("old.rowid <= %1 OR new.rowid <= %1").arg(counter), literal));
+    if (!installed)
+        return std::nullopt;
+    const QVariant edits = scalar(db, QStringLiteral("SELECT n FROM temp.ost_edits WHERE tbl = ?"), {table});
+    const QVariant data = scalar(db, QStringLiteral("PRAGMA data_version"));
+    const QVariant schema = scalar(db, QStringLiteral("PRAGMA schema_version"));
+    if (!edits.isValid() || !data.isValid() || !schema.isValid()
+        || !exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ? WHERE tbl = ?"), {upToRowid, table}))
+        return std::nullopt;
+    return EditMark{edits.toLongLong(), data.toLongLong(), schema.toLongLong()};
+}
+
+bool inTransaction(const QSqlDatabase& db)
+{
+    sqlite3* const handle = sqliteHandle(db);
+    return handle && sqlite3_get_autocommit(handle) == 0;
+}
+
 // Begun as a write at once: a transaction that first reads and then writes could
 // find the file taken by another writer in between and fail instead of waiting.
 Transaction::Transaction(QSqlDatabase& db) : db_(db)
 {
+    if (inTransaction(db_)) {
+        joined_ = true;
+        return;
+    }
     QSqlQuery begin(db_);
     started_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
@@ -125,6 +166,10 @@ Transaction::~Transaction()
 
 bool Transaction::commit()
 {
+    if (joined_ && !done_) {
+        done_ = true;
+        return true;
+    }
     if (!started_ || done_)
         return false;
     done_ = true;

@@ -43,14 +43,31 @@ QVariant scalar(QSqlDatabase& db, const QString& sql, const Binds& binds = {},
 
 qint64 rowCount(QSqlDatabase& db, const QString& table);
 
+// Tells whether a table kept the rows it had, as they were, since an earlier
+// look: the rows up to a rowid that this connection deleted or changed (counted
+// by a temporary trigger, installed on first use, that lives and dies with the
+// connection), the changes other connections committed to the file, and the
+// file's layout. Each look counts from then on the rows up to upToRowid; two
+// equal marks mean those rows are all still there as they were.
+struct EditMark {
+    qint64 edits = 0;
+    qint64 dataVersion = 0;
+    qint64 schemaVersion = 0;
+    bool operator==(const EditMark&) const = default;
+};
+std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid);
+
 // A group of writes that is stored whole or not at all: rolled back unless
 // commit() succeeds before the guard ends. It takes the file for writing when it
-// begins, waiting under the busy timeout while another connection writes.
+// begins, waiting under the busy timeout while another connection writes. A
+// guard made while the connection is already inside a transaction joins it: its
+// writes are stored or undone with the enclosing ones, and its commit() leaves
+// the decision to the enclosing guard.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase& db);
     ~Transaction();
-    bool ok() const { return started_; }
+    bool ok() const { return started_ || joined_; }
     bool commit();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -58,7 +75,11 @@ public:
 private:
     QSqlDatabase& db_;
     bool started_ = false;
+    bool joined_ = false;
     bool done_ = false;
 };
+
+// Whether the connection is inside a transaction (false when it is not SQLite's).
+bool inTransaction(const QSqlDatabase& db);
 
 } // namespace ost::db

@@ -223,17 +223,24 @@ TEST_F(MainRoad, SellModePostsTheNegatedAmount)
     EXPECT_TRUE(ui().Option2[1]->isChecked()); // buy or sell stays as chosen
 }
 
-TEST_F(MainRoad, ConfirmPostsOnceUntilTheFocusLeavesIt)
+// After an Enter-key posting: tile 11, 5 0 on the keypad, "确认" twice. The
+// new bet is posted once; the second click posts nothing and says nothing.
+TEST_F(MainRoad, ConfirmPostsANewBetOnceWhereverTheFocusIs)
 {
     addCustomers({"甲"});
-    clickNumbers({3});
-    keypad("10");
-    clickNumbers({4});
-    click(ui().cmdNumOK); // the focus stayed on "确认": nothing is posted
-    EXPECT_EQ(journal().size(), 1u);
-    keypad("20");          // a key took the focus: the guard is clear again
+    QTest::keyClicks(ui().MSFlexGrid1, "3+100");
+    QTest::keyClick(ui().MSFlexGrid1, Qt::Key_Return);
+    ASSERT_EQ(journal().size(), 1u);
+
+    clickNumbers({11});
+    keypad("50");
+    click(ui().cmdNumOK); // the focus stayed on "确认"
     ASSERT_EQ(journal().size(), 2u);
-    EXPECT_EQ(journal()[1].bet, "码4");
+    EXPECT_EQ(journal()[1].bet, "码11");
+    EXPECT_EQ(journal()[1].money, "50");
+    click(ui().cmdNumOK);
+    EXPECT_EQ(journal().size(), 2u);
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(MainRoad, KindBoxesFilterTheListAndTheFigures)
@@ -409,8 +416,9 @@ TEST_F(MainRoad, ARightClickOnTheListPicksTheCurrentRow)
     ui().mnuMang->hide();
 }
 
-// From 30 listed postings on, a redisplay brings the newest into view.
-TEST_F(MainRoad, ALongListScrollsToItsLastRow)
+// Whenever the newest posting would be hidden, a redisplay brings it into view;
+// a list that fits stays where it is.
+TEST_F(MainRoad, TheNewestPostingIsAlwaysInView)
 {
     QTableView* grid = ui().MSFlexGrid1;
     grid->resize(grid->width(), 200);
@@ -422,13 +430,49 @@ TEST_F(MainRoad, ALongListScrollsToItsLastRow)
                            {"Money", "1"}, {"bolTm", true}});
         grid->scrollToTop();
         find<QAction>("nnuNew")->trigger();
-        return grid->verticalScrollBar()->value();
     };
-    EXPECT_EQ(listWith(29), 0);
-    EXPECT_EQ(ui().postingModel->rowCount(), 29);
-    EXPECT_GT(listWith(30), 0);
-    EXPECT_EQ(grid->verticalScrollBar()->value(), grid->verticalScrollBar()->maximum());
+    const auto lastRowShown = [&] {
+        const int last = ui().postingModel->rowCount() - 1;
+        const QRect r = grid->visualRect(ui().postingModel->index(last, 0));
+        return r.isValid() && r.top() >= 0 && r.bottom() < grid->viewport()->height();
+    };
+    listWith(3);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(lastRowShown());
+    for (int rows : {10, 12, 29, 30, 45}) {
+        listWith(rows);
+        EXPECT_EQ(ui().postingModel->rowCount(), rows);
+        EXPECT_TRUE(lastRowShown()) << rows;
+        EXPECT_GT(grid->verticalScrollBar()->value(), 0) << rows;
+    }
     EXPECT_FALSE(grid->currentIndex().isValid()); // the header row is current
+}
+
+// Names and bets longer than the designed columns show whole, at the fitted
+// sizes of both screens.
+TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    for (const QRect& work : {QRect(0, 0, 1366, 740), QRect(0, 0, 1920, 1050)}) {
+        window->fitToWorkArea(work);
+        db::exec(store.main(), "DELETE FROM XiaZu");
+        const QStringList names = {"Wang01", "Zhangsan2024", "甲"};
+        const QStringList bets = {"平特3连肖", "码1", "平特肖-鼠"};
+        for (int i = 0; i < 3; ++i)
+            db::appendRow(store.main(), "XiaZu",
+                          {{"idx", i + 1}, {"Name", names[i]}, {"Time", "2024-05-01 09:00:00"}, {"Bet", bets[i]},
+                           {"Money", "100000"}, {"bolTm", true}});
+        find<QAction>("nnuNew")->trigger();
+        ASSERT_EQ(ui().postingModel->rowCount(), 3);
+        const QFontMetrics fm(grid->font());
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < kPostingListColumns; ++c) {
+                const QString t = ui().postingModel->text(r, c);
+                EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(t) + 6)
+                    << work.width() << ": " << t.toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(MainRoad, AClickOnTheRankingGridReversesItsOrder)

@@ -96,6 +96,34 @@ TEST(FitWindow, TakesTheWorkAreaOnlyWhereTheSizesDiffer)
     }
 }
 
+// The frame the desktop draws (title bar, borders) fits in the work area with
+// the window: at 1366x768 and 1920x1080 the title bar is on the screen.
+TEST(FitWindow, TheFrameStaysWithinTheWorkArea)
+{
+    const QRect design(0, 0, 1280, 720);
+    const struct {
+        QRect work;
+        QMargins frame;
+    } cases[] = {
+        {QRect(0, 0, 1366, 740), QMargins(1, 24, 1, 1)},
+        {QRect(0, 28, 1366, 740), QMargins(4, 28, 4, 4)}, // a panel above
+        {QRect(0, 0, 1920, 1050), QMargins(1, 24, 1, 1)},
+        {QRect(0, 0, 1282, 745), QMargins(1, 24, 1, 1)},  // frame and design fill it exactly
+        {QRect(0, 0, 1366, 768), QMargins()},             // no frame: the whole work area
+    };
+    for (const auto& c : cases) {
+        const WindowFit fit = fitFramedWindow(design, c.work, c.frame);
+        const QRect framed = fit.window.marginsAdded(c.frame);
+        EXPECT_EQ(framed.top(), c.work.top()) << c.work.width() << "x" << c.work.height();
+        EXPECT_EQ(framed.bottom(), c.work.bottom()) << c.work.width() << "x" << c.work.height();
+        if (fit.window.width() != design.width())
+            EXPECT_EQ(framed.left(), c.work.left()) << c.work.width() << "x" << c.work.height();
+        EXPECT_LE(framed.right(), c.work.right() + c.frame.right());
+        EXPECT_FLOAT_EQ(fit.ky, float(c.work.height() - c.frame.top() - c.frame.bottom()) / 720.0f);
+    }
+    EXPECT_EQ(fitFramedWindow(design, QRect(0, 0, 1366, 768), QMargins()).window, QRect(0, 0, 1366, 768));
+}
+
 TEST_F(MainWindowTest, OnTheDesignSizeNothingMoves)
 {
     window->fitToWorkArea(MainWindow::designRect());

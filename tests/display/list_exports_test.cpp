@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -95,21 +96,59 @@ TEST_F(ListExports, ThePostingListIsWrittenAsShown)
     EXPECT_EQ(texts(sheet1("Print.xlsx")), std::vector<QStringList>{kListHeaders});
 }
 
+// Amounts and other numbers are number cells, so that a sum over them adds up;
+// every other cell, numbers written otherwise than a spreadsheet shows them
+// among them, stays text.
+TEST_F(ListExports, NumbersAreWrittenAsNumberCells)
+{
+    journal(1, "Ann", "bolTm", "码7", "100");
+    journal(2, "Bob", "bolTm", "码8", "-20.5");
+    journal(3, "Wang01", "bolTm", "码9", "3620");
+    PostingListModel list;
+    ASSERT_TRUE(list.refill(db(), postingListQuery(st)));
+    ASSERT_TRUE(mnuDaoChuClick(*ledger, list, recorder()));
+    const Sheet sheet = sheet1("Print.xlsx");
+    ASSERT_EQ(sheet.size(), 4u);
+    double sum = 0;
+    for (std::size_t r = 1; r < sheet.size(); ++r) {
+        EXPECT_EQ(sheet[r][0].typeId(), QMetaType::Double) << r; // 批次
+        EXPECT_EQ(sheet[r][4].typeId(), QMetaType::Double) << r; // 下注额
+        EXPECT_EQ(sheet[r][1].typeId(), QMetaType::QString) << r;
+        EXPECT_EQ(sheet[r][2].typeId(), QMetaType::QString) << r; // the time
+        sum += sheet[r][4].toDouble();
+    }
+    EXPECT_DOUBLE_EQ(sum, 3699.5);
+    EXPECT_EQ(sheet[0][4], QVariant(QString("下注额")));
+
+    const struct {
+        const char* shown;
+        QVariant cell;
+    } cases[] = {
+        {"100", 100.0}, {"-20.5", -20.5}, {"0", 0.0}, {"3620", 3620.0}, {"0.25", 0.25},
+        {"08", QString("08")}, {"1.50", QString("1.50")}, {"-0", QString("-0")}, {"1e5", QString("1e5")},
+        {" 100", QString(" 100")}, {"100元", QString("100元")}, {"", QString("")}, {"Wang01", QString("Wang01")},
+        {"1234567890123456", QString("1234567890123456")}, {"2024-05-01 09:00:00", QString("2024-05-01 09:00:00")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(displayedCell(QString::fromUtf8(c.shown)), c.cell) << c.shown;
+}
+
 TEST_F(ListExports, APostingListThatCannotBeShownIsReported)
 {
     PostingListModel list;
     ASSERT_TRUE(mnuDaoChuClick(*ledger, list, recorder()));
-    // Nothing opens workbooks.
+    // Nothing opens workbooks: the file is written, and the operator told where.
     EXPECT_FALSE(mnuDaoChuClick(*ledger, list, recorder(false)));
     // The workbook cannot be written: the earlier file stays.
     ASSERT_TRUE(QDir(store->folder()).mkpath("Print.xlsx.tmp.xlsx/inside"));
     EXPECT_FALSE(mnuDaoChuClick(*ledger, list, recorder()));
     EXPECT_EQ(texts(sheet1("Print.xlsx")), std::vector<QStringList>{kListHeaders});
     ASSERT_EQ(prompter.shown.size(), 2u);
-    for (const auto& box : prompter.shown) {
-        EXPECT_EQ(box.text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+    EXPECT_EQ(prompter.shown[0].text,
+              "文件已保存：" + QFileInfo(path("Print.xlsx")).absoluteFilePath() + "，但没有可以打开它的程序。");
+    EXPECT_EQ(prompter.shown[1].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+    for (const auto& box : prompter.shown)
         EXPECT_EQ(box.title, "列表显示错误");
-    }
 }
 
 namespace {
@@ -186,9 +225,13 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
     EXPECT_EQ(clipboard, "打印时间:2024-05-01 09:05:07\n号码3   抛出：40元\n号码7   抛出：75元\n");
     EXPECT_TRUE(prompter.shown.empty());
 
-    // Nothing shows either: the operator is told.
+    // Nothing shows either: the operator is told where the list is saved.
+    ASSERT_TRUE(QDir(store->folder()).rmdir("Paochu.xlsx.tmp.xlsx/inside"));
+    ASSERT_TRUE(QDir(store->folder()).rmdir("Paochu.xlsx.tmp.xlsx"));
     EXPECT_EQ(printLayOff(*ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
               ListShown::Nothing);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "列表显示错误");
+    EXPECT_EQ(prompter.shown[0].text,
+              "文件已保存：" + QFileInfo(path("Paochu.xlsx")).absoluteFilePath() + "，但没有可以打开它的程序。");
 }

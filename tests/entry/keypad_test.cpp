@@ -3,6 +3,8 @@
 #include "entry/Board.h"
 #include "entry/Keypad.h"
 
+#include <functional>
+
 using namespace ost;
 using namespace ost::test;
 
@@ -75,25 +77,72 @@ TEST_F(KeypadTest, KeypadKeysAppendToTheAmount)
     EXPECT_EQ(st.entry.Text2, "1005");
 }
 
-TEST_F(KeypadTest, SecondConfirmWithoutLeavingTheButtonPostsNothing)
+TEST_F(KeypadTest, SecondConfirmOfTheSameBetPostsNothing)
 {
     lblNumMouseUp(ledger, 5, Qt::LeftButton);
     cmdNumOKClick(ledger, QStringLiteral("20"));
     EXPECT_TRUE(st.entry.bolQueren);
+    // The posting cleared the selection and the amount: confirming that again
+    // posts nothing and says nothing.
+    cmdNumOKClick(ledger, st.entry.Text2);
+    EXPECT_EQ(count("XiaZu"), 1);
+    EXPECT_TRUE(prompter.messages.empty());
+
+    // A new bet lifts the guard without the button losing the focus.
     lblNumMouseUp(ledger, 6, Qt::LeftButton);
     cmdNumOKClick(ledger, QStringLiteral("20"));
-    EXPECT_EQ(count("XiaZu"), 1);
-    EXPECT_TRUE(st.sel.bolSltNum[6]); // still waiting
+    EXPECT_EQ(count("XiaZu"), 2);
 
     cmdNumOKLostFocus(ledger); // a keypad key took the focus
+    lblNumMouseUp(ledger, 8, Qt::LeftButton);
     cmdNumOKClick(ledger, QStringLiteral("20"));
-    EXPECT_EQ(count("XiaZu"), 2);
+    EXPECT_EQ(count("XiaZu"), 3);
 
     // The Enter key does not test the guard.
     lblNumMouseUp(ledger, 7, Qt::LeftButton);
     st.entry.Text2 = QStringLiteral("20");
     type("\r");
-    EXPECT_EQ(count("XiaZu"), 3);
+    EXPECT_EQ(count("XiaZu"), 4);
+}
+
+// After an Enter-key posting the operator picks a number, types the amount on
+// the keypad and clicks "确认" twice: the first click posts, the second does not.
+TEST_F(KeypadTest, AnyChangeOfSelectionOrAmountLiftsTheConfirmGuard)
+{
+    const auto enterPosting = [&] {
+        lblNumMouseUp(ledger, 3, Qt::LeftButton);
+        st.entry.Text2 = QStringLiteral("10");
+        type("\r");
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a number and a keypad amount", [&] {
+             lblNumMouseUp(ledger, 11, Qt::LeftButton);
+             cmdNumClick(ledger, 5);
+             cmdNumClick(ledger, 0);
+         }},
+        {"an item of the board", [&] {
+             itemMouseUp(ledger, BoardItem::Bs, 1, Qt::LeftButton);
+             st.entry.Text2 = QStringLiteral("30");
+         }},
+        {"the same number again with another amount", [&] {
+             lblNumMouseUp(ledger, 3, Qt::LeftButton);
+             st.entry.Text2 = QStringLiteral("15");
+         }},
+    };
+    for (const Case& c : cases) {
+        enterPosting();
+        const int before = count("XiaZu");
+        c.apply();
+        cmdNumOKClick(ledger, st.entry.Text2);
+        EXPECT_EQ(count("XiaZu"), before + 1) << c.change;
+        cmdNumOKClick(ledger, st.entry.Text2);
+        EXPECT_EQ(count("XiaZu"), before + 1) << c.change << ": a second confirm";
+    }
+    EXPECT_TRUE(prompter.messages.empty());
 }
 
 TEST_F(KeypadTest, ConfirmWithoutACustomerPostsNothing)

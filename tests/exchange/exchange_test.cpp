@@ -15,8 +15,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlRecord>
 #include <algorithm>
+#include <deque>
 #include <functional>
 
 using namespace ost;
@@ -240,17 +242,29 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
     EXPECT_EQ(none[11][0].size(), std::size_t(kPostingListColumns));
 }
 
-TEST_F(Exchange, TheNameIsAskedUntilOneIsGiven)
+TEST_F(Exchange, AnEmptyNameIsAskedAgainAndCancelWritesNothing)
 {
-    prompter.inputs = {std::nullopt, QString(), QString("   ")};
     const PostingListModel& list = shownList();
+    // Esc or the close box at once, or after an empty name: nothing written.
+    for (const auto& answers : {std::deque<std::optional<QString>>{std::nullopt},
+                                std::deque<std::optional<QString>>{QString(), std::nullopt}}) {
+        prompter.shown.clear();
+        prompter.inputs = answers;
+        EXPECT_FALSE(mnuExpClick(*ledger, list, open));
+        EXPECT_EQ(messages().size(), answers.size() - 1);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(QDir(store->folder()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
+    }
+
+    prompter.shown.clear();
+    prompter.inputs = {QString(), QString("   ")};
     EXPECT_TRUE(mnuExpClick(*ledger, list, open));
-    ASSERT_EQ(prompter.shown.size(), 5u);
+    ASSERT_EQ(prompter.shown.size(), 3u);
     EXPECT_EQ(prompter.shown[0].text, "请输入需要保存的excel文件名（不包括后缀名）");
     EXPECT_EQ(prompter.shown[0].title, "文件名设置");
     EXPECT_EQ(prompter.shown[1].text, "文件名不能为空，请重新输入！");
     EXPECT_EQ(prompter.shown[1].title, "输入错误");
-    EXPECT_EQ(prompter.shown[3].text, "文件名不能为空，请重新输入！");
+    EXPECT_EQ(prompter.shown[2].text, "请输入需要保存的excel文件名（不包括后缀名）");
     // Blanks are a name; a name given with its ending gets another.
     EXPECT_TRUE(QFile::exists(path("   .xlsx")));
     prompter.shown.clear();
@@ -287,13 +301,50 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
     EXPECT_FALSE(QFile::exists(QDir(store->folder()).absoluteFilePath("../elsewhere.xlsx")));
     EXPECT_EQ(messages().size(), 1u);
 
-    // Nothing can show the workbook: written, and the operator told.
+    // Nothing can show the workbook: written, and the operator told where it is.
     prompter.shown.clear();
     prompter.inputs = {QString("shown")};
     EXPECT_FALSE(mnuExpClick(*ledger, list, [](const QUrl&) { return false; }));
     EXPECT_TRUE(QFile::exists(path("shown.xlsx")));
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], kExcelMissingText);
+    EXPECT_EQ(messages()[0], "文件已保存：" + QFileInfo(path("shown.xlsx")).absoluteFilePath() +
+                                 "，但没有可以打开它的程序。");
+}
+
+// Each field keeps its stored type: numbers as number cells, texts (an amount
+// "100" in the journal among them) as text cells, and they come back as they left.
+TEST_F(Exchange, FieldsKeepTheirStoredTypesThroughTheRoundTrip)
+{
+    ASSERT_TRUE(db::appendRow(db(), "XiaZu",
+                              {{"idx", 7}, {"Name", "Ann"}, {"Time", "2024-05-01 09:00:00"}, {"Bet", "码7"},
+                               {"Money", "100"}, {"BeiZhu", "12"}, {"Meima", "是"}, {"bolTm", 1}}));
+    ASSERT_TRUE(db::appendRow(db(), "Tema",
+                              {{"idl", 7}, {"Name", "Ann"}, {"Time", "2024-05-01 09:00:00"}, {"Type", 0},
+                               {"Huishui", 10}, {"Peilv", 42}, {"num7", 100.0}, {"num8", 12.5}}));
+    const auto book = exportAs("types");
+    ASSERT_GE(book.size(), 12u);
+    const SheetRow& j = book[0].at(1); // under the column names
+    EXPECT_EQ(j[columnOf("XiaZu", "idx") - 1], QVariant(7.0));
+    EXPECT_EQ(j[columnOf("XiaZu", "Money") - 1], QVariant(QString("100")));
+    EXPECT_EQ(j[columnOf("XiaZu", "BeiZhu") - 1], QVariant(QString("12")));
+    EXPECT_EQ(j[columnOf("XiaZu", "bolTm") - 1], QVariant(true));
+    const SheetRow& t = book[4].at(1);
+    EXPECT_EQ(t[columnOf("Tema", "Peilv") - 1], QVariant(42.0));
+    EXPECT_EQ(t[columnOf("Tema", "num7") - 1], QVariant(100.0));
+    EXPECT_EQ(t[columnOf("Tema", "num8") - 1], QVariant(12.5));
+    // The list sheet: the amount shown as a number, as in the list export.
+    EXPECT_EQ(book[11].at(1).at(4), QVariant(100.0));
+
+    ASSERT_TRUE(importExchangeWorkbook(*ledger, path("types.xlsx")));
+    const auto journal = rows("XiaZu");
+    ASSERT_EQ(journal.size(), 2u);
+    for (int c = 1; c < journal[0].count(); ++c)
+        EXPECT_EQ(journal[1].value(c), journal[0].value(c)) << journal[0].fieldName(c).toStdString();
+    EXPECT_EQ(journal[1].value("Money").typeId(), QMetaType::QString);
+    const auto tema = rows("Tema");
+    ASSERT_EQ(tema.size(), 2u);
+    for (int c = 1; c < tema[0].count(); ++c)
+        EXPECT_EQ(tema[1].value(c), tema[0].value(c)) << tema[0].fieldName(c).toStdString();
 }
 
 namespace {

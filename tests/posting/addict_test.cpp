@@ -7,7 +7,10 @@
 #include "posting/Paoshou.h"
 #include "quickpost/QuickPost.h"
 
+#include "store/Sqlite.h"
+
 #include <QSqlRecord>
+#include <sqlite3.h>
 
 using namespace ost;
 using namespace ost::test;
@@ -572,6 +575,63 @@ TEST_F(AddictTest, PostingThatFailsHalfWayLeavesNothing)
     EXPECT_EQ(count("Bose"), 1);
     EXPECT_EQ(st.totals.JineNum[3], 200); // the number itself and 蓝 spread onto it
     EXPECT_EQ(st.sel.nSltNum, 0);
+}
+
+// Counts the commits on a connection; refuses them (they roll back) while refuse is set.
+struct CommitCounter {
+    int commits = 0;
+    bool refuse = false;
+    sqlite3* handle;
+    explicit CommitCounter(QSqlDatabase& db) : handle(db::sqliteHandle(db))
+    {
+        sqlite3_commit_hook(handle, [](void* self) {
+            auto* c = static_cast<CommitCounter*>(self);
+            ++c->commits;
+            return c->refuse ? 1 : 0;
+        }, this);
+    }
+    ~CommitCounter() { sqlite3_commit_hook(handle, nullptr, nullptr); }
+};
+
+TEST_F(AddictTest, APostingAndTheResultTableItRefreshesCommitOnce)
+{
+    const auto storedResults = [&] {
+        std::remove_cvref_t<decltype(st.exp.PeiFuNum)> out{};
+        auto q = db::select(store.main(), QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu"));
+        while (q && q->next())
+            out[std::size_t(q->value(0).toInt())] = q->value(1).toLongLong();
+        return out;
+    };
+    st.bolChkTm = true; // the special numbers count in the figures
+    CommitCounter counter(store.main());
+    for (int n : {3, 15})
+        lblNumMouseUp(ledger, n, Qt::LeftButton);
+    cmdNumOKClick(ledger, QStringLiteral("100"));
+    EXPECT_EQ(count("XiaZu"), 2);
+    EXPECT_EQ(counter.commits, 1);
+    EXPECT_LT(st.exp.PeiFuNum[3], 0);
+    EXPECT_EQ(storedResults(), st.exp.PeiFuNum);
+
+    // A commit that fails leaves the rows, the result table and the figures as they were.
+    const auto results = st.exp.PeiFuNum;
+    const auto stored = storedResults();
+    counter.refuse = true;
+    cmdNumOKLostFocus(ledger);
+    lblNumMouseUp(ledger, 7, Qt::LeftButton);
+    cmdNumOKClick(ledger, QStringLiteral("50"));
+    EXPECT_EQ(count("XiaZu"), 2);
+    EXPECT_EQ(st.exp.PeiFuNum, results);
+    EXPECT_EQ(storedResults(), stored);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "下注失败");
+    EXPECT_TRUE(st.sel.bolSltNum[7]);
+
+    counter.refuse = false;
+    cmdNumOKLostFocus(ledger);
+    cmdNumOKClick(ledger, QStringLiteral("50"));
+    EXPECT_EQ(count("XiaZu"), 3);
+    EXPECT_LT(st.exp.PeiFuNum[7], 0);
+    EXPECT_EQ(storedResults(), st.exp.PeiFuNum);
 }
 
 } // namespace

@@ -158,6 +158,46 @@ TEST_F(DrawEntryWindow, MovingTheFocusRunsTheCheckButNotForThePeriodBox)
     EXPECT_TRUE(w.txtKaiJiang[2]->hasFocus()); // the focus went where it was sent
 }
 
+// Period, Tab, "12", Enter: the window stays open on the next box with what
+// was typed, and only the button confirms.
+TEST_F(DrawEntryWindow, EnterMovesToTheNextBoxAndNeverConfirms)
+{
+    frmLshm w(*f.ledger);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtQihao->setFocus(Qt::TabFocusReason);
+    w.txtQihao->setText("2024018");
+    QTest::keyClick(w.txtQihao, Qt::Key_Return);
+    EXPECT_TRUE(w.txtKaiJiang[0]->hasFocus());
+    QTest::keyClicks(w.txtKaiJiang[0], "12");
+    QTest::keyClick(w.txtKaiJiang[0], Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.confirmed().has_value());
+    EXPECT_TRUE(f.prompter.messages.empty()); // "12" is a good number
+    EXPECT_EQ(w.txtKaiJiang[0]->text(), "12");
+    EXPECT_TRUE(w.Command1->hasFocus()); // the next stop is the button
+
+    // Through the ordinary boxes with the keypad's Enter.
+    w.txtKaiJiang[1]->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < 6; ++i) {
+        QTest::keyClicks(w.txtKaiJiang[std::size_t(i)], QString::number(i + 20));
+        QTest::keyClick(w.txtKaiJiang[std::size_t(i)], Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_TRUE(w.txtKaiJiang[std::size_t(i + 1)]->hasFocus()) << i;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.confirmed().has_value());
+    EXPECT_TRUE(f.prompter.messages.empty());
+
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_TRUE(w.confirmed().has_value());
+    EXPECT_EQ(w.confirmed()->strQihao, "2024018");
+    EXPECT_EQ(w.confirmed()->KaijiangHm[0], "12");
+    EXPECT_EQ(w.confirmed()->KaijiangHm[5], "25");
+}
+
 TEST_F(DrawEntryWindow, ConfirmStoresTheBoxesAsTyped)
 {
     frmLshm w(*f.ledger);

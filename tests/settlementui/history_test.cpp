@@ -4,8 +4,10 @@
 #include "settlement/ui/frmYingKui.h"
 #include "settlement/ui/frmYkarr.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -187,4 +189,35 @@ TEST_F(HistoryWindows, RankingListsTheResultsInMemorySmallestFirst)
     QCoreApplication::sendEvent(w, &activate);
     EXPECT_EQ(cell(0, 1) + " " + cell(0, 2), "33 -1000");
     EXPECT_EQ(showRanking(*f.ledger, &mainWindow), w);
+}
+
+// The ranking opens centred on the main window; the draw column of the history
+// is wide enough for the whole draw, with the sums still under their columns.
+TEST_F(HistoryWindows, TheRankingOpensCentredOnTheMainWindow)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(60, 8, 640, 584); // within the test screen, the ranking fits inside
+    frmYkarr* w = showRanking(*f.ledger, &mainWindow);
+    // Placed before the desktop adds its frame: centred to within the frame's size.
+    const QSize frame = w->frameGeometry().size() - w->size();
+    EXPECT_LE((w->frameGeometry().center() - mainWindow.frameGeometry().center()).manhattanLength(),
+              2 + frame.width() + frame.height());
+    w->close();
+}
+
+TEST_F(HistoryWindows, TheDrawColumnShowsTheWholeDraw)
+{
+    addHistory(2006020, "张三", 5, 0, 0, 5);
+    ASSERT_TRUE(db::exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
+    frmYingKui w(*f.ledger, true);
+    const QFontMetrics fm(w.MSFlexGrid1->font());
+    EXPECT_GE(w.MSFlexGrid1->columnWidth(1), fm.horizontalAdvance("05 12 23 34 41 48+03") + 6);
+    EXPECT_GE(w.MSFlexGrid1->columnWidth(0), fm.horizontalAdvance("2006020") + 6);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(w.MSFlexGrid2->columnWidth(c), w.MSFlexGrid1->columnWidth(c)) << c;
+    // Scrolled sideways, the sums stay under their columns.
+    w.show();
+    QScrollBar* bar = w.MSFlexGrid1->horizontalScrollBar();
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(w.MSFlexGrid2->horizontalScrollBar()->value(), bar->value());
 }

@@ -4,9 +4,12 @@
 #include "settlement/ui/frmDuiJiang.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
+#include <tuple>
 
 using namespace ost;
 using ost::test::SettlementFixture;
@@ -107,6 +110,14 @@ TEST_F(ResultListWindow, ExportWritesTheListAsShownAndOpensIt)
         for (std::size_t c = 0; c < 8; ++c)
             EXPECT_EQ(sheet[r].at(c).toString(), shown[r][c]) << r << "," << c;
     EXPECT_EQ(sheet[1][2].toString(), "李四");
+    // Numbers are number cells, the rest text: a sum over a column adds up.
+    for (std::size_t r = 1; r < shown.size(); ++r) {
+        for (std::size_t c : {0u, 3u, 4u, 5u, 6u, 7u})
+            EXPECT_EQ(sheet[r][c].typeId(), QMetaType::Double) << r << "," << c;
+        EXPECT_EQ(sheet[r][1].typeId(), QMetaType::QString) << r; // the draw
+        EXPECT_EQ(sheet[r][2].typeId(), QMetaType::QString) << r;
+    }
+    EXPECT_EQ(sheet[0][3], QVariant(QString("下注额")));
 }
 
 TEST_F(ResultListWindow, ExportFailuresAreReported)
@@ -119,8 +130,12 @@ TEST_F(ResultListWindow, ExportFailuresAreReported)
     });
     EXPECT_FALSE(w.exportList());
     EXPECT_TRUE(openerCalled);
+    // Written, but nothing opens it: the operator is told where it is.
     ASSERT_EQ(f.prompter.messages.size(), 1u);
-    EXPECT_EQ(f.prompter.messages[0].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+    EXPECT_EQ(f.prompter.messages[0].text, "文件已保存：" +
+                                               QFileInfo(QDir(f.store->folder()).filePath("Duijiang.xlsx"))
+                                                   .absoluteFilePath() +
+                                               "，但没有可以打开它的程序。");
     EXPECT_EQ(f.prompter.messages[0].title, "列表显示错误");
 
     // The file cannot be written: a folder stands in its place.
@@ -130,7 +145,28 @@ TEST_F(ResultListWindow, ExportFailuresAreReported)
     ASSERT_TRUE(QDir(f.store->folder()).mkpath("Duijiang.xlsx/inside"));
     EXPECT_FALSE(w.exportList());
     EXPECT_FALSE(openerCalled);
-    EXPECT_EQ(f.prompter.messages.size(), 2u);
+    ASSERT_EQ(f.prompter.messages.size(), 2u);
+    EXPECT_EQ(f.prompter.messages[1].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+}
+
+TEST_F(ResultListWindow, OpensCentredOnTheScreen)
+{
+    QWidget mainWindow;
+    mainWindow.setGeometry(0, 0, 300, 200);
+    frmDuiJiang* w = showResultList(*f.ledger, &mainWindow);
+    const QRect screen = w->screen()->availableGeometry();
+    const QRect frame = w->frameGeometry();
+    // In the middle of the screen; on a screen smaller than the window, from its top left.
+    for (const auto& [start, size, middle, area] :
+         {std::tuple{frame.left(), frame.width(), screen.center().x(), screen.width()},
+          std::tuple{frame.top(), frame.height(), screen.center().y(), screen.height()}}) {
+        if (size <= area) // placed before the desktop adds its frame: to within its size
+            EXPECT_LE(std::abs(start + size / 2 - middle), 2 + frame.width() - w->width());
+        else
+            EXPECT_EQ(start, 0);
+    }
+    EXPECT_GE(frame.top(), screen.top());
+    w->close();
 }
 
 TEST_F(ResultListWindow, ANewSettlementRefreshesTheOpenList)

@@ -1,5 +1,8 @@
 #include "app/ui/DialogPrompter.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +22,24 @@ QMessageBox::Icon toIcon(MsgIcon icon)
     }
     return QMessageBox::NoIcon;
 }
+// The title bar shows the whole title: the box is at least as wide as the
+// title in the title bar's font (taken a little larger and bold), with room for
+// the window's icon and its buttons beside it.
+int titleWidth(const QString& title)
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.2);
+    return QFontMetrics(font).horizontalAdvance(title) + 160;
+}
+
+void fitTitle(QMessageBox& box)
+{
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(titleWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 } // namespace
 
 std::optional<QString> DialogPrompter::inputBox(const QString& prompt, const QString& title,
@@ -31,6 +52,7 @@ std::optional<QString> DialogPrompter::inputBox(const QString& prompt, const QSt
     dlg.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
     dlg.setOkButtonText(QStringLiteral("确定"));
     dlg.setCancelButtonText(QStringLiteral("取消"));
+    dlg.setMinimumWidth(titleWidth(title));
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();
@@ -40,6 +62,7 @@ void DialogPrompter::message(const QString& text, const QString& title, MsgIcon 
 {
     QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, parent_);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    fitTitle(box);
     box.exec();
 }
 
@@ -48,6 +71,7 @@ bool DialogPrompter::confirm(const QString& text, const QString& title, MsgIcon 
     QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, parent_);
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
+    fitTitle(box);
     return box.exec() == QMessageBox::Ok;
 }
 

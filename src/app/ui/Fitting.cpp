@@ -1,5 +1,8 @@
 #include "app/ui/Fitting.h"
 
+#include <QHeaderView>
+#include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 namespace ost {
@@ -20,6 +23,31 @@ WindowFit fitWindow(const QRect& window, const QRect& workArea)
         fit.window.moveTop(workArea.top());
         fit.window.setHeight(workArea.height());
     }
+    return fit;
+}
+
+void growColumnsToContents(QTableView* view)
+{
+    QAbstractItemView* items = view; // the size hints are public here
+    const QHeaderView* header = view->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const int needed = std::max(items->sizeHintForColumn(c), header->isHidden() ? 0 : header->sectionSizeHint(c));
+        if (needed > view->columnWidth(c))
+            view->setColumnWidth(c, needed);
+    }
+}
+
+WindowFit fitFramedWindow(const QRect& window, const QRect& workArea, const QMargins& frame)
+{
+    const QRect inside = workArea.marginsRemoved(frame);
+    WindowFit fit = fitWindow(window, inside);
+    if (inside.isEmpty())
+        return fit;
+    // A height that already equals the area's keeps the design's top: never
+    // above the area, where the title bar could not be reached.
+    fit.window.moveTop(std::max(fit.window.top(), inside.top()));
     return fit;
 }
 

@@ -5,12 +5,20 @@
 // from its design geometry, so fitting twice gives the same result as once.
 
 #include <QHash>
+#include <QMargins>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <vector>
 
+class QTableView;
+
 namespace ost {
+
+// A column whose designed width is too narrow for its texts in the toolkit's
+// font grows to them (the header's and the cells' in view); wider columns keep
+// their width. Set the designed widths first.
+void growColumnsToContents(QTableView* view);
 
 // How a control is scaled. Labels, buttons, tab strips, frames, grids, check
 // boxes and picture boxes scale left and width by kx, top and height by ky;
@@ -38,6 +46,11 @@ struct WindowFit {
 // The window's place and the factors for a work area. An empty work area or
 // window leaves the window where it is with both factors 1.
 WindowFit fitWindow(const QRect& window, const QRect& workArea);
+
+// The same for a window whose frame (title bar and borders, as the desktop
+// draws them) must fit in the work area too: the window itself is fitted to
+// what the frame leaves of the work area, so the title bar stays on the screen.
+WindowFit fitFramedWindow(const QRect& window, const QRect& workArea, const QMargins& frame);
 
 // The controls of a window with their design geometry and font size.
 class ControlScaler {

@@ -36,6 +36,8 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
+#include <QWindow>
 
 namespace ost {
 
@@ -157,11 +159,42 @@ void MainWindow::formLoad()
 
 void MainWindow::fitToWorkArea(const QRect& workArea)
 {
-    const WindowFit fit = fitWindow(designRect(), workArea);
+    fittedArea_ = workArea;
+    fittedFrame_ = frameNow();
+    const WindowFit fit = fitFramedWindow(designRect(), workArea, fittedFrame_);
     kx_ = fit.kx;
     ky_ = fit.ky;
     setGeometry(fit.window);
     scaler_.scale(kx_, ky_);
+    showNewestPosting(ui_.MSFlexGrid1); // the list may have become shorter
+}
+
+QMargins MainWindow::frameNow() const
+{
+    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
+}
+
+bool MainWindow::event(QEvent* event)
+{
+    const bool done = QMainWindow::event(event);
+    if (event->type() == QEvent::Show && fittedArea_.isValid())
+        watchFrame(40);
+    return done;
+}
+
+void MainWindow::watchFrame(int tries)
+{
+    // The desktop frames the window a moment after it is shown and sends no
+    // event for it: look a few times, and fit again to the same work area once
+    // the frame is known.
+    QTimer::singleShot(50, this, [this, tries] {
+        if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            return;
+        if (frameNow() != fittedFrame_)
+            fitToWorkArea(fittedArea_);
+        else if (tries > 1)
+            watchFrame(tries - 1);
+    });
 }
 
 void MainWindow::copyBoxesToFlags()
@@ -425,8 +458,19 @@ void MainWindow::showPostingList()
     postingListWidths(ui_.MSFlexGrid1);
     // The header row is current again: a right click now picks the header.
     ui_.MSFlexGrid1->selectionModel()->clear();
-    if (ui_.postingModel->scrollsToLast())
-        ui_.MSFlexGrid1->scrollToBottom();
+    showNewestPosting(ui_.MSFlexGrid1);
+}
+
+void MainWindow::showNewestPosting(QTableView* view)
+{
+    // The newest posting is the last row: scroll whenever it would be hidden.
+    const int last = view->model()->rowCount() - 1;
+    if (last < 0)
+        return;
+    view->doItemsLayout();
+    const int bottom = view->rowViewportPosition(last) + view->rowHeight(last);
+    if (view->rowViewportPosition(last) < 0 || bottom > view->viewport()->height())
+        view->scrollToBottom();
 }
 
 void MainWindow::showComputation()

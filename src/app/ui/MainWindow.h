@@ -229,6 +229,7 @@ private:
     ExportHooks exportHooks_;
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -274,6 +275,7 @@ private:
     void fillRanking(const std::vector<RankRow>& rows);
     void showFigures(const Exposure& e);
     static void postingListWidths(QTableView* view);
+    static void showNewestPosting(QTableView* view);
 
     // fill-in sheet and combination picker (MainWindowSheet.cpp)
     void wireSheet();
@@ -306,6 +308,10 @@ private:
     ControlScaler scaler_;
     float kx_ = 1.0f;
     float ky_ = 1.0f;
+    QRect fittedArea_;      // the work area of the last fitting
+    QMargins fittedFrame_;  // the frame it allowed for
+    QMargins frameNow() const;
+    void watchFrame(int tries);
 
     struct MouseHandler {
         std::function<void(Qt::MouseButton)> handler;

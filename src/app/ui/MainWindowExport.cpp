@@ -8,11 +8,11 @@
 #include "exchange/Exchange.h"
 #include "exchange/ui/ImportProgressDialog.h"
 #include "app/ui/DesktopLauncher.h"
+#include "app/ui/Translations.h"
 
 #include <QAction>
 #include <QGuiApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -22,9 +22,7 @@ namespace ost {
 void MainWindow::wireExports()
 {
     exportHooks_.open = desktopOpener();
-    exportHooks_.chooseWorkbook = [this](const QString& folder) {
-        return QFileDialog::getOpenFileName(this, QString(), folder, QStringLiteral("Excel(*.xlsx)"));
-    };
+    exportHooks_.chooseWorkbook = [this](const QString& folder) { return chooseWorkbook(this, folder); };
     exportHooks_.toClipboard = [](const QString& text) { QGuiApplication::clipboard()->setText(text); };
 
     // The posting list's current cell ends on its last cell, as after walking it.

@@ -407,6 +407,7 @@ void MainWindow::postingListWidths(QTableView* view)
 {
     for (int c = 0; c < kPostingListColumns; ++c)
         view->setColumnWidth(c, PostingListModel::columnWidthTwips(c) / 15);
+    growColumnsToContents(view);
 }
 
 // --- result panels -----------------------------------------------------------------------------

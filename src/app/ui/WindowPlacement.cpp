@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace ost {
 
@@ -15,11 +16,29 @@ Qt::WindowFlags fixedDialogFlags()
 void centreOnScreen(QWidget* w)
 {
     w->adjustSize();
-    QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
+    centreIn(w, workAreaOf(w));
+}
+
+QRect workAreaOf(const QWidget* w)
+{
+    QScreen* screen = w && w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void centreIn(QWidget* w, const QRect& area)
+{
+    if (area.isEmpty())
         return;
     QRect r = w->frameGeometry();
-    r.moveCenter(screen->availableGeometry().center());
+    r.moveCenter(area.center());
+    // Never past the work area's top or left edge: the title bar stays reachable.
+    const QRect work = workAreaOf(w);
+    if (!work.isEmpty()) {
+        r.moveRight(std::min(r.right(), work.right()));
+        r.moveBottom(std::min(r.bottom(), work.bottom()));
+        r.moveLeft(std::max(r.left(), work.left()));
+        r.moveTop(std::max(r.top(), work.top()));
+    }
     w->move(r.topLeft());
 }
 

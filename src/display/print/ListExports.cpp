@@ -9,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace ost {
@@ -28,7 +30,35 @@ bool openFile(const Opener& open, const QString& path)
     return open && open(QUrl::fromLocalFile(path));
 }
 
+// A number as a spreadsheet shows it: no leading zeros, no trailing zeros after
+// the point, no "-0", and few enough digits to be held exactly.
+const QRegularExpression kShownNumber(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]*[1-9])?$"));
+
 } // namespace
+
+QString savedButNotOpenedText(const QString& path)
+{
+    return QStringLiteral("文件已保存：") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+           QStringLiteral("，但没有可以打开它的程序。");
+}
+
+bool openWrittenFile(Ledger& ledger, const QString& path, const Opener& open)
+{
+    if (openFile(open, path))
+        return true;
+    ledger.prompter().message(savedButNotOpenedText(path), kListErrorTitle, MsgIcon::None);
+    return false;
+}
+
+QVariant displayedCell(const QString& text)
+{
+    int digits = 0;
+    for (QChar c : text)
+        digits += c.isDigit() ? 1 : 0;
+    if (digits > 15 || text == QLatin1String("-0") || !kShownNumber.match(text).hasMatch())
+        return text;
+    return text.toDouble();
+}
 
 Sheet postingListSheet(const PostingListModel& list)
 {
@@ -36,7 +66,7 @@ Sheet postingListSheet(const PostingListModel& list)
     for (int r = -1; r < list.rowCount(); ++r) {
         SheetRow row;
         for (int c = 0; c < kPostingListColumns; ++c)
-            row.push_back(list.text(r, c));
+            row.push_back(displayedCell(list.text(r, c)));
         sheet.push_back(std::move(row));
     }
     return sheet;
@@ -45,10 +75,11 @@ Sheet postingListSheet(const PostingListModel& list)
 bool showListWorkbook(Ledger& ledger, const QString& fileName, const Sheet& sheet, const Opener& open)
 {
     const QString path = dataPath(ledger, fileName);
-    const bool ok = writeWorkbook(path, {sheet}) && openFile(open, path);
-    if (!ok)
+    if (!writeWorkbook(path, {sheet})) {
         ledger.prompter().message(kExcelMissingText, kListErrorTitle, MsgIcon::None);
-    return ok;
+        return false;
+    }
+    return openWrittenFile(ledger, path, open);
 }
 
 bool mnuDaoChuClick(Ledger& ledger, const PostingListModel& list, const Opener& open)
@@ -98,7 +129,8 @@ ListShown printLayOff(Ledger& ledger, LayOffList list, const Opener& open,
 {
     const std::vector<LayOffLine> lines = layOffLines(ledger.state(), list);
     const QString book = dataPath(ledger, QStringLiteral("Paochu.xlsx"));
-    if (writeWorkbook(book, {layOffSheet(lines)}) && openFile(open, book))
+    const bool bookWritten = writeWorkbook(book, {layOffSheet(lines)});
+    if (bookWritten && openFile(open, book))
         return ListShown::Workbook;
 
     // The same list as a plain document, also left on the clipboard.
@@ -110,7 +142,11 @@ ListShown printLayOff(Ledger& ledger, LayOffList list, const Opener& open,
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
     if (written && openFile(open, doc))
         return ListShown::Document;
-    ledger.prompter().message(QStringLiteral("抛售列表无法显示"), kListErrorTitle, MsgIcon::None);
+    if (bookWritten || written)
+        ledger.prompter().message(savedButNotOpenedText(bookWritten ? book : doc), kListErrorTitle,
+                                  MsgIcon::None);
+    else
+        ledger.prompter().message(QStringLiteral("抛售列表无法显示"), kListErrorTitle, MsgIcon::None);
     return ListShown::Nothing;
 }
 

@@ -24,12 +24,26 @@ inline const QString kExcelMissingText =
     QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
 inline const QString kListErrorTitle = QStringLiteral("列表显示错误");
 
+// "文件已保存：<full path>，但没有可以打开它的程序。"
+QString savedButNotOpenedText(const QString& path);
+
+// Every written list and workbook is shown through here: the desktop's program
+// for it opens the file; when nothing opens it, the operator is told the file
+// is saved and where. False when it was not opened.
+bool openWrittenFile(Ledger& ledger, const QString& path, const Opener& open);
+
 // Writes a one-sheet list workbook under the file name in the data folder and
-// opens it; when either fails the operator is told the list cannot be shown and
-// false is returned (an earlier file of that name is kept).
+// opens it. When it cannot be written the operator is told the list cannot be
+// shown (an earlier file of that name is kept); when nothing opens it, where it
+// is saved. False unless it was written and opened.
 bool showListWorkbook(Ledger& ledger, const QString& fileName, const Sheet& sheet, const Opener& open);
 
-// The posting list as shown: the header row, then each listed row, nine texts.
+// The cell of a list that shows the text: a number cell when the text is a
+// number as a spreadsheet shows one ("100", "-20.5"; not "08" or "1.50"), so
+// that sums over the list work; a text cell otherwise.
+QVariant displayedCell(const QString& text);
+
+// The posting list as shown: the header row, then each listed row, nine cells.
 Sheet postingListSheet(const PostingListModel& list);
 
 // "列表导出(&E)": writes the posting list as shown to Print.xlsx and opens it.
@@ -60,7 +74,9 @@ enum class ListShown { Workbook, Document, Nothing };
 
 // "打印(&P)" / "抛售列表打印(&P)": writes Paochu.xlsx and opens it; when either
 // fails, writes the document Paochu.txt, puts its text on the clipboard and
-// opens it. When nothing could be shown the operator is told.
+// opens it. When nothing could be written the operator is told the list cannot
+// be shown; when files were written but nothing opens them, where the workbook
+// (else the document) is saved.
 ListShown printLayOff(Ledger& ledger, LayOffList list, const Opener& open,
                       const std::function<void(const QString&)>& toClipboard,
                       const QDateTime& when = QDateTime::currentDateTime());

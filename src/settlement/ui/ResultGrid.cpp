@@ -1,5 +1,7 @@
 #include "settlement/ui/ResultGrid.h"
 
+#include "app/ui/Fitting.h"
+
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -39,6 +41,7 @@ void fillResultGrid(QTableWidget* grid, const std::vector<StoredRow>& rows, int 
     for (int r = 0; r < int(rows.size()); ++r)
         for (int c = 0; c < 8; ++c)
             grid->setItem(r, c, new QTableWidgetItem(cellText(rows[std::size_t(r)][std::size_t(c)])));
+    growColumnsToContents(grid);
     // More than 28 grid rows, the header row counted: the end of the list in view.
     if (scrollToEnd && rows.size() + 1 > 28)
         grid->scrollToItem(grid->item(grid->rowCount() - 1, 0), QAbstractItemView::PositionAtTop);

@@ -27,7 +27,8 @@ QFont songFont(double points);
 QTableWidget* makeResultGrid(QWidget* parent, const QRect& geometry);
 
 // Fills the grid with the rows under the eight headers, every column the given
-// width (twips); with scrollToEnd, a list longer than 27 rows shows its end.
+// width (twips) or wider where its texts need it; with scrollToEnd, a list
+// longer than 27 rows shows its end.
 void fillResultGrid(QTableWidget* grid, const std::vector<StoredRow>& rows, int columnTwips,
                     bool scrollToEnd);
 

@@ -6,12 +6,14 @@
 #include "ledger/Prompter.h"
 #include "store/Store.h"
 #include "app/ui/DesktopLauncher.h"
+#include "app/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <algorithm>
 
 namespace ost {
 
@@ -41,7 +43,7 @@ frmDuiJiang::frmDuiJiang(Ledger& ledger, QWidget* parent)
 void frmDuiJiang::list(std::vector<StoredRow> rows)
 {
     fillResultGrid(MSFlexGrid1, rows, 1200, false);
-    MSFlexGrid1->setColumnWidth(1, tw(2400));
+    MSFlexGrid1->setColumnWidth(1, std::max(tw(2400), MSFlexGrid1->columnWidth(1)));
 }
 
 void frmDuiJiang::reload()
@@ -63,7 +65,7 @@ bool frmDuiJiang::exportList()
     for (const auto& row : gridTexts(MSFlexGrid1)) {
         SheetRow cells;
         for (const QString& text : row)
-            cells.push_back(text);
+            cells.push_back(displayedCell(text));
         sheet.push_back(cells);
     }
     QApplication::restoreOverrideCursor();
@@ -74,10 +76,12 @@ frmDuiJiang* showResultList(Ledger& ledger, QWidget* parent)
 {
     frmDuiJiang* w = parent ? parent->findChild<frmDuiJiang*>(QString(), Qt::FindDirectChildrenOnly)
                             : nullptr;
-    if (w)
+    if (w) {
         w->reload();
-    else
+    } else {
         w = new frmDuiJiang(ledger, parent);
+        centreIn(w, workAreaOf(parent ? parent : w)); // opens in the middle of the screen
+    }
     w->show();
     w->raise();
     w->activateWindow();

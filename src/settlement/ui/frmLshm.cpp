@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -48,7 +49,6 @@ frmLshm::frmLshm(Ledger& ledger, QWidget* parent) : QDialog(parent), ledger_(led
     Command1 = new QPushButton(QStringLiteral("确定输入(&I)"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twRect(3000, 960, 1215, 495));
-    Command1->setDefault(true);
     connect(Command1, &QPushButton::clicked, this, &frmLshm::Command1Click);
 
     auto* tip = new QLabel(QStringLiteral("提示：如果不使用平特肖功能，以下平码开奖号可以不用填写"), this);
@@ -69,6 +69,7 @@ frmLshm::frmLshm(Ledger& ledger, QWidget* parent) : QDialog(parent), ledger_(led
         txtKaiJiang[std::size_t(i)]->setObjectName(QStringLiteral("txtKaiJiang%1").arg(i));
         txtKaiJiang[std::size_t(i)]->installEventFilter(this);
     }
+    txtQihao->installEventFilter(this);
     setTabOrder(txtQihao, txtKaiJiang[0]);
     setTabOrder(txtKaiJiang[0], Command1);
     setTabOrder(Command1, txtKaiJiang[1]);
@@ -106,6 +107,15 @@ void frmLshm::fillFromPage(const DrawProposal& p)
 
 bool frmLshm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Enter in a box moves on to the next box, as Tab does: only the button
+    // confirms, so a draw half typed is never taken for the whole.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+    }
     if (event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Only a move of the focus within the window counts as leaving the box.

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace ost {
@@ -93,6 +94,9 @@ frmYingKui::frmYingKui(Ledger& ledger, bool bolCusYk, QWidget* parent)
     MSFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGrid2->setSelectionMode(QAbstractItemView::NoSelection);
     MSFlexGrid2->setFocusPolicy(Qt::NoFocus);
+    // The sums follow the list when it is scrolled sideways.
+    connect(MSFlexGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, MSFlexGrid2->horizontalScrollBar(),
+            &QScrollBar::setValue);
     connect(Command1, &QPushButton::clicked, this, &frmYingKui::Command1Click);
 
     listSet(historyOf(ledger_.store().main(), name()));
@@ -103,8 +107,9 @@ QString frmYingKui::name() const { return bolCusYk_ ? ledger_.state().CusName : 
 void frmYingKui::listSet(const HistorySet& set)
 {
     listRows(set.rows);
+    // The sums stay under their columns, also under one grown to its texts.
     for (int c = 0; c < 8; ++c)
-        MSFlexGrid2->setColumnWidth(c, tw(1200));
+        MSFlexGrid2->setColumnWidth(c, MSFlexGrid1->columnWidth(c));
     MSFlexGrid2->setItem(0, 0, new QTableWidgetItem(kTotalName));
     for (int i = 0; i < 5; ++i)
         MSFlexGrid2->setItem(0, 3 + i, new QTableWidgetItem(cellText(set.sums[std::size_t(i)])));

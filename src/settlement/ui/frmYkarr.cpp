@@ -5,6 +5,7 @@
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
 #include "store/Store.h"
+#include "app/ui/WindowPlacement.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -57,8 +58,11 @@ bool frmYkarr::event(QEvent* event)
 frmYkarr* showRanking(Ledger& ledger, QWidget* parent)
 {
     frmYkarr* w = parent ? parent->findChild<frmYkarr*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-    if (!w)
+    if (!w) {
         w = new frmYkarr(ledger, parent);
+        // Opens in the middle of the main window.
+        centreIn(w, parent ? parent->window()->frameGeometry() : workAreaOf(w));
+    }
     w->show();
     w->raise();
     w->activateWindow();

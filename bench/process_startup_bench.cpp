@@ -1,0 +1,94 @@
+// Start-up of the real program as the operator waits for it: a fresh process of
+// ostrevan over a prepared book of 1 000 to 1 000 000 postings, from exec to its
+// main window shown (the program leaves there when OSTREVAN_EXIT_WHEN_SHOWN is
+// set), offscreen unless a display is set. Beside it, its floor: a bare SELECT
+// of the stake tables through SQLite's C interface, in this process.
+
+#include "BenchBook.h"
+
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#ifndef OSTREVAN_PROGRAM
+#define OSTREVAN_PROGRAM "ostrevan"
+#endif
+
+using namespace ost;
+
+namespace {
+
+std::vector<std::int64_t> sizes()
+{
+    std::vector<std::int64_t> out = {1000, 10000, 100000};
+    if (qEnvironmentVariableIsSet("OSTREVAN_BENCH_MILLION"))
+        out.push_back(1000000);
+    return out;
+}
+
+// (c) exec of the program to its main window shown, in a process of its own.
+void BM_ProcessStartUpToWindowShown(benchmark::State& state)
+{
+    const QString book = bench::preparedBook(int(state.range(0)));
+    // The settings folder is found under XDG_CONFIG_HOME as "Ostrevan".
+    QTemporaryDir config;
+    QFile::link(book + QStringLiteral("/settings"), config.path() + QStringLiteral("/Ostrevan"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OSTREVAN_HOME"), book + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    env.insert(QStringLiteral("OSTREVAN_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+    if (!env.contains(QStringLiteral("DISPLAY")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (auto _ : state) {
+        QProcess child;
+        child.setProcessEnvironment(env);
+        child.start(QStringLiteral(OSTREVAN_PROGRAM), {});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0
+            || !child.readAllStandardOutput().contains("window shown")) {
+            state.SkipWithError("the program did not show its window");
+            break;
+        }
+    }
+}
+
+// The floor: every row of the stake tables stepped through, nothing kept.
+void BM_StakeTablesBareSelect(benchmark::State& state)
+{
+    const QString file = bench::preparedBook(int(state.range(0))) + QStringLiteral("/data/Galdorn.db");
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            state.SkipWithError("the book did not open");
+            sqlite3_close(db);
+            break;
+        }
+        rows = 0;
+        for (const QString& t : stakeTableNames()) {
+            sqlite3_stmt* st = nullptr;
+            const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\"").arg(t).toUtf8();
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK)
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    ++rows;
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+    }
+    state.counters["stake_rows"] = double(rows);
+}
+
+void startUpSizes(benchmark::internal::Benchmark* b)
+{
+    for (const std::int64_t n : sizes())
+        b->Arg(n);
+}
+
+BENCHMARK(BM_ProcessStartUpToWindowShown)->Apply(startUpSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StakeTablesBareSelect)->Apply(startUpSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+// The toolkit's own texts in Chinese: the file dialog, the text boxes' context
+// menus and the other dialogs Qt builds itself come from Qt's zh_CN catalogue,
+// installed with Qt's translations (scripts/setup.sh installs them). The window
+// texts of this program are Chinese in the code.
+
+class QCoreApplication;
+class QFileDialog;
+class QString;
+class QWidget;
+
+namespace ost {
+
+// Loads Qt's zh_CN catalogue from Qt's translations folder and installs it on
+// the application; false (the toolkit's texts stay English) when it is missing.
+bool installQtTranslations(QCoreApplication& app);
+
+// The file dialog of "下注数据从EXCEL导入(&I)": a workbook to open, in the folder.
+QFileDialog* makeWorkbookDialog(QWidget* parent, const QString& folder);
+
+// Shows that dialog; the chosen path, "" when cancelled.
+QString chooseWorkbook(QWidget* parent, const QString& folder);
+
+} // namespace ost
