@@ -83,13 +83,24 @@ namespace {
 
 db::Row rowValues(const ResultRow& r)
 {
-    return {{QStringLiteral("Qihao"), r.Qihao},       {QStringLiteral("Kaijiang"), r.Kaijiang},
-            {QStringLiteral("Name"), r.Name},         {QStringLiteral("Xiazhu"), r.Xiazhu},
-            {QStringLiteral("Jiangjin"), r.Jiangjin}, {QStringLiteral("Huishui"), r.Huishui},
-            {QStringLiteral("Yingfu"), r.Yingfu},     {QStringLiteral("Shuying"), r.Shuying}};
+    return {{QStringLiteral("Qihao"), r.Qihao},
+            {QStringLiteral("Kaijiang"), r.Kaijiang},
+            {QStringLiteral("Name"), r.Name},
+            {QStringLiteral("Xiazhu"), r.Xiazhu},
+            {QStringLiteral("Jiangjin"), qint64(r.Jiangjin)},
+            {QStringLiteral("Huishui"), qint64(r.Huishui)},
+            {QStringLiteral("Yingfu"), qint64(r.Yingfu)},
+            {QStringLiteral("Shuying"), qint64(r.Shuying)}};
 }
 
-std::int32_t fit32(qint64 v) { return addRounded(0, double(v)); }
+// The whole-number sum of entries of the work area.
+std::int64_t wholeSum(std::initializer_list<std::int64_t> entries)
+{
+    std::int64_t sum = 0;
+    for (const std::int64_t e : entries)
+        sum = addRounded(sum, double(e));
+    return sum;
+}
 
 // The stake tables in the order the passes read them.
 enum Table { Tema, Shengxiao, Bose, BoseDs, BoseDx, Daxiao, DxDs, Danshuang, Hedanshuang,
@@ -114,7 +125,7 @@ NameCondition nameIs(const QString& name)
 // One name's stake rows run through every pass and the fold into w (fresh),
 // the breaches marked in chaoXian. False when a table could not be read.
 bool customerWork(QSqlDatabase& db, const NameCondition& name, const PassContext& ctx, SettlementWork& w,
-                  std::array<std::int32_t, 50>& chaoXian)
+                  std::array<std::int64_t, 50>& chaoXian)
 {
     std::array<StakeRows, TableCount> rows;
     for (int t = 0; t < TableCount; ++t) {
@@ -173,7 +184,7 @@ bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st
     const QString kaijiang = kaijiangText(draw.entry);
     const int s = draw.special;
     const PassContext ctx{st, settings, draw.entry.KaijiangHm};
-    std::int32_t stakeTotal = 0, prizeTotal = 0, rebateTotal = 0, resultTotal = 0;
+    std::int64_t stakeTotal = 0, prizeTotal = 0, rebateTotal = 0, resultTotal = 0;
 
     const auto append = [&](const ResultRow& row) {
         for (const char* table : {"Duijiang", "Lishi"}) {
@@ -191,35 +202,35 @@ bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st
         if (!customerWork(db, {QStringLiteral("Name = ?"), {name}}, ctx, w, result.ChaoXian))
             return fail(QStringLiteral("无法读取%1的下注记录。").arg(name));
 
-        const qint64 ptlxPrize = qint64(w.JiangjinPtlx[2]) + w.JiangjinPtlx[3] + w.JiangjinPtlx[4];
-        const qint64 prize = qint64(w.JiangjinNum[s]) + (st.bolSxRHm ? 0 : w.JiangjinNumSx[s])
-            + w.JiangjinNumPtx[s] + ptlxPrize;
+        const std::int64_t ptlxPrize = wholeSum({w.JiangjinPtlx[2], w.JiangjinPtlx[3], w.JiangjinPtlx[4]});
+        const std::int64_t prize = wholeSum({w.JiangjinNum[s], st.bolSxRHm ? 0 : w.JiangjinNumSx[s],
+                                             w.JiangjinNumPtx[s], ptlxPrize});
         ResultRow row;
         row.Qihao = draw.JiesuanQihao;
         row.Kaijiang = kaijiang;
         row.Name = name;
         row.Xiazhu = w.XiazhuSum;
-        row.Jiangjin = fit32(prize);
+        row.Jiangjin = prize;
         row.Huishui = w.HuishuiSum;
-        row.Yingfu = fit32(w.HuishuiSum + prize);
-        row.Shuying = fit32(qint64(w.PeiFuNum[s]) + w.XiazhuPtlxSum - ptlxPrize);
+        row.Yingfu = wholeSum({w.HuishuiSum, prize});
+        row.Shuying = wholeSum({w.PeiFuNum[s], w.XiazhuPtlxSum, -ptlxPrize});
         if (!append(row))
             return fail(err);
 
         stakeTotal = addRounded(stakeTotal, w.XiazhuSum);
-        prizeTotal = addRounded(prizeTotal, row.Jiangjin);
-        rebateTotal = addRounded(rebateTotal, w.HuishuiSum);
-        resultTotal = addRounded(resultTotal, row.Shuying);
+        prizeTotal = addRounded(prizeTotal, double(row.Jiangjin));
+        rebateTotal = addRounded(rebateTotal, double(w.HuishuiSum));
+        resultTotal = addRounded(resultTotal, double(row.Shuying));
     }
 
     ResultRow total;
     total.Qihao = draw.JiesuanQihao;
     total.Kaijiang = kaijiang;
     total.Name = kTotalName;
-    total.Xiazhu = stakeTotal;
+    total.Xiazhu = double(stakeTotal);
     total.Jiangjin = prizeTotal;
     total.Huishui = rebateTotal;
-    total.Yingfu = fit32(qint64(rebateTotal) + prizeTotal);
+    total.Yingfu = wholeSum({rebateTotal, prizeTotal});
     total.Shuying = resultTotal;
     if (!append(total))
         return fail(err);
@@ -248,7 +259,7 @@ std::optional<std::vector<OutsideStake>> stakesOutsideRegister(QSqlDatabase& db,
     }
     std::vector<OutsideStake> out;
     const PassContext ctx{st, settings, draw.entry.KaijiangHm};
-    std::array<std::int32_t, 50> chaoXian{};
+    std::array<std::int64_t, 50> chaoXian{};
     for (const QString& name : names) {
         SettlementWork w;
         if (!customerWork(db, nameIs(name), ctx, w, chaoXian))

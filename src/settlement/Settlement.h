@@ -54,10 +54,10 @@ struct ResultRow {
     QString Kaijiang;
     QString Name;
     double Xiazhu = 0;
-    std::int32_t Jiangjin = 0;
-    std::int32_t Huishui = 0;
-    std::int32_t Yingfu = 0;
-    std::int32_t Shuying = 0;
+    std::int64_t Jiangjin = 0;
+    std::int64_t Huishui = 0;
+    std::int64_t Yingfu = 0;
+    std::int64_t Shuying = 0;
 };
 
 inline const QString kTotalName = QStringLiteral("总计");
@@ -67,7 +67,7 @@ inline const QString kTotalName = QStringLiteral("总计");
 struct SettlementResult {
     std::vector<ResultRow> rows;
     SettlementWork last;
-    std::array<std::int32_t, 50> ChaoXian{};
+    std::array<std::int64_t, 50> ChaoXian{};
     QString error; // set when the run failed and nothing was stored
 };
 

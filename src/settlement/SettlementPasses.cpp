@@ -14,17 +14,15 @@
 
 namespace ost {
 
-std::int32_t addRounded(std::int32_t entry, double add)
+std::int64_t addRounded(std::int64_t entry, double add)
 {
     const double v = roundHalfEven(double(entry) + add);
     if (std::isnan(v))
         return entry;
-    // An entry that would leave 32 bits stays at the nearest limit.
-    if (v >= double(std::numeric_limits<std::int32_t>::max()))
-        return std::numeric_limits<std::int32_t>::max();
-    if (v <= double(std::numeric_limits<std::int32_t>::min()))
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
+    // Beyond 64 bits (odds no book holds) an entry stays at the nearest limit.
+    if (const auto whole = toInt64(v))
+        return *whole;
+    return v > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
 std::optional<double> amountAt(const QSqlRecord& row, const QString& column)
@@ -48,7 +46,7 @@ struct Pair {
 };
 Pair pairOf(const QSqlRecord& row) { return {amountAt(row, kPeilv), amountAt(row, kHuishui)}; }
 
-void addPrize(std::int32_t& entry, double stake, const Pair& p)
+void addPrize(std::int64_t& entry, double stake, const Pair& p)
 {
     if (p.peilv)
         entry = addRounded(entry, stake * *p.peilv / 100.0);
@@ -81,7 +79,7 @@ struct ItemKind {
 };
 
 void itemPass(const StakeRows& rows, const ItemKind& kind, SettlementWork::PerNumber& prize,
-              std::int32_t& stakeSum, float& rebate)
+              std::int64_t& stakeSum, float& rebate)
 {
     for (const QSqlRecord& row : rows) {
         if (!isItemRow(row))
@@ -385,9 +383,9 @@ void passHedanshuang(SettlementWork& w, const StakeRows& rows, const PassContext
     itemPass(rows, kind, w.JiangjinNumHeds, w.XiazhuHedsSum, w.HuishuiHeds);
 }
 
-void foldResults(SettlementWork& w, const AppState& st, std::array<std::int32_t, 50>& chaoXian)
+void foldResults(SettlementWork& w, const AppState& st, std::array<std::int64_t, 50>& chaoXian)
 {
-    const auto addRebateWhole = [](std::int32_t& total, float rebate) {
+    const auto addRebateWhole = [](std::int64_t& total, float rebate) {
         total = addRounded(total, double(rebate));
     };
 

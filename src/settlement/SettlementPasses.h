@@ -48,11 +48,11 @@ void passDxDs(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
 void passHedanshuang(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
 // 13. Kind totals, the void-49 sums, the result per number (breaches into
 //     chaoXian where found) and the linked-zodiac totals.
-void foldResults(SettlementWork& w, const AppState& st, std::array<std::int32_t, 50>& chaoXian);
+void foldResults(SettlementWork& w, const AppState& st, std::array<std::int64_t, 50>& chaoXian);
 
 // Shared arithmetic of the passes (exposed for tests).
-// entry = round-half-even(entry + add), kept within 32 bits.
-std::int32_t addRounded(std::int32_t entry, double add);
+// entry = round-half-even(entry + add), kept within 64 bits.
+std::int64_t addRounded(std::int64_t entry, double add);
 // The stake in a column: nullopt when empty or not a number.
 std::optional<double> amountAt(const QSqlRecord& row, const QString& column);
 

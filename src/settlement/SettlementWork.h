@@ -1,7 +1,9 @@
 #pragma once
 // The figures of one customer's settlement. The settlement keeps its own work
 // area: the exposure shown on the main window is never touched by it. Every
-// entry is zero when a customer's passes begin (a fresh SettlementWork).
+// entry is zero when a customer's passes begin (a fresh SettlementWork). Whole
+// amounts are held in 64 bits, so the largest book the ledger takes settles to
+// its true prizes, totals and results.
 
 #include <array>
 #include <cstdint>
@@ -9,7 +11,7 @@
 namespace ost {
 
 struct SettlementWork {
-    using PerNumber = std::array<std::int32_t, 50>; // index 1..49, 0 unused
+    using PerNumber = std::array<std::int64_t, 50>; // index 1..49, 0 unused
 
     // Special-number table rows, by Type 0..8 and number 1..49.
     std::array<std::array<double, 50>, 9> TmXiazhu{};
@@ -33,26 +35,26 @@ struct SettlementWork {
     PerNumber JiangjinNumDuoXiao{};
 
     // Stake and rebate totals of the item bets of each kind.
-    std::int32_t XiazhuBsSum = 0, XiazhuBsdsSum = 0, XiazhuBsdxSum = 0;
-    std::int32_t XiazhuSxSum = 0, XiazhuPtxSum = 0, XiazhuDuoXiaoSum = 0;
-    std::int32_t XiazhuDxSum = 0, XiazhuDxdsSum = 0, XiazhuDsSum = 0, XiazhuHedsSum = 0;
+    std::int64_t XiazhuBsSum = 0, XiazhuBsdsSum = 0, XiazhuBsdxSum = 0;
+    std::int64_t XiazhuSxSum = 0, XiazhuPtxSum = 0, XiazhuDuoXiaoSum = 0;
+    std::int64_t XiazhuDxSum = 0, XiazhuDxdsSum = 0, XiazhuDsSum = 0, XiazhuHedsSum = 0;
     float HuishuiBs = 0, HuishuiBsds = 0, HuishuiBsdx = 0;
     float HuishuiSx = 0, HuishuiPtx = 0, HuishuiDuoXiao = 0;
     float HuishuiDx = 0, HuishuiDxds = 0, HuishuiDs = 0, HuishuiHeds = 0;
 
     // Linked zodiacs, by chain size 2..4.
-    std::array<std::int32_t, 5> XiazhuPtlx{};
-    std::array<std::int32_t, 5> JiangjinPtlx{};
-    std::int32_t XiazhuPtlxSum = 0;
+    std::array<std::int64_t, 5> XiazhuPtlx{};
+    std::array<std::int64_t, 5> JiangjinPtlx{};
+    std::int64_t XiazhuPtlxSum = 0;
     float HuishuiPtlx = 0;
     // Zodiac positions among the seven drawn numbers, indexed by position mod 12.
     std::array<bool, 12> drawnZodiac{};
 
     // The customer's totals and his result per number.
     double XiazhuSum = 0;
-    std::int32_t HuishuiSum = 0;
+    std::int64_t HuishuiSum = 0;
     double Xiazhu49 = 0;
-    std::int32_t Huishui49 = 0;
+    std::int64_t Huishui49 = 0;
     PerNumber PeiFuNum{};
 };
 

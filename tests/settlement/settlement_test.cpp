@@ -1,6 +1,10 @@
 #include "settlement/SettlementFixture.h"
 #include "settlement/SettlementPasses.h"
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
 #include <set>
 
 using namespace ost;
@@ -347,12 +351,88 @@ TEST_F(SettlementRun, NumberRowsCountByType)
     EXPECT_EQ(r.last.XiazhuSum, 0.0);
 }
 
-TEST(SettlementArithmetic, EntriesStayWithin32Bits)
+TEST(SettlementArithmetic, EntriesKeepTheirTrueValueBeyond32Bits)
 {
-    EXPECT_EQ(addRounded(2147483000, 1000.0), 2147483647);
-    EXPECT_EQ(addRounded(-2147483000, -1000.0), -2147483647 - 1);
-    EXPECT_EQ(addRounded(2, 2.5), 4);
-    EXPECT_EQ(addRounded(0, -2.5), -2);
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    const struct {
+        std::int64_t entry;
+        double add;
+        std::int64_t sum;
+    } cases[] = {
+        {2147483000, 1000.0, 2147484000},
+        {-2147483000, -1000.0, -2147484000},
+        {4'700'000'000, 0.5, 4'700'000'000}, // halves to the even neighbour
+        {4'700'000'001, 0.5, 4'700'000'002},
+        {2, 2.5, 4},
+        {0, -2.5, -2},
+        {7, std::nan(""), 7},
+        {0, 1e19, kMax}, // beyond 64 bits: the nearest limit
+        {0, -1e19, kMin},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(addRounded(c.entry, c.add), c.sum) << c.entry << " + " << c.add;
+}
+
+// Stakes the ledger takes (up to twelve digits per total) can owe prizes and
+// results far beyond 32 bits. The rows keep their true amounts, and the history
+// sums read them back exactly.
+TEST_F(SettlementRun, LargeBooksSettleToTheirTrueAmounts)
+{
+    // 张三: 100 000 000 on the drawn 7 at 4700 %, 10 % rebate.
+    // 李四: 900 000 000 on each of 1, 2 and 3: his result crosses 2^31 at the third row.
+    // 王五: 500 000 000 on a chain of three that comes out, at 1200 %.
+    const std::map<QString, std::function<void()>> books = {
+        {"张三", [this] { temaRow("张三", 0, 4700, 10, {{7, 100'000'000}}); }},
+        {"李四",
+         [this] {
+             for (int n = 1; n <= 3; ++n)
+                 temaRow("李四", 0, 4700, 0, {{n, 900'000'000}});
+         }},
+        {"王五", [this] { ptlxRow("王五", {10, 11, 12}, 500'000'000, 1200, 0); }},
+    };
+    const QString zhang = "张三|100000000|4700000000|10000000|4710000000|-4610000000";
+    const QString li = "李四|2700000000|0|0|0|2700000000";
+    const QString wang = "王五|500000000|6000000000|0|6000000000|-5500000000";
+    const struct {
+        std::vector<QString> customers;
+        std::vector<QString> rows; // the customers' rows, then the total row
+    } cases[] = {
+        {{"张三"}, {zhang, "总计|100000000|4700000000|10000000|4710000000|-4610000000"}},
+        {{"李四"}, {li, "总计|2700000000|0|0|0|2700000000"}},
+        {{"王五"}, {wang, "总计|500000000|6000000000|0|6000000000|-5500000000"}},
+        {{"张三", "李四", "王五"},
+         {zhang, li, wang, "总计|3300000000|10700000000|10000000|10710000000|-7410000000"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.customers.size());
+        for (const char* table : {"Custom", "Tema", "PtlShengxiao", "Lishi"})
+            ASSERT_TRUE(db::exec(db(), QStringLiteral("DELETE FROM %1").arg(table)));
+        for (const QString& name : c.customers) {
+            addCustomer(name);
+            books.at(name)();
+        }
+        settle("7");
+        std::vector<QString> expected;
+        for (const QString& row : c.rows)
+            expected.push_back("2006018|5 12 23 34 41 48+7|" + row);
+        EXPECT_EQ(texts("Duijiang"), expected);
+        EXPECT_EQ(texts("Lishi"), expected);
+        std::vector<QString> listed; // as the result list reads them
+        for (const StoredRow& r : readResultList(db()).value_or(std::vector<StoredRow>{}))
+            listed.push_back(text(r));
+        EXPECT_EQ(listed, expected);
+
+        // Each name's history sums are its row's five amounts.
+        for (const QString& row : c.rows) {
+            const QStringList amounts = row.split(u'|');
+            const HistorySet history = historyOf(db(), amounts[0]);
+            ASSERT_TRUE(history.ok);
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(cellText(history.sums[std::size_t(i)]), amounts[i + 1]) << row.toStdString();
+            EXPECT_EQ(history.sums[4].toLongLong(), amounts[5].toLongLong());
+        }
+    }
 }
 
 // Stake rows under names outside the register (the empty name too) count in the
