@@ -62,17 +62,24 @@ void takeAddedCustomers(Ledger& ledger, const QStringList& names)
         return;
     AppState& st = ledger.state();
     SettingsStore& settings = ledger.settings();
+    bool oddsWritten = true;
     {
         SettingsStore::Batch batch(settings);
         for (const QString& name : names) {
             writeOdds(settings, name, OddsSet::defaults());
             st.customers << name;
         }
+        oddsWritten = batch.finish();
     }
     ledger.view().showCustomers();
-    ledger.prompter().message(QStringLiteral("导入的下注数据中有以下客户不在客户列表中，已按默认赔率加入客户列表：\n\n")
-                                  + names.join(QStringLiteral("、")),
-                              QStringLiteral("导入客户"), MsgIcon::Information);
+    // The register rows are stored already; odds that could not be written are
+    // said to be so, since odds left in the settings under such a name would apply.
+    const QString text = oddsWritten
+        ? QStringLiteral("导入的下注数据中有以下客户不在客户列表中，已按默认赔率加入客户列表：\n\n")
+        : QStringLiteral("导入的下注数据中有以下客户不在客户列表中，已加入客户列表，"
+                         "但默认赔率未能保存，请用“修改客户”检查他们的赔率：\n\n");
+    ledger.prompter().message(text + names.join(QStringLiteral("、")), QStringLiteral("导入客户"),
+                              oddsWritten ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 } // namespace ost

@@ -8,9 +8,11 @@
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
+#include "exchange/ImportedNames.h"
 #include "model/Odds.h"
 #include "store/Schema.h"
 
+#include "FullDisk.h"
 #include "ZipParts.h"
 
 #include <QDir>
@@ -778,6 +780,20 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_EQ(prompter.shown.back().title, "导入错误");
+}
+
+// Customers an import brought whose default odds cannot be written are said to be so.
+TEST_F(Exchange, AddedCustomersWhoseOddsCannotBeWrittenAreToldSo)
+{
+    {
+        test::FullDisk full;
+        takeAddedCustomers(*ledger, {QStringLiteral("Wang01")});
+    }
+    EXPECT_TRUE(st.customers.contains("Wang01"));
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(prompter.shown.back().title, "导入客户");
+    EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表，"
+                                 "但默认赔率未能保存，请用“修改客户”检查他们的赔率：\n\nWang01");
 }
 
 // The total row's name never becomes a customer through an import either.
