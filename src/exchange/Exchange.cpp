@@ -6,12 +6,14 @@
 #include "model/Amount.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
+#include "ledger/RunTotals.h"
 #include "store/Db.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
 #include <QDir>
 #include <QSqlError>
+#include <cmath>
 
 namespace ost {
 
@@ -144,6 +146,10 @@ public:
             return fault(r, QStringLiteral("的单元格多于标题行的%1列").arg(table_.columns.size()));
         if (isBlank(cellAt(cells, 2)))
             return fault(r, QStringLiteral("没有时间（Time）"));
+        // The same bound as a posting's: the figures stay exact only within it.
+        for (const QVariant& cell : cells)
+            if (const auto v = numberOf(cell); v && std::fabs(*v) > kMaxStakeTotal)
+                return fault(r, QStringLiteral("的数值超出范围"));
         if (count_ < 0 && (count_ = db::rowCount(db_, table_.name)) < 0)
             return fault(r, QStringLiteral("无法保存"), db_.lastError().text());
         QString error;

@@ -796,6 +796,20 @@ TEST_F(Exchange, AddedCustomersWhoseOddsCannotBeWrittenAreToldSo)
                                  "但默认赔率未能保存，请用“修改客户”检查他们的赔率：\n\nWang01");
 }
 
+// An imported stake is held to the same bound as a posting's, so no figure
+// computed from it can leave its range.
+TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
+{
+    auto book = emptyBook();
+    book[4] = tableSheet(4, {{1.0, "Ann", "t", 1e15}});
+    ASSERT_TRUE(writeBook(path("huge.xlsx"), book));
+    const auto before = counts();
+    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("huge.xlsx")));
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(prompter.shown.back().title, "导入错误");
+    EXPECT_TRUE(messages().back().contains("数值超出范围")) << messages().back().toStdString();
+}
+
 // The total row's name never becomes a customer through an import either.
 TEST_F(Exchange, ImportRefusesTheTotalRowsName)
 {
