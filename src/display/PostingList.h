@@ -77,9 +77,6 @@ public:
     // as -1 for the header row, picks the header texts.
     PostingPick pickRow(int row) const;
 
-    // Whether the list is long enough (30 postings, 31 grid rows with the header)
-    // that the window scrolls its last row to the top.
-    bool scrollsToLast() const { return count_ >= 30; }
 
     static QString headerText(int col); // "批次" … "备注"
     static int columnWidthTwips(int col);

@@ -196,21 +196,6 @@ TEST_F(PostingList, PickingARowTakesItsTimeItemAndAmount)
     }
 }
 
-TEST_F(PostingList, ThirtyPostingsScrollTheListToItsLastRow)
-{
-    PostingListModel model;
-    std::vector<JournalRow> rows;
-    for (int i = 1; i <= 30; ++i)
-        rows.push_back({i, "Ann", "bolTm", "07", "1"});
-    journal(std::vector<JournalRow>(rows.begin(), rows.begin() + 29));
-    ASSERT_TRUE(model.refill(db(), XianShiFlexQuery(st)));
-    EXPECT_EQ(model.rowCount(), 29);
-    EXPECT_FALSE(model.scrollsToLast());
-    journal({rows.back()});
-    ASSERT_TRUE(model.refill(db(), XianShiFlexQuery(st)));
-    EXPECT_TRUE(model.scrollsToLast());
-}
-
 TEST_F(PostingList, AFailedQueryKeepsTheListAndAClearEmptiesIt)
 {
     journal({{1, "Ann", "bolTm", "07", "1"}});
@@ -385,7 +370,6 @@ TEST_F(LargePostingList, ReadInPagesTheListShowsEveryRowAsTheQueryLists)
         PostingListModel model;
         ASSERT_TRUE(model.refill(db(), q));
         ASSERT_EQ(model.rowCount() * kPostingListColumns, all.size());
-        EXPECT_TRUE(model.scrollsToLast());
         // The newest rows first, as the window shows them, then up to the oldest.
         for (int r = model.rowCount() - 1; r >= 0; --r)
             ASSERT_EQ(rowCells(model, r), all.mid(r * kPostingListColumns, kPostingListColumns)) << r;
