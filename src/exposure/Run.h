@@ -63,14 +63,18 @@ public:
     QSqlDatabase& db;
     const bool customView;
 
-    // Calls visit(RowView) for each row of the view's source, in stored order.
+    // Calls visit(RowView) for each row of the view's source, in stored order,
+    // from row `from` of the table.
     template <typename F>
-    void rows(StakeTable t, F&& visit) const
+    void rows(StakeTable t, F&& visit, std::size_t from = 0) const
     {
-        mirror.forEachRow(t, [&](const StakeMirror::RowView& r) {
-            if (!customView || (r.nameId() >= 0 && selected_[std::size_t(r.nameId())]))
-                visit(r);
-        });
+        mirror.forEachRow(
+            t,
+            [&](const StakeMirror::RowView& r) {
+                if (!customView || (r.nameId() >= 0 && selected_[std::size_t(r.nameId())]))
+                    visit(r);
+            },
+            from);
     }
 
     // The zodiac odds of a row's customer, read once per run and customer.

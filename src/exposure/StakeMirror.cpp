@@ -6,10 +6,14 @@
 
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QThread>
+#include <sqlite3.h>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace ost {
 
@@ -24,6 +28,7 @@ struct Layout {
     std::vector<bool> stake;                // whether each column holds a stake
     QString selectSql;                      // Name and the kept columns of the rows that
                                             // may hold a stake, in stored order
+    QString rangeSql;                       // the same for rowids ?1 to ?2
 };
 
 // The columns that hold what a row stakes: the numbers of Tema, the zodiacs,
@@ -88,6 +93,9 @@ const std::array<Layout, kStakeTables>& layouts()
             // Rows whose stake cells are all empty are passed over by SQLite itself.
             l.selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE coalesce(%3, NULL) IS NOT NULL ORDER BY rowid")
                               .arg(selected.join(u','), quoted(l.table), stakes.join(u','));
+            l.rangeSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 AND coalesce(%3, NULL) "
+                                        "IS NOT NULL ORDER BY rowid")
+                             .arg(selected.join(u','), quoted(l.table), stakes.join(u','));
         }
         return out;
     }();
@@ -95,7 +103,7 @@ const std::array<Layout, kStakeTables>& layouts()
 }
 
 
-std::uint64_t hashCells(const std::vector<StakeMirror::Cell>& cells)
+std::uint64_t hashCells(std::span<const std::uint8_t> cols, std::span<const double> vals)
 {
     std::uint64_t h = 1469598103934665603ull;
     auto mix = [&h](std::uint64_t x) {
@@ -104,9 +112,9 @@ std::uint64_t hashCells(const std::vector<StakeMirror::Cell>& cells)
             h *= 1099511628211ull;
         }
     };
-    for (const auto& c : cells) {
-        mix(c.col);
-        mix(std::bit_cast<std::uint64_t>(c.value));
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+        mix(cols[i]);
+        mix(std::bit_cast<std::uint64_t>(vals[i]));
     }
     return h;
 }
@@ -147,103 +155,136 @@ StakeMirror::RowView StakeMirror::row(StakeTable t, std::size_t i) const
     return viewOf(tables_[int(t)], i);
 }
 
-void StakeMirror::clear()
+quint64 StakeMirror::nextGeneration()
 {
-    ++generation_;
-    for (auto& tb : tables_)
-        tb = Table{};
-    names_.clear();
-    nameIds_.clear();
+    static std::atomic<quint64> loads{0};
+    return ++loads;
 }
 
-std::int32_t StakeMirror::nameIdOf(const QString& name)
+StakeMirror& StakeMirror::operator=(const StakeMirror& other)
 {
-    const auto it = nameIds_.constFind(name);
-    if (it != nameIds_.constEnd())
+    if (this != &other) {
+        tables_ = other.tables_;
+        names_ = other.names_;
+        generation_ = nextGeneration();
+    }
+    return *this;
+}
+
+StakeMirror& StakeMirror::operator=(StakeMirror&& other) noexcept
+{
+    if (this != &other) {
+        tables_ = std::move(other.tables_);
+        names_ = std::move(other.names_);
+        generation_ = nextGeneration();
+    }
+    return *this;
+}
+
+void StakeMirror::clear()
+{
+    generation_ = nextGeneration();
+    for (auto& tb : tables_)
+        tb = Table{};
+    names_ = NameIds{};
+}
+
+std::int32_t StakeMirror::NameIds::idOf(const QString& name)
+{
+    const auto it = ids.constFind(name);
+    if (it != ids.constEnd())
         return *it;
-    const auto id = std::int32_t(names_.size());
-    names_.push_back(name);
-    nameIds_.insert(name, id);
+    const auto id = std::int32_t(list.size());
+    list.push_back(name);
+    ids.insert(name, id);
     return id;
+}
+
+std::uint32_t StakeMirror::setOf(Table& tb, std::span<const std::uint8_t> cols, std::span<const double> vals)
+{
+    const std::uint64_t h = hashCells(cols, vals);
+    for (auto it = tb.setIndex.constFind(h); it != tb.setIndex.constEnd() && it.key() == h; ++it) {
+        const std::uint32_t s = *it;
+        const std::uint32_t b = tb.setStart[s], e = tb.setStart[s + 1];
+        if (e - b != cols.size())
+            continue;
+        bool same = true;
+        for (std::uint32_t k = 0; k < e - b && same; ++k)
+            same = tb.cellCol[b + k] == cols[k]
+                   && std::bit_cast<std::uint64_t>(tb.cellVal[b + k]) == std::bit_cast<std::uint64_t>(vals[k]);
+        if (same)
+            return s;
+    }
+    const auto set = std::uint32_t(tb.setStart.size() - 1);
+    tb.cellCol.insert(tb.cellCol.end(), cols.begin(), cols.end());
+    tb.cellVal.insert(tb.cellVal.end(), vals.begin(), vals.end());
+    tb.setStart.push_back(std::uint32_t(tb.cellCol.size()));
+    tb.setIndex.insert(h, set);
+    return set;
 }
 
 void StakeMirror::addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells)
 {
-    const std::uint64_t h = hashCells(cells);
-    std::uint32_t set = std::uint32_t(-1);
-    for (auto it = tb.setIndex.constFind(h); it != tb.setIndex.constEnd() && it.key() == h; ++it) {
-        const std::uint32_t s = *it;
-        const std::uint32_t b = tb.setStart[s], e = tb.setStart[s + 1];
-        if (e - b != cells.size())
-            continue;
-        bool same = true;
-        for (std::uint32_t k = 0; k < e - b && same; ++k)
-            same = tb.cellCol[b + k] == cells[k].col
-                   && std::bit_cast<std::uint64_t>(tb.cellVal[b + k])
-                          == std::bit_cast<std::uint64_t>(cells[k].value);
-        if (same) {
-            set = s;
-            break;
-        }
-    }
-    if (set == std::uint32_t(-1)) {
-        set = std::uint32_t(tb.setStart.size() - 1);
-        for (const auto& c : cells) {
-            tb.cellCol.push_back(c.col);
-            tb.cellVal.push_back(c.value);
-        }
-        tb.setStart.push_back(std::uint32_t(tb.cellCol.size()));
-        tb.setIndex.insert(h, set);
+    std::uint8_t cols[256];
+    double vals[256];
+    const std::size_t n = std::min<std::size_t>(cells.size(), 256); // a table has fewer columns
+    for (std::size_t i = 0; i < n; ++i) {
+        cols[i] = cells[i].col;
+        vals[i] = cells[i].value;
     }
     tb.rowName.push_back(nameId);
-    tb.rowSet.push_back(set);
+    tb.rowSet.push_back(setOf(tb, std::span(cols, n), std::span(vals, n)));
 }
+
+namespace {
 
 // Keeps the name id of the previous row: rows of one customer tend to follow
 // each other, so most rows need no look-up.
-struct StakeMirror::NameCache {
+struct NameCache {
     QString last;
     std::int32_t id = -2;
 };
 
-std::int32_t StakeMirror::nameIdAt(const db::Statement& st, NameCache& cache)
-{
-    using T = db::Statement::Type;
-    switch (st.type(0)) {
-    case T::Null:
-        return -1;
-    case T::Text: {
-        const std::u16string_view t = st.text16(0);
-        const QStringView text(t.data(), qsizetype(t.size()));
-        if (cache.id < 0 || text != cache.last) {
-            cache.last = text.toString();
-            cache.id = nameIdOf(cache.last);
-        }
-        return cache.id;
-    }
-    default: {
-        QString text = st.value(0).toString();
-        if (cache.id < 0 || text != cache.last) {
-            cache.id = nameIdOf(text);
-            cache.last = std::move(text);
-        }
-        return cache.id;
-    }
-    }
-}
+} // namespace
 
-bool StakeMirror::loadTable(sqlite3* handle, int t)
+bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::int64_t, std::int64_t>> range,
+                           Table& tb, NameIds& names)
 {
     using T = db::Statement::Type;
     const Layout& l = layouts()[t];
-    Table& tb = tables_[t];
-    db::Statement st(handle, l.selectSql);
+    db::Binds binds;
+    if (range)
+        binds = {qlonglong(range->first), qlonglong(range->second)};
+    db::Statement st(handle, range ? l.rangeSql : l.selectSql, binds);
     if (!st.ok())
         return false;
-    NameCache names;
+    NameCache cache;
+    auto nameIdAt = [&]() -> std::int32_t {
+        switch (st.type(0)) {
+        case T::Null:
+            return -1;
+        case T::Text: {
+            const std::u16string_view text16 = st.text16(0);
+            const QStringView text(text16.data(), qsizetype(text16.size()));
+            if (cache.id < 0 || text != cache.last) {
+                cache.last = text.toString();
+                cache.id = names.idOf(cache.last);
+            }
+            return cache.id;
+        }
+        default: {
+            QString text = st.value(0).toString();
+            if (cache.id < 0 || text != cache.last) {
+                cache.id = names.idOf(text);
+                cache.last = std::move(text);
+            }
+            return cache.id;
+        }
+        }
+    };
     std::vector<Cell> cells;
     while (st.next()) {
-        const std::int32_t nameId = nameIdAt(st, names);
+        const std::int32_t nameId = nameIdAt();
         cells.clear();
         for (std::size_t k = 0; k < l.kept.size(); ++k) {
             const int c = int(k) + 1;
@@ -271,13 +312,179 @@ bool StakeMirror::loadTable(sqlite3* handle, int t)
     return !st.failed();
 }
 
+struct StakeMirror::Stretch {
+    int table = 0;
+    std::int64_t first = 0, last = 0; // rowids
+    Table rows;
+    NameIds names;
+    bool read = false;
+};
+
+void StakeMirror::appendStretch(int t, const Stretch& part)
+{
+    Table& tb = tables_[t];
+    const Table& from = part.rows;
+    std::vector<std::int32_t> nameMap(part.names.list.size(), -2);
+    std::vector<std::uint32_t> setMap(from.setStart.size() - 1, std::uint32_t(-1));
+    const std::size_t n = from.rowName.size();
+    tb.rowName.reserve(tb.rowName.size() + n);
+    tb.rowSet.reserve(tb.rowSet.size() + n);
+    for (std::size_t r = 0; r < n; ++r) {
+        std::int32_t name = from.rowName[r];
+        if (name >= 0) {
+            std::int32_t& mapped = nameMap[std::size_t(name)];
+            if (mapped == -2)
+                mapped = names_.idOf(part.names.list[std::size_t(name)]);
+            name = mapped;
+        }
+        const std::uint32_t s = from.rowSet[r];
+        std::uint32_t& set = setMap[s];
+        if (set == std::uint32_t(-1)) {
+            const std::uint32_t b = from.setStart[s], e = from.setStart[s + 1];
+            set = setOf(tb, std::span(from.cellCol).subspan(b, e - b), std::span(from.cellVal).subspan(b, e - b));
+        }
+        tb.rowName.push_back(name);
+        tb.rowSet.push_back(set);
+    }
+}
+
+namespace {
+
+// Runs a statement that returns nothing; false when SQLite refuses it.
+bool run(sqlite3* handle, const char* sql)
+{
+    return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// A read-only connection of one reader, closed when done.
+struct ReaderConnection {
+    sqlite3* handle = nullptr;
+    explicit ReaderConnection(const char* file)
+    {
+        if (sqlite3_open_v2(file, &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+            sqlite3_close(handle);
+            handle = nullptr;
+            return;
+        }
+        // Each page is read once, in order: a small cache does.
+        run(handle, "PRAGMA cache_size = -256");
+    }
+    ~ReaderConnection() { sqlite3_close(handle); }
+    ReaderConnection(const ReaderConnection&) = delete;
+    ReaderConnection& operator=(const ReaderConnection&) = delete;
+};
+
+} // namespace
+
+bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
+{
+    sqlite3* const handle = db::sqliteHandle(db);
+    if (!handle || !sqlite3_get_autocommit(handle))
+        return false; // rows of an open transaction are seen only by its own connection
+    const char* file = sqlite3_db_filename(handle, "main");
+    if (!file || !*file)
+        return false;
+    // Readers on other connections see what this one sees only while it holds
+    // its read lock in the rollback journal: with it held, no write commits.
+    {
+        db::Statement mode(handle, QStringLiteral("PRAGMA journal_mode"));
+        if (!mode.next() || mode.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            return false;
+    }
+    if (!run(handle, "BEGIN"))
+        return false;
+    struct EndRead {
+        sqlite3* h;
+        ~EndRead() { run(h, "COMMIT"); }
+    } endRead{handle};
+
+    // The rowids of each table, read under the lock, cut into stretches.
+    std::array<std::pair<std::int64_t, std::int64_t>, kStakeTables> spans{};
+    std::int64_t total = 0;
+    for (int t = 0; t < kStakeTables; ++t) {
+        const Layout& l = layouts()[t];
+        if (l.columns.isEmpty())
+            return false;
+        // Each in a query of its own: SQLite finds a lone min or max at one end
+        // of the table, but scans the whole table for both at once.
+        db::Statement st(handle, QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
+                                     .arg(quoted(l.table)));
+        if (!st.next())
+            return false;
+        if (st.type(0) == db::Statement::Type::Null) {
+            spans[t] = {1, 0}; // empty
+            continue;
+        }
+        spans[t] = {st.integer(0), st.integer(1)};
+        total += spans[t].second - spans[t].first + 1;
+    }
+    if (total < split.fewest)
+        return false;
+    const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
+    const int readers = split.readers > 0 ? split.readers : cores;
+    const std::int64_t stretch =
+        split.stretch > 0 ? split.stretch : std::max<std::int64_t>(4096, total / (std::int64_t(readers) * 6) + 1);
+    std::vector<Stretch> parts;
+    for (int t = 0; t < kStakeTables; ++t) {
+        const auto [first, last] = spans[t];
+        if (first > last)
+            continue;
+        // A table of few rows over a wide range of rowids is not cut into more
+        // stretches than a full one.
+        const std::int64_t step = std::max(stretch, (last - first) / 256 + 1);
+        for (std::int64_t from = first; from <= last;) {
+            Stretch& p = parts.emplace_back();
+            p.table = t;
+            p.first = from;
+            p.last = last - from < step ? last : from + step - 1;
+            if (p.last == last)
+                break;
+            from = p.last + 1;
+        }
+    }
+
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> refused{false};
+    auto work = [&] {
+        ReaderConnection conn(file);
+        if (!conn.handle) {
+            refused = true;
+            return;
+        }
+        for (std::size_t i = next++; i < parts.size() && !refused; i = next++) {
+            Stretch& p = parts[i];
+            p.read = readRows(conn.handle, p.table, std::pair(p.first, p.last), p.rows, p.names);
+            if (!p.read)
+                refused = true;
+        }
+    };
+    {
+        std::vector<std::thread> threads;
+        const int n = std::min<int>(readers, int(parts.size()));
+        for (int i = 1; i < n; ++i)
+            threads.emplace_back(work);
+        work();
+        for (auto& th : threads)
+            th.join();
+    }
+    if (refused)
+        return false;
+    clear();
+    for (const Stretch& p : parts)
+        appendStretch(p.table, p);
+    return true;
+}
+
 bool StakeMirror::load(QSqlDatabase& db, Reader reader)
 {
+    // Many rows are read on several connections at once, few on this one.
+    if (reader == Reader::Fastest && loadSplit(db, {}))
+        return true;
     clear();
     bool ok = true;
     // Straight through SQLite when the connection is Qt's SQLite driver's: the
     // rows are many, and a QVariant per cell would cost most of the load.
-    sqlite3* const handle = reader == Reader::Fastest ? db::sqliteHandle(db) : nullptr;
+    sqlite3* const handle = reader == Reader::QtSql ? nullptr : db::sqliteHandle(db);
     std::vector<Cell> cells;
     for (int t = 0; t < kStakeTables; ++t) {
         const Layout& l = layouts()[t];
@@ -287,7 +494,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
             continue;
         }
         if (handle) {
-            ok = loadTable(handle, t) && ok;
+            ok = readRows(handle, t, std::nullopt, tb, names_) && ok;
             continue;
         }
         QSqlQuery q(db);
@@ -305,7 +512,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
             if (!name.isNull()) {
                 QString text = name.toString();
                 if (lastId < 0 || text != lastName) {
-                    lastId = nameIdOf(text);
+                    lastId = names_.idOf(text);
                     lastName = std::move(text);
                 }
                 nameId = lastId;
@@ -335,7 +542,7 @@ void StakeMirror::append(const QString& table, const db::Row& row)
         if (c < 0)
             continue;
         if (l.columns[c].compare(QLatin1String("Name"), Qt::CaseInsensitive) == 0)
-            nameId = val.isNull() ? -1 : nameIdOf(val.toString());
+            nameId = val.isNull() ? -1 : names_.idOf(val.toString());
         else
             values[c] = numberOf(val);
     }

@@ -50,9 +50,17 @@ std::optional<StakeTable> stakeTableOf(const QString& name);
 
 class StakeMirror {
 public:
+    StakeMirror() = default;
+    // A copy or a moved-to copy is a load of its own: it takes a new generation.
+    StakeMirror(const StakeMirror& other) : tables_(other.tables_), names_(other.names_) {}
+    StakeMirror(StakeMirror&& other) noexcept : tables_(std::move(other.tables_)), names_(std::move(other.names_)) {}
+    StakeMirror& operator=(const StakeMirror& other);
+    StakeMirror& operator=(StakeMirror&& other) noexcept;
+
     // Grows whenever the rows are emptied or loaded again: every command that
     // deletes or changes stored rows reloads them, so a reader that saw the same
-    // generation has seen only appends since.
+    // generation has seen only appends since. No two loads of any two copies in
+    // one program share a generation.
     quint64 generation() const { return generation_; }
 
     struct Cell {
@@ -82,13 +90,32 @@ public:
     };
 
     // How load reads the tables: straight through SQLite when the connection is
-    // Qt's SQLite driver's (else through Qt Sql), or always through Qt Sql. Both
+    // Qt's SQLite driver's (else through Qt Sql), or always through Qt Sql. All
     // give the same rows.
-    enum class Reader { Fastest, QtSql };
+    enum class Reader {
+        Fastest,       // in stretches on several connections of their own where that helps
+        OneConnection, // straight through SQLite on the given connection only
+        QtSql,
+    };
 
     // Loads every stake table; returns false when a table could not be read (the
     // rows read until then are kept).
     bool load(QSqlDatabase& db, Reader reader = Reader::Fastest);
+
+    // How the tables are split when several connections read them: stretches of
+    // at most `stretch` rowids, read by up to `readers` connections at once.
+    struct Split {
+        int readers = 0;          // 0: as many as the machine has cores (at most 8)
+        std::int64_t stretch = 0; // 0: sized so that each reader takes several
+        std::int64_t fewest = 20000; // fewer rowids in all are read on the given connection
+    };
+    // Loads the tables in stretches on connections of their own while the given
+    // connection holds its read lock, so that no write can land between two
+    // stretches; false when that cannot be done (inside an open transaction,
+    // a database without a file, another journal mode, a reader refused, too
+    // few rows to be worth it) and nothing was loaded, so that the caller reads
+    // on the given connection.
+    bool loadSplit(QSqlDatabase& db, Split split);
 
     // Adds a row exactly as it was stored in the named stake table: the named
     // columns take the values, the others are empty or take their default.
@@ -99,13 +126,13 @@ public:
     // Readers.
     std::size_t rowCount(StakeTable t) const { return tables_[int(t)].rowName.size(); }
     RowView row(StakeTable t, std::size_t i) const;
-    // Calls visit(RowView) for each row of the table in stored order.
+    // Calls visit(RowView) for each row of the table in stored order, from row `from`.
     template <typename F>
-    void forEachRow(StakeTable t, F&& visit) const
+    void forEachRow(StakeTable t, F&& visit, std::size_t from = 0) const
     {
         const Table& tb = tables_[int(t)];
         const std::size_t n = tb.rowName.size();
-        for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t i = from; i < n; ++i)
             visit(viewOf(tb, i));
     }
 
@@ -113,13 +140,14 @@ public:
     static int column(StakeTable t, const QString& name);
 
     // Customer names by id (as first met, letter case kept).
-    const std::vector<QString>& names() const { return names_; }
+    const std::vector<QString>& names() const { return names_.list; }
 
     // Distinct cell sets stored per table (for measuring the compaction).
     std::size_t cellSetCount(StakeTable t) const { return tables_[int(t)].setStart.size() - 1; }
 
 private:
-    quint64 generation_ = 0;
+    static quint64 nextGeneration();
+    quint64 generation_ = nextGeneration();
     struct Table {
         std::vector<std::int32_t> rowName;  // name id per row, -1 when empty
         std::vector<std::uint32_t> rowSet;  // cell set per row
@@ -136,16 +164,28 @@ private:
         return RowView(tb.rowName[i], std::span(tb.cellCol).subspan(b, e - b),
                        std::span(tb.cellVal).subspan(b, e - b));
     }
-    void addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells);
-    // Reads table t straight through SQLite; false when it could not be read.
-    bool loadTable(sqlite3* handle, int t);
-    struct NameCache;
-    std::int32_t nameIdAt(const db::Statement& st, NameCache& cache);
-    std::int32_t nameIdOf(const QString& name);
+    // Customer names and their ids, as first met.
+    struct NameIds {
+        std::vector<QString> list;
+        QHash<QString, std::int32_t> ids;
+        std::int32_t idOf(const QString& name);
+    };
+    // The rows one connection read from a stretch of a table, named by ids of its own.
+    struct Stretch;
+
+    static void addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells);
+    // The id of a cell set in tb, added when tb does not hold it yet.
+    static std::uint32_t setOf(Table& tb, std::span<const std::uint8_t> cols, std::span<const double> vals);
+    // Reads the rows of table t with rowids in [first, last] (every row when
+    // there is no range) straight through SQLite; false when they could not be read.
+    static bool readRows(sqlite3* handle, int t, std::optional<std::pair<std::int64_t, std::int64_t>> range,
+                         Table& tb, NameIds& names);
+    // Appends the rows of a stretch, giving its names and cell sets the ids they
+    // would have had if read here in order.
+    void appendStretch(int t, const Stretch& part);
 
     std::array<Table, kStakeTables> tables_{};
-    std::vector<QString> names_;
-    QHash<QString, std::int32_t> nameIds_;
+    NameIds names_;
 };
 
 } // namespace ost

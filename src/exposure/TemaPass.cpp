@@ -7,18 +7,64 @@
 
 namespace ost::exposure {
 
+namespace {
+
+// The rows already counted when the last run's sums still hold for this one
+// (they are then put back in the work area), else 0.
+std::size_t resumeTally(Run& run)
+{
+    Exposure& e = run.e;
+    const TemaTally& t = e.temaTally;
+    const bool same = t.rowsSource == &run.mirror && t.generation == run.mirror.generation()
+                      && t.rows <= run.mirror.rowCount(StakeTable::Tema) && t.customView == run.customView
+                      && (!run.customView || t.customer == run.st.CusName) && t.chkTm == run.st.bolChkTm
+                      && t.chkSx == run.st.bolChkSx;
+    if (!same)
+        return 0;
+    e.TmXiazhu = t.TmXiazhu;
+    e.TmJiangjin = t.TmJiangjin;
+    e.TmTypeXiazhu = t.TmTypeXiazhu;
+    e.TmTypeHuishui = t.TmTypeHuishui;
+    return t.rows;
+}
+
+void keepTally(Run& run)
+{
+    Exposure& e = run.e;
+    TemaTally& t = e.temaTally;
+    t.rowsSource = &run.mirror;
+    t.generation = run.mirror.generation();
+    t.rows = run.mirror.rowCount(StakeTable::Tema);
+    t.customView = run.customView;
+    t.customer = run.st.CusName;
+    t.chkTm = run.st.bolChkTm;
+    t.chkSx = run.st.bolChkSx;
+    t.TmXiazhu = e.TmXiazhu;
+    t.TmJiangjin = e.TmJiangjin;
+    t.TmTypeXiazhu = e.TmTypeXiazhu;
+    t.TmTypeHuishui = e.TmTypeHuishui;
+}
+
+} // namespace
+
 void temaPass(Run& run)
 {
     static const int typeCol = StakeMirror::column(StakeTable::Tema, QStringLiteral("Type"));
     static const int peilvCol = StakeMirror::column(StakeTable::Tema, QStringLiteral("Peilv"));
     static const int huishuiCol = StakeMirror::column(StakeTable::Tema, QStringLiteral("Huishui"));
     static const int num1Col = StakeMirror::column(StakeTable::Tema, QStringLiteral("num1"));
+    Q_ASSERT(typeCol < num1Col && peilvCol < num1Col && huishuiCol < num1Col);
 
     Exposure& e = run.e;
     const bool chkTm = run.st.bolChkTm, chkSx = run.st.bolChkSx;
+    const std::size_t from = resumeTally(run);
     run.rows(StakeTable::Tema, [&](const StakeMirror::RowView& r) {
+        // A row's cells come in the order of the table's columns: the kind and
+        // its odds first, then the numbers in number order.
         std::optional<double> type, peilv, huishui;
-        for (std::size_t i = 0; i < r.size(); ++i) {
+        const std::size_t cells = r.size();
+        std::size_t i = 0;
+        for (; i < cells && r.col(i) < num1Col; ++i) {
             const int c = r.col(i);
             if (c == typeCol)
                 type = r.val(i);
@@ -35,20 +81,22 @@ void temaPass(Run& run)
         const int k = *kind;
         auto& xiazhu = e.TmXiazhu[k];
         auto& jiangjin = e.TmJiangjin[k];
-        // The number columns follow each other, so the cells come in number order.
-        for (std::size_t i = 0; i < r.size(); ++i) {
+        double& typeXiazhu = e.TmTypeXiazhu[k];
+        float& typeHuishui = e.TmTypeHuishui[k];
+        for (; i < cells; ++i) {
             const int n = r.col(i) - num1Col + 1;
-            if (n < 1 || n > 49)
-                continue;
+            if (n > 49)
+                break;
             const double s = r.val(i);
             xiazhu[n] += s;
-            e.TmTypeXiazhu[k] += s;
+            typeXiazhu += s;
             if (peilv)
                 addLong(jiangjin[n], s * *peilv / 100);
             if (huishui)
-                addSingle(e.TmTypeHuishui[k], s * *huishui / 100);
+                addSingle(typeHuishui, s * *huishui / 100);
         }
-    });
+    }, from);
+    keepTally(run);
 }
 
 } // namespace ost::exposure

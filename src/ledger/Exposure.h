@@ -110,7 +110,26 @@ struct RankRow {
     std::optional<std::int64_t> result; // empty when the stored result is empty
 };
 
+// The special-number sums of the rows counted so far, kept from one run to the
+// next: postings only append stake rows, so while the rows, the view and the two
+// boxes the special-number pass reads are the same, a run counts only the rows
+// added since and its sums are those of counting every row again.
+struct TemaTally {
+    const void* rowsSource = nullptr; // the in-memory stake rows counted
+    std::uint64_t generation = 0;     // and their load
+    std::size_t rows = 0;             // rows of Tema counted
+    bool customView = false;
+    QString customer; // the current customer, in the customer's view
+    bool chkTm = false, chkSx = false;
+    std::array<std::array<double, 50>, 9> TmXiazhu{};
+    std::array<std::array<std::int64_t, 50>, 9> TmJiangjin{};
+    std::array<double, 9> TmTypeXiazhu{};
+    std::array<float, 9> TmTypeHuishui{};
+};
+
 struct Exposure : ExposureSums {
+    TemaTally temaTally;
+
     // Banker's result per number 1..49 (positive: the banker wins).
     std::array<std::int64_t, 50> PeiFuNum{};
     // Breach of XianE per number (0 within the limit), and whether the number is

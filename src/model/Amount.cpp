@@ -103,21 +103,6 @@ std::optional<double> numberOf(const QVariant& stored)
     return d;
 }
 
-double roundHalfEven(double v)
-{
-    return std::nearbyint(v); // the default rounding mode rounds halves to even
-}
-
-std::optional<std::int64_t> toInt64(double v)
-{
-    // -2^63 is exact as a double; 2^63 is the first value above the range.
-    constexpr double kTwo63 = 9223372036854775808.0;
-    const double r = roundHalfEven(v);
-    if (!std::isfinite(r) || r < -kTwo63 || r >= kTwo63)
-        return std::nullopt;
-    return static_cast<std::int64_t>(r);
-}
-
 std::optional<std::int32_t> toInt32(double v)
 {
     const double r = roundHalfEven(v);

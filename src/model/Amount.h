@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -31,11 +32,31 @@ std::optional<double> numberOf(const QVariant& stored);
 // The value of a text that isNumericText accepts; nullopt otherwise.
 std::optional<double> parseNumber(const QString& text);
 
-// Round to a whole number, halves to the even neighbour.
-double roundHalfEven(double v);
+// Round to a whole number, halves to the even neighbour. Inline: the
+// computation rounds once per stake cell.
+inline double roundHalfEven(double v)
+{
+    // Below 2^52 in size, adding 2^52 leaves no fraction, rounded as the default
+    // rounding mode does (halves to even), and taking it away again is exact.
+    // From 2^52 on every double is whole; NaN and the infinities stay as they are.
+    constexpr double kTwo52 = 4503599627370496.0;
+    if (v >= 0 && v < kTwo52)
+        return std::copysign((v + kTwo52) - kTwo52, v);
+    if (v < 0 && v > -kTwo52)
+        return std::copysign((v - kTwo52) + kTwo52, v);
+    return v;
+}
 
 // Round halves to even and fit into 64, 32 or 16 bits; nullopt when out of range.
-std::optional<std::int64_t> toInt64(double v);
+inline std::optional<std::int64_t> toInt64(double v)
+{
+    // -2^63 is exact as a double; 2^63 is the first value above the range.
+    constexpr double kTwo63 = 9223372036854775808.0;
+    const double r = roundHalfEven(v);
+    if (!(r >= -kTwo63 && r < kTwo63)) // NaN fails both
+        return std::nullopt;
+    return static_cast<std::int64_t>(r);
+}
 std::optional<std::int32_t> toInt32(double v);
 std::optional<std::int16_t> toInt16(double v);
 

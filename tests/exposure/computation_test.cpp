@@ -4,6 +4,7 @@
 #include "ExposureFixture.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 using namespace ost;
 using ost::testing::ExposureTest;
@@ -337,4 +338,62 @@ TEST_F(ExposureTest, LargeStakesGiveTheirTrueFigures)
         ASSERT_FALSE(e().ranking.empty());
         EXPECT_EQ(e().ranking[0].result, worst);
     }
+}
+
+// A run after postings counts only the special-number rows added since the last
+// run; its figures are those of counting every row again, halves included (the
+// payout at odds 41 on 0.5 rounds by the running total), through the changes
+// that make it count again: the kind boxes, the view, the customer, a reload,
+// another copy of the rows.
+TEST_F(ExposureTest, ARunAfterPostingsEqualsCountingEveryRow)
+{
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool custom;
+    };
+    int posted = 0;
+    auto postSome = [&] {
+        for (int i = 0; i < 3; ++i, ++posted)
+            postTema(posted % 3 ? QStringLiteral("甲") : QStringLiteral("abc"), posted % 4 == 0 ? 0 : (posted % 4 == 1 ? 1 : 3),
+                     {{1 + posted % 49, 0.5}, {7, 12.5 + posted}}, 4100, 3);
+    };
+    const Step steps[] = {
+        {"appended", postSome, false},
+        {"appended again", postSome, false},
+        {"特码 unticked", [&] { st.bolChkTm = false; postSome(); }, false},
+        {"特码 ticked", [&] { st.bolChkTm = true; }, false},
+        {"生肖 unticked", [&] { st.bolChkSx = false; postSome(); }, false},
+        {"customer's view", [&] { st.CusName = QStringLiteral("甲"); postSome(); }, true},
+        {"another customer", [&] { st.CusName = QStringLiteral("ABC"); }, true},
+        {"appended in the customer's view", postSome, true},
+        {"overall again", postSome, false},
+        {"rows deleted and reloaded",
+         [&] {
+             db::exec(store->main(), QStringLiteral("DELETE FROM Tema WHERE rowid % 2 = 0"));
+             ASSERT_TRUE(mirror.load(store->main()));
+         },
+         false},
+        {"another copy of the rows", [&] { mirror = StakeMirror(mirror); postSome(); }, false},
+        {"a fresh copy", [&] { mirror = StakeMirror{}; postSome(); }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        run(s.custom);
+        AppState fresh = st;
+        fresh.exp.temaTally = TemaTally{};
+        if (s.custom)
+            exposure::JisuanCustom(fresh, mirror, *settings, store->main());
+        else
+            exposure::Jisuan(fresh, mirror, *settings, store->main());
+        EXPECT_EQ(e().TmXiazhu, fresh.exp.TmXiazhu);
+        EXPECT_EQ(e().TmJiangjin, fresh.exp.TmJiangjin);
+        EXPECT_EQ(e().TmTypeXiazhu, fresh.exp.TmTypeXiazhu);
+        EXPECT_EQ(e().TmTypeHuishui, fresh.exp.TmTypeHuishui);
+        EXPECT_EQ(e().PeiFuNum, fresh.exp.PeiFuNum);
+        EXPECT_EQ(e().XiazhuSum, fresh.exp.XiazhuSum);
+        EXPECT_EQ(e().HuishuiSum, fresh.exp.HuishuiSum);
+    }
+    EXPECT_NE(e().TmJiangjin[3][7], 0);
 }

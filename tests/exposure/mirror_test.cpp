@@ -199,3 +199,62 @@ TEST_F(ExposureTest, RowsWithTheSameCellsShareThemAndRowsWithoutStakeAreLeftOut)
         EXPECT_EQ(r.value(StakeMirror::column(StakeTable::Daxiao, QStringLiteral("Dx2"))), std::nullopt);
     }
 }
+
+// Read in stretches on connections of their own, the rows are those one
+// connection reads, in the same order, with the same names and cell sets, even
+// where deleted rows leave gaps in the rowids and a stretch holds no row.
+TEST_F(ExposureTest, ASplitLoadEqualsALoadOnOneConnection)
+{
+    std::mt19937 rng(77);
+    {
+        db::Transaction tx(store->main());
+        for (int i = 0; i < 400; ++i) {
+            const QString table = stakeTableNames()[int(rng() % unsigned(kStakeTables))];
+            post(table, randomRow(table, rng));
+            postEmptyRows(i % 3 ? QStringLiteral("甲") : QStringLiteral("乙"));
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    db::exec(store->main(), QStringLiteral("DELETE FROM Tema WHERE rowid % 7 = 3 OR rowid BETWEEN 20 AND 60"));
+    StakeMirror one;
+    ASSERT_TRUE(one.load(store->main(), StakeMirror::Reader::OneConnection));
+    ASSERT_GT(one.rowCount(StakeTable::Tema), 0u);
+
+    struct Case {
+        int readers;
+        std::int64_t stretch;
+    };
+    for (const Case c : {Case{1, 1}, Case{3, 2}, Case{4, 5}, Case{8, 1000}}) {
+        SCOPED_TRACE(::testing::Message() << c.readers << " readers, stretch " << c.stretch);
+        StakeMirror split;
+        ASSERT_TRUE(split.loadSplit(store->main(), {c.readers, c.stretch, 0}));
+        expectSameRows(one, split);
+        EXPECT_EQ(split.names(), one.names());
+        for (int t = 0; t < kStakeTables; ++t)
+            EXPECT_EQ(split.cellSetCount(StakeTable(t)), one.cellSetCount(StakeTable(t))) << t;
+    }
+}
+
+// Rows not yet committed are seen only by their own connection: inside an open
+// transaction the load reads on that connection, and another program's open
+// write leaves the committed rows to read.
+TEST_F(ExposureTest, ASplitLoadReadsWhatItsConnectionSees)
+{
+    postTema(QStringLiteral("甲"), 0, {{1, 10}});
+    {
+        db::Transaction tx(store->main());
+        postTema(QStringLiteral("乙"), 0, {{2, 20}});
+        EXPECT_FALSE(mirror.loadSplit(store->main(), {2, 1, 0}));
+        ASSERT_TRUE(mirror.load(store->main()));
+        EXPECT_EQ(mirror.rowCount(StakeTable::Tema), 2u);
+    } // rolled back
+
+    Store other(dir.filePath(QStringLiteral("data")));
+    ASSERT_TRUE(other.open());
+    db::Transaction writing(other.main());
+    ASSERT_TRUE(writing.ok());
+    ASSERT_TRUE(db::appendRow(other.main(), QStringLiteral("Tema"), temaRow(QStringLiteral("丙"), 0, {{3, 30}})));
+    ASSERT_TRUE(mirror.loadSplit(store->main(), {2, 1, 0}));
+    EXPECT_EQ(mirror.rowCount(StakeTable::Tema), 1u);
+    EXPECT_EQ(mirror.names(), std::vector<QString>{QStringLiteral("甲")});
+}

@@ -1,7 +1,12 @@
 #include "model/Amount.h"
 
 #include <gtest/gtest.h>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 using namespace ost;
 
@@ -38,6 +43,33 @@ TEST(Amount, WholeNumbersRoundHalvesToEven)
     EXPECT_FALSE(toInt32(2147483648.0).has_value());
     EXPECT_EQ(toInt16(32767.4).value(), 32767);
     EXPECT_FALSE(toInt16(32768).has_value());
+}
+
+// The whole number is the one the default rounding mode gives, to the bit: near
+// halves, at the edges of exact doubles, for signed zeros and what is no number.
+TEST(Amount, WholeNumbersAreThoseOfTheRoundingMode)
+{
+    constexpr double two52 = 4503599627370496.0;
+    std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 0.49999999999999994, -0.49999999999999994,
+                                  1.5, -1.5, 1e-300, -1e-300, two52 - 0.5, two52 - 1.5, -(two52 - 0.5),
+                                  two52, two52 + 1, two52 * 2 + 2, 1e300, -1e300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  9223372036854775807.0, -9223372036854775808.0};
+    std::mt19937_64 rng(5);
+    for (int i = 0; i < 2000; ++i) { // amounts times odds over a hundred, and halves
+        values.push_back(double(std::int64_t(rng() % 2000000000000ull) - 1000000000000) * double(rng() % 10000) / 100);
+        values.push_back(double(std::int64_t(rng() % 20000001) - 10000000) + 0.5);
+    }
+    for (const double v : values) {
+        const double want = std::nearbyint(v);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(roundHalfEven(v)), std::bit_cast<std::uint64_t>(want)) << v;
+    }
+    EXPECT_TRUE(std::isnan(roundHalfEven(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_FALSE(toInt64(std::numeric_limits<double>::quiet_NaN()).has_value());
+    EXPECT_FALSE(toInt64(9223372036854775808.0).has_value());
+    EXPECT_EQ(toInt64(-9223372036854775808.0).value(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(toInt64(-2.5).value(), -2);
 }
 
 TEST(Amount, LeadingNumberReadsTheStartOfAText)
