@@ -7,13 +7,15 @@
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
 #include "store/Db.h"
+#include "store/Sqlite.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <stdexcept>
@@ -31,39 +33,153 @@ constexpr int kBookVersion = 2;
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
 
-// The rows of many postings, each insert prepared once per table and column list.
+// The rows of many postings, written through SQLite itself with one insert per
+// table, prepared once, that names all the table's columns: the stake rows name
+// only the numbers staked, so an insert per column list would be prepared anew
+// for almost every posting. A column a row leaves out is given the value its
+// default stores (the defaults of these tables are constants), and values are
+// stored as Qt Sql's driver stores them, a null text as NULL included, so the
+// rows are those that inserting the named columns alone stores.
 class RowWriter {
 public:
-    explicit RowWriter(QSqlDatabase& db) : db_(db) {}
+    explicit RowWriter(QSqlDatabase& db) : handle_(db::sqliteHandle(db)) {}
 
     void write(const QString& table, const db::Row& row)
     {
-        QString key = table;
-        for (const auto& [col, val] : row)
-            key += u'|' + col;
-        auto& q = queries_[key];
-        if (!q) {
-            QStringList cols, marks;
-            for (const auto& [col, val] : row) {
-                cols << quoted(col);
-                marks << QStringLiteral("?");
-            }
-            q = std::make_unique<QSqlQuery>(db_);
-            if (!q->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                .arg(quoted(table), cols.join(u','), marks.join(u','))))
-                throw std::runtime_error(q->lastError().text().toStdString());
+        Insert& ins = insertInto(table);
+        binds_ = ins.defaults;
+        for (const auto& [col, val] : row) {
+            const bool nullText = val.metaType().id() == QMetaType::QString && val.toString().isNull();
+            binds_[ins.position(col)] = nullText ? QVariant() : val;
         }
-        int i = 0;
-        for (const auto& [col, val] : row)
-            q->bindValue(i++, val);
-        if (!q->exec())
-            throw std::runtime_error(q->lastError().text().toStdString());
+        if (!ins.statement->rerun(binds_))
+            throw std::runtime_error("cannot write a row of " + table.toStdString());
     }
 
 private:
-    QSqlDatabase& db_;
-    std::map<QString, std::unique_ptr<QSqlQuery>> queries_;
+    struct Insert {
+        QStringList columns;
+        db::Binds defaults;
+        std::unique_ptr<db::Statement> statement;
+        QHash<QString, int> positions; // as the rows spell the names
+
+        int position(const QString& col)
+        {
+            auto it = positions.constFind(col);
+            if (it != positions.constEnd())
+                return *it;
+            for (int i = 0; i < columns.size(); ++i)
+                if (columns[i].compare(col, Qt::CaseInsensitive) == 0)
+                    return positions[col] = i;
+            throw std::runtime_error("no column " + col.toStdString());
+        }
+    };
+
+    Insert& insertInto(const QString& table)
+    {
+        auto& ins = inserts_[table];
+        if (ins.statement)
+            return ins;
+        db::Statement info(handle_, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+        while (info.next()) {
+            ins.columns << info.value(1).toString();
+            ins.defaults.push_back(info.type(4) == db::Statement::Type::Null
+                                       ? QVariant()
+                                       : defaultValue(info.value(4).toString()));
+        }
+        if (ins.columns.isEmpty())
+            throw std::runtime_error("no table " + table.toStdString());
+        QStringList cols, marks;
+        for (const QString& col : std::as_const(ins.columns)) {
+            cols << quoted(col);
+            marks << QStringLiteral("?");
+        }
+        ins.statement = std::make_unique<db::Statement>(
+            handle_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                         .arg(quoted(table), cols.join(u','), marks.join(u',')));
+        if (!ins.statement->ok())
+            throw std::runtime_error("cannot prepare the insert into " + table.toStdString());
+        return ins;
+    }
+
+    // The value a column's default expression gives, of its own storage class.
+    QVariant defaultValue(const QString& expression)
+    {
+        db::Statement st(handle_, QStringLiteral("SELECT ") + expression);
+        if (!st.next())
+            throw std::runtime_error("cannot read the default " + expression.toStdString());
+        return st.type(0) == db::Statement::Type::Null ? QVariant() : st.value(0);
+    }
+
+    sqlite3* handle_;
+    std::map<QString, Insert> inserts_;
+    db::Binds binds_;
 };
+
+// The builder's connection while it writes: no journal and no waiting for the
+// disk, since a book left half made is never used (it lacks its marker and is
+// built again). finish() puts the connection back in SQLite's usual
+// rollback-journal mode, which is how the finished file is then opened.
+class FastWrites {
+public:
+    explicit FastWrites(QSqlDatabase& db) : db_(db)
+    {
+        if (!db::exec(db_, QStringLiteral("PRAGMA synchronous = OFF"))
+            || db::scalar(db_, QStringLiteral("PRAGMA journal_mode = OFF")).toString() != u"off")
+            throw std::runtime_error("cannot turn the journal off");
+    }
+    ~FastWrites()
+    {
+        if (!finished_)
+            restore();
+    }
+    FastWrites(const FastWrites&) = delete;
+    FastWrites& operator=(const FastWrites&) = delete;
+
+    void finish()
+    {
+        finished_ = true;
+        if (!restore())
+            throw std::runtime_error("cannot turn the journal back on");
+    }
+
+private:
+    bool restore()
+    {
+        return db::scalar(db_, QStringLiteral("PRAGMA journal_mode = DELETE")).toString() == u"delete"
+            && db::exec(db_, QStringLiteral("PRAGMA synchronous = FULL"));
+    }
+
+    QSqlDatabase& db_;
+    bool finished_ = false;
+};
+
+// Postings stored per transaction, so that no transaction grows with the book.
+constexpr int kPostingsPerCommit = 10000;
+// Postings between two lines of progress.
+constexpr int kPostingsPerReport = 100000;
+
+// Writes the next posting of a book: a special-number bet of a customer drawn
+// by rng, with its journal rows and its stake rows.
+void writePosting(AppState& st, std::mt19937& rng, const QString& betTime, JournalTail& tail,
+                  RowWriter& writer)
+{
+    st.CusName = customerName(int(rng() % kCustomers));
+    selectSpecialNumbers(st, rng);
+    PostingDraft d{st, betTime, st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    journalBlocks(d, tail);
+    stakeBlocks(d);
+    for (const auto& r : d.rows) {
+        writer.write(r.table, r.row);
+        if (!r.stake)
+            for (const auto& [col, val] : r.row)
+                if (col == QLatin1String("idx"))
+                    tail.idx = val.toLongLong();
+    }
+    tail.time = d.betTime;
+    st.totals = d.totals;
+    st.sel = Selection{};
+}
 
 // Writes the customers and the postings of a new book.
 void buildBook(const QString& folder, int postings)
@@ -92,28 +208,26 @@ void buildBook(const QString& folder, int postings)
     std::mt19937 rng(7);
     const QDateTime start(QDate(2024, 1, 1), QTime(9, 0));
     JournalTail tail;
-    RowWriter writer(store.main());
-    db::Transaction tx(store.main());
-    for (int p = 0; p < postings; ++p) {
-        st.CusName = customerName(int(rng() % kCustomers));
-        selectSpecialNumbers(st, rng);
-        PostingDraft d{st, start.addSecs(p * 3).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                       st.bolIgn49 ? 48 : 49, st.totals, {}, false};
-        journalBlocks(d, tail);
-        stakeBlocks(d);
-        for (const auto& r : d.rows) {
-            writer.write(r.table, r.row);
-            if (!r.stake)
-                for (const auto& [col, val] : r.row)
-                    if (col == QLatin1String("idx"))
-                        tail.idx = val.toLongLong();
+    QElapsedTimer timer;
+    timer.start();
+    FastWrites fast(store.main());
+    {
+        RowWriter writer(store.main());
+        for (int p = 0; p < postings;) {
+            db::Transaction tx(store.main());
+            if (!tx.ok())
+                throw std::runtime_error("cannot begin writing the postings");
+            for (const int end = std::min(postings, p + kPostingsPerCommit); p < end; ++p)
+                writePosting(st, rng, start.addSecs(p * 3).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                             tail, writer);
+            if (!tx.commit())
+                throw std::runtime_error("the postings could not be committed");
+            if (p % kPostingsPerReport == 0 || p == postings)
+                std::fprintf(stderr, "  %d of %d postings (%lld s)\n", p, postings,
+                             static_cast<long long>(timer.elapsed() / 1000));
         }
-        tail.time = d.betTime;
-        st.totals = d.totals;
-        st.sel = Selection{};
     }
-    if (!tx.commit())
-        throw std::runtime_error("the postings could not be committed");
+    fast.finish();
 }
 
 } // namespace

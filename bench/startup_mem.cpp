@@ -2,11 +2,12 @@
 // data files, starts the ledger, shows the main window (offscreen) and prints
 // the time taken and the peak resident set (VmHWM).
 //
-//   ostrevan_startup_mem [postings] [--with-list]
+//   ostrevan_startup_mem [postings] [--with-list | --prepare]
 //
 // postings defaults to 100000. The book is prepared in a child process when it
 // is missing, so that building it does not count in this process's peak.
 // --with-list also fills the overall posting list as the window will show it.
+// --prepare only builds the book when it is missing, and measures nothing.
 
 #include "BenchBook.h"
 

@@ -74,6 +74,20 @@ bool Statement::next()
     return false;
 }
 
+bool Statement::rerun(const Binds& binds)
+{
+    if (!stmt_)
+        return false;
+    sqlite3_reset(stmt_);
+    failed_ = false;
+    for (int i = 0; i < int(binds.size()); ++i)
+        if (!bindOne(stmt_, i + 1, binds[i]))
+            return false;
+    const int rc = sqlite3_step(stmt_);
+    failed_ = rc != SQLITE_DONE && rc != SQLITE_ROW;
+    return !failed_;
+}
+
 Statement::Type Statement::type(int col) const
 {
     switch (sqlite3_column_type(stmt_, col)) {

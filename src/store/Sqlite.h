@@ -1,8 +1,9 @@
 #pragma once
 // Direct reads through SQLite's own interface on a connection opened by Qt Sql,
 // for the few reads too large for one QVariant per cell (the stake rows at
-// start-up, the posting list). Cells read here convert exactly as Qt Sql's
-// SQLite driver converts them.
+// start-up, the posting list), and statements run for many rows in a row (the
+// books of the benchmarks). Cells read here convert exactly as Qt Sql's SQLite
+// driver converts them, and values bound here are stored as it stores them.
 
 #include "store/Db.h"
 
@@ -36,6 +37,10 @@ public:
     // (failed() tells which).
     bool next();
     bool failed() const { return failed_; }
+    // Runs the statement once more with other values: resets it, binds them
+    // and steps it to its end, for an INSERT prepared once and run for many
+    // rows. False when a value cannot be bound or the step fails.
+    bool rerun(const Binds& binds);
 
     // Cell readers for the current row.
     enum class Type { Integer, Float, Text, Blob, Null };
