@@ -273,6 +273,14 @@ QString preparedBook(int postings)
     return folder;
 }
 
+std::vector<std::int64_t> bookSizes()
+{
+    std::vector<std::int64_t> out = {1000, 10000, 100000};
+    if (qEnvironmentVariableIsSet("OSTREVAN_BENCH_MILLION"))
+        out.push_back(1000000);
+    return out;
+}
+
 long peakRssKiB()
 {
     QFile f(QStringLiteral("/proc/self/status"));

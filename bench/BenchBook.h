@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace ost::bench {
 
@@ -51,6 +52,16 @@ T& kept(int key)
     if (!p)
         p = std::make_unique<T>(key);
     return *p;
+}
+
+// The sizes of book every benchmark runs on: 1 000, 10 000 and 100 000
+// postings, and 1 000 000 when OSTREVAN_BENCH_MILLION is set.
+std::vector<std::int64_t> bookSizes();
+template <typename B>
+void overBookSizes(B* b)
+{
+    for (const std::int64_t n : bookSizes())
+        b->Arg(n);
 }
 
 // Peak resident set of this process in KiB (VmHWM), 0 when unknown.

@@ -1,6 +1,6 @@
 // The computation over the stake rows in memory, and the loading of those rows
-// at start-up, for books of 1 000, 10 000 and 100 000 postings of special-number
-// bets of varied customers.
+// at start-up, for books of 1 000 to 1 000 000 postings of special-number bets
+// of varied customers.
 
 #include "BenchBook.h"
 
@@ -28,34 +28,47 @@ void stakeRowCounters(benchmark::State& state, const StakeMirror& m)
     state.counters["tema_rows"] = double(m.rowCount(StakeTable::Tema));
 }
 
-// (b) The overall computation alone.
+// (b) The overall computation alone, counting every row (as at start-up or
+// after a kind box changes); a run after a posting counts only the new rows and
+// is part of (a).
 void BM_Jisuan(benchmark::State& state)
 {
     bench::OpenBook& b = book(int(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        b.state().exp.temaTally = TemaTally{};
         exposure::Jisuan(b.state(), b.ledger().mirror(), b.settings(), b.store().main());
+    }
     stakeRowCounters(state, b.ledger().mirror());
 }
 
 void BM_JisuanCustom(benchmark::State& state)
 {
     bench::OpenBook& b = book(int(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) {
+        b.state().exp.temaTally = TemaTally{};
         exposure::JisuanCustom(b.state(), b.ledger().mirror(), b.settings(), b.store().main());
+    }
 }
 
-void BM_MirrorLoad(benchmark::State& state)
+// The stake rows loaded as at start-up (on several connections), and on one
+// connection only (as before they were split).
+void mirrorLoad(benchmark::State& state, StakeMirror::Reader reader)
 {
     bench::OpenBook& b = book(int(state.range(0)));
     for (auto _ : state) {
         StakeMirror m;
-        m.load(b.store().main());
+        m.load(b.store().main(), reader);
         benchmark::DoNotOptimize(m.rowCount(StakeTable::Tema));
     }
 }
+void BM_MirrorLoad(benchmark::State& state) { mirrorLoad(state, StakeMirror::Reader::Fastest); }
+void BM_MirrorLoadOneConnection(benchmark::State& state) { mirrorLoad(state, StakeMirror::Reader::OneConnection); }
 
-BENCHMARK(BM_Jisuan)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JisuanCustom)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MirrorLoad)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+void sizes(benchmark::internal::Benchmark* b) { bench::overBookSizes(b); }
+
+BENCHMARK(BM_Jisuan)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JisuanCustom)->Apply(sizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MirrorLoad)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MirrorLoadOneConnection)->Apply(sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -23,16 +23,8 @@ using namespace ost;
 
 namespace {
 
-std::vector<std::int64_t> sizes()
-{
-    std::vector<std::int64_t> out = {1000, 10000, 100000};
-    if (qEnvironmentVariableIsSet("OSTREVAN_BENCH_MILLION"))
-        out.push_back(1000000);
-    return out;
-}
-
 // (c) exec of the program to its main window shown, in a process of its own.
-void BM_ProcessStartUpToWindowShown(benchmark::State& state)
+void startUpOf(benchmark::State& state, const QString& program)
 {
     const QString book = bench::preparedBook(int(state.range(0)));
     // The settings folder is found under XDG_CONFIG_HOME as "Ostrevan".
@@ -47,13 +39,25 @@ void BM_ProcessStartUpToWindowShown(benchmark::State& state)
     for (auto _ : state) {
         QProcess child;
         child.setProcessEnvironment(env);
-        child.start(QStringLiteral(OSTREVAN_PROGRAM), {});
+        child.start(program, {});
         if (!child.waitForFinished(600000) || child.exitCode() != 0
             || !child.readAllStandardOutput().contains("window shown")) {
             state.SkipWithError("the program did not show its window");
             break;
         }
     }
+}
+
+void BM_ProcessStartUpToWindowShown(benchmark::State& state)
+{
+    startUpOf(state, QStringLiteral(OSTREVAN_PROGRAM));
+}
+
+// The same for another build of the program named by OSTREVAN_BENCH_BASELINE
+// (an earlier version, say), so that before and after are measured side by side.
+void BM_ProcessStartUpBaseline(benchmark::State& state)
+{
+    startUpOf(state, qEnvironmentVariable("OSTREVAN_BENCH_BASELINE"));
 }
 
 // The floor: every row of the stake tables stepped through, nothing kept.
@@ -82,13 +86,14 @@ void BM_StakeTablesBareSelect(benchmark::State& state)
     state.counters["stake_rows"] = double(rows);
 }
 
-void startUpSizes(benchmark::internal::Benchmark* b)
-{
-    for (const std::int64_t n : sizes())
-        b->Arg(n);
-}
+void startUpSizes(benchmark::internal::Benchmark* b) { bench::overBookSizes(b); }
 
 BENCHMARK(BM_ProcessStartUpToWindowShown)->Apply(startUpSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+const bool baseline = qEnvironmentVariableIsSet("OSTREVAN_BENCH_BASELINE")
+                      && benchmark::RegisterBenchmark("BM_ProcessStartUpBaseline", BM_ProcessStartUpBaseline)
+                             ->Apply(startUpSizes)
+                             ->Unit(benchmark::kMillisecond)
+                             ->UseRealTime();
 BENCHMARK(BM_StakeTablesBareSelect)->Apply(startUpSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -420,10 +422,12 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
     }
     if (total < split.fewest)
         return false;
-    const int cores = std::clamp(QThread::idealThreadCount(), 1, 8);
+    // Past six readers the load gains little and each costs about a megabyte more.
+    const int cores = std::clamp(QThread::idealThreadCount(), 1, 6);
     const int readers = split.readers > 0 ? split.readers : cores;
-    const std::int64_t stretch =
-        split.stretch > 0 ? split.stretch : std::max<std::int64_t>(4096, total / (std::int64_t(readers) * 6) + 1);
+    const std::int64_t stretch = split.stretch > 0
+                                     ? split.stretch
+                                     : std::clamp<std::int64_t>(total / (std::int64_t(readers) * 6) + 1, 4096, 65536);
     std::vector<Stretch> parts;
     for (int t = 0; t < kStakeTables; ++t) {
         const auto [first, last] = spans[t];
@@ -443,35 +447,48 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
         }
     }
 
+    // The readers take the stretches in order; this thread appends each as soon
+    // as it is read and lets it go, so that only the stretches being read are
+    // held twice.
     std::atomic<std::size_t> next{0};
     std::atomic<bool> refused{false};
+    std::mutex mutex;
+    std::condition_variable readOne;
     auto work = [&] {
         ReaderConnection conn(file);
-        if (!conn.handle) {
-            refused = true;
-            return;
-        }
         for (std::size_t i = next++; i < parts.size() && !refused; i = next++) {
             Stretch& p = parts[i];
-            p.read = readRows(conn.handle, p.table, std::pair(p.first, p.last), p.rows, p.names);
-            if (!p.read)
-                refused = true;
+            const bool read = conn.handle
+                              && readRows(conn.handle, p.table, std::pair(p.first, p.last), p.rows, p.names);
+            {
+                const std::lock_guard lock(mutex);
+                p.read = read;
+                if (!read)
+                    refused = true;
+            }
+            readOne.notify_all();
         }
     };
-    {
-        std::vector<std::thread> threads;
-        const int n = std::min<int>(readers, int(parts.size()));
-        for (int i = 1; i < n; ++i)
-            threads.emplace_back(work);
-        work();
-        for (auto& th : threads)
-            th.join();
-    }
-    if (refused)
-        return false;
     clear();
-    for (const Stretch& p : parts)
+    std::vector<std::thread> threads;
+    for (int i = 0; i < std::min<int>(readers, int(parts.size())); ++i)
+        threads.emplace_back(work);
+    for (Stretch& p : parts) {
+        {
+            std::unique_lock lock(mutex);
+            readOne.wait(lock, [&] { return p.read || refused; });
+        }
+        if (refused)
+            break;
         appendStretch(p.table, p);
+        p = Stretch{};
+    }
+    for (auto& th : threads)
+        th.join();
+    if (refused) {
+        clear();
+        return false;
+    }
     return true;
 }
 

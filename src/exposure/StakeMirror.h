@@ -105,7 +105,7 @@ public:
     // How the tables are split when several connections read them: stretches of
     // at most `stretch` rowids, read by up to `readers` connections at once.
     struct Split {
-        int readers = 0;          // 0: as many as the machine has cores (at most 8)
+        int readers = 0;          // 0: as many as the machine has cores (at most 6)
         std::int64_t stretch = 0; // 0: sized so that each reader takes several
         std::int64_t fewest = 20000; // fewer rowids in all are read on the given connection
     };
