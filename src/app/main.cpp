@@ -12,6 +12,7 @@
 #include "store/Store.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -21,6 +22,18 @@ void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Ostrevan"));
     QCoreApplication::setApplicationVersion(ost::versionNumber());
+}
+
+// The peak resident set of this process in KiB (VmHWM), 0 where unknown.
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
 }
 } // namespace
 
@@ -64,10 +77,11 @@ int main(int argc, char* argv[])
         return 1;
     window.show();
     // For measuring the start-up only: with OSTREVAN_EXIT_WHEN_SHOWN set, the
-    // program says "window shown" and leaves once the shown window is painted.
+    // program says "window shown" with its peak resident set so far, and leaves
+    // once the shown window is painted.
     if (qEnvironmentVariableIsSet("OSTREVAN_EXIT_WHEN_SHOWN"))
         QTimer::singleShot(0, &app, [] {
-            std::fputs("window shown\n", stdout);
+            std::printf("window shown (peak resident set %ld KiB)\n", peakResidentKiB());
             std::fflush(stdout);
             QCoreApplication::quit();
         });
