@@ -281,17 +281,6 @@ std::vector<std::int64_t> bookSizes()
     return out;
 }
 
-long peakRssKiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
-}
-
 void tickAsWindowLoads(AppState& st)
 {
     st.bolMeimaSaved = true;

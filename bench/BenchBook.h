@@ -64,9 +64,6 @@ void overBookSizes(B* b)
         b->Arg(n);
 }
 
-// Peak resident set of this process in KiB (VmHWM), 0 when unknown.
-long peakRssKiB();
-
 // The kind boxes, "每码" and "扣除回水" as the main window ticks them at load.
 void tickAsWindowLoads(AppState& st);
 

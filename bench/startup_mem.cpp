@@ -11,6 +11,7 @@
 
 #include "BenchBook.h"
 
+#include "app/PeakMemory.h"
 #include "app/ui/MainWindow.h"
 
 #include <QApplication>
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString folder = bench::preparedBook(postings); // ready now: only looked up
-    const long baseKiB = bench::peakRssKiB();
+    const long baseKiB = peakResidentKiB();
 
     QElapsedTimer timer;
     timer.start();
@@ -73,7 +74,7 @@ int main(int argc, char** argv)
     if (withList)
         list.refill(store.main(), postingListQuery(st));
     const qint64 totalMs = timer.elapsed();
-    const long peakKiB = bench::peakRssKiB();
+    const long peakKiB = peakResidentKiB();
 
     std::printf("postings            %d\n", postings);
     std::printf("start-up to shown   %lld ms\n", static_cast<long long>(shownMs));

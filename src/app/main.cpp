@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
+#include "app/PeakMemory.h"
 #include "app/ui/DialogPrompter.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/Translations.h"
@@ -12,7 +13,6 @@
 #include "store/Store.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
@@ -22,18 +22,6 @@ void nameTheProgram()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Ostrevan"));
     QCoreApplication::setApplicationVersion(ost::versionNumber());
-}
-
-// The peak resident set of this process in KiB (VmHWM), 0 where unknown.
-long peakResidentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return 0;
 }
 } // namespace
 
@@ -81,7 +69,7 @@ int main(int argc, char* argv[])
     // once the shown window is painted.
     if (qEnvironmentVariableIsSet("OSTREVAN_EXIT_WHEN_SHOWN"))
         QTimer::singleShot(0, &app, [] {
-            std::printf("window shown (peak resident set %ld KiB)\n", peakResidentKiB());
+            std::printf("window shown (peak resident set %ld KiB)\n", ost::peakResidentKiB());
             std::fflush(stdout);
             QCoreApplication::quit();
         });
