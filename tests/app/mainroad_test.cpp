@@ -473,6 +473,23 @@ TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
             }
         }
     }
+    // A list too long for the grid shows its newest rows: the columns fit those,
+    // not the oldest rows above them.
+    db::exec(store.main(), "DELETE FROM XiaZu");
+    db::Transaction tx(store.main());
+    for (int i = 0; i < 80; ++i)
+        db::appendRow(store.main(), "XiaZu",
+                      {{"idx", i < 78 ? qint64(i + 1) : qint64(35000000000) + i}, {"Name", i < 78 ? "甲" : "Zhangsan2024abc"},
+                       {"Time", "2024-05-01 09:00:00"}, {"Bet", "码1"}, {"Money", i < 78 ? "1" : "1234567"},
+                       {"bolTm", true}});
+    ASSERT_TRUE(tx.commit());
+    find<QAction>("nnuNew")->trigger();
+    ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+    const QFontMetrics fm(grid->font());
+    for (int c = 0; c < kPostingListColumns; ++c) {
+        const QString t = ui().postingModel->text(79, c);
+        EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(t) + 6) << t.toStdString();
+    }
 }
 
 TEST_F(MainRoad, AClickOnTheRankingGridReversesItsOrder)

@@ -167,6 +167,7 @@ void MainWindow::fitToWorkArea(const QRect& workArea)
     setGeometry(fit.window);
     scaler_.scale(kx_, ky_);
     showNewestPosting(ui_.MSFlexGrid1); // the list may have become shorter
+    growColumnsToContents(ui_.MSFlexGrid1); // and show other rows
 }
 
 QMargins MainWindow::frameNow() const
@@ -455,10 +456,11 @@ void MainWindow::showPostingList()
     if (!ok)
         return; // the list stays as it was
     listedGeneration_ = generation;
-    postingListWidths(ui_.MSFlexGrid1);
     // The header row is current again: a right click now picks the header.
     ui_.MSFlexGrid1->selectionModel()->clear();
     showNewestPosting(ui_.MSFlexGrid1);
+    // The columns fit the rows in view, which are the newest.
+    postingListWidths(ui_.MSFlexGrid1);
 }
 
 void MainWindow::showNewestPosting(QTableView* view)
