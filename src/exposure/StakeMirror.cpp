@@ -358,6 +358,28 @@ bool run(sqlite3* handle, const char* sql)
     return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// Holds the connection's read lock from here to the end of the scope, so that
+// every table is read from one state of the file; inside an open transaction
+// the transaction does that already.
+class ReadLock {
+public:
+    explicit ReadLock(sqlite3* handle)
+        : handle_(handle && sqlite3_get_autocommit(handle) && run(handle, "BEGIN") ? handle : nullptr)
+    {
+    }
+    ~ReadLock()
+    {
+        if (handle_)
+            run(handle_, "COMMIT");
+    }
+    ReadLock(const ReadLock&) = delete;
+    ReadLock& operator=(const ReadLock&) = delete;
+    bool held() const { return handle_ != nullptr; }
+
+private:
+    sqlite3* handle_;
+};
+
 // A read-only connection of one reader, closed when done.
 struct ReaderConnection {
     sqlite3* handle = nullptr;
@@ -393,12 +415,9 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
         if (!mode.next() || mode.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
             return false;
     }
-    if (!run(handle, "BEGIN"))
+    const ReadLock lock(handle);
+    if (!lock.held())
         return false;
-    struct EndRead {
-        sqlite3* h;
-        ~EndRead() { run(h, "COMMIT"); }
-    } endRead{handle};
 
     // The rowids of each table, read under the lock, cut into stretches.
     std::array<std::pair<std::int64_t, std::int64_t>, kStakeTables> spans{};
@@ -499,6 +518,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
         return true;
     clear();
     bool ok = true;
+    const ReadLock lock(db::sqliteHandle(db));
     // Straight through SQLite when the connection is Qt's SQLite driver's: the
     // rows are many, and a QVariant per cell would cost most of the load.
     sqlite3* const handle = reader == Reader::QtSql ? nullptr : db::sqliteHandle(db);
