@@ -412,7 +412,7 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
     // its read lock in the rollback journal: with it held, no write commits.
     {
         db::Statement mode(handle, QStringLiteral("PRAGMA journal_mode"));
-        if (!mode.next() || mode.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        if (!mode.next() || mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
             return false;
     }
     const ReadLock lock(handle);

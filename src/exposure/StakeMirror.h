@@ -112,7 +112,7 @@ public:
     // Loads the tables in stretches on connections of their own while the given
     // connection holds its read lock, so that no write can land between two
     // stretches; false when that cannot be done (inside an open transaction,
-    // a database without a file, another journal mode, a reader refused, too
+    // a database without a file, the write-ahead log, a reader refused, too
     // few rows to be worth it) and nothing was loaded, so that the caller reads
     // on the given connection.
     bool loadSplit(QSqlDatabase& db, Split split);

@@ -15,16 +15,13 @@ std::size_t resumeTally(Run& run)
 {
     Exposure& e = run.e;
     const TemaTally& t = e.temaTally;
-    const bool same = t.rowsSource == &run.mirror && t.generation == run.mirror.generation()
+    const bool same = t.generation == run.mirror.generation()
                       && t.rows <= run.mirror.rowCount(StakeTable::Tema) && t.customView == run.customView
                       && (!run.customView || t.customer == run.st.CusName) && t.chkTm == run.st.bolChkTm
                       && t.chkSx == run.st.bolChkSx;
     if (!same)
         return 0;
-    e.TmXiazhu = t.TmXiazhu;
-    e.TmJiangjin = t.TmJiangjin;
-    e.TmTypeXiazhu = t.TmTypeXiazhu;
-    e.TmTypeHuishui = t.TmTypeHuishui;
+    static_cast<TemaSums&>(e) = t.sums;
     return t.rows;
 }
 
@@ -32,17 +29,13 @@ void keepTally(Run& run)
 {
     Exposure& e = run.e;
     TemaTally& t = e.temaTally;
-    t.rowsSource = &run.mirror;
     t.generation = run.mirror.generation();
     t.rows = run.mirror.rowCount(StakeTable::Tema);
     t.customView = run.customView;
     t.customer = run.st.CusName;
     t.chkTm = run.st.bolChkTm;
     t.chkSx = run.st.bolChkSx;
-    t.TmXiazhu = e.TmXiazhu;
-    t.TmJiangjin = e.TmJiangjin;
-    t.TmTypeXiazhu = e.TmTypeXiazhu;
-    t.TmTypeHuishui = e.TmTypeHuishui;
+    t.sums = e;
 }
 
 } // namespace

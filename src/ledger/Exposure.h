@@ -17,14 +17,17 @@
 
 namespace ost {
 
-// Every value a run starts from zero: the passes' sums, the totals over the ticked
-// kinds and the per-number stakes and payouts.
-struct ExposureSums {
-    // Special-number rows per kind code (Type 0..8) and number.
+// The sums of the special-number rows per kind code (Type 0..8) and number.
+struct TemaSums {
     std::array<std::array<double, 50>, 9> TmXiazhu{};
     std::array<std::array<std::int64_t, 50>, 9> TmJiangjin{};
     std::array<double, 9> TmTypeXiazhu{};
     std::array<float, 9> TmTypeHuishui{};
+};
+
+// Every value a run starts from zero: the passes' sums, the totals over the ticked
+// kinds and the per-number stakes and payouts.
+struct ExposureSums : TemaSums {
 
     // Item totals of the kinds: stake per item, stake total, rebate total, payout per number.
     std::array<std::int64_t, 4> XiazhuBs{}; // 1 红, 2 蓝, 3 绿
@@ -115,16 +118,12 @@ struct RankRow {
 // boxes the special-number pass reads are the same, a run counts only the rows
 // added since and its sums are those of counting every row again.
 struct TemaTally {
-    const void* rowsSource = nullptr; // the in-memory stake rows counted
-    std::uint64_t generation = 0;     // and their load
-    std::size_t rows = 0;             // rows of Tema counted
+    std::uint64_t generation = 0; // of the in-memory stake rows counted (no two loads share one)
+    std::size_t rows = 0;         // rows of Tema counted
     bool customView = false;
     QString customer; // the current customer, in the customer's view
     bool chkTm = false, chkSx = false;
-    std::array<std::array<double, 50>, 9> TmXiazhu{};
-    std::array<std::array<std::int64_t, 50>, 9> TmJiangjin{};
-    std::array<double, 9> TmTypeXiazhu{};
-    std::array<float, 9> TmTypeHuishui{};
+    TemaSums sums;
 };
 
 struct Exposure : ExposureSums {
