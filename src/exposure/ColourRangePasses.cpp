@@ -31,11 +31,9 @@ ItemColumns columnsOf(StakeTable t, const char* prefix, int items)
     return c;
 }
 
-// A row is an item bet only when both flags hold false.
 bool isItemRow(const StakeMirror::RowView& r, const ItemColumns& c)
 {
-    const auto meima = r.value(c.meima), sanlie = r.value(c.sanlie);
-    return meima && sanlie && *meima == 0 && *sanlie == 0;
+    return isItemBet(r.value(c.meima), r.value(c.sanlie));
 }
 
 // The figures of one kind in the work area.

@@ -72,10 +72,15 @@ std::optional<int> temaKindOf(std::optional<double> stored)
 
 std::optional<int> zodiacRemainderOf(std::optional<double> stored)
 {
-    const auto z = stored ? toInt32(*stored) : std::nullopt;
+    const auto z = stored ? toInt64(*stored) : std::nullopt;
     if (!z)
         return std::nullopt;
-    return ((*z % 12) + 12) % 12;
+    return int(((*z % 12) + 12) % 12);
+}
+
+bool isItemBet(std::optional<double> meima, std::optional<double> sanlie)
+{
+    return meima && sanlie && *meima == 0 && *sanlie == 0;
 }
 
 } // namespace ost

@@ -56,7 +56,14 @@ std::optional<int> temaKindOf(std::optional<double> stored);
 
 // The remainder by 12 (0..11) of a stored zodiac position read as a whole
 // number, halves to even: position z and number n share a remainder when n lies
-// in position z, so 12 and 24 read as 0 and 13 as 1. nullopt for an empty cell.
+// in position z, so 12 and 24 read as 0 and 13 as 1. nullopt for an empty cell
+// (and for one beyond any whole number, which no entry writes).
 std::optional<int> zodiacRemainderOf(std::optional<double> stored);
+
+// Whether a colour or range row is an item bet, from its stored 每码 and 集合散列
+// flags: only when both hold false (0); an empty flag or any other value makes it
+// a row carried by its special-number row. The computation and the settlement
+// both read the flags this way.
+bool isItemBet(std::optional<double> meima, std::optional<double> sanlie);
 
 } // namespace ost

@@ -58,16 +58,10 @@ void addRebate(float& total, double stake, const Pair& p)
         total = float(double(total) + stake * *p.huishui / 100.0);
 }
 
-// An item row holds the item itself: neither 每码 nor 集合散列 (an empty flag
-// does not count as False).
+// An item row holds the item itself: neither 每码 nor 集合散列.
 bool isItemRow(const QSqlRecord& row)
 {
-    for (const char* flag : {"Meima", "Sanlie"}) {
-        const QVariant v = row.value(QString::fromLatin1(flag));
-        if (v.isNull() || v.toInt() != 0)
-            return false;
-    }
-    return true;
+    return isItemBet(amountAt(row, QStringLiteral("Meima")), amountAt(row, QStringLiteral("Sanlie")));
 }
 
 // The item passes (colour and range kinds): each non-empty item column adds its

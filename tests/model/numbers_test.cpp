@@ -1,6 +1,7 @@
 #include "model/Numbers.h"
 
 #include <QStringList>
+#include <optional>
 #include <gtest/gtest.h>
 
 using namespace ost;
@@ -48,4 +49,21 @@ TEST(Numbers, RangesLeave49OutWhenIgnored)
     EXPECT_EQ(zodiacPosition(49), 1);
     EXPECT_EQ(zodiacPosition(12), 12);
     EXPECT_EQ(zodiacPosition(24), 12);
+}
+
+// Stored zodiac positions read by their remainder, whatever their size; the
+// item flags hold an item bet only when both read as 0.
+TEST(Numbers, StoredPositionsAndFlagsRead)
+{
+    const struct {
+        std::optional<double> stored;
+        std::optional<int> remainder;
+    } positions[] = {{std::nullopt, std::nullopt}, {1, 1}, {12, 0}, {13, 1}, {-1, 11}, {2.5, 2},
+                     {3e9, 0}, {3e9 + 1, 1}, {1e300, std::nullopt}};
+    for (const auto& p : positions)
+        EXPECT_EQ(zodiacRemainderOf(p.stored), p.remainder) << p.stored.value_or(-999);
+    EXPECT_TRUE(isItemBet(0, 0));
+    EXPECT_FALSE(isItemBet(std::nullopt, 0));
+    EXPECT_FALSE(isItemBet(0, 0.4));
+    EXPECT_FALSE(isItemBet(1, 0));
 }

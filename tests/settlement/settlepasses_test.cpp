@@ -382,7 +382,8 @@ TEST_F(SettlementPasses, ChainPositionsReadByTheirRemainder)
 
 // The computation and the settlement read every stored cell the same way: a
 // fractional Type rounds halves to even (2.5 is kind 2, 1.5 kind 2, 0.5 kind 0)
-// and a stake cell that holds text counts as empty in both.
+// and a stake cell that holds text counts as empty in both; a colour row is an
+// item bet in both only when its flags read as 0 (not "True", 0.4 or text).
 TEST_F(SettlementPasses, ComputationAndSettlementReadStoredCellsAlike)
 {
     addCustomer("张三");
@@ -395,6 +396,10 @@ TEST_F(SettlementPasses, ComputationAndSettlementReadStoredCellsAlike)
     ASSERT_TRUE(db::appendRow(db(), "Bose",
                               {{"Name", "张三"}, {"Peilv", 198}, {"Huishui", 3}, {"Meima", 0},
                                {"Sanlie", 0}, {"Bs1", "x"}, {"Bs2", 30}}));
+    for (const QVariant& flag : {QVariant("True"), QVariant(0.4), QVariant("abc")})
+        ASSERT_TRUE(db::appendRow(db(), "Bose",
+                                  {{"Name", "张三"}, {"Peilv", 198}, {"Huishui", 3}, {"Meima", flag},
+                                   {"Sanlie", 0}, {"Bs1", 70}}));
     ASSERT_TRUE(db::appendRow(db(), "PtShengxiao",
                               {{"Name", "张三"}, {"Peilv", 206}, {"Huishui", 2}, {"Sx3", "abc"},
                                {"Sx4", 25}}));
