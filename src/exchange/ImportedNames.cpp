@@ -9,7 +9,10 @@
 #include "store/SettingsStore.h"
 #include "store/Db.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace ost {
 
@@ -28,29 +31,45 @@ std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables
 std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMarks& marks,
                                                  QString* refused)
 {
+    // The register's names folded as the settings store folds its sections: a
+    // name that folds to a registered one would share his odds.
+    QHash<QString, QString> registered;
+    db::forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+        const QString name = r.value(QStringLiteral("Name")).toString();
+        registered.insert(name.toCaseFolded(), name);
+        return true;
+    });
+    auto refuse = [&](const QString& why) -> std::optional<QStringList> {
+        if (refused)
+            *refused = why;
+        return std::nullopt;
+    };
     QStringList added;
+    QSet<QString> addedFolded;
     for (const auto& [table, last] : marks) {
+        // Each name once, as the table compares names, in the order first appended.
         auto q = db::select(db,
                             QStringLiteral("SELECT Name FROM %1 WHERE rowid > ? AND Name <> '' "
                                            "AND Name NOT IN (SELECT Name FROM Custom WHERE Name IS NOT NULL) "
-                                           "ORDER BY rowid")
+                                           "GROUP BY Name ORDER BY MIN(rowid)")
                                 .arg(table),
                             {last});
         if (!q)
             return std::nullopt;
         while (q->next()) {
             const QString name = q->value(0).toString();
-            if (added.contains(name, Qt::CaseInsensitive))
+            const QString folded = name.toCaseFolded();
+            if (addedFolded.contains(folded))
                 continue;
-            if (isReservedName(name)) {
-                if (refused)
-                    *refused = QStringLiteral("用户名“%1”是结算和历史盈亏的合计行名称，不能用作用户名。")
-                                   .arg(name);
-                return std::nullopt;
-            }
+            if (isReservedName(name))
+                return refuse(QStringLiteral("用户名“%1”是结算和历史盈亏的合计行名称，不能用作用户名。").arg(name));
+            if (const auto it = registered.constFind(folded); it != registered.constEnd())
+                return refuse(QStringLiteral("用户名“%1”与客户列表中的“%2”只有大小写不同，不能作为另一个客户加入。")
+                                  .arg(name, *it));
             if (!db::appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}))
                 return std::nullopt;
             added << name;
+            addedFolded.insert(folded);
         }
     }
     return added;

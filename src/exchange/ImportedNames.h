@@ -24,8 +24,9 @@ std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables
 // Adds to the register every name of the rows appended after the marks that it
 // lacks (names compared as the tables compare them, letter case aside; a row
 // without a name adds none), in the order the rows were appended. The added
-// names; nullopt when a statement failed or a name can never be a customer's
-// (refused then says why).
+// names; nullopt when a statement failed or a name can never be a customer's:
+// the total row's name, or one that differs from a registered customer's only
+// in letter case the tables do not fold (refused then says why).
 std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMarks& marks,
                                                  QString* refused = nullptr);
 

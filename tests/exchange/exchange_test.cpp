@@ -810,16 +810,30 @@ TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
     EXPECT_TRUE(messages().back().contains("数值超出范围")) << messages().back().toStdString();
 }
 
-// The total row's name never becomes a customer through an import either.
-TEST_F(Exchange, ImportRefusesTheTotalRowsName)
+// The total row's name never becomes a customer through an import either, nor a
+// name that differs from a customer's only in letter case the tables do not
+// fold (it would share his odds and overwrite them with the defaults).
+TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
 {
-    auto book = emptyBook();
-    book[0] = tableSheet(0, {{1.0, "Wang01", "t", "码7"}, {2.0, " 总计 ", "t", "码8"}});
-    ASSERT_TRUE(writeBook(path("total.xlsx"), book));
-    const auto before = counts();
-    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("total.xlsx")));
-    EXPECT_EQ(counts(), before);
-    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
-    EXPECT_EQ(prompter.shown.back().title, "导入错误");
-    EXPECT_TRUE(messages().back().contains("合计行名称"));
+    const struct {
+        const char* name;
+        const char* why;
+    } cases[] = {{" 总计 ", "合计行名称"}, {"Änne", "与客户列表中的“änne”只有大小写不同"}};
+    ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", "änne"}}));
+    OddsSet own = OddsSet::defaults();
+    own.peilv[1] = 4300;
+    ASSERT_TRUE(writeOdds(*settings, "änne", own));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto book = emptyBook();
+        book[0] = tableSheet(0, {{1.0, "Wang01", "t", "码7"}, {2.0, c.name, "t", "码8"}});
+        ASSERT_TRUE(writeBook(path("names.xlsx"), book));
+        const auto before = counts();
+        EXPECT_FALSE(importExchangeWorkbook(*ledger, path("names.xlsx")));
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "änne"}));
+        EXPECT_EQ(prompter.shown.back().title, "导入错误");
+        EXPECT_TRUE(messages().back().contains(QString::fromUtf8(c.why))) << messages().back().toStdString();
+    }
+    EXPECT_EQ(readOdds(*settings, "änne"), own);
 }
