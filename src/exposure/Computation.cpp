@@ -1,26 +1,11 @@
 #include "exposure/Computation.h"
 
 #include "exposure/Run.h"
+#include "model/Names.h"
 #include "model/Odds.h"
 #include "store/SettingsStore.h"
 
 namespace ost::exposure {
-
-bool sameCustomer(const QString& a, const QString& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        char16_t x = a[i].unicode(), y = b[i].unicode();
-        if (x >= u'a' && x <= u'z')
-            x = char16_t(x - 32);
-        if (y >= u'a' && y <= u'z')
-            y = char16_t(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
 
 Run::Run(AppState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& database,
          bool custom)

@@ -85,10 +85,6 @@ private:
     QHash<std::int32_t, ZodiacOdds> zodiacOdds_;
 };
 
-// Whether two customer names are the same name: letters A-Z compared without
-// regard to case, every other character exactly, as the Name column compares.
-bool sameCustomer(const QString& a, const QString& b);
-
 // The plain-zodiac prize of n while zodiacs are priced at their own odds (the box
 // 生肖 ticked, SXRHM off), with its sign: sold zodiacs lower the payout; 0 otherwise.
 std::int64_t sxAdj(const Run& run, int n);

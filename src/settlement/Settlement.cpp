@@ -1,6 +1,7 @@
 #include "settlement/Settlement.h"
 
 #include "model/Amount.h"
+#include "model/Names.h"
 #include "settlement/SettlementPasses.h"
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
@@ -10,6 +11,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace ost {
 
@@ -252,8 +254,8 @@ std::optional<std::vector<OutsideStake>> stakesOutsideRegister(QSqlDatabase& db,
             return std::nullopt;
         while (q->next()) {
             const QString name = q->value(0).toString();
-            // Names are compared as the tables compare them, letter case aside.
-            if (!names.contains(name, Qt::CaseInsensitive))
+            // Names are compared as the tables compare them.
+            if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return sameCustomer(n, name); }))
                 names << name;
         }
     }

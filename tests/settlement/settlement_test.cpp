@@ -444,6 +444,8 @@ TEST_F(SettlementCommand, StakesOutsideTheRegisterAreShownBeforeTheRun)
     temaRow("张三", 0, 4000, 10, {{3, 10}});
     temaRow("Wang01", 0, 4000, 10, {{5, 100}, {6, 20}});
     temaRow("wang01", 0, 4000, 10, {{7, 3}}); // the same name to the tables
+    temaRow("Änne", 0, 4000, 10, {{9, 4}});
+    temaRow("änne", 0, 4000, 10, {{9, 6}}); // another name to the tables
     temaRow("", 0, 4000, 10, {{8, 7}});
     ASSERT_TRUE(db::appendRow(db(), "Bose", {{"Name", QVariant()}, {"Peilv", 198}, {"Huishui", 3},
                                              {"Meima", 0}, {"Sanlie", 0}, {"Bs1", 5}}));
@@ -461,8 +463,10 @@ TEST_F(SettlementCommand, StakesOutsideTheRegisterAreShownBeforeTheRun)
         EXPECT_EQ(f.prompter.questions[0].text,
                   "以下客户不在客户列表中，本期结算不包括他们的下注：\n"
                   "\nWang01：下注 123"
+                  "\nÄnne：下注 4"
+                  "\nänne：下注 6"
                   "\n（无客户名）：下注 12"
-                  "\n\n合计下注 135。\n\n按“确定”结算其余客户，按“取消”不结算。");
+                  "\n\n合计下注 145。\n\n按“确定”结算其余客户，按“取消”不结算。");
         EXPECT_TRUE(f.prompter.messages.empty());
         if (settleTheRest)
             EXPECT_EQ(texts("Duijiang").size(), 2u); // 张三 and the total
