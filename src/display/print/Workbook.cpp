@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <cstdio>
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
@@ -68,12 +69,9 @@ bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const 
         QFile::remove(tmp);
         return false;
     }
-    // Replace the old file only now that the new one is complete.
-    if (QFile::exists(path) && !QFile::remove(path)) {
-        QFile::remove(tmp);
-        return false;
-    }
-    if (!QFile::rename(tmp, path)) {
+    // Replace the old file only now that the new one is complete, in one step:
+    // the old one stays whole until the new one takes its name.
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(tmp);
         return false;
     }
