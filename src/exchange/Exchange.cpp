@@ -121,7 +121,8 @@ bool isBlank(const QVariant& cell) { return cell.toString().isEmpty(); }
 
 // The rows of one table's sheet, checked and appended one by one inside the
 // caller's transaction: row 0 must be the header, the rows below it up to the
-// first blank one are the table's, and anything after that is not read.
+// first blank one are the table's, and anything after that is not appended
+// (the reader still reads it, within its limits).
 class SheetAppender {
 public:
     SheetAppender(QSqlDatabase& db, int sheetNo, AppendResult& result)
@@ -146,7 +147,8 @@ public:
             return fault(r, QStringLiteral("的单元格多于标题行的%1列").arg(table_.columns.size()));
         if (isBlank(cellAt(cells, 2)))
             return fault(r, QStringLiteral("没有时间（Time）"));
-        // The same bound as a posting's: the figures stay exact only within it.
+        // Each number within the bound a posting holds its totals to (the sums of
+        // many imported rows are not checked against it).
         for (const QVariant& cell : cells)
             if (const auto v = numberOf(cell); v && std::fabs(*v) > kMaxStakeTotal)
                 return fault(r, QStringLiteral("的数值超出范围"));
@@ -315,7 +317,12 @@ bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& ope
     QStringList names;
     for (const QString& table : exchangeSheetTables())
         names << table;
-    if (!plainName || !sheets || !writeWorkbook(path, *sheets, names)) {
+    if (!sheets) {
+        ledger.prompter().message(QStringLiteral("下注数据无法从数据库读出，没有导出。"), QStringLiteral("导出错误"),
+                                  MsgIcon::Warning);
+        return false;
+    }
+    if (!plainName || !writeWorkbook(path, *sheets, names)) {
         ledger.prompter().message(QStringLiteral("下注数据无法保存到文件") + name +
                                       QStringLiteral(".xlsx，请检查文件名后重新导出。"),
                                   QStringLiteral("导出错误"), MsgIcon::Warning);
@@ -348,6 +355,31 @@ void finishAppend(QSqlDatabase& db, db::Transaction& tx, const std::optional<Tab
 }
 } // namespace
 
+namespace {
+// Appends each table's sheet, in the order the tables are read, inside one
+// transaction: feed(sheetNo, appender) hands the appender the sheet's rows. On
+// any failure nothing is kept and result says why.
+template <typename Feed>
+void appendSheetsInOrder(QSqlDatabase& db, AppendResult& result, Feed&& feed)
+{
+    db::Transaction tx(db);
+    if (!tx.ok()) {
+        result.error = db.lastError().text();
+        return;
+    }
+    const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
+    for (int sheetNo : exchangeReadOrder()) {
+        SheetAppender appender(db, sheetNo, result);
+        if (!feed(sheetNo, appender) || !appender.finish()) {
+            result.rows = {};
+            result.unnamed = 0;
+            return; // the transaction is rolled back
+        }
+    }
+    finishAppend(db, tx, marks, result);
+}
+} // namespace
+
 AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets)
 {
     AppendResult result;
@@ -355,26 +387,13 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
         result.error = QStringLiteral("应有%1张数据表，只有%2张").arg(kExchangeTables).arg(sheets.size());
         return result;
     }
-    db::Transaction tx(db);
-    if (!tx.ok()) {
-        result.error = db.lastError().text();
-        return result;
-    }
-    const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
-    for (int sheetNo : exchangeReadOrder()) {
-        SheetAppender sheet(db, sheetNo, result);
+    appendSheetsInOrder(db, result, [&](int sheetNo, SheetAppender& appender) {
         const Sheet& rows = sheets[std::size_t(sheetNo - 1)];
         for (std::size_t r = 0; r < rows.size(); ++r)
-            if (!sheet.row(int(r), rows[r])) {
-                result.rows = {};
-                return result;
-            }
-        if (!sheet.finish()) {
-            result.rows = {};
-            return result;
-        }
-    }
-    finishAppend(db, tx, marks, result);
+            if (!appender.row(int(r), rows[r]))
+                return false;
+        return true;
+    });
     return result;
 }
 
@@ -406,32 +425,21 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
         total += reader.declaredSize(sheetOf[std::size_t(k)]);
     }
 
-    db::Transaction tx(db);
-    if (!tx.ok()) {
-        result.error = db.lastError().text();
-        return result;
-    }
-    const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
     qint64 done = 0;
     const auto tell = [&](qint64 bytes) {
         result.cancelled = progress && !progress->progress(std::min(done + bytes, total), total);
         return !result.cancelled;
     };
-    for (int sheetNo : exchangeReadOrder()) {
+    appendSheetsInOrder(db, result, [&](int sheetNo, SheetAppender& appender) {
         const int sheet = sheetOf[std::size_t(sheetNo - 1)];
-        SheetAppender appender(db, sheetNo, result);
-        const bool read = reader.readSheet(
-            sheet, [&](int r, const SheetRow& cells) { return appender.row(r, cells); }, tell);
-        if (!read || !appender.finish()) {
+        if (!reader.readSheet(sheet, [&](int r, const SheetRow& cells) { return appender.row(r, cells); }, tell)) {
             if (result.error.isEmpty() && !result.cancelled)
                 result.error = reader.error();
-            result.rows = {};
-            result.unnamed = 0;
-            return result; // the transaction is rolled back
+            return false;
         }
         done += reader.declaredSize(sheet);
-    }
-    finishAppend(db, tx, marks, result);
+        return true;
+    });
     return result;
 }
 
