@@ -12,9 +12,13 @@ namespace ost::exposure {
 
 namespace {
 
-std::int64_t saturate(std::int64_t v)
+// a + b, held at the end of the 64-bit range it would pass.
+std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
 {
-    return std::int64_t(std::clamp<std::int64_t>(v, INT64_MIN, INT64_MAX));
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b < 0 ? INT64_MIN : INT64_MAX;
+    return sum;
 }
 
 std::int64_t saturate(double v)
@@ -70,9 +74,9 @@ void ptxLayOff(Run& run, const std::array<std::int64_t, 13>& rebate)
         return;
     const std::int64_t L = (X - s) / (13 - i);
     for (int r = i; r <= 12; ++r) {
-        const std::int64_t sale = saturate(stake[std::size_t(r)] - L);
+        const std::int64_t sale = stake[std::size_t(r)] - L; // both within the stakes' range
         e.MaiPtx[std::size_t(pos[std::size_t(r)])] = sale;
-        e.MaiPtxText[std::size_t(pos[std::size_t(r)])] = QString::number(-std::int64_t(sale));
+        e.MaiPtxText[std::size_t(pos[std::size_t(r)])] = QString::number(-sale);
     }
 }
 
@@ -181,10 +185,10 @@ void ptlxPass(Run& run)
             const double C = chain[k][z];
             if (C * double(F) / 100 > double(run.st.PtlXianE)) {
                 mai = saturate(double(std::int64_t(run.st.PtlXianE) * 100) / double(F) - C);
-                sum += mai;
+                sum = saturatingSum(sum, mai);
             }
         }
-        e.MaiPtlxSum[k] = saturate(sum);
+        e.MaiPtlxSum[k] = sum;
         e.MaiPtlxText[k] = e.MaiPtlxSum[k] < 0 ? QString::number(e.MaiPtlxSum[k]) : QString();
     }
 }
