@@ -195,10 +195,8 @@ void Ledger::XianShiFlexCustom() { view().showPostingList(); }
 
 void Ledger::recompute()
 {
-    if (st_.bolCustomView)
-        JisuanCustom();
-    else
-        Jisuan();
+    computeByView();
+    view().showComputation();
 }
 
 void Ledger::refreshByView()

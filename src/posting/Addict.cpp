@@ -1,5 +1,7 @@
 #include "posting/Addict.h"
 
+#include "customers/Customers.h"
+
 #include "entry/Board.h"
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
@@ -36,17 +38,6 @@ bool storeDraft(QSqlDatabase& db, const PostingDraft& d, QString& error)
     return true;
 }
 
-// The name of a registered customer: an empty name, or one that has left the
-// register, owns no posting.
-bool isRegistered(QSqlDatabase& db, const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM Custom WHERE Name = ? COLLATE BINARY"), {name}, 0)
-               .toLongLong()
-        > 0;
-}
-
 } // namespace
 
 QString betTimeText(const QDateTime& when)
@@ -61,8 +52,9 @@ bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(Post
     AppState& st = ledger.state();
     QSqlDatabase& db = ledger.store().main();
     // Every posting path comes here: a bet without a customer of the register
-    // would weigh on the figures and never be settled.
-    if (!isRegistered(db, st.CusName)) {
+    // (an empty name, or one that has left it) would weigh on the figures and
+    // never be settled.
+    if (st.CusName.isEmpty() || !isRegistered(ledger, st.CusName)) {
         ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
         return false;
     }
