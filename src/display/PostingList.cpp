@@ -14,8 +14,8 @@
 namespace ost {
 
 namespace {
-const QString kSelect =
-    QStringLiteral("SELECT idx, Name, Time, Bet, Money, Meima, Sanlie, hefen, BeiZhu FROM XiaZu WHERE ");
+const QString kListed = QStringLiteral("idx, Name, Time, Bet, Money, Meima, Sanlie, hefen, BeiZhu");
+const QString kSelect = QStringLiteral("SELECT ") + kListed + QStringLiteral(" FROM XiaZu WHERE ");
 const QString kOrder = QStringLiteral(" ORDER BY idx, rowid");
 
 // One test per ticked kind box: rows whose kind flag is set.
@@ -58,9 +58,9 @@ ListQuery postingListQuery(const AppState& st)
 }
 
 namespace {
-const QString kColumns =
-    QStringLiteral("SELECT idx, Name, Time, Bet, Money, Meima, Sanlie, hefen, BeiZhu, rowid FROM XiaZu WHERE ");
-const QString kAscending = QStringLiteral(" ORDER BY idx, rowid");
+// The listed columns and the rowid, which keys the pages.
+const QString kColumns = QStringLiteral("SELECT ") + kListed + QStringLiteral(", rowid FROM XiaZu WHERE ");
+const QString& kAscending = kOrder;
 const QString kDescending = QStringLiteral(" ORDER BY idx DESC, rowid DESC");
 
 // The condition of one of the list's own queries, or an empty text.
@@ -217,13 +217,13 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
 {
     Source source{query, conditionOf(query.sql)};
     const auto now = journalNow(db);
-    QVariant counted;
-    if (source.condition.isEmpty())
-        counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds);
-    else if (now)
-        counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE %1 AND rowid <= ?")
-                                     .arg(source.condition),
-                             plus(query.binds, {now->maxRowid}));
+    if (!now)
+        source.condition.clear(); // no look at the journal: read from the start, refilled every time
+    const QVariant counted =
+        source.condition.isEmpty()
+            ? db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds)
+            : db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE %1 AND rowid <= ?").arg(source.condition),
+                         plus(query.binds, {now->maxRowid}));
     if (!counted.isValid())
         return false;
     beginResetModel();
@@ -231,8 +231,6 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
     source_ = std::move(source);
     count_ = int(counted.toLongLong());
     seen_ = now.value_or(Journal{});
-    if (!now)
-        source_->condition.clear(); // read from the start only, refilled every time
     pages_.clear();
     lastIdx_ = QVariant();
     endResetModel();

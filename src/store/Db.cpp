@@ -120,18 +120,24 @@ std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 
     const QString trigger = QStringLiteral(
         "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3 WHEN %4 BEGIN "
         "UPDATE ost_edits SET n = n + 1 WHERE tbl = %5; END");
-    const bool installed =
-        exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits "
-                                "(tbl TEXT PRIMARY KEY, n INTEGER NOT NULL, upto INTEGER NOT NULL)"))
-        && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0)"), {table})
-        && exec(db, trigger.arg(quoted(QStringLiteral("ost_deleted_") + table), QStringLiteral("DELETE"),
-                                quoted(table), QStringLiteral("old.rowid <= ") + counter, literal))
-        && exec(db, trigger.arg(quoted(QStringLiteral("ost_changed_") + table), QStringLiteral("UPDATE"),
-                                quoted(table),
-                                QStringLiteral("old.rowid <= %1 OR new.rowid <= %1").arg(counter), literal));
+    const QString edited = QStringLiteral("SELECT n FROM temp.ost_edits WHERE tbl = ?");
+    QVariant edits = scalar(db, edited, {table});
+    // Installed once per connection: the counter row is there from then on.
+    const auto install = [&] {
+        return exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits "
+                                       "(tbl TEXT PRIMARY KEY, n INTEGER NOT NULL, upto INTEGER NOT NULL)"))
+               && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0)"), {table})
+               && exec(db, trigger.arg(quoted(QStringLiteral("ost_deleted_") + table), QStringLiteral("DELETE"),
+                                       quoted(table), QStringLiteral("old.rowid <= ") + counter, literal))
+               && exec(db, trigger.arg(quoted(QStringLiteral("ost_changed_") + table), QStringLiteral("UPDATE"),
+                                       quoted(table),
+                                       QStringLiteral("old.rowid <= %1 OR new.rowid <= %1").arg(counter), literal));
+    };
+    const bool installed = edits.isValid() || install();
     if (!installed)
         return std::nullopt;
-    const QVariant edits = scalar(db, QStringLiteral("SELECT n FROM temp.ost_edits WHERE tbl = ?"), {table});
+    if (!edits.isValid())
+        edits = scalar(db, edited, {table});
     const QVariant data = scalar(db, QStringLiteral("PRAGMA data_version"));
     const QVariant schema = scalar(db, QStringLiteral("PRAGMA schema_version"));
     if (!edits.isValid() || !data.isValid() || !schema.isValid()

@@ -45,7 +45,7 @@ qint64 rowCount(QSqlDatabase& db, const QString& table);
 
 // Tells whether a table kept the rows it had, as they were, since an earlier
 // look: the rows up to a rowid that this connection deleted or changed (counted
-// by a temporary trigger, installed on first use, that lives and dies with the
+// by a temporary trigger, installed on the first look, that lives and dies with the
 // connection), the changes other connections committed to the file, and the
 // file's layout. Each look counts from then on the rows up to upToRowid; two
 // equal marks mean those rows are all still there as they were.

@@ -446,16 +446,10 @@ QColor kaiColour(KaiTone tone)
 
 void MainWindow::showPostingList()
 {
-    AppState& st = ledger_.state();
-    // Rows deleted or changed since the last fill (the stake rows were loaded
-    // again) call for a full read; otherwise the new postings are added.
-    const quint64 generation = ledger_.mirror().generation();
-    const bool onlyAppended = generation == listedGeneration_;
-    const bool ok = onlyAppended ? ui_.postingModel->refresh(ledger_.store().main(), postingListQuery(st))
-                                 : ui_.postingModel->refill(ledger_.store().main(), postingListQuery(st));
-    if (!ok)
+    // The model adds new postings, and reads the whole list again when rows were
+    // deleted or changed or the kind filters are others.
+    if (!ui_.postingModel->refresh(ledger_.store().main(), postingListQuery(ledger_.state())))
         return; // the list stays as it was
-    listedGeneration_ = generation;
     // The header row is current again: a right click now picks the header.
     ui_.MSFlexGrid1->selectionModel()->clear();
     showNewestPosting(ui_.MSFlexGrid1);

@@ -235,7 +235,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    quint64 listedGeneration_ = ~quint64(0); // stake-row generation of the last list fill
     void buildMenus();
     void buildPopupMenus();
     void buildBoard(QWidget* area);
