@@ -47,6 +47,15 @@ QString betTimeText(const QDateTime& when)
 
 bool Addict(Ledger& ledger) { return Addict(ledger, QDateTime::currentDateTime()); }
 
+void showPosted(Ledger& ledger, bool ptxPosted)
+{
+    if (ptxPosted)
+        ledger.state().sel.ptxCaption = QStringLiteral("平特肖");
+    ledger.view().jineXianshi();
+    bolSltQing(ledger);
+    ledger.showRefreshed();
+}
+
 bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(PostingDraft&, const JournalTail&)>& build)
 {
     AppState& st = ledger.state();
@@ -110,13 +119,8 @@ bool Addict(Ledger& ledger, const QDateTime& when)
         }))
         return false;
 
-    if (d.ptxPosted)
-        st.sel.ptxCaption = QStringLiteral("平特肖");
     st.sel.strXuanzhe.clear();
-
-    ledger.view().jineXianshi();
-    bolSltQing(ledger);
-    ledger.showRefreshed();
+    showPosted(ledger, d.ptxPosted);
     st.sel.nSltNum = 0;
     return true;
 }

@@ -30,6 +30,11 @@ JournalTail readJournalTail(QSqlDatabase& db);
 bool storePosting(Ledger& ledger, PostingDraft& d,
                   const std::function<void(PostingDraft&, const JournalTail&)>& build);
 
+// What every posting path shows once storePosting has stored: the 平特肖 caption
+// when such rows were posted, the amount, the cleared board, the figures and the
+// posting list (computed already, not again).
+void showPosted(Ledger& ledger, bool ptxPosted);
+
 // The time string of a posting made at the given moment: "yyyy-MM-dd HH:mm:ss".
 QString betTimeText(const QDateTime& when);
 

@@ -1,6 +1,5 @@
 #include "posting/Paoshou.h"
 
-#include "entry/Board.h"
 #include "posting/Addict.h"
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
@@ -127,12 +126,8 @@ bool layOff(Ledger& ledger, bool perNumberLimit)
     });
     if (!stored)
         return false;
-    if (ptxPosted)
-        st.sel.ptxCaption = QStringLiteral("平特肖");
     st.entry.Jine = 0;
-    ledger.view().jineXianshi();
-    bolSltQing(ledger);
-    ledger.showRefreshed();
+    showPosted(ledger, ptxPosted);
     return true;
 }
 

@@ -237,11 +237,7 @@ bool mnuXiazhuClick(Ledger& ledger, int index, const QDateTime& when)
         st.entry.Jine = before; // the stake field as the operator left it
         return false;
     }
-    if (d.ptxPosted)
-        st.sel.ptxCaption = QStringLiteral("平特肖");
-    ledger.view().jineXianshi();
-    bolSltQing(ledger);
-    ledger.showRefreshed();
+    showPosted(ledger, d.ptxPosted);
     return true;
 }
 
