@@ -4,6 +4,7 @@
 // share: clicks on the board, the keypad, the journal and the listed bets.
 
 #include "FakePrompter.h"
+#include "LedgerFiles.h"
 #include "customers/Customers.h"
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
@@ -43,7 +44,7 @@ public:
     QStringList addDialogs;
 };
 
-class MainRoad : public ::testing::Test {
+class MainRoad : public ::testing::Test, protected LedgerFiles {
 protected:
     void SetUp() override
     {
@@ -109,13 +110,6 @@ protected:
         return bets;
     }
 
-    QTemporaryDir data;
-    QTemporaryDir config;
-    Store store{data.path()};
-    SettingsStore settings{config.path()};
-    AppState state;
-    FakePrompter prompter;
-    Ledger ledger{state, store, settings, prompter};
     std::unique_ptr<RoadWindow> window;
 };
 

@@ -3,6 +3,7 @@
 // keys typed on the tab strips.
 
 #include "FakePrompter.h"
+#include "LedgerFiles.h"
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
@@ -41,7 +42,7 @@ public:
     int lists = 0;
 };
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public ::testing::Test, protected test::LedgerFiles {
 protected:
     void SetUp() override
     {
@@ -60,13 +61,6 @@ protected:
     bool shown(const QString& name) const { return !find(name)->isHidden(); }
     QAction* action(const QString& name) const { return find<QAction>(name); }
 
-    QTemporaryDir data;
-    QTemporaryDir config;
-    Store store{data.path()};
-    SettingsStore settings{config.path()};
-    AppState state;
-    FakePrompter prompter;
-    Ledger ledger{state, store, settings, prompter};
     std::unique_ptr<CountingWindow> window;
 };
 

@@ -2,6 +2,7 @@
 // button writes its file and opens it through the window's hooks.
 
 #include "FakePrompter.h"
+#include "LedgerFiles.h"
 #include "display/print/Workbook.h"
 #include "exchange/Exchange.h"
 #include "exchange/ui/ImportProgressDialog.h"
@@ -27,7 +28,7 @@ using ost::test::FakePrompter;
 
 namespace {
 
-class ExchangeWindow : public ::testing::Test {
+class ExchangeWindow : public ::testing::Test, protected test::LedgerFiles {
 protected:
     void SetUp() override
     {
@@ -65,13 +66,6 @@ protected:
     }
     QString path(const QString& file) const { return QDir(store.folder()).filePath(file); }
 
-    QTemporaryDir data;
-    QTemporaryDir config;
-    Store store{data.path()};
-    SettingsStore settings{config.path()};
-    AppState state;
-    FakePrompter prompter;
-    Ledger ledger{state, store, settings, prompter};
     std::unique_ptr<MainWindow> window;
     QStringList opened;
     QStringList chosenIn;

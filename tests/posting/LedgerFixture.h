@@ -3,6 +3,7 @@
 // what it was asked to show; shared by the entry and posting tests.
 
 #include "FakePrompter.h"
+#include "LedgerFiles.h"
 #include "entry/Keypad.h"
 #include "model/Numbers.h"
 #include "CountingView.h"
@@ -29,20 +30,14 @@ inline void PrintTo(const QStringList& l, std::ostream* os)
 
 namespace ost::test {
 
-class LedgerFixture : public ::testing::Test {
+class LedgerFixture : public ::testing::Test, protected LedgerFiles {
 protected:
-    QTemporaryDir dataDir;
-    QTemporaryDir settingsDir;
-    Store store{dataDir.path()};
-    SettingsStore settings{settingsDir.path()};
-    AppState st;
-    FakePrompter prompter;
-    Ledger ledger{st, store, settings, prompter};
+    AppState& st = state; // as the posting tests name it
     CountingView view;
 
     void SetUp() override
     {
-        ASSERT_TRUE(dataDir.isValid() && settingsDir.isValid());
+        ASSERT_TRUE(data.isValid() && config.isValid());
         ASSERT_TRUE(store.open()) << store.error().toStdString();
         ledger.setView(&view);
     }
