@@ -144,3 +144,23 @@ TEST(Workbook, NothingIsSizedByAReferenceAndEveryLimitHolds)
     ASSERT_TRUE(usesShort.open());
     EXPECT_TRUE(usesShort.readSheet(0, [](int, const SheetRow& cells) { return cells[0].toString() == "ok"; }));
 }
+
+// A reading guide is not part of a cell's text, in a shared text or inline.
+TEST(WorkbookReader, ReadingGuidesAreNotTheCellsText)
+{
+    QTemporaryDir dir;
+    const QByteArray shared = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                              "<si><t>张三</t><rPh sb=\"0\" eb=\"2\"><t>zhangsan</t></rPh></si></sst>";
+    const QByteArray row = R"(<row r="1"><c r="A1" t="s"><v>0</v></c>)"
+                           R"(<c r="B1" t="inlineStr"><is><t>李四</t><rPh sb="0" eb="2"><t>lisi</t></rPh></is></c></row>)";
+    WorkbookReader r(craftedBook(dir, row, shared));
+    ASSERT_TRUE(r.open()) << r.error().toStdString();
+    SheetRow read;
+    ASSERT_TRUE(r.readSheet(0, [&](int, const SheetRow& cells) {
+        read = cells;
+        return true;
+    }));
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].toString(), "张三");
+    EXPECT_EQ(read[1].toString(), "李四");
+}

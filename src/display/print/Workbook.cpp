@@ -369,6 +369,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
     int row = 0, col = -1;
     QString type, raw;
     bool inCell = false, inValue = false, haveValue = false, stoppedBySink = false;
+    int phonetic = 0; // depth inside reading guides of an inline text
 
     // A cell's text as its value.
     const auto value = [&](QVariant& v) {
@@ -427,9 +428,14 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
                 return fail(QStringLiteral("工作表“%1”的行顺序错乱（第%2行）").arg(sheetName).arg(row + 1));
             type = part.attribute("t");
             raw.clear();
+            phonetic = 0;
             inCell = true;
             haveValue = false;
-        } else if (inCell && (part.isStart("v") || part.isStart("t"))) {
+        } else if (inCell && part.isStart("rPh")) {
+            ++phonetic; // a reading guide in an inline text, not the cell's text
+        } else if (inCell && part.isEnd("rPh")) {
+            --phonetic;
+        } else if (inCell && phonetic == 0 && (part.isStart("v") || part.isStart("t"))) {
             inValue = true;
             haveValue = true;
         } else if (inCell && (part.isEnd("v") || part.isEnd("t"))) {
