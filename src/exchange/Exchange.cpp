@@ -457,7 +457,7 @@ bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress*
         ledger.prompter().message(refusedText(result.error), QStringLiteral("导入错误"), MsgIcon::Warning);
         return false;
     }
-    ledger.mirror().load(ledger.store().main());
+    ledger.reloadStakes();
     int rows = 0;
     for (int n : result.rows)
         rows += n;

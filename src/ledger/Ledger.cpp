@@ -164,11 +164,20 @@ bool Ledger::startUp(const std::function<bool()>& login)
     view().showSwitches();
 
     // The stake rows in memory for the computation.
-    mirror_.load(store_.main());
+    reloadStakes();
 
     // Step 16: the first computation and display.
     refreshByView();
     return true;
+}
+
+bool Ledger::reloadStakes()
+{
+    if (mirror_.load(store_.main()))
+        return true;
+    prompter_.message(QStringLiteral("下注数据未能全部读出，显示的金额可能不完整，请重新启动程序。"),
+                      QStringLiteral("数据文件"), MsgIcon::Warning);
+    return false;
 }
 
 void Ledger::loadCustomer(const QString& name)

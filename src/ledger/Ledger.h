@@ -43,6 +43,10 @@ public:
     void setView(LedgerView* view) { view_ = view; }
     LedgerView& view() { return view_ ? *view_ : nullView_; }
     StakeMirror& mirror() { return mirror_; }
+    // Reads the stake rows into memory again (after start-up and any command
+    // that deleted, changed or rolled back rows); the operator is told when a
+    // table could not be read, since the figures then miss its rows.
+    bool reloadStakes();
 
     // The switch readers: read the switch (default "True"), set its flag, show the tick.
     void SxRHmCkd();

@@ -72,7 +72,7 @@ const QString kTimeCondition = QStringLiteral("Time = ?");
 // The stake rows as the tables now hold them, then the figures and the list.
 void reloadAndRefresh(Ledger& ledger)
 {
-    ledger.mirror().load(ledger.store().main());
+    ledger.reloadStakes();
     ledger.refreshByView();
 }
 

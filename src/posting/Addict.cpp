@@ -89,7 +89,7 @@ bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(Post
                 stored = tx.commit();
                 if (!stored) {
                     // Rolled back: the mirror and the figures go back to the stored rows.
-                    ledger.mirror().load(db);
+                    ledger.reloadStakes();
                     ledger.computeByView();
                 }
             }

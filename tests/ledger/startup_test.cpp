@@ -137,3 +137,19 @@ TEST(StartUp, AReadOnlyDataFolderIsToldAtOnce)
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "数据文件夹只读，无法下注。");
 }
+
+// Stake rows that cannot all be read are not passed over in silence: the
+// figures would miss them.
+TEST(StartUp, StakeRowsThatCannotBeReadAreTold)
+{
+    LedgerFixture f;
+    ASSERT_TRUE(f.storeOpened);
+    ASSERT_TRUE(db::exec(f.store->main(), QStringLiteral("DROP TABLE Daxiao")));
+    ASSERT_TRUE(f.startUp());
+    ASSERT_FALSE(f.prompter.messages.empty());
+    EXPECT_EQ(f.prompter.messages.back().title, "数据文件");
+    EXPECT_TRUE(f.prompter.lastMessage().contains("未能全部读出"));
+    f.prompter.messages.clear();
+    EXPECT_FALSE(f.ledger->reloadStakes());
+    EXPECT_EQ(f.prompter.messages.size(), 1u);
+}
