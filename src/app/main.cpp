@@ -39,6 +39,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     nameTheProgram();
+    ost::useChineseLocale();
     ost::installQtTranslations(app);
     ost::installWheelScrolling(&app);
 
