@@ -1,6 +1,8 @@
 #include "display/ui/Fitting.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
@@ -37,6 +39,64 @@ void growColumnsToContents(QTableView* view)
         if (needed > view->columnWidth(c))
             view->setColumnWidth(c, needed);
     }
+}
+
+int columnsShortfall(const QTableView* view)
+{
+    const QHeaderView* columns = view->horizontalHeader();
+    const QHeaderView* rows = view->verticalHeader();
+    const int frame = 2 * view->frameWidth();
+    int width = view->width() - frame - (rows->isHidden() ? 0 : rows->sizeHint().width());
+    const int height = view->height() - frame - (columns->isHidden() ? 0 : columns->sizeHint().height());
+    const Qt::ScrollBarPolicy policy = view->verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && rows->length() > height))
+        width -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+    return std::max(0, columns->length() - width);
+}
+
+void shareColumnWidth(QTableView* view)
+{
+    const int shortfall = columnsShortfall(view);
+    if (shortfall <= 0)
+        return;
+    const QHeaderView* header = view->horizontalHeader();
+    const int needed = header->length();
+    const int room = needed - shortfall;
+    int last = -1;
+    int given = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const int w = int(qint64(view->columnWidth(c)) * room / needed);
+        view->setColumnWidth(c, w);
+        given += w;
+        last = c;
+    }
+    // What the rounding left goes to the last column, ending it at the edge.
+    if (last >= 0)
+        view->setColumnWidth(last, view->columnWidth(last) + room - given);
+}
+
+void showAllColumns(QWidget* window, QTableView* view, const QRect& workArea, const std::vector<QWidget*>& also)
+{
+    const int frame = window->frameGeometry().width() - window->width();
+    const int room = workArea.isEmpty() ? 0 : workArea.width() - frame - window->width();
+    const int grow = std::min(columnsShortfall(view), room);
+    if (grow > 0) {
+        const int width = window->width() + grow;
+        if (window->minimumWidth() == window->maximumWidth())
+            window->setFixedWidth(width);
+        else
+            window->resize(width, window->height());
+        view->resize(view->width() + grow, view->height());
+        for (QWidget* w : also)
+            w->resize(w->width() + grow, w->height());
+        // Kept inside the work area: moved left by what passes its right edge.
+        const QRect outer = window->frameGeometry();
+        if (window->isVisible() && outer.right() > workArea.right())
+            window->move(std::max(workArea.left(), outer.left() - (outer.right() - workArea.right())), outer.top());
+    }
+    shareColumnWidth(view);
 }
 
 WindowFit fitFramedWindow(const QRect& window, const QRect& workArea, const QMargins& frame)
