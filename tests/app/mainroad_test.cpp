@@ -448,6 +448,35 @@ TEST_F(MainRoad, TheNewestPostingIsAlwaysInView)
     EXPECT_FALSE(grid->currentIndex().isValid()); // the header row is current
 }
 
+// Tab leaves the posting list for the next control, as it leaves any other, and
+// walks the entry frame in the order of the work: the customer, what is bet,
+// the amount, "确认".
+TEST_F(MainRoad, TabLeavesThePostingListAndWalksTheWorkInOrder)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    for (int i = 1; i <= 5; ++i)
+        db::appendRow(store.main(), "XiaZu",
+                      {{"idx", i}, {"Name", "甲"}, {"Time", "2024-05-01 09:00:00"}, {"Bet", "码1"},
+                       {"Money", "1"}, {"bolTm", true}});
+    find<QAction>("nnuNew")->trigger();
+    ASSERT_EQ(ui().postingModel->rowCount(), 5);
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(ui().postingModel->index(0, 0));
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_FALSE(grid->hasFocus());
+    EXPECT_EQ(grid->currentIndex(), ui().postingModel->index(0, 0)); // no cell was walked
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(grid->hasFocus()); // and Shift+Tab comes back
+
+    ui().Combo1->setFocus(Qt::TabFocusReason);
+    const QWidget* expected[] = {ui().Text1, ui().Text2, ui().cmdNumOK};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
 // Names and bets longer than the designed columns show whole, at the fitted
 // sizes of both screens.
 TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
