@@ -3,6 +3,8 @@
 // window takes the work area's left and width when the widths differ, its top
 // and height when the heights differ; every control is then scaled by its kind
 // from its design geometry, so fitting twice gives the same result as once.
+// Also the fitting of a list's columns: to their texts, and into view, the
+// window growing for them within the work area or the columns sharing the width.
 
 #include <QHash>
 #include <QMargins>
