@@ -477,6 +477,23 @@ TEST_F(MainRoad, TabLeavesThePostingListAndWalksTheWorkInOrder)
     }
 }
 
+// Texts too long for the list at any width: the columns share the list's width,
+// and the last column, "备注", still ends inside it.
+TEST_F(MainRoad, ThePostingListsLastColumnIsNeverHidden)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    window->fitToWorkArea(QRect(0, 0, 1366, 740));
+    db::exec(store.main(), "DELETE FROM XiaZu");
+    db::appendRow(store.main(), "XiaZu",
+                  {{"idx", 1}, {"Name", QString(60, u'甲')}, {"Time", "2024-05-01 09:00:00"},
+                   {"Bet", QString(40, u'码')}, {"Money", "100"}, {"BeiZhu", "马蛇龙兔"}, {"bolTm", true}});
+    find<QAction>("nnuNew")->trigger();
+    ASSERT_EQ(ui().postingModel->rowCount(), 1);
+    const int last = kPostingListColumns - 1;
+    EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+}
+
 // Names and bets longer than the designed columns show whole, at the fitted
 // sizes of both screens.
 TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)

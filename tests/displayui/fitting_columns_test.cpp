@@ -81,3 +81,19 @@ TEST(ShowAllColumns, ColumnsThatFitAreLeftAlone)
     for (int c = 0; c < 4; ++c)
         EXPECT_EQ(w.list->columnWidth(c), 50) << c;
 }
+
+TEST(ShowAllColumns, NoColumnIsSqueezedBelowItsLeastWidth)
+{
+    ListWindow w;
+    const int least = w.list->horizontalHeader()->minimumSectionSize();
+    w.list->setColumnWidth(0, 3000);
+    for (int c = 1; c < 4; ++c)
+        w.list->setColumnWidth(c, least + 5);
+    showAllColumns(&w.window, w.list, QRect(0, 0, 420, 300), {w.strip});
+    w.window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+    EXPECT_EQ(w.lastColumnEnd(), w.list->viewport()->width());
+    for (int c = 1; c < 4; ++c)
+        EXPECT_GE(w.list->columnWidth(c), least) << c;
+    EXPECT_GT(w.list->columnWidth(0), w.list->columnWidth(1)); // the wide column gave up the most
+}

@@ -59,22 +59,47 @@ void shareColumnWidth(QTableView* view)
     const int shortfall = columnsShortfall(view);
     if (shortfall <= 0)
         return;
-    const QHeaderView* header = view->horizontalHeader();
-    const int needed = header->length();
-    const int room = needed - shortfall;
-    int last = -1;
+    QHeaderView* header = view->horizontalHeader();
+    const int room = header->length() - shortfall;
+    const int least = header->minimumSectionSize();
+    std::vector<int> columns;
+    for (int c = 0; c < header->count(); ++c)
+        if (!view->isColumnHidden(c))
+            columns.push_back(c);
+    // In proportion to their widths, but none narrower than a column can be: a
+    // column whose share would be narrower keeps that least width, and the
+    // others share what is left.
+    std::vector<bool> atLeast(columns.size(), false);
+    std::vector<int> widths(columns.size());
+    for (bool settled = false; !settled;) {
+        settled = true;
+        qint64 free = room, wanted = 0;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (atLeast[i])
+                free -= least;
+            else
+                wanted += view->columnWidth(columns[i]);
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (atLeast[i]) {
+                widths[i] = least;
+                continue;
+            }
+            widths[i] = wanted > 0 ? int(view->columnWidth(columns[i]) * std::max<qint64>(free, 0) / wanted) : least;
+            if (widths[i] < least) {
+                atLeast[i] = true;
+                settled = false;
+            }
+        }
+    }
     int given = 0;
-    for (int c = 0; c < header->count(); ++c) {
-        if (view->isColumnHidden(c))
-            continue;
-        const int w = int(qint64(view->columnWidth(c)) * room / needed);
-        view->setColumnWidth(c, w);
-        given += w;
-        last = c;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        view->setColumnWidth(columns[i], widths[i]);
+        given += widths[i];
     }
     // What the rounding left goes to the last column, ending it at the edge.
-    if (last >= 0)
-        view->setColumnWidth(last, view->columnWidth(last) + room - given);
+    if (!columns.empty() && given < room)
+        view->setColumnWidth(columns.back(), widths.back() + room - given);
 }
 
 void showAllColumns(QWidget* window, QTableView* view, const QRect& workArea, const std::vector<QWidget*>& also)
