@@ -2,8 +2,9 @@
 // The toolkit's own texts in Chinese: the file dialog, the text boxes' context
 // menus and the other dialogs Qt builds itself come from Qt's zh_CN catalogue,
 // installed with Qt's translations (scripts/setup.sh installs them). The window
-// texts of this program are Chinese in the code. Also the import's file dialog,
-// whose title and filter are this program's own Chinese texts.
+// texts of this program are Chinese in the code. The application's default
+// locale is Chinese too, for the dates and numbers Qt writes. Also the import's
+// file dialog, whose title and filter are this program's own Chinese texts.
 
 class QCoreApplication;
 class QFileDialog;
