@@ -77,8 +77,8 @@ std::optional<double> cellNumber(const QVariant& cell)
     }
 }
 
-// A cell converted to a field's type, as the table takes it; nullopt leaves the
-// field as a new row has it (an empty cell, or a value the field cannot take).
+// A cell converted to a field's type, as the table takes it; nullopt for an
+// empty cell and for a value the field cannot take (which the import refuses).
 std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
 {
     if (!cell.isValid() || cell.isNull())
@@ -100,8 +100,11 @@ std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
             return QVariant(1);
         if (cell.typeId() == QMetaType::QString && text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             return QVariant(0);
+        // 1 and -1 (the yes of older ledgers) for yes, 0 for no; any other number is none.
         const auto v = cellNumber(cell);
-        return v ? std::optional<QVariant>(QVariant(*v != 0 ? 1 : 0)) : std::nullopt;
+        if (!v || (*v != 0 && *v != 1 && *v != -1))
+            return std::nullopt;
+        return QVariant(*v != 0 ? 1 : 0);
     }
     case FieldKind::Int: {
         const auto v = cellNumber(cell);
@@ -119,14 +122,35 @@ std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
 
 bool isBlank(const QVariant& cell) { return cell.toString().isEmpty(); }
 
+// What each table's sheet holds, in the operator's words, in sheet order.
+const std::array<QString, kExchangeTables>& sheetContents()
+{
+    static const std::array<QString, kExchangeTables> contents = {
+        QStringLiteral("下注记录"), QStringLiteral("波色"),   QStringLiteral("波色单双"), QStringLiteral("波色大小"),
+        QStringLiteral("特码"),     QStringLiteral("生肖"),   QStringLiteral("大小"),     QStringLiteral("合单双"),
+        QStringLiteral("单双"),     QStringLiteral("大小单双"), QStringLiteral("平特肖")};
+    return contents;
+}
+
+// A workbook's sheet at a position (from 1) that holds table sheetNo's rows, as
+// messages name it: "第5张工作表（特码）".
+QString sheetLabel(int position, int sheetNo)
+{
+    return QStringLiteral("第%1张工作表（%2）").arg(position).arg(sheetContents()[std::size_t(sheetNo - 1)]);
+}
+
+QString exchangeSheetLabel(int sheetNo) { return sheetLabel(sheetNo, sheetNo); }
+
 // The rows of one table's sheet, checked and appended one by one inside the
-// caller's transaction: row 0 must be the header, the rows below it up to the
-// first blank one are the table's, and anything after that is not appended
-// (the reader still reads it, within its limits).
+// caller's transaction: a row 1 that holds the table's column names is passed
+// over, the rows from there down to the first blank one are the table's, and
+// anything after that is not appended (the reader still reads it, within its
+// limits). Every row is checked against its table before it is stored.
 class SheetAppender {
 public:
-    SheetAppender(QSqlDatabase& db, int sheetNo, AppendResult& result)
-        : db_(db), table_(tableDef(exchangeSheetTables()[sheetNo - 1])), k_(sheetNo - 1), result_(result)
+    SheetAppender(QSqlDatabase& db, int sheetNo, QString label, AppendResult& result)
+        : db_(db), table_(tableDef(exchangeSheetTables()[sheetNo - 1])), k_(sheetNo - 1), label_(std::move(label)),
+          result_(result)
     {
     }
 
@@ -136,22 +160,17 @@ public:
     {
         if (ended_)
             return true;
-        if (!headerSeen_)
-            return header(r, cells);
+        if (r == 0 && isHeader(cells)) { // written by earlier versions
+            nextRow_ = 1;
+            return true;
+        }
         if (r != nextRow_ || endsSheet(cells)) { // a blank row ends the sheet
             ended_ = true;
             return true;
         }
         ++nextRow_;
-        if (cells.size() > table_.columns.size())
-            return fault(r, QStringLiteral("的单元格多于标题行的%1列").arg(table_.columns.size()));
-        if (isBlank(cellAt(cells, 2)))
-            return fault(r, QStringLiteral("没有时间（Time）"));
-        // Each number within the bound a posting holds its totals to (the sums of
-        // many imported rows are not checked against it).
-        for (const QVariant& cell : cells)
-            if (const auto v = numberOf(cell); v && std::fabs(*v) > kMaxStakeTotal)
-                return fault(r, QStringLiteral("的数值超出范围"));
+        if (const QString why = rowFault(cells); !why.isEmpty())
+            return fault(r, why);
         if (count_ < 0 && (count_ = db::rowCount(db_, table_.name)) < 0)
             return fault(r, QStringLiteral("无法保存"), db_.lastError().text());
         QString error;
@@ -164,26 +183,39 @@ public:
         return true;
     }
 
-    // After the sheet's last row: a sheet without its header is refused.
-    bool finish()
-    {
-        if (headerSeen_)
-            return true;
-        return fail(QStringLiteral("工作表“%1”缺少标题行").arg(table_.name));
-    }
-
 private:
-    bool header(int r, const SheetRow& cells)
+    bool isHeader(const SheetRow& cells) const
     {
         const SheetRow expected = exchangeHeader(table_.name);
-        bool same = r == 0 && cells.size() == expected.size();
+        bool same = cells.size() == expected.size();
         for (std::size_t c = 0; same && c < cells.size(); ++c)
             same = cells[c].typeId() == QMetaType::QString && cells[c].toString().trimmed() == expected[c].toString();
-        if (!same)
-            return fail(QStringLiteral("工作表“%1”的标题行与数据表%1的列不符").arg(table_.name));
-        headerSeen_ = true;
-        nextRow_ = 1;
-        return true;
+        return same;
+    }
+
+    // Why a row cannot be one of the table's; empty when it can: no more cells
+    // than the table's columns, a Time, and in every number or yes/no column a
+    // value of that kind or nothing.
+    QString rowFault(const SheetRow& cells) const
+    {
+        if (cells.size() > table_.columns.size())
+            return QStringLiteral("有%1个单元格，多于该表的%2列").arg(cells.size()).arg(table_.columns.size());
+        if (isBlank(cellAt(cells, 2)))
+            return QStringLiteral("没有时间（第3列）");
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            const FieldKind kind = kindOf(table_.columns[c]);
+            if (kind == FieldKind::Text || isBlank(cells[c]))
+                continue;
+            if (!fieldOf(cells[c], kind))
+                return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
+                                               : QStringLiteral("第%1列不是数字").arg(c + 1);
+        }
+        // Each number within the bound a posting holds its totals to (the sums of
+        // many imported rows are not checked against it).
+        for (const QVariant& cell : cells)
+            if (const auto v = numberOf(cell); v && std::fabs(*v) > kMaxStakeTotal)
+                return QStringLiteral("的数值超出范围");
+        return QString();
     }
 
     static QVariant cellAt(const SheetRow& cells, std::size_t c)
@@ -205,8 +237,7 @@ private:
     {
         db::Row row;
         const QVariant first = cellAt(cells, 0);
-        const std::optional<double> number =
-            first.isValid() && !first.isNull() ? cellNumber(first) : std::optional<double>(0.0);
+        const std::optional<double> number = isBlank(first) ? std::optional<double>(0.0) : cellNumber(first);
         if (number && std::isfinite(*number) && std::abs(*number) < 9e15)
             row.emplace_back(table_.columns[0].name, qint64(roundHalfEven(*number + double(count_))));
         row.emplace_back(table_.columns[1].name, cellAt(cells, 1).toString());
@@ -218,14 +249,9 @@ private:
 
     bool fault(int r, const QString& what, const QString& detail = QString())
     {
-        QString text = QStringLiteral("工作表“%1”第%2行%3").arg(table_.name).arg(r + 1).arg(what);
+        QString text = QStringLiteral("%1第%2行%3").arg(label_).arg(r + 1).arg(what);
         if (!detail.trimmed().isEmpty())
             text += QStringLiteral("：") + detail.trimmed();
-        return fail(text);
-    }
-
-    bool fail(const QString& text)
-    {
         if (result_.error.isEmpty())
             result_.error = text;
         return false;
@@ -234,10 +260,10 @@ private:
     QSqlDatabase& db_;
     const TableDef& table_;
     int k_;
+    QString label_;
     AppendResult& result_;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
     int nextRow_ = 0;
-    bool headerSeen_ = false;
     bool ended_ = false;
 };
 
@@ -278,7 +304,7 @@ std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& 
     std::vector<Sheet> sheets;
     for (const QString& name : exchangeSheetTables()) {
         const TableDef& table = tableDef(name);
-        Sheet sheet{exchangeHeader(name)};
+        Sheet sheet;
         const bool read = db::forEachRow(db, name, [&](const QSqlRecord& rec) {
             SheetRow row;
             row.reserve(table.columns.size());
@@ -357,10 +383,12 @@ void finishAppend(QSqlDatabase& db, db::Transaction& tx, const std::optional<Tab
 
 namespace {
 // Appends each table's sheet, in the order the tables are read, inside one
-// transaction: feed(sheetNo, appender) hands the appender the sheet's rows. On
-// any failure nothing is kept and result says why.
+// transaction: sheetOf gives each table's sheet in the workbook (from 0), and
+// feed(sheetNo, appender) hands the appender the sheet's rows. On any failure
+// nothing is kept and result says why.
 template <typename Feed>
-void appendSheetsInOrder(QSqlDatabase& db, AppendResult& result, Feed&& feed)
+void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables>& sheetOf, AppendResult& result,
+                         Feed&& feed)
 {
     db::Transaction tx(db);
     if (!tx.ok()) {
@@ -369,8 +397,8 @@ void appendSheetsInOrder(QSqlDatabase& db, AppendResult& result, Feed&& feed)
     }
     const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
     for (int sheetNo : exchangeReadOrder()) {
-        SheetAppender appender(db, sheetNo, result);
-        if (!feed(sheetNo, appender) || !appender.finish()) {
+        SheetAppender appender(db, sheetNo, sheetLabel(sheetOf[std::size_t(sheetNo - 1)] + 1, sheetNo), result);
+        if (!feed(sheetNo, appender)) {
             result.rows = {};
             result.unnamed = 0;
             return; // the transaction is rolled back
@@ -384,10 +412,13 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
 {
     AppendResult result;
     if (sheets.size() < std::size_t(kExchangeTables)) {
-        result.error = QStringLiteral("应有%1张数据表，只有%2张").arg(kExchangeTables).arg(sheets.size());
+        result.error = QStringLiteral("缺少%1").arg(exchangeSheetLabel(int(sheets.size()) + 1));
         return result;
     }
-    appendSheetsInOrder(db, result, [&](int sheetNo, SheetAppender& appender) {
+    std::array<int, kExchangeTables> inPlace{};
+    for (int k = 0; k < kExchangeTables; ++k)
+        inPlace[std::size_t(k)] = k;
+    appendSheetsInOrder(db, inPlace, result, [&](int sheetNo, SheetAppender& appender) {
         const Sheet& rows = sheets[std::size_t(sheetNo - 1)];
         for (std::size_t r = 0; r < rows.size(); ++r)
             if (!appender.row(int(r), rows[r]))
@@ -396,6 +427,41 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
     });
     return result;
 }
+
+namespace {
+// The sheet (from 0) of each table, in sheet order: the sheet named after the
+// table where the workbook names one so, else the sheet in the table's position,
+// unless that one is named after another table (it is that table's, and one
+// sheet never feeds two tables). nullopt, with the reason, when a table has none.
+std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringList& names, QString& why)
+{
+    const auto named = [&](const QString& table) {
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(table, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    std::array<int, kExchangeTables> sheetOf{};
+    for (int k = 0; k < kExchangeTables; ++k) {
+        int& sheet = sheetOf[std::size_t(k)] = named(exchangeSheetTables()[std::size_t(k)]);
+        if (sheet >= 0)
+            continue;
+        if (k >= names.size()) {
+            why = QStringLiteral("缺少%1").arg(exchangeSheetLabel(k + 1));
+            return std::nullopt;
+        }
+        for (int other = 0; other < kExchangeTables; ++other)
+            if (names[k].compare(exchangeSheetTables()[std::size_t(other)], Qt::CaseInsensitive) == 0) {
+                why = QStringLiteral("第%1张工作表应是%2，但它的名称“%3”是%4的名称")
+                          .arg(k + 1)
+                          .arg(sheetContents()[std::size_t(k)], names[k], exchangeSheetLabel(other + 1));
+                return std::nullopt;
+            }
+        sheet = k;
+    }
+    return sheetOf;
+}
+} // namespace
 
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress)
 {
@@ -409,20 +475,13 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
         result.error = reader.error();
         return result;
     }
-    // Each table's sheet by its name, whatever the order of the sheets.
-    std::array<int, kExchangeTables> sheetOf{};
+    const auto sheetOf = findTableSheets(reader.sheetNames(), result.error);
+    if (!sheetOf)
+        return result;
     qint64 total = 0;
     for (int k = 0; k < kExchangeTables; ++k) {
-        const QString& table = exchangeSheetTables()[std::size_t(k)];
-        sheetOf[std::size_t(k)] = -1;
-        for (int i = 0; i < reader.sheetNames().size(); ++i)
-            if (reader.sheetNames()[i].compare(table, Qt::CaseInsensitive) == 0)
-                sheetOf[std::size_t(k)] = i;
-        if (sheetOf[std::size_t(k)] < 0) {
-            result.error = QStringLiteral("缺少工作表“%1”").arg(table);
-            return result;
-        }
-        total += reader.declaredSize(sheetOf[std::size_t(k)]);
+        reader.describeSheet((*sheetOf)[std::size_t(k)], sheetLabel((*sheetOf)[std::size_t(k)] + 1, k + 1));
+        total += reader.declaredSize((*sheetOf)[std::size_t(k)]);
     }
 
     qint64 done = 0;
@@ -430,8 +489,8 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
         result.cancelled = progress && !progress->progress(std::min(done + bytes, total), total);
         return !result.cancelled;
     };
-    appendSheetsInOrder(db, result, [&](int sheetNo, SheetAppender& appender) {
-        const int sheet = sheetOf[std::size_t(sheetNo - 1)];
+    appendSheetsInOrder(db, *sheetOf, result, [&](int sheetNo, SheetAppender& appender) {
+        const int sheet = (*sheetOf)[std::size_t(sheetNo - 1)];
         if (!reader.readSheet(sheet, [&](int r, const SheetRow& cells) { return appender.row(r, cells); }, tell)) {
             if (result.error.isEmpty() && !result.cancelled)
                 result.error = reader.error();

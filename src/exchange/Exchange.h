@@ -1,26 +1,30 @@
 #pragma once
 // The exchange workbook of the period's postings: sheets 1 to 11 hold every row
-// of the journal and of ten stake tables (not the linked-zodiac table), each
-// sheet named after its table, with the table's column names in row 1 and one
-// row per record below, the columns in the tables' own order; sheet 12 holds the
-// posting list as the main window shows it. Export writes it as "<name>.xlsx"
-// in the data folder; import appends the rows of the eleven table sheets to the
-// tables, renumbering each row's running number, all in one transaction.
+// of the journal and of ten stake tables (not the linked-zodiac table), one row
+// per record from row 1 down, with no header row, the columns in the tables'
+// own order; sheet 12 holds the posting list as the main window shows it. Sheets
+// 1 to 11 are named after their tables, which a reader going by position may
+// ignore. Export writes it as "<name>.xlsx" in the data folder; import appends
+// the rows of the eleven table sheets to the tables, renumbering each row's
+// running number, all in one transaction.
 //
 // Sheet order: XiaZu, Bose, BoseDs, BoseDx, Tema, Shengxiao, Daxiao,
 // Hedanshuang, Danshuang, DxDs, PtShengxiao. Column 2 of every table sheet is
 // Name, column 3 Time; a reader takes the first row whose cells are all blank as
 // the sheet's end (rows of postings made without a current customer have a
 // blank Name and are read like the others, and counted in the closing message).
-// Beyond the columns that every reader expects, the sheets also carry Sanlie of
+// After the columns that every reader expects, the sheets also carry Sanlie of
 // BoseDs, BoseDx, Daxiao, Hedanshuang, Danshuang and DxDs and Huishui5/peilv5 of
 // Shengxiao in the tables' last columns, so that rows come back as they left.
 //
-// The import finds each table's sheet by its name and takes nothing on trust:
-// a header row that is not the table's columns, any fault of the file (see
-// WorkbookReader), a row without a Time, a row with more cells than the header,
+// The import takes each table's sheet by its name where the workbook names one
+// so, else by its position; a row 1 holding the table's column names (as
+// earlier versions wrote) is passed over. It takes nothing on trust: any fault
+// of the file (see WorkbookReader), a row without a Time, a row with more cells
+// than its table has columns, a number or yes/no column holding anything else,
 // or more data than the import's limits refuses the whole workbook ("导入错误"),
-// and nothing is appended.
+// and nothing is appended. Messages name a sheet by its position and what it
+// holds ("第5张工作表（特码）第12行…").
 
 #include "display/print/Opener.h"
 #include "display/print/Workbook.h"
@@ -56,12 +60,12 @@ std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& 
 bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& open);
 
 // What one import may take: characters of any text field, rows of one sheet
-// (below its header) and bytes of the whole workbook, unzipped.
+// and bytes of the whole workbook, unzipped.
 inline constexpr int kImportTextLength = 500;
 inline constexpr int kImportRowsPerSheet = 1000000;
 inline constexpr qint64 kImportBytes = qint64(1) << 30;
 
-// The header row of a table's sheet: the table's column names in its order.
+// A table's column names in its order: the row 1 that earlier versions wrote.
 SheetRow exchangeHeader(const QString& table);
 
 // How a long import tells how far it has come and hears that the operator
@@ -85,8 +89,8 @@ struct AppendResult {
     QStringList addedCustomers; // names the register lacked, added to it
 };
 
-// Appends the rows of sheets 1 to 11, each headed by its table's header row, to
-// the tables in one transaction: each row's running number (idx, idl for Tema)
+// Appends the rows of sheets 1 to 11 (by position) to the tables in one
+// transaction: each row's running number (idx, idl for Tema)
 // is its column-1 value plus the table's row count before the row. Nothing is
 // appended when the workbook has fewer than eleven sheets or any row fails its
 // checks or cannot be stored. The names of the appended rows that the register

@@ -250,6 +250,12 @@ bool WorkbookReader::fail(const QString& why)
     return false;
 }
 
+void WorkbookReader::describeSheet(int sheet, const QString& label)
+{
+    if (sheet >= 0 && sheet < labels_.size())
+        labels_[sheet] = label;
+}
+
 qint64 WorkbookReader::declaredSize(int sheet) const
 {
     if (!zip_ || sheet < 0 || sheet >= parts_.size())
@@ -296,15 +302,16 @@ bool WorkbookReader::open()
             const QString name = book.attribute("name");
             const QString target = targets.value(rid);
             if (target.isEmpty())
-                return fail(QStringLiteral("工作表“%1”没有内容").arg(name));
+                return fail(QStringLiteral("第%1张工作表“%2”没有内容").arg(names_.size() + 1).arg(name));
             const QString part = resolveTarget(target);
             // One sheet listed twice would bring its rows twice.
             if (seenNames.contains(name.toCaseFolded()) || seenParts.contains(part))
-                return fail(QStringLiteral("工作表“%1”重复").arg(name));
+                return fail(QStringLiteral("第%1张工作表“%2”重复").arg(names_.size() + 1).arg(name));
             seenNames.insert(name.toCaseFolded());
             seenParts.insert(part);
             names_ << name;
             parts_ << part;
+            labels_ << QStringLiteral("第%1张工作表“%2”").arg(names_.size()).arg(name);
         }
         if (!error_.isEmpty() || !book.finish())
             return false;
@@ -355,12 +362,12 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
 {
     if (!zip_ || sheet < 0 || sheet >= parts_.size())
         return fail(QStringLiteral("没有第%1张工作表").arg(sheet + 1));
-    const QString& sheetName = names_[sheet];
+    const QString& sheetName = labels_[sheet];
     Part part(*this, parts_[sheet], limits_.unzippedBytes, progress);
     if (!part.open())
         return false;
     const auto cellFault = [&](int row, int col, const QString& what) {
-        return fail(QStringLiteral("工作表“%1”的单元格%2%3").arg(sheetName, cellName(row, col), what));
+        return fail(QStringLiteral("%1的单元格%2%3").arg(sheetName, cellName(row, col), what));
     };
 
     SheetRow cells;
@@ -407,7 +414,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
             bool ok = true;
             rowElement = r.isEmpty() ? rowElement + 1 : r.toInt(&ok) - 1;
             if (!ok || rowElement < 0 || rowElement >= kSheetRows)
-                return fail(QStringLiteral("工作表“%1”的行号“%2”超出表格范围").arg(sheetName, r));
+                return fail(QStringLiteral("%1的行号“%2”超出表格范围").arg(sheetName, r));
             col = -1;
         } else if (part.isStart("c")) {
             const QString ref = part.attribute("r");
@@ -415,7 +422,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
                 row = std::max(rowElement, 0);
                 ++col;
             } else if (!cellRef(ref, row, col)) {
-                return fail(QStringLiteral("工作表“%1”的单元格位置“%2”超出表格范围（%3行，%4列）")
+                return fail(QStringLiteral("%1的单元格位置“%2”超出表格范围（%3行，%4列）")
                                 .arg(sheetName, ref.left(20))
                                 .arg(kSheetRows)
                                 .arg(kSheetColumns));
@@ -423,9 +430,9 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
             if (col >= kSheetColumns)
                 return cellFault(row, col, QStringLiteral("超出表格范围"));
             if (row >= limits_.rows)
-                return fail(QStringLiteral("工作表“%1”超过%2行").arg(sheetName).arg(limits_.rows));
+                return fail(QStringLiteral("%1超过%2行").arg(sheetName).arg(limits_.rows));
             if (row < current)
-                return fail(QStringLiteral("工作表“%1”的行顺序错乱（第%2行）").arg(sheetName).arg(row + 1));
+                return fail(QStringLiteral("%1的行顺序错乱（第%2行）").arg(sheetName).arg(row + 1));
             type = part.attribute("t");
             raw.clear();
             phonetic = 0;

@@ -57,6 +57,9 @@ public:
     bool open();
     // The sheets' names in sheet order.
     const QStringList& sheetNames() const { return names_; }
+    // How messages about a sheet (from 0) name it; by default its position and
+    // name ("第2张工作表“Sheet2”").
+    void describeSheet(int sheet, const QString& label);
     // The unzipped size a sheet's part declares (a measure for progress only).
     qint64 declaredSize(int sheet) const;
 
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<Zip> zip_;
     QStringList names_;
     QStringList parts_;
+    QStringList labels_;
     std::vector<QString> shared_;
     std::vector<bool> sharedTooLong_;
     qint64 budgetUsed_ = 0;
