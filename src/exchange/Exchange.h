@@ -102,9 +102,10 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress);
 
 // Reads a workbook and appends it; on success the in-memory stake rows are
-// reloaded, the names added to the register become customers with the default
-// odds, and the operator is told how many rows came in (and how many of them
-// have no customer) and which names were added. On failure the operator is told
+// reloaded, the names added to the register become customers (with the odds
+// the settings hold for them, else the defaults), and the operator is told how
+// many rows came in (and how many of them have no customer) and which names
+// were added, with whose odds. On failure the operator is told
 // why ("导入错误") and the tables stay as they were; a cancelled import leaves
 // them so too.
 bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress* progress = nullptr);

@@ -81,11 +81,17 @@ void takeAddedCustomers(Ledger& ledger, const QStringList& names)
         return;
     AppState& st = ledger.state();
     SettingsStore& settings = ledger.settings();
+    QStringList kept, defaulted;
     bool oddsWritten = true;
     {
         SettingsStore::Batch batch(settings);
         for (const QString& name : names) {
-            writeOdds(settings, name, OddsSet::defaults());
+            if (holdsOdds(settings, name)) {
+                kept << name;
+            } else {
+                writeOdds(settings, name, OddsSet::defaults());
+                defaulted << name;
+            }
             st.customers << name;
         }
         oddsWritten = batch.finish();
@@ -93,12 +99,14 @@ void takeAddedCustomers(Ledger& ledger, const QStringList& names)
     ledger.view().showCustomers();
     // The register rows are stored already; odds that could not be written are
     // said to be so, since odds left in the settings under such a name would apply.
-    const QString text = oddsWritten
-        ? QStringLiteral("导入的下注数据中有以下客户不在客户列表中，已按默认赔率加入客户列表：\n\n")
-        : QStringLiteral("导入的下注数据中有以下客户不在客户列表中，已加入客户列表，"
-                         "但默认赔率未能保存，请用“修改客户”检查他们的赔率：\n\n");
-    ledger.prompter().message(text + names.join(QStringLiteral("、")), QStringLiteral("导入客户"),
-                              oddsWritten ? MsgIcon::Information : MsgIcon::Warning);
+    QString text = QStringLiteral("导入的下注数据中有以下客户不在客户列表中，已加入客户列表。\n");
+    if (!defaulted.isEmpty())
+        text += (oddsWritten ? QStringLiteral("\n按默认赔率：")
+                             : QStringLiteral("\n默认赔率未能保存，请用“修改客户”检查他们的赔率："))
+            + defaulted.join(QStringLiteral("、"));
+    if (!kept.isEmpty())
+        text += QStringLiteral("\n保留设置中原有的赔率：") + kept.join(QStringLiteral("、"));
+    ledger.prompter().message(text, QStringLiteral("导入客户"), oddsWritten ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 } // namespace ost

@@ -807,8 +807,9 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
 }
 
 // A workbook may bring postings of names the register lacks: they join the
-// register with the default odds in the import's own transaction, and the
-// operator is told which. A failed import adds none.
+// register in the import's own transaction, each with the odds the settings
+// hold for it or else the defaults, and the operator is told which took which.
+// A failed import adds none.
 TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
 {
     auto book = emptyBook();
@@ -818,20 +819,24 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
                {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}});
     book[4] = tableSheet(4, {{1.0, "Li", "2024-05-02 08:00:00"}, {2.0, "Wang01", "2024-05-02 08:00:00"}});
     ASSERT_TRUE(writeBook(path("new.xlsx"), book));
-    settings->setValue("Tumvec", "Li", "TmPeilv", "4500"); // left from an earlier customer
+    settings->setValue("Tumvec", "Li", "TmPeilv", "4200"); // his own, kept by these settings
     const int shown = view.customers;
     ASSERT_TRUE(importExchangeWorkbook(*ledger, path("new.xlsx")));
 
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_GT(view.customers, shown);
-    for (const char* name : {"Wang01", "Li"})
-        EXPECT_EQ(readOdds(*settings, name), OddsSet::defaults()) << name;
+    EXPECT_EQ(readOdds(*settings, "Wang01"), OddsSet::defaults());
+    OddsSet his = OddsSet::defaults();
+    his.peilv[RowTm] = 4200;
+    EXPECT_EQ(readOdds(*settings, "Li"), his);
+    EXPECT_EQ(settings->value("Tumvec", "Li", "TmPeilv"), "4200");
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages().front(), "已导入6行下注数据。其中2行没有用户名。");
     EXPECT_EQ(prompter.shown.back().title, "导入客户");
-    EXPECT_EQ(messages().back(),
-              "导入的下注数据中有以下客户不在客户列表中，已按默认赔率加入客户列表：\n\nWang01、Li");
+    EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表。\n"
+                                 "\n按默认赔率：Wang01"
+                                 "\n保留设置中原有的赔率：Li");
 
     // A row the database refuses undoes the rows and the names alike.
     ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
@@ -856,8 +861,8 @@ TEST_F(Exchange, AddedCustomersWhoseOddsCannotBeWrittenAreToldSo)
     EXPECT_TRUE(st.customers.contains("Wang01"));
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(prompter.shown.back().title, "导入客户");
-    EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表，"
-                                 "但默认赔率未能保存，请用“修改客户”检查他们的赔率：\n\nWang01");
+    EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表。\n"
+                                 "\n默认赔率未能保存，请用“修改客户”检查他们的赔率：Wang01");
 }
 
 // An imported stake is held to the same bound as a posting's, so no figure
