@@ -194,8 +194,8 @@ private:
     }
 
     // Why a row cannot be one of the table's; empty when it can: no more cells
-    // than the table's columns, a Time, and in every number or yes/no column a
-    // value of that kind or nothing.
+    // than the table's columns, a Time, in every number or yes/no column a value
+    // of that kind or nothing, and a journal amount that reads as a finite number.
     QString rowFault(const SheetRow& cells) const
     {
         if (cells.size() > table_.columns.size())
@@ -209,6 +209,11 @@ private:
             if (!fieldOf(cells[c], kind))
                 return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
                                                : QStringLiteral("第%1列不是数字").arg(c + 1);
+        }
+        if (moneyColumn_ >= 0 && !isBlank(cellAt(cells, std::size_t(moneyColumn_)))) {
+            const auto v = cellNumber(cellAt(cells, std::size_t(moneyColumn_)));
+            if (!v || !std::isfinite(*v))
+                return QStringLiteral("第%1列的金额不是数字").arg(moneyColumn_ + 1);
         }
         // Each number within the bound a posting holds its totals to (the sums of
         // many imported rows are not checked against it).
@@ -262,6 +267,8 @@ private:
     int k_;
     QString label_;
     AppendResult& result_;
+    // The journal's amount, a text column that must read as an amount (-1 elsewhere).
+    int moneyColumn_ = table_.name == QLatin1String("XiaZu") ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
     int nextRow_ = 0;
     bool ended_ = false;

@@ -26,8 +26,9 @@ std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables
 // lacks (names compared as the tables compare them, letter case aside; a row
 // without a name adds none), in the order the rows were appended. The added
 // names; nullopt when a statement failed or a name can never be a customer's:
-// the total row's name, or one that differs from a registered customer's only
-// in letter case the tables do not fold (refused then says why).
+// the total row's name, or one that differs from a registered customer's or from
+// another added name only in letter case the tables do not fold (refused then
+// says why).
 std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMarks& marks,
                                                  QString* refused = nullptr);
 

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string>
 
 using namespace ost;
 
@@ -163,4 +165,60 @@ TEST(WorkbookReader, ReadingGuidesAreNotTheCellsText)
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].toString(), "张三");
     EXPECT_EQ(read[1].toString(), "李四");
+}
+
+namespace {
+// The peak resident set of this process in KiB, and a reset of it to the
+// present one (Linux keeps both under /proc).
+long peakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+bool resetPeak() { return bool(std::ofstream("/proc/self/clear_refs") << "5"); }
+} // namespace
+
+// Blanks between a sheet's elements cost nothing: 64 MiB of them (a file of a
+// few hundred KiB) are read through without the memory growing by them. Within
+// a text, blanks count as characters as before.
+TEST(WorkbookReader, BlanksBetweenElementsAreNeverHeld)
+{
+    QTemporaryDir dir;
+    QString path;
+    {
+        const QByteArray blanks(64 << 20, ' ');
+        path = craftedBook(dir, R"(<row r="1"><c r="A1"><v>1</v></c>)" + blanks +
+                                    QByteArray(R"(<c r="B1" t="inlineStr"><is><t>x</t></is></c></row>)") + blanks);
+    }
+    if (!resetPeak())
+        GTEST_SKIP() << "the peak resident set cannot be reset here";
+    const long before = peakKiB();
+    WorkbookReader reader(path);
+    ASSERT_TRUE(reader.open()) << reader.error().toStdString();
+    SheetRow read;
+    ASSERT_TRUE(reader.readSheet(0, [&](int, const SheetRow& cells) {
+        read = cells;
+        return true;
+    })) << reader.error().toStdString();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].toDouble(), 1.0);
+    EXPECT_EQ(read[1].toString(), "x");
+    EXPECT_LT(peakKiB() - before, 16 * 1024) << "KiB held while reading";
+
+    WorkbookLimits shortTexts;
+    shortTexts.textLength = 30;
+    const auto blankText = [&](int n) {
+        return craftedBook(dir, R"(<row r="1"><c r="A1" t="inlineStr"><is><t xml:space="preserve">)" + QByteArray(n, ' ') +
+                                    "</t></is></c></row>");
+    };
+    WorkbookReader thirty(blankText(30), shortTexts);
+    ASSERT_TRUE(thirty.open());
+    EXPECT_TRUE(thirty.readSheet(0, [](int, const SheetRow& cells) { return cells[0].toString() == QString(30, ' '); }));
+    WorkbookReader tooMany(blankText(100000), shortTexts);
+    ASSERT_TRUE(tooMany.open());
+    EXPECT_FALSE(tooMany.readSheet(0, [](int, const SheetRow&) { return true; }));
+    EXPECT_TRUE(tooMany.error().contains("超过30个字符")) << tooMany.error().toStdString();
 }

@@ -43,6 +43,8 @@ db::Row sampleRow(const TableDef& t, const QString& name, int seed)
             v = name;
         else if (c.name == QLatin1String("Time"))
             v = QStringLiteral("2024-05-01 10:00:%1").arg(seed, 2, 10, QChar('0'));
+        else if (c.name == QLatin1String("Money")) // the journal's amount, a text
+            v = QString::number(seed * 100);
         else if (isYesNo(c))
             v = (i + seed) % 2;
         else if (c.type.startsWith(QLatin1String("INTEGER")))
@@ -880,14 +882,18 @@ TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
 }
 
 // The total row's name never becomes a customer through an import either, nor a
-// name that differs from a customer's only in letter case the tables do not
-// fold (it would share his odds and overwrite them with the defaults).
+// name that differs from a customer's, or from another new name's, only in
+// letter case the tables do not fold (it would share his odds, and its stakes
+// would settle under neither).
 TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
 {
     const struct {
+        const char* first;
         const char* name;
         const char* why;
-    } cases[] = {{" 总计 ", "合计行名称"}, {"Änne", "与客户列表中的“änne”只有大小写不同"}};
+    } cases[] = {{"Wang01", " 总计 ", "合计行名称"},
+                 {"Wang01", "Änne", "与客户列表中的“änne”只有大小写不同"},
+                 {"Ωmega", "ωMEGA", "用户名“Ωmega”与“ωMEGA”只有大小写不同，不能作为两个客户加入"}};
     ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", "änne"}}));
     OddsSet own = OddsSet::defaults();
     own.peilv[1] = 4300;
@@ -895,7 +901,7 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto book = emptyBook();
-        book[0] = tableSheet(0, {{1.0, "Wang01", "t", "码7"}, {2.0, c.name, "t", "码8"}});
+        book[0] = tableSheet(0, {{1.0, c.first, "t", "码7"}, {2.0, c.name, "t", "码8"}});
         ASSERT_TRUE(writeBook(path("names.xlsx"), book));
         const auto before = counts();
         EXPECT_FALSE(importExchangeWorkbook(*ledger, path("names.xlsx")));
@@ -905,4 +911,58 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
         EXPECT_TRUE(messages().back().contains(QString::fromUtf8(c.why))) << messages().back().toStdString();
     }
     EXPECT_EQ(readOdds(*settings, "änne"), own);
+}
+
+// A number column holds a finite number or nothing, and the journal's amount
+// reads as a finite number: anything else refuses the workbook, whether the
+// cell is a number or a text.
+TEST_F(Exchange, ImportRefusesValuesThatAreNotFiniteNumbers)
+{
+    // The special-number row's num1 (column 9) as a number cell of the given text.
+    const auto numberCell = [&](const QByteArray& value) {
+        std::vector<Sheet> book(12);
+        book[4] = {{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, 12345.0}};
+        EXPECT_TRUE(writeWorkbook(path("odd.xlsx"), book));
+        ZipParts parts = readZipParts(path("odd.xlsx"));
+        QByteArray* sheet = zipPart(parts, sheetPart(4));
+        EXPECT_TRUE(sheet && sheet->contains("<v>12345</v>"));
+        if (sheet)
+            sheet->replace("<v>12345</v>", "<v>" + value + "</v>");
+        EXPECT_TRUE(writeZipParts(path("odd.xlsx"), parts));
+    };
+    // The same as a text cell, and as the journal's amount.
+    const auto textCell = [&](const QString& value, bool money) {
+        std::vector<Sheet> book(12);
+        if (money)
+            book[0] = {{1.0, "Ann", "t", "码7", "是", true, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                        QVariant(), QVariant(), value}};
+        else
+            book[4] = {{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, value}};
+        EXPECT_TRUE(writeWorkbook(path("odd.xlsx"), book));
+    };
+    const auto before = counts();
+    for (const char* value : {"NaN", "nan", "inf", "-inf", "Infinity", "1e400", "-1e400"}) {
+        for (int form = 0; form < 3; ++form) {
+            SCOPED_TRACE(std::string(value) + " form " + std::to_string(form));
+            if (form == 0)
+                numberCell(value);
+            else
+                textCell(QString::fromLatin1(value), form == 2);
+            prompter.shown.clear();
+            EXPECT_FALSE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
+            EXPECT_EQ(counts(), before);
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_EQ(prompter.shown.back().title, "导入错误");
+            const char* reason = form == 0 ? "第5张工作表（特码）的单元格I1的数值无法读取"
+                                 : form == 1 ? "第5张工作表（特码）第1行第9列不是数字"
+                                             : "第1张工作表（下注记录）第1行第14列的金额不是数字";
+            EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(reason))) << messages()[0].toStdString();
+        }
+    }
+    // An amount in words is no amount either; a numeric one is.
+    textCell("一百", true);
+    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
+    textCell(" 100 ", true);
+    EXPECT_TRUE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
+    EXPECT_EQ(rows("XiaZu").back().value("Money").toString(), " 100 ");
 }

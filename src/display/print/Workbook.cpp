@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <cstdio>
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
@@ -219,7 +220,7 @@ private:
         if (bytes_ > cap_ || r_.budgetUsed_ > r_.limits_.unzippedBytes)
             return r_.fail(QStringLiteral("解压后的数据超过%1 MB")
                                .arg(megabytes(std::min(cap_, r_.limits_.unzippedBytes))));
-        xml.addData(QByteArray(buf, n));
+        xml.addData(withoutLongBlanks(buf, n));
         if (progress_ && !progress_(bytes_)) {
             stopped_ = true;
             return false;
@@ -227,9 +228,33 @@ private:
         return true;
     }
 
+    // The bytes with every run of blanks between the XML's marks cut to one
+    // character more than a cell's text may hold: a text holding such a run is
+    // too long either way, and blanks anywhere else mean the same however many
+    // there are. So blanks cost the XML reader nothing, however many a part holds.
+    QByteArray withoutLongBlanks(const char* bytes, int n)
+    {
+        const qint64 keep = qint64(r_.limits_.textLength) + 1;
+        QByteArray out(n, Qt::Uninitialized);
+        char* to = out.data();
+        for (int i = 0; i < n; ++i) {
+            const char ch = bytes[i];
+            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+                if (blankRun_++ >= keep)
+                    continue;
+            } else {
+                blankRun_ = 0;
+            }
+            *to++ = ch;
+        }
+        out.truncate(int(to - out.data()));
+        return out;
+    }
+
     WorkbookReader& r_;
     QString name_;
     qint64 cap_;
+    qint64 blankRun_ = 0; // blanks just read, across pieces
     ProgressSink progress_;
     qint64 bytes_ = 0;
     bool open_ = false;
@@ -399,7 +424,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
         } else if (type.isEmpty() || type == QLatin1String("n")) {
             bool ok = false;
             const double d = raw.trimmed().toDouble(&ok);
-            if (!ok)
+            if (!ok || !std::isfinite(d)) // NaN, infinities, 1e400
                 return cellFault(row, col, QStringLiteral("的数值无法读取"));
             v = d;
         } else {

@@ -6,8 +6,9 @@
 // The reader takes nothing on trust: a cell outside the sheet's bounds, an XML
 // error, a truncated part, a shared text that does not exist, or more unzipped
 // bytes, rows or characters than its limits allow make the workbook unreadable,
-// with the reason. Sheets are read one row at a time, so nothing is sized by what
-// a cell reference claims.
+// with the reason, as does a number cell that is not a finite number. Sheets are
+// read one row at a time, so nothing is sized by what a cell reference claims,
+// and a long run of blanks between elements is never held.
 
 #include <QString>
 #include <QStringList>
