@@ -8,6 +8,7 @@
 #include "ledger/Prompter.h"
 #include "ledger/RunTotals.h"
 #include "store/Db.h"
+#include "store/Sqlite.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -39,25 +40,6 @@ const TableDef& tableDef(const QString& name)
     const TableDef* t = findTable(mainTables(), name);
     Q_ASSERT(t);
     return *t;
-}
-
-// A stored value as its cell, of the field's type: yes/no columns as yes/no,
-// number columns as numbers, text columns as text (an amount such as "100" in
-// the journal stays the text it is). A value the field's type cannot hold is
-// written as stored.
-QVariant cellOf(const QVariant& stored, FieldKind kind)
-{
-    if (stored.isNull())
-        return QVariant();
-    if (kind == FieldKind::Text)
-        return QVariant(stored.toString());
-    bool numeric = false;
-    const double v = stored.toDouble(&numeric);
-    if (!numeric)
-        return stored;
-    if (kind == FieldKind::Bool)
-        return QVariant(v != 0);
-    return QVariant(v);
 }
 
 // A cell read as a number: numbers, yes/no (1/0) and numeric texts.
@@ -173,9 +155,10 @@ public:
             return fault(r, why);
         if (count_ < 0 && (count_ = db::rowCount(db_, table_.name)) < 0)
             return fault(r, QStringLiteral("无法保存"), db_.lastError().text());
-        QString error;
-        if (!db::appendRow(db_, table_.name, fields(cells), &error))
-            return fault(r, QStringLiteral("无法保存"), error);
+        if (!insert_)
+            insert_ = std::make_unique<db::Statement>(db::sqliteHandle(db_), insertStatement());
+        if (!insert_->rerun(fields(cells)))
+            return fault(r, QStringLiteral("无法保存"), insert_->error());
         ++count_;
         ++result_.rows[std::size_t(k_)];
         if (isBlank(cellAt(cells, 1)))
@@ -236,19 +219,36 @@ private:
         return true;
     }
 
-    // The new row's fields: the running number is the workbook's value plus the
-    // rows already stored; Name (column 2) is never left empty, a blank one is "".
-    db::Row fields(const SheetRow& cells) const
+    // One INSERT of every column for all the sheet's rows, prepared once.
+    QString insertStatement() const
     {
-        db::Row row;
+        QStringList columns, marks;
+        for (const ColumnDef& col : table_.columns) {
+            columns << u'"' + col.name + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+            .arg(table_.name, columns.join(u','), marks.join(u','));
+    }
+
+    // The new row's values, column by column: the running number is the
+    // workbook's value plus the rows already stored; Name (column 2) is never
+    // left empty, a blank one is ""; a field without a cell takes what a new
+    // row has (no for a yes/no, else nothing).
+    db::Binds fields(const SheetRow& cells) const
+    {
+        db::Binds row;
+        row.reserve(table_.columns.size());
         const QVariant first = cellAt(cells, 0);
         const std::optional<double> number = isBlank(first) ? std::optional<double>(0.0) : cellNumber(first);
-        if (number && std::isfinite(*number) && std::abs(*number) < 9e15)
-            row.emplace_back(table_.columns[0].name, qint64(roundHalfEven(*number + double(count_))));
-        row.emplace_back(table_.columns[1].name, cellAt(cells, 1).toString());
-        for (std::size_t c = 2; c < table_.columns.size(); ++c)
-            if (const auto v = fieldOf(cellAt(cells, c), kindOf(table_.columns[c])))
-                row.emplace_back(table_.columns[c].name, *v);
+        row.push_back(number && std::isfinite(*number) && std::abs(*number) < 9e15
+                          ? QVariant(qint64(roundHalfEven(*number + double(count_))))
+                          : QVariant());
+        row.push_back(cellAt(cells, 1).toString());
+        for (std::size_t c = 2; c < table_.columns.size(); ++c) {
+            const FieldKind kind = kindOf(table_.columns[c]);
+            row.push_back(fieldOf(cellAt(cells, c), kind).value_or(kind == FieldKind::Bool ? QVariant(0) : QVariant()));
+        }
         return row;
     }
 
@@ -270,6 +270,7 @@ private:
     // The journal's amount, a text column that must read as an amount (-1 elsewhere).
     int moneyColumn_ = table_.name == QLatin1String("XiaZu") ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
+    std::unique_ptr<db::Statement> insert_;
     int nextRow_ = 0;
     bool ended_ = false;
 };
@@ -306,26 +307,74 @@ SheetRow exchangeHeader(const QString& table)
     return header;
 }
 
-std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& postingList)
+namespace {
+// A stored cell as its cell of the workbook, of the field's type: yes/no columns
+// as yes/no, number columns as numbers, text columns as text (an amount such as
+// "100" in the journal stays the text it is); NULL and an empty text leave the
+// cell empty, and a value its column's type cannot hold is written as stored.
+bool writeStoredCell(WorkbookWriter& out, int row, int col, const db::Statement& st, FieldKind kind)
 {
-    std::vector<Sheet> sheets;
-    for (const QString& name : exchangeSheetTables()) {
-        const TableDef& table = tableDef(name);
-        Sheet sheet;
-        const bool read = db::forEachRow(db, name, [&](const QSqlRecord& rec) {
-            SheetRow row;
-            row.reserve(table.columns.size());
-            for (const ColumnDef& col : table.columns)
-                row.push_back(cellOf(rec.value(col.name), kindOf(col)));
-            sheet.push_back(std::move(row));
-            return true;
-        });
-        if (!read)
-            return std::nullopt;
-        sheets.push_back(std::move(sheet));
+    using Type = db::Statement::Type;
+    const Type type = st.type(col);
+    if (type == Type::Null)
+        return true;
+    if (kind != FieldKind::Text && (type == Type::Integer || type == Type::Float)) {
+        const double v = type == Type::Integer ? double(st.integer(col)) : st.real(col);
+        return kind == FieldKind::Bool ? out.boolean(row, col, v != 0) : out.number(row, col, v);
     }
-    sheets.push_back(postingList);
-    return sheets;
+    const std::string_view text = st.text8(col);
+    if (text.empty())
+        return true;
+    if (kind != FieldKind::Text) {
+        bool numeric = false;
+        const double v = QByteArray::fromRawData(text.data(), qsizetype(text.size())).toDouble(&numeric);
+        if (numeric)
+            return kind == FieldKind::Bool ? out.boolean(row, col, v != 0) : out.number(row, col, v);
+    }
+    return out.text(row, col, text);
+}
+
+// One table's rows into the current sheet, from row 1 down, straight from the
+// database: only the row at hand is held.
+ExchangeExport writeTableSheet(WorkbookWriter& out, sqlite3* handle, const TableDef& table)
+{
+    std::vector<FieldKind> kinds;
+    QStringList columns;
+    for (const ColumnDef& col : table.columns) {
+        kinds.push_back(kindOf(col));
+        columns << u'"' + col.name + u'"';
+    }
+    db::Statement st(handle, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(u','), table.name));
+    if (!st.ok())
+        return ExchangeExport::TablesUnreadable;
+    for (int row = 0; st.next(); ++row)
+        for (int c = 0; c < int(kinds.size()); ++c)
+            if (!writeStoredCell(out, row, c, st, kinds[std::size_t(c)]))
+                return ExchangeExport::FileUnwritable;
+    return st.failed() ? ExchangeExport::TablesUnreadable : ExchangeExport::Written;
+}
+} // namespace
+
+ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path)
+{
+    sqlite3* handle = db::sqliteHandle(db);
+    if (!handle)
+        return ExchangeExport::TablesUnreadable;
+    WorkbookWriter out(path);
+    for (const QString& name : exchangeSheetTables()) {
+        if (!out.addSheet(name))
+            return ExchangeExport::FileUnwritable;
+        if (const ExchangeExport written = writeTableSheet(out, handle, tableDef(name));
+            written != ExchangeExport::Written)
+            return written;
+    }
+    out.addSheet();
+    for (int r = -1; r < list.rowCount(); ++r) {
+        const SheetRow row = postingListRow(list, r);
+        for (int c = 0; c < int(row.size()); ++c)
+            out.cell(r + 1, c, row[std::size_t(c)]);
+    }
+    return out.close() ? ExchangeExport::Written : ExchangeExport::FileUnwritable;
 }
 
 bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& open)
@@ -346,16 +395,14 @@ bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& ope
     // The file stays in the data folder: a name with a folder in it is not written.
     const bool plainName = !name.contains(u'/') && !name.contains(u'\\');
     const QString path = QDir(ledger.store().folder()).filePath(name + QStringLiteral(".xlsx"));
-    const auto sheets = exchangeSheets(ledger.store().main(), postingListSheet(list));
-    QStringList names;
-    for (const QString& table : exchangeSheetTables())
-        names << table;
-    if (!sheets) {
+    const ExchangeExport written =
+        plainName ? writeExchangeWorkbook(ledger.store().main(), list, path) : ExchangeExport::FileUnwritable;
+    if (written == ExchangeExport::TablesUnreadable) {
         ledger.prompter().message(QStringLiteral("下注数据无法从数据库读出，没有导出。"), QStringLiteral("导出错误"),
                                   MsgIcon::Warning);
         return false;
     }
-    if (!plainName || !writeWorkbook(path, *sheets, names)) {
+    if (written == ExchangeExport::FileUnwritable) {
         ledger.prompter().message(QStringLiteral("下注数据无法保存到文件") + name +
                                       QStringLiteral(".xlsx，请检查文件名后重新导出。"),
                                   QStringLiteral("导出错误"), MsgIcon::Warning);

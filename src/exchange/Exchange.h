@@ -48,9 +48,11 @@ const std::array<QString, kExchangeTables>& exchangeSheetTables();
 // The order in which the import reads the sheets (sheet numbers from 1).
 const std::array<int, kExchangeTables>& exchangeReadOrder();
 
-// The workbook's sheets: the eleven tables, then the posting list sheet.
-// nullopt when a table could not be read.
-std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& postingList);
+// Writes the exchange workbook at path: the eleven tables read straight from the
+// database and written row by row as they are read, then the posting list as shown; the memory it takes does not grow with
+// the book. The old file at path is replaced only by a whole new one.
+enum class ExchangeExport { Written, TablesUnreadable, FileUnwritable };
+ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path);
 
 // "下注数据导出到EXCEL(&E)": asks the name (offered "jilu"; an empty answer is
 // refused and asked again, Cancel ends the command without writing anything),

@@ -1,13 +1,14 @@
 #include "display/print/Workbook.h"
 
+#include "app/PeakMemory.h"
+
+#include "PeakReset.h"
 #include "ZipParts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <string>
 
 using namespace ost;
 
@@ -76,7 +77,7 @@ QString craftedBook(const QTemporaryDir& dir, const QByteArray& rows, const QByt
     const int from = int(sheet->indexOf("<sheetData>")) + 11, to = int(sheet->indexOf("</sheetData>"));
     sheet->replace(from, to - from, rows);
     if (!shared.isEmpty())
-        *test::zipPart(parts, "xl/sharedStrings.xml") = shared;
+        parts.emplace_back("xl/sharedStrings.xml", shared);
     EXPECT_TRUE(test::writeZipParts(path, parts));
     return path;
 }
@@ -116,7 +117,7 @@ TEST(Workbook, NothingIsSizedByAReferenceAndEveryLimitHolds)
     WorkbookLimits tenRowsOnly, nineRows, fewBytes;
     tenRowsOnly.rows = 10;
     nineRows.rows = 9;
-    fewBytes.unzippedBytes = 2000;
+    fewBytes.unzippedBytes = 1000;
     const Case cases[] = {
         {"ten rows allowed", tenRowsOnly, true, ""},
         {"nine rows allowed", nineRows, false, "超过9行"},
@@ -167,20 +168,6 @@ TEST(WorkbookReader, ReadingGuidesAreNotTheCellsText)
     EXPECT_EQ(read[1].toString(), "李四");
 }
 
-namespace {
-// The peak resident set of this process in KiB, and a reset of it to the
-// present one (Linux keeps both under /proc).
-long peakKiB()
-{
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
-bool resetPeak() { return bool(std::ofstream("/proc/self/clear_refs") << "5"); }
-} // namespace
-
 // Blanks between a sheet's elements cost nothing: 64 MiB of them (a file of a
 // few hundred KiB) are read through without the memory growing by them. Within
 // a text, blanks count as characters as before.
@@ -193,9 +180,9 @@ TEST(WorkbookReader, BlanksBetweenElementsAreNeverHeld)
         path = craftedBook(dir, R"(<row r="1"><c r="A1"><v>1</v></c>)" + blanks +
                                     QByteArray(R"(<c r="B1" t="inlineStr"><is><t>x</t></is></c></row>)") + blanks);
     }
-    if (!resetPeak())
+    if (!test::resetPeakResident())
         GTEST_SKIP() << "the peak resident set cannot be reset here";
-    const long before = peakKiB();
+    const long before = peakResidentKiB();
     WorkbookReader reader(path);
     ASSERT_TRUE(reader.open()) << reader.error().toStdString();
     SheetRow read;
@@ -206,7 +193,7 @@ TEST(WorkbookReader, BlanksBetweenElementsAreNeverHeld)
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].toDouble(), 1.0);
     EXPECT_EQ(read[1].toString(), "x");
-    EXPECT_LT(peakKiB() - before, 16 * 1024) << "KiB held while reading";
+    EXPECT_LT(peakResidentKiB() - before, 16 * 1024) << "KiB held while reading";
 
     WorkbookLimits shortTexts;
     shortTexts.textLength = 30;

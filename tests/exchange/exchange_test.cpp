@@ -12,12 +12,17 @@
 #include "model/Odds.h"
 #include "store/Schema.h"
 
+#include "app/PeakMemory.h"
+#include "store/Sqlite.h"
+
 #include "FullDisk.h"
+#include "PeakReset.h"
 #include "ZipParts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 #include <deque>
@@ -621,6 +626,31 @@ struct ScriptedProgress : ImportProgress {
 };
 
 QString sheetPart(int k) { return QStringLiteral("xl/worksheets/sheet%1.xml").arg(k + 1); }
+
+// The workbook's inline texts moved into a shared-text part, as other
+// spreadsheet programs write them.
+void shareTexts(ZipParts& parts)
+{
+    static const QRegularExpression inlineText(R"re(t="inlineStr"><is><t(?: xml:space="preserve")?>([^<]*)</t></is>)re");
+    QStringList texts;
+    for (auto& [name, data] : parts) {
+        if (!name.startsWith("xl/worksheets/"))
+            continue;
+        QString xml = QString::fromUtf8(data), out;
+        qsizetype from = 0;
+        for (auto it = inlineText.globalMatch(xml); it.hasNext();) {
+            const auto m = it.next();
+            out += xml.mid(from, m.capturedStart() - from) + QStringLiteral(R"(t="s"><v>%1</v>)").arg(texts.size());
+            texts << m.captured(1);
+            from = m.capturedEnd();
+        }
+        data = (out + xml.mid(from)).toUtf8();
+    }
+    QString sst = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    for (const QString& t : texts)
+        sst += "<si><t>" + t + "</t></si>";
+    parts.emplace_back("xl/sharedStrings.xml", (sst + "</sst>").toUtf8());
+}
 } // namespace
 
 // Workbooks broken in one place each. Before, they aborted the program (a cell
@@ -633,7 +663,7 @@ TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
     exportAs("good");
     ZipParts good = readZipParts(path("good.xlsx"));
     ASSERT_FALSE(good.empty());
-    ASSERT_NE(zipPart(good, "xl/sharedStrings.xml"), nullptr);
+    shareTexts(good);
     const auto before = counts();
 
     // A copy of the good workbook with one part changed (a null change removes it).
@@ -965,4 +995,42 @@ TEST_F(Exchange, ImportRefusesValuesThatAreNotFiniteNumbers)
     textCell(" 100 ", true);
     EXPECT_TRUE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
     EXPECT_EQ(rows("XiaZu").back().value("Money").toString(), " 100 ");
+}
+
+// The export holds no more than the row it writes: a table of 100 000 rows is
+// written in the memory of a few, and every row lands on its sheet.
+TEST_F(Exchange, TheExportsMemoryDoesNotGrowWithTheBook)
+{
+    constexpr int kRows = 100000;
+    {
+        db::Transaction tx(db());
+        db::Statement insert(db::sqliteHandle(db()),
+                             "INSERT INTO Tema (idl, Name, Time, Type, Huishui, Peilv, num1, num7, num49) "
+                             "VALUES (?, ?, ?, 0, 10, 42, ?, ?, ?)");
+        ASSERT_TRUE(insert.ok());
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_TRUE(insert.rerun({i + 1, QStringLiteral("C%1").arg(i % 60),
+                                      QStringLiteral("2024-05-01 10:%1").arg(i), 100.0, 12.5, double(i)}));
+        ASSERT_TRUE(tx.commit());
+    }
+    const PostingListModel& list = shownList();
+    if (!test::resetPeakResident())
+        GTEST_SKIP() << "the peak resident set cannot be reset here";
+    const long before = peakResidentKiB();
+    ASSERT_EQ(writeExchangeWorkbook(db(), list, path("big.xlsx")), ExchangeExport::Written);
+    EXPECT_LT(peakResidentKiB() - before, 24 * 1024) << "KiB taken by the export";
+
+    WorkbookReader reader(path("big.xlsx"));
+    ASSERT_TRUE(reader.open());
+    int rows = 0;
+    SheetRow last;
+    ASSERT_TRUE(reader.readSheet(4, [&](int, const SheetRow& cells) {
+        ++rows;
+        last = cells;
+        return true;
+    }));
+    EXPECT_EQ(rows, kRows);
+    ASSERT_EQ(last.size(), 57u);
+    EXPECT_EQ(last[1].toString(), "C39");
+    EXPECT_EQ(last[56].toDouble(), double(kRows - 1));
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -12,71 +13,127 @@
 
 namespace ost {
 
-bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const QStringList& names)
+struct WorkbookWriter::Book {
+    QString path, tmp;
+    QByteArray tmpDir;
+    lxw_workbook* wb = nullptr;
+    lxw_worksheet* ws = nullptr;
+    bool ok = false;
+
+    bool check(lxw_error err)
+    {
+        ok = ok && err == LXW_NO_ERROR;
+        return ok;
+    }
+};
+
+WorkbookWriter::WorkbookWriter(const QString& path) : book_(std::make_unique<Book>())
 {
-    const QString tmp = path + QStringLiteral(".tmp.xlsx");
-    QFile::remove(tmp);
-    const QByteArray tmpName = QFile::encodeName(tmp);
-    lxw_workbook* wb = workbook_new(tmpName.constData());
-    if (!wb)
-        return false;
-    bool ok = true;
-    for (std::size_t k = 0; k < sheets.size(); ++k) {
-        const Sheet& sheet = sheets[k];
-        const QByteArray name = k < std::size_t(names.size()) ? names[int(k)].toUtf8() : QByteArray();
-        lxw_worksheet* ws = workbook_add_worksheet(wb, name.isEmpty() ? nullptr : name.constData());
-        if (!ws) {
-            ok = false;
-            break;
-        }
-        for (size_t r = 0; r < sheet.size() && ok; ++r) {
-            const SheetRow& row = sheet[r];
-            for (size_t c = 0; c < row.size(); ++c) {
-                const QVariant& v = row[c];
-                lxw_error err = LXW_NO_ERROR;
-                if (!v.isValid() || v.isNull())
-                    continue;
-                switch (v.typeId()) {
-                case QMetaType::Bool:
-                    err = worksheet_write_boolean(ws, lxw_row_t(r), lxw_col_t(c), v.toBool(), nullptr);
-                    break;
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Double:
-                case QMetaType::Float:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                    err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
-                    break;
-                default: {
-                    const QByteArray text = v.toString().toUtf8();
-                    err = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.constData(), nullptr);
-                }
-                }
-                if (err != LXW_NO_ERROR) {
-                    ok = false;
-                    break;
-                }
-            }
-        }
+    Book& b = *book_;
+    b.path = path;
+    b.tmp = path + QStringLiteral(".tmp.xlsx");
+    QFile::remove(b.tmp);
+    // The sheets' temporary files go beside the workbook, not into a /tmp that
+    // may be held in memory.
+    b.tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = b.tmpDir.data();
+    options.use_zip64 = LXW_TRUE; // parts beyond 4 GB
+    b.wb = workbook_new_opt(QFile::encodeName(b.tmp).constData(), &options);
+    b.ok = b.wb != nullptr;
+}
+
+WorkbookWriter::~WorkbookWriter()
+{
+    if (book_->wb) { // never closed: nothing of it stays
+        book_->ok = false;
+        close();
     }
-    if (sheets.empty())
-        workbook_add_worksheet(wb, nullptr);
-    const lxw_error closed = workbook_close(wb);
-    ok = ok && closed == LXW_NO_ERROR;
-    if (!ok) {
-        QFile::remove(tmp);
+}
+
+bool WorkbookWriter::addSheet(const QString& name)
+{
+    Book& b = *book_;
+    if (!b.ok)
         return false;
+    const QByteArray n = name.toUtf8();
+    b.ws = workbook_add_worksheet(b.wb, n.isEmpty() ? nullptr : n.constData());
+    b.ok = b.ws != nullptr;
+    return b.ok;
+}
+
+bool WorkbookWriter::number(int row, int col, double value)
+{
+    Book& b = *book_;
+    return b.ok && b.ws && b.check(worksheet_write_number(b.ws, lxw_row_t(row), lxw_col_t(col), value, nullptr));
+}
+
+bool WorkbookWriter::text(int row, int col, std::string_view utf8)
+{
+    Book& b = *book_;
+    return b.ok && b.ws
+        && b.check(worksheet_write_string(b.ws, lxw_row_t(row), lxw_col_t(col), utf8.data(), nullptr));
+}
+
+bool WorkbookWriter::boolean(int row, int col, bool value)
+{
+    Book& b = *book_;
+    return b.ok && b.ws && b.check(worksheet_write_boolean(b.ws, lxw_row_t(row), lxw_col_t(col), value, nullptr));
+}
+
+bool WorkbookWriter::cell(int row, int col, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return book_->ok;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return boolean(row, col, v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return number(row, col, v.toDouble());
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        return text(row, col, std::string_view(utf8.constData(), std::size_t(utf8.size())));
     }
+    }
+}
+
+bool WorkbookWriter::close()
+{
+    Book& b = *book_;
+    if (!b.wb)
+        return false;
+    if (b.ok && !b.ws)
+        b.ok = workbook_add_worksheet(b.wb, nullptr) != nullptr; // a workbook has a sheet
+    b.check(workbook_close(b.wb));
+    b.wb = nullptr;
+    b.ws = nullptr;
     // Replace the old file only now that the new one is complete, in one step:
     // the old one stays whole until the new one takes its name.
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(tmp);
-        return false;
+    if (!b.ok || std::rename(QFile::encodeName(b.tmp).constData(), QFile::encodeName(b.path).constData()) != 0) {
+        QFile::remove(b.tmp);
+        b.ok = false;
     }
-    return true;
+    return b.ok;
+}
+
+bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const QStringList& names)
+{
+    WorkbookWriter out(path);
+    for (std::size_t k = 0; k < sheets.size(); ++k) {
+        out.addSheet(k < std::size_t(names.size()) ? names[int(k)] : QString());
+        for (std::size_t r = 0; r < sheets[k].size(); ++r)
+            for (std::size_t c = 0; c < sheets[k][r].size(); ++c)
+                out.cell(int(r), int(c), sheets[k][r][c]);
+    }
+    return out.close();
 }
 
 namespace {
