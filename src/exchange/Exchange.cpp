@@ -355,11 +355,23 @@ ExchangeExport writeTableSheet(WorkbookWriter& out, sqlite3* handle, const Table
 }
 } // namespace
 
-ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path)
+ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
+                                     int* fullSheet)
 {
     sqlite3* handle = db::sqliteHandle(db);
     if (!handle)
         return ExchangeExport::TablesUnreadable;
+    // A sheet holds at most kSheetRows rows: a larger table is not cut short.
+    for (int k = 0; k < kExchangeTables; ++k) {
+        const qint64 rows = db::rowCount(db, exchangeSheetTables()[std::size_t(k)]);
+        if (rows < 0)
+            return ExchangeExport::TablesUnreadable;
+        if (rows > kSheetRows) {
+            if (fullSheet)
+                *fullSheet = k + 1;
+            return ExchangeExport::TooManyRows;
+        }
+    }
     WorkbookWriter out(path);
     for (const QString& name : exchangeSheetTables()) {
         if (!out.addSheet(name))
@@ -395,8 +407,16 @@ bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& ope
     // The file stays in the data folder: a name with a folder in it is not written.
     const bool plainName = !name.contains(u'/') && !name.contains(u'\\');
     const QString path = QDir(ledger.store().folder()).filePath(name + QStringLiteral(".xlsx"));
-    const ExchangeExport written =
-        plainName ? writeExchangeWorkbook(ledger.store().main(), list, path) : ExchangeExport::FileUnwritable;
+    int fullSheet = 0;
+    const ExchangeExport written = plainName ? writeExchangeWorkbook(ledger.store().main(), list, path, &fullSheet)
+                                             : ExchangeExport::FileUnwritable;
+    if (written == ExchangeExport::TooManyRows) {
+        ledger.prompter().message(QStringLiteral("%1的数据超过一张工作表最多能容纳的%2行，没有导出。")
+                                      .arg(exchangeSheetLabel(fullSheet))
+                                      .arg(kSheetRows),
+                                  QStringLiteral("导出错误"), MsgIcon::Warning);
+        return false;
+    }
     if (written == ExchangeExport::TablesUnreadable) {
         ledger.prompter().message(QStringLiteral("下注数据无法从数据库读出，没有导出。"), QStringLiteral("导出错误"),
                                   MsgIcon::Warning);
@@ -522,7 +542,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
     AppendResult result;
     WorkbookLimits limits;
     limits.unzippedBytes = kImportBytes;
-    limits.rows = kImportRowsPerSheet + 1; // the header row above them
+    limits.rows = kImportRowsPerSheet;
     limits.textLength = kImportTextLength;
     WorkbookReader reader(path, limits);
     if (!reader.open()) {

@@ -50,9 +50,12 @@ const std::array<int, kExchangeTables>& exchangeReadOrder();
 
 // Writes the exchange workbook at path: the eleven tables read straight from the
 // database and written row by row as they are read, then the posting list as shown; the memory it takes does not grow with
-// the book. The old file at path is replaced only by a whole new one.
-enum class ExchangeExport { Written, TablesUnreadable, FileUnwritable };
-ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path);
+// the book. The old file at path is replaced only by a whole new one. A table
+// of more rows than a sheet holds is not written at all (fullSheet, when
+// given, gets its sheet number).
+enum class ExchangeExport { Written, TablesUnreadable, TooManyRows, FileUnwritable };
+ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
+                                     int* fullSheet = nullptr);
 
 // "下注数据导出到EXCEL(&E)": asks the name (offered "jilu"; an empty answer is
 // refused and asked again, Cancel ends the command without writing anything),
@@ -64,7 +67,7 @@ bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& ope
 // What one import may take: characters of any text field, rows of one sheet
 // and bytes of the whole workbook, unzipped.
 inline constexpr int kImportTextLength = 500;
-inline constexpr int kImportRowsPerSheet = 1000000;
+inline constexpr int kImportRowsPerSheet = kSheetRows; // as many as any sheet holds
 inline constexpr qint64 kImportBytes = qint64(1) << 30;
 
 // A table's column names in its order: the row 1 that earlier versions wrote.

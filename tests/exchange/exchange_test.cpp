@@ -1034,3 +1034,20 @@ TEST_F(Exchange, TheExportsMemoryDoesNotGrowWithTheBook)
     EXPECT_EQ(last[1].toString(), "C39");
     EXPECT_EQ(last[56].toDouble(), double(kRows - 1));
 }
+
+// A table of more rows than a sheet holds is not cut short: nothing is
+// written, and the operator is told which sheet it would have been.
+TEST_F(Exchange, ATableLargerThanASheetIsNotExported)
+{
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO Daxiao (Name, Time) SELECT 'Ann', 't' FROM "
+                               "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "SELECT i FROM n)",
+                         {kSheetRows + 1}));
+    prompter.inputs = {QString("jilu")};
+    EXPECT_FALSE(mnuExpClick(*ledger, shownList(), open));
+    EXPECT_FALSE(QFile::exists(path("jilu.xlsx")));
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(prompter.shown.back().title, "导出错误");
+    EXPECT_EQ(messages()[0], "第7张工作表（大小）的数据超过一张工作表最多能容纳的1048576行，没有导出。");
+}
