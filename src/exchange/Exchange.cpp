@@ -102,7 +102,13 @@ std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
     return std::nullopt;
 }
 
-bool isBlank(const QVariant& cell) { return cell.toString().isEmpty(); }
+// An empty cell or an empty text.
+bool isBlank(const QVariant& cell)
+{
+    if (cell.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(cell.constData())->isEmpty();
+    return !cell.isValid() || cell.isNull();
+}
 
 // What each table's sheet holds, in the operator's words, in sheet order.
 const std::array<QString, kExchangeTables>& sheetContents()
@@ -134,6 +140,8 @@ public:
         : db_(db), table_(tableDef(exchangeSheetTables()[sheetNo - 1])), k_(sheetNo - 1), label_(std::move(label)),
           result_(result)
     {
+        for (const ColumnDef& col : table_.columns)
+            kinds_.push_back(kindOf(col));
     }
 
     // One row of the sheet (from 0) as it is read; false on a fault (the
@@ -151,13 +159,13 @@ public:
             return true;
         }
         ++nextRow_;
-        if (const QString why = rowFault(cells); !why.isEmpty())
-            return fault(r, why);
         if (count_ < 0 && (count_ = db::rowCount(db_, table_.name)) < 0)
             return fault(r, QStringLiteral("无法保存"), db_.lastError().text());
+        if (const QString why = fields(cells); !why.isEmpty())
+            return fault(r, why);
         if (!insert_)
             insert_ = std::make_unique<db::Statement>(db::sqliteHandle(db_), insertStatement());
-        if (!insert_->rerun(fields(cells)))
+        if (!insert_->rerun(values_))
             return fault(r, QStringLiteral("无法保存"), insert_->error());
         ++count_;
         ++result_.rows[std::size_t(k_)];
@@ -176,39 +184,10 @@ private:
         return same;
     }
 
-    // Why a row cannot be one of the table's; empty when it can: no more cells
-    // than the table's columns, a Time, in every number or yes/no column a value
-    // of that kind or nothing, and a journal amount that reads as a finite number.
-    QString rowFault(const SheetRow& cells) const
+    static const QVariant& cellAt(const SheetRow& cells, std::size_t c)
     {
-        if (cells.size() > table_.columns.size())
-            return QStringLiteral("有%1个单元格，多于该表的%2列").arg(cells.size()).arg(table_.columns.size());
-        if (isBlank(cellAt(cells, 2)))
-            return QStringLiteral("没有时间（第3列）");
-        for (std::size_t c = 0; c < cells.size(); ++c) {
-            const FieldKind kind = kindOf(table_.columns[c]);
-            if (kind == FieldKind::Text || isBlank(cells[c]))
-                continue;
-            if (!fieldOf(cells[c], kind))
-                return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
-                                               : QStringLiteral("第%1列不是数字").arg(c + 1);
-        }
-        if (moneyColumn_ >= 0 && !isBlank(cellAt(cells, std::size_t(moneyColumn_)))) {
-            const auto v = cellNumber(cellAt(cells, std::size_t(moneyColumn_)));
-            if (!v || !std::isfinite(*v))
-                return QStringLiteral("第%1列的金额不是数字").arg(moneyColumn_ + 1);
-        }
-        // Each number within the bound a posting holds its totals to (the sums of
-        // many imported rows are not checked against it).
-        for (const QVariant& cell : cells)
-            if (const auto v = numberOf(cell); v && std::fabs(*v) > kMaxStakeTotal)
-                return QStringLiteral("的数值超出范围");
-        return QString();
-    }
-
-    static QVariant cellAt(const SheetRow& cells, std::size_t c)
-    {
-        return c < cells.size() ? cells[c] : QVariant();
+        static const QVariant none;
+        return c < cells.size() ? cells[c] : none;
     }
 
     static bool endsSheet(const SheetRow& cells)
@@ -231,25 +210,50 @@ private:
             .arg(table_.name, columns.join(u','), marks.join(u','));
     }
 
-    // The new row's values, column by column: the running number is the
-    // workbook's value plus the rows already stored; Name (column 2) is never
-    // left empty, a blank one is ""; a field without a cell takes what a new
-    // row has (no for a yes/no, else nothing).
-    db::Binds fields(const SheetRow& cells) const
+    // The new row's values, column by column, into values_; or why the row
+    // cannot be one of the table's. A row may have no more cells than the
+    // table's columns, must have a Time, and holds in every number or yes/no
+    // column a value of that kind or nothing, each number within the bound a
+    // posting holds its totals to (the sums of many rows are not checked
+    // against it), and a journal amount that reads as a finite number within
+    // it. The running number is the workbook's value plus the rows already
+    // stored; Name (column 2) is never left empty, a blank one is ""; a field
+    // without a cell takes what a new row has (no for a yes/no, else nothing).
+    QString fields(const SheetRow& cells)
     {
-        db::Binds row;
-        row.reserve(table_.columns.size());
-        const QVariant first = cellAt(cells, 0);
-        const std::optional<double> number = isBlank(first) ? std::optional<double>(0.0) : cellNumber(first);
-        row.push_back(number && std::isfinite(*number) && std::abs(*number) < 9e15
-                          ? QVariant(qint64(roundHalfEven(*number + double(count_))))
-                          : QVariant());
-        row.push_back(cellAt(cells, 1).toString());
-        for (std::size_t c = 2; c < table_.columns.size(); ++c) {
-            const FieldKind kind = kindOf(table_.columns[c]);
-            row.push_back(fieldOf(cellAt(cells, c), kind).value_or(kind == FieldKind::Bool ? QVariant(0) : QVariant()));
+        if (cells.size() > kinds_.size())
+            return QStringLiteral("有%1个单元格，多于该表的%2列").arg(cells.size()).arg(kinds_.size());
+        if (isBlank(cellAt(cells, 2)))
+            return QStringLiteral("没有时间（第3列）");
+        values_.clear();
+        for (std::size_t c = 0; c < kinds_.size(); ++c) {
+            const QVariant& cell = cellAt(cells, c);
+            const FieldKind kind = kinds_[c];
+            if (c == 1) {
+                values_.push_back(cell.toString());
+                continue;
+            }
+            if (isBlank(cell)) {
+                values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
+                continue;
+            }
+            const bool money = int(c) == moneyColumn_;
+            double number = 0; // the cell's number, 0 for a text column's
+            if (kind != FieldKind::Text || money) {
+                const auto read = cellNumber(cell);
+                if (money && (!read || !std::isfinite(*read)))
+                    return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
+                number = read.value_or(0.0);
+            }
+            const auto v = fieldOf(cell, kind);
+            if (!v)
+                return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
+                                               : QStringLiteral("第%1列不是数字").arg(c + 1);
+            if (std::fabs(number) > kMaxStakeTotal)
+                return QStringLiteral("的数值超出范围");
+            values_.push_back(c == 0 ? QVariant(v->toLongLong() + count_) : *v);
         }
-        return row;
+        return QString();
     }
 
     bool fault(int r, const QString& what, const QString& detail = QString())
@@ -271,6 +275,8 @@ private:
     int moneyColumn_ = table_.name == QLatin1String("XiaZu") ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
     std::unique_ptr<db::Statement> insert_;
+    std::vector<FieldKind> kinds_; // of the table's columns
+    db::Binds values_;             // of the row being stored
     int nextRow_ = 0;
     bool ended_ = false;
 };
