@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
+#include <variant>
 
 using namespace ost;
 
@@ -80,6 +82,18 @@ QString craftedBook(const QTemporaryDir& dir, const QByteArray& rows, const QByt
         parts.emplace_back("xl/sharedStrings.xml", shared);
     EXPECT_TRUE(test::writeZipParts(path, parts));
     return path;
+}
+// The last row of a workbook's first sheet, its error text when it is unreadable.
+std::variant<SheetRow, std::string> lastRow(const QString& path)
+{
+    WorkbookReader reader(path);
+    SheetRow read;
+    if (!reader.open() || !reader.readSheet(0, [&](int, const SheetRow& cells) {
+            read = cells;
+            return true;
+        }))
+        return reader.error().toStdString();
+    return read;
 }
 } // namespace
 
@@ -156,13 +170,9 @@ TEST(WorkbookReader, ReadingGuidesAreNotTheCellsText)
                               "<si><t>张三</t><rPh sb=\"0\" eb=\"2\"><t>zhangsan</t></rPh></si></sst>";
     const QByteArray row = R"(<row r="1"><c r="A1" t="s"><v>0</v></c>)"
                            R"(<c r="B1" t="inlineStr"><is><t>李四</t><rPh sb="0" eb="2"><t>lisi</t></rPh></is></c></row>)";
-    WorkbookReader r(craftedBook(dir, row, shared));
-    ASSERT_TRUE(r.open()) << r.error().toStdString();
-    SheetRow read;
-    ASSERT_TRUE(r.readSheet(0, [&](int, const SheetRow& cells) {
-        read = cells;
-        return true;
-    }));
+    const auto last = lastRow(craftedBook(dir, row, shared));
+    ASSERT_TRUE(std::holds_alternative<SheetRow>(last)) << std::get<std::string>(last);
+    const SheetRow& read = std::get<SheetRow>(last);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].toString(), "张三");
     EXPECT_EQ(read[1].toString(), "李四");
@@ -183,13 +193,9 @@ TEST(WorkbookReader, BlanksBetweenElementsAreNeverHeld)
     if (!test::resetPeakResident())
         GTEST_SKIP() << "the peak resident set cannot be reset here";
     const long before = peakResidentKiB();
-    WorkbookReader reader(path);
-    ASSERT_TRUE(reader.open()) << reader.error().toStdString();
-    SheetRow read;
-    ASSERT_TRUE(reader.readSheet(0, [&](int, const SheetRow& cells) {
-        read = cells;
-        return true;
-    })) << reader.error().toStdString();
+    const auto last = lastRow(path);
+    ASSERT_TRUE(std::holds_alternative<SheetRow>(last)) << std::get<std::string>(last);
+    const SheetRow& read = std::get<SheetRow>(last);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].toDouble(), 1.0);
     EXPECT_EQ(read[1].toString(), "x");
@@ -208,4 +214,19 @@ TEST(WorkbookReader, BlanksBetweenElementsAreNeverHeld)
     ASSERT_TRUE(tooMany.open());
     EXPECT_FALSE(tooMany.readSheet(0, [](int, const SheetRow&) { return true; }));
     EXPECT_TRUE(tooMany.error().contains("超过30个字符")) << tooMany.error().toStdString();
+}
+
+// Elements written with a namespace prefix are the same elements.
+TEST(WorkbookReader, PrefixedElementsAreRead)
+{
+    QTemporaryDir dir;
+    const auto last =
+        lastRow(craftedBook(dir, R"(<x:row xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" r="1">)"
+                                 R"(<x:c r="A1"><x:v>5</x:v></x:c><x:c r="B1" t="inlineStr"><x:is><x:t>张三</x:t></x:is></x:c>)"
+                                 R"(</x:row>)"));
+    ASSERT_TRUE(std::holds_alternative<SheetRow>(last)) << std::get<std::string>(last);
+    const SheetRow& read = std::get<SheetRow>(last);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].toDouble(), 5.0);
+    EXPECT_EQ(read[1].toString(), "张三");
 }

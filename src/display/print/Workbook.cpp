@@ -257,8 +257,16 @@ public:
     }
 
     bool stopped() const { return stopped_; }
-    bool isStart(const char* tag) const { return xml.isStartElement() && xml.name() == QLatin1String(tag); }
-    bool isEnd(const char* tag) const { return xml.isEndElement() && xml.name() == QLatin1String(tag); }
+    bool isStart(const char* tag) const { return xml.isStartElement() && localName() == QLatin1String(tag); }
+    bool isEnd(const char* tag) const { return xml.isEndElement() && localName() == QLatin1String(tag); }
+    // The element's name without its prefix, also where the reader does not
+    // resolve namespaces (a sheet's elements are known by their names alone).
+    QStringView localName() const
+    {
+        const QStringView name = xml.name();
+        const qsizetype colon = name.lastIndexOf(u':');
+        return colon < 0 ? name : name.mid(colon + 1);
+    }
     QString attribute(const char* name) const { return xml.attributes().value(QLatin1String(name)).toString(); }
 
     QXmlStreamReader xml;
@@ -448,6 +456,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
     Part part(*this, parts_[sheet], limits_.unzippedBytes, progress);
     if (!part.open())
         return false;
+    part.xml.setNamespaceProcessing(false); // faster; cells are known by their names alone
     const auto cellFault = [&](int row, int col, const QString& what) {
         return fail(QStringLiteral("%1的单元格%2%3").arg(sheetName, cellName(row, col), what));
     };
