@@ -65,6 +65,10 @@ struct OddsSet {
 // key is missing or does not read as a whole number within 16 bits.
 OddsSet readOdds(const SettingsStore& settings, const QString& customer);
 
+// Whether the settings hold any odds or rebate of the customer's (a name that
+// joins the register keeps those; only one without any takes the defaults).
+bool holdsOdds(const SettingsStore& settings, const QString& customer);
+
 // A row's keys written in another letter case than the key table's (the store
 // finds keys whatever their case, so they name the same entries).
 struct OddsKeyCasing {
