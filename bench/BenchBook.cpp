@@ -8,12 +8,12 @@
 #include "model/Odds.h"
 #include "store/Db.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -26,7 +26,8 @@ namespace ost::bench {
 
 namespace {
 
-// Raised when the layout of a book changes, so that older books are rebuilt.
+// Raised when the layout or the bets of a kind of book change, so that older
+// books of that kind are rebuilt.
 constexpr int kBookVersion = 2;
 constexpr int kMixedBookVersion = 1;
 
