@@ -1,23 +1,21 @@
 #include "BenchBook.h"
 
+#include "MixedBets.h"
+#include "PostingWriter.h"
 #include "entry/Keypad.h"
 #include "model/Amount.h"
+#include "model/Numbers.h"
 #include "model/Odds.h"
-#include "posting/Journal.h"
-#include "posting/PostingDraft.h"
-#include "posting/StakeBlocks.h"
 #include "store/Db.h"
-#include "store/Sqlite.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHash>
-#include <QStringList>
+#include <QProcess>
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <stdexcept>
 
 #ifndef OSTREVAN_BENCH_DATA
@@ -28,93 +26,10 @@ namespace ost::bench {
 
 namespace {
 
-// Raised when the layout of a book changes, so that older books are rebuilt.
+// Raised when the layout or the bets of a kind of book change, so that older
+// books of that kind are rebuilt.
 constexpr int kBookVersion = 2;
-
-QString quoted(const QString& name) { return u'"' + name + u'"'; }
-
-// The rows of many postings, written through SQLite itself with one insert per
-// table, prepared once, that names all the table's columns: the stake rows name
-// only the numbers staked, so an insert per column list would be prepared anew
-// for almost every posting. A column a row leaves out is given the value its
-// default stores (the defaults of these tables are constants), and values are
-// stored as Qt Sql's driver stores them, a null text as NULL included, so the
-// rows are those that inserting the named columns alone stores.
-class RowWriter {
-public:
-    explicit RowWriter(QSqlDatabase& db) : handle_(db::sqliteHandle(db)) {}
-
-    void write(const QString& table, const db::Row& row)
-    {
-        Insert& ins = insertInto(table);
-        binds_ = ins.defaults;
-        for (const auto& [col, val] : row) {
-            const bool nullText = val.metaType().id() == QMetaType::QString && val.toString().isNull();
-            binds_[ins.position(col)] = nullText ? QVariant() : val;
-        }
-        if (!ins.statement->rerun(binds_))
-            throw std::runtime_error("cannot write a row of " + table.toStdString());
-    }
-
-private:
-    struct Insert {
-        QStringList columns;
-        db::Binds defaults;
-        std::unique_ptr<db::Statement> statement;
-        QHash<QString, int> positions; // as the rows spell the names
-
-        int position(const QString& col)
-        {
-            auto it = positions.constFind(col);
-            if (it != positions.constEnd())
-                return *it;
-            for (int i = 0; i < columns.size(); ++i)
-                if (columns[i].compare(col, Qt::CaseInsensitive) == 0)
-                    return positions[col] = i;
-            throw std::runtime_error("no column " + col.toStdString());
-        }
-    };
-
-    Insert& insertInto(const QString& table)
-    {
-        auto& ins = inserts_[table];
-        if (ins.statement)
-            return ins;
-        db::Statement info(handle_, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
-        while (info.next()) {
-            ins.columns << info.value(1).toString();
-            ins.defaults.push_back(info.type(4) == db::Statement::Type::Null
-                                       ? QVariant()
-                                       : defaultValue(info.value(4).toString()));
-        }
-        if (ins.columns.isEmpty())
-            throw std::runtime_error("no table " + table.toStdString());
-        QStringList cols, marks;
-        for (const QString& col : std::as_const(ins.columns)) {
-            cols << quoted(col);
-            marks << QStringLiteral("?");
-        }
-        ins.statement = std::make_unique<db::Statement>(
-            handle_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                         .arg(quoted(table), cols.join(u','), marks.join(u',')));
-        if (!ins.statement->ok())
-            throw std::runtime_error("cannot prepare the insert into " + table.toStdString());
-        return ins;
-    }
-
-    // The value a column's default expression gives, of its own storage class.
-    QVariant defaultValue(const QString& expression)
-    {
-        db::Statement st(handle_, QStringLiteral("SELECT ") + expression);
-        if (!st.next())
-            throw std::runtime_error("cannot read the default " + expression.toStdString());
-        return st.type(0) == db::Statement::Type::Null ? QVariant() : st.value(0);
-    }
-
-    sqlite3* handle_;
-    std::map<QString, Insert> inserts_;
-    db::Binds binds_;
-};
+constexpr int kMixedBookVersion = 1;
 
 // The builder's connection while it writes: no journal and no waiting for the
 // disk, since a book left half made is never used (it lacks its marker and is
@@ -159,30 +74,33 @@ constexpr int kPostingsPerCommit = 10000;
 // Postings between two lines of progress.
 constexpr int kPostingsPerReport = 100000;
 
-// Writes the next posting of a book: a special-number bet of a customer drawn
-// by rng, with its journal rows and its stake rows.
-void writePosting(AppState& st, std::mt19937& rng, const QString& betTime, JournalTail& tail,
-                  RowWriter& writer)
+// Puts the next posting's bet on the board, with its customer.
+using BetMaker = std::function<void(AppState&)>;
+
+// Special-number bets of a customer drawn by rng.
+BetMaker specialNumberBets(std::mt19937& rng)
 {
-    st.CusName = customerName(int(rng() % kCustomers));
-    selectSpecialNumbers(st, rng);
-    PostingDraft d{st, betTime, st.bolIgn49 ? 48 : 49, st.totals, {}, false};
-    journalBlocks(d, tail);
-    stakeBlocks(d);
-    for (const auto& r : d.rows) {
-        writer.write(r.table, r.row);
-        if (!r.stake)
-            for (const auto& [col, val] : r.row)
-                if (col == QLatin1String("idx"))
-                    tail.idx = val.toLongLong();
-    }
-    tail.time = d.betTime;
-    st.totals = d.totals;
-    st.sel = Selection{};
+    return [&rng](AppState& st) {
+        st.CusName = customerName(int(rng() % kCustomers));
+        selectSpecialNumbers(st, rng);
+    };
 }
 
+// Bets of every kind in the mix of a period, of a customer drawn by the same generator.
+BetMaker mixedBets(test::MixedBets& bets)
+{
+    return [&bets](AppState& st) {
+        st.CusName = customerName(bets.below(kCustomers));
+        bets.prepareNext(st);
+    };
+}
+
+// The year whose zodiac names the books' bets carry; the ledger reads it from
+// the settings.
+constexpr int kBookYear = 2024;
+
 // Writes the customers and the postings of a new book.
-void buildBook(const QString& folder, int postings)
+void buildBook(const QString& folder, int postings, BookKind kind)
 {
     Store store(folder + QStringLiteral("/data"));
     if (!store.open())
@@ -196,9 +114,13 @@ void buildBook(const QString& folder, int postings)
         st.JqFormat = QStringLiteral("0");
     tickAsWindowLoads(st);
     st.odds = OddsSet::defaults();
+    st.SxName = buildSxNames(kBookYear);
 
     {
         SettingsStore::Batch batch(settings);
+        if (kind == BookKind::Mixed)
+            settings.setValue(QStringLiteral("Tumvec"), QStringLiteral("Custom"), QStringLiteral("Year"),
+                              QString::number(kBookYear));
         for (int c = 0; c < kCustomers; ++c) {
             db::appendRow(store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), customerName(c)}});
             writeOdds(settings, customerName(c), st.odds);
@@ -206,20 +128,22 @@ void buildBook(const QString& folder, int postings)
     }
 
     std::mt19937 rng(7);
+    test::MixedBets bets(7);
+    const BetMaker nextBet = kind == BookKind::Mixed ? mixedBets(bets) : specialNumberBets(rng);
     const QDateTime start(QDate(2024, 1, 1), QTime(9, 0));
-    JournalTail tail;
     QElapsedTimer timer;
     timer.start();
     FastWrites fast(store.main());
     {
-        RowWriter writer(store.main());
+        test::PostingWriter writer(store.main());
         for (int p = 0; p < postings;) {
             db::Transaction tx(store.main());
             if (!tx.ok())
                 throw std::runtime_error("cannot begin writing the postings");
-            for (const int end = std::min(postings, p + kPostingsPerCommit); p < end; ++p)
-                writePosting(st, rng, start.addSecs(p * 3).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
-                             tail, writer);
+            for (const int end = std::min(postings, p + kPostingsPerCommit); p < end; ++p) {
+                nextBet(st);
+                writer.write(st, start.addSecs(p * 3).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            }
             if (!tx.commit())
                 throw std::runtime_error("the postings could not be committed");
             if (p % kPostingsPerReport == 0 || p == postings)
@@ -256,21 +180,52 @@ QString bookCacheFolder()
     return env.isEmpty() ? QString::fromUtf8(OSTREVAN_BENCH_DATA) : QString::fromLocal8Bit(env);
 }
 
-QString preparedBook(int postings)
+QString preparedBook(int postings) { return preparedBook(postings, BookKind::Tema); }
+
+QString preparedBook(int postings, BookKind kind)
 {
-    const QString folder =
-        bookCacheFolder() + QStringLiteral("/book-v%1-%2").arg(kBookVersion).arg(postings);
+    const QString name = kind == BookKind::Mixed
+                             ? QStringLiteral("/mixed-v%1-%2").arg(kMixedBookVersion).arg(postings)
+                             : QStringLiteral("/book-v%1-%2").arg(kBookVersion).arg(postings);
+    const QString folder = bookCacheFolder() + name;
     const QString done = folder + QStringLiteral("/complete");
     if (QFile::exists(done))
         return folder;
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
-    std::fprintf(stderr, "Building a book of %d postings in %s ...\n", postings, qPrintable(folder));
-    buildBook(folder, postings);
+    std::fprintf(stderr, "Building a %s book of %d postings in %s ...\n",
+                 kind == BookKind::Mixed ? "mixed" : "special-number", postings, qPrintable(folder));
+    buildBook(folder, postings, kind);
     QFile marker(done);
     if (!marker.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write " + done.toStdString());
     return folder;
+}
+
+std::optional<QString> measuredBook(int postings, BookKind kind, bool prepareOnly)
+{
+    if (prepareOnly) {
+        preparedBook(postings, kind);
+        return std::nullopt;
+    }
+    const QStringList args = {QString::number(postings), QStringLiteral("--prepare"),
+                              kind == BookKind::Mixed ? QStringLiteral("--mixed") : QStringLiteral("--tema")};
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), args) != 0) {
+        std::fprintf(stderr, "the book could not be prepared\n");
+        return std::nullopt;
+    }
+    return preparedBook(postings, kind); // ready now: only looked up
+}
+
+void copyBook(const QString& from, const QString& to)
+{
+    for (const QString sub : {QStringLiteral("data"), QStringLiteral("settings")}) {
+        QDir().mkpath(to + u'/' + sub);
+        const QDir dir(from + u'/' + sub);
+        for (const QString& f : dir.entryList(QDir::Files))
+            if (!QFile::copy(dir.filePath(f), to + u'/' + sub + u'/' + f))
+                throw std::runtime_error("cannot copy " + dir.filePath(f).toStdString());
+    }
 }
 
 std::vector<std::int64_t> bookSizes()
@@ -315,19 +270,15 @@ void selectSpecialNumbers(AppState& st, std::mt19937& rng)
     setDivisors(st);
 }
 
-OpenBook::OpenBook(int postings, bool copy, ListView* view)
+OpenBook::OpenBook(int postings, bool copy, ListView* view) : OpenBook(postings, copy, view, BookKind::Tema) {}
+
+OpenBook::OpenBook(int postings, bool copy, ListView* view, BookKind kind)
 {
-    QString folder = preparedBook(postings);
+    QString folder = preparedBook(postings, kind);
     if (copy) {
         tmp_ = std::make_unique<QTemporaryDir>();
-        const QString to = tmp_->path();
-        for (const QString sub : {QStringLiteral("data"), QStringLiteral("settings")}) {
-            QDir().mkpath(to + u'/' + sub);
-            const QDir from(folder + u'/' + sub);
-            for (const QString& f : from.entryList(QDir::Files))
-                QFile::copy(from.filePath(f), to + u'/' + sub + u'/' + f);
-        }
-        folder = to;
+        copyBook(folder, tmp_->path());
+        folder = tmp_->path();
     }
     store_ = std::make_unique<Store>(folder + QStringLiteral("/data"));
     if (!store_->open())

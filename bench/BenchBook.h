@@ -1,9 +1,11 @@
 #pragma once
 // Books of postings for the benchmarks: a data folder and a settings folder
-// holding N postings of special-number bets of 60 customers, each posting
-// stored with the rows the posting routine writes for it (its journal rows and
-// its 17 stake rows, the empty ones included). A book is built once per size
-// and kept under the build tree; benchmarks that post work on a copy.
+// holding N postings of 60 customers, each posting stored with the rows the
+// posting routine's build step makes for it (its journal rows and its stake
+// rows, the empty ones included). A special-number book holds special-number
+// bets only; a mixed book holds bets of every kind in the mix of a period
+// (see MixedBets). A book is built once per size and kind and kept under the
+// build tree; benchmarks that post work on a copy.
 
 #include "display/PostingList.h"
 #include "ledger/AppState.h"
@@ -17,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -27,9 +30,24 @@ inline constexpr int kCustomers = 60;
 // The name of customer i (0 .. kCustomers-1).
 QString customerName(int i);
 
+// Which bets a book holds.
+enum class BookKind { Tema, Mixed };
+
 // The folder of the prepared book of that many postings, built on first use:
 // "<folder>/data" is the data folder, "<folder>/settings" the settings folder.
+// Without a kind, a special-number book.
 QString preparedBook(int postings);
+QString preparedBook(int postings, BookKind kind);
+
+// The book of a program that measures one process: built when missing in a
+// child process (this program run with "<postings> --prepare" and "--mixed" or
+// "--tema"), so that building it does not count in this process's peak memory.
+// In that child (prepareOnly) the book is built here and nullopt returned;
+// nullopt too (with a line on stderr) when it could not be built.
+std::optional<QString> measuredBook(int postings, BookKind kind, bool prepareOnly);
+
+// Copies a book's data and settings folders into the folder `to`.
+void copyBook(const QString& from, const QString& to);
 
 // Where prepared books are kept (OSTREVAN_BENCH_DATA when set, else the build tree).
 QString bookCacheFolder();
@@ -90,11 +108,14 @@ public:
 class OpenBook {
 public:
     OpenBook(int postings, bool copy, ListView* view = nullptr);
+    OpenBook(int postings, bool copy, ListView* view, BookKind kind);
 
     Store& store() { return *store_; }
     SettingsStore& settings() { return *settings_; }
     AppState& state() { return st_; }
     Ledger& ledger() { return *ledger_; }
+    // Answers the ledger's questions: queue answers before a command that asks.
+    test::FakePrompter& prompter() { return prompter_; }
 
 private:
     std::unique_ptr<QTemporaryDir> tmp_;

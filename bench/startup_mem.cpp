@@ -2,36 +2,87 @@
 // data files, starts the ledger, shows the main window (offscreen) and prints
 // the time taken and the peak resident set (VmHWM).
 //
-//   ostrevan_startup_mem [postings] [--with-list | --prepare]
+//   ostrevan_startup_mem [postings] [--with-list | --prepare] [--mixed | --tema] [--running]
 //
 // postings defaults to 100000. The book is prepared in a child process when it
 // is missing, so that building it does not count in this process's peak.
 // --with-list also fills the overall posting list as the window will show it.
 // --prepare only builds the book when it is missing, and measures nothing.
+// --mixed takes the book of bets of every kind instead of special numbers only.
+// --running then works on a copy of the book as the operator does once the
+// window is up (postings of the mix, a switch of the view and back, a kind box
+// off and on) and prints the resident set after that (VmRSS) beside the peak.
 
 #include "BenchBook.h"
+#include "MixedBets.h"
 
 #include "app/PeakMemory.h"
 #include "app/ui/MainWindow.h"
+#include "posting/Addict.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QTabBar>
 #include <cstdio>
 #include <cstring>
 
 using namespace ost;
+
+namespace {
+
+constexpr int kRunningPostings = 20;
+
+// What the operator does once the window is up; false when a step failed.
+bool workAsTheOperator(Ledger& ledger, MainWindow& window)
+{
+    AppState& st = ledger.state();
+    test::MixedBets bets(13);
+    QDateTime when(QDate(2025, 1, 1), QTime(9, 0));
+    for (int i = 0; i < kRunningPostings; ++i) {
+        st.sel = Selection{};
+        st.CusName = bench::customerName(bets.below(bench::kCustomers));
+        bets.prepareNext(st);
+        when = when.addSecs(1);
+        if (!Addict(ledger, when))
+            return false;
+        QApplication::processEvents();
+    }
+    auto* tabs = window.findChild<QTabBar*>(QStringLiteral("TabStrip2"));
+    auto* box = window.findChild<QCheckBox*>(QStringLiteral("chkTm"));
+    if (!tabs || !box)
+        return false;
+    for (int index : {1, 0}) {
+        tabs->setCurrentIndex(index);
+        QApplication::processEvents();
+    }
+    for (int i = 0; i < 2; ++i) {
+        box->click();
+        QApplication::processEvents();
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     int postings = 100000;
     bool withList = false;
     bool prepareOnly = false;
+    bool running = false;
+    bench::BookKind kind = bench::BookKind::Tema;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--with-list") == 0)
             withList = true;
         else if (std::strcmp(argv[i], "--prepare") == 0)
             prepareOnly = true;
+        else if (std::strcmp(argv[i], "--mixed") == 0)
+            kind = bench::BookKind::Mixed;
+        else if (std::strcmp(argv[i], "--tema") == 0)
+            kind = bench::BookKind::Tema;
+        else if (std::strcmp(argv[i], "--running") == 0)
+            running = true;
         else
             postings = std::atoi(argv[i]);
     }
@@ -39,17 +90,15 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    if (prepareOnly) {
-        bench::preparedBook(postings);
-        return 0;
+    const auto book = bench::measuredBook(postings, kind, prepareOnly);
+    if (!book)
+        return prepareOnly ? 0 : 1;
+    QString folder = *book;
+    QTemporaryDir copy;
+    if (running) {
+        bench::copyBook(folder, copy.path()); // the postings leave the prepared book as it was
+        folder = copy.path();
     }
-    const int prepared = QProcess::execute(QCoreApplication::applicationFilePath(),
-                                           {QString::number(postings), QStringLiteral("--prepare")});
-    if (prepared != 0) {
-        std::fprintf(stderr, "the book could not be prepared\n");
-        return 1;
-    }
-    const QString folder = bench::preparedBook(postings); // ready now: only looked up
     const long baseKiB = peakResidentKiB();
 
     QElapsedTimer timer;
@@ -74,17 +123,28 @@ int main(int argc, char** argv)
     if (withList)
         list.refill(store.main(), postingListQuery(st));
     const qint64 totalMs = timer.elapsed();
+    const long shownPeakKiB = peakResidentKiB();
+    if (running && !workAsTheOperator(ledger, window)) {
+        std::fprintf(stderr, "the work after start-up failed: %s\n", qPrintable(prompter.lastMessage()));
+        return 1;
+    }
     const long peakKiB = peakResidentKiB();
+    const long rssKiB = residentKiB();
 
-    std::printf("postings            %d\n", postings);
+    std::printf("postings            %d (%s)\n", postings,
+                kind == bench::BookKind::Mixed ? "every kind" : "special numbers");
     std::printf("start-up to shown   %lld ms\n", static_cast<long long>(shownMs));
     if (withList)
         std::printf("with posting list   %lld ms (%d rows)\n", static_cast<long long>(totalMs),
                     list.rowCount());
     std::printf("peak RSS (VmHWM)    %.1f MiB (%.1f MiB before opening the book)\n", peakKiB / 1024.0,
                 baseKiB / 1024.0);
+    if (running)
+        std::printf("after %d postings, a view switch and a kind box: RSS (VmRSS) %.1f MiB, "
+                    "peak %.1f MiB (%.1f MiB when shown)\n",
+                    kRunningPostings, rssKiB / 1024.0, peakKiB / 1024.0, shownPeakKiB / 1024.0);
     // For the benchmark that runs this program.
-    std::printf("result shown_ms=%lld total_ms=%lld peak_kib=%ld base_kib=%ld\n",
-                static_cast<long long>(shownMs), static_cast<long long>(totalMs), peakKiB, baseKiB);
+    std::printf("result shown_ms=%lld total_ms=%lld peak_kib=%ld base_kib=%ld rss_kib=%ld\n",
+                static_cast<long long>(shownMs), static_cast<long long>(totalMs), peakKiB, baseKiB, rssKiB);
     return 0;
 }

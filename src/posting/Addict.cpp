@@ -45,6 +45,12 @@ QString betTimeText(const QDateTime& when)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+void addictRows(PostingDraft& d, const JournalTail& tail)
+{
+    journalBlocks(d, tail);
+    stakeBlocks(d);
+}
+
 bool Addict(Ledger& ledger) { return Addict(ledger, QDateTime::currentDateTime()); }
 
 void showPosted(Ledger& ledger, bool ptxPosted)
@@ -113,10 +119,7 @@ bool Addict(Ledger& ledger, const QDateTime& when)
 {
     AppState& st = ledger.state();
     PostingDraft d{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
-    if (!storePosting(ledger, d, [](PostingDraft& draft, const JournalTail& tail) {
-            journalBlocks(draft, tail);
-            stakeBlocks(draft);
-        }))
+    if (!storePosting(ledger, d, addictRows))
         return false;
 
     st.sel.strXuanzhe.clear();

@@ -35,6 +35,10 @@ bool storePosting(Ledger& ledger, PostingDraft& d,
 // posting list (computed already, not again).
 void showPosted(Ledger& ledger, bool ptxPosted);
 
+// The rows of a keypad posting of the selection, built onto the draft after the
+// journal's tail: its journal rows, then its stake blocks. Addict stores these.
+void addictRows(PostingDraft& d, const JournalTail& tail);
+
 // The time string of a posting made at the given moment: "yyyy-MM-dd HH:mm:ss".
 QString betTimeText(const QDateTime& when);
 

@@ -1,0 +1,609 @@
+// The operations of a day on mixed books (bets of every kind, see MixedBets),
+// each through the entry point the window calls, beside its floor measured in
+// the same run through SQLite's C interface or over the rows in memory:
+//   a posting of each kind            / a bare commit of the same rows;
+//   a switch of the view, a kind box  / one pass over the stake rows in memory;
+//   the settlement of the period      / a bare read of every stake row;
+//   deleting / changing the last one  / a bare DELETE / UPDATE by Time, indexed;
+//   the exchange export / import      / a bare read / a bare commit of its tables.
+
+#include "MixedBench.h"
+
+#include "app/ui/MainWindow.h"
+#include "display/KindFilters.h"
+#include "display/print/ListExports.h"
+#include "exchange/Exchange.h"
+#include "maintenance/Maintenance.h"
+#include "posting/Addict.h"
+#include "settlement/Settlement.h"
+#include "PostingWriter.h"
+#include "store/Sqlite.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTabBar>
+#include <sqlite3.h>
+
+#include <benchmark/benchmark.h>
+
+using namespace ost;
+using namespace ost::bench;
+
+namespace {
+
+void mixedSizes(benchmark::internal::Benchmark* b)
+{
+    for (const std::int64_t n : mixedBookSizes())
+        b->Arg(n);
+}
+
+// Each kind on each size of book.
+void kindsBySizes(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"kind", "postings"});
+    for (const std::int64_t n : mixedBookSizes())
+        for (int k = 0; k < test::kBetKinds; ++k)
+            b->Args({k, n});
+}
+
+void stop(benchmark::State& state, const std::string& why) { state.SkipWithError(why.c_str()); }
+
+// --- a posting ---------------------------------------------------------------
+
+// Addict of a bet of one kind: stored, computed by view, the list brought up to date.
+void BM_MixedPosting(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(1)));
+    const auto kind = test::BetKind(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.nextBet(kind);
+        const QDateTime when = b.nextTime();
+        state.ResumeTiming();
+        if (!Addict(b.book.ledger(), when)) {
+            stop(state, "the posting was not stored");
+            break;
+        }
+    }
+    state.SetLabel(test::betKindName(kind).toStdString());
+}
+
+// The floor: the same kind of posting's rows, built by the posting's build step
+// and committed straight through SQLite (with the result table's 49 rows
+// rewritten, as a posting stores them too), on a copy of its own.
+struct MixedFloorBook {
+    OpenBook book;
+    test::MixedBets bets{11};
+    std::unique_ptr<test::PostingWriter> writer;
+    QDateTime next{QDate(2025, 1, 1), QTime(9, 0)};
+    explicit MixedFloorBook(int key)
+        : book(key & (kMixedKey - 1), true, nullptr, BookKind::Mixed),
+          writer(std::make_unique<test::PostingWriter>(book.store().main()))
+    {
+    }
+    sqlite3* handle() { return db::sqliteHandle(book.store().main()); }
+};
+MixedFloorBook& floorBook(int postings) { return kept<MixedFloorBook>(postings | kMixedKey); }
+
+void BM_MixedPostingFloor(benchmark::State& state)
+{
+    MixedFloorBook& b = floorBook(int(state.range(1)));
+    const auto kind = test::BetKind(state.range(0));
+    AppState& st = b.book.state();
+    std::string error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        st.sel = Selection{};
+        st.CusName = customerName(b.bets.below(kCustomers));
+        b.bets.prepare(st, kind);
+        b.next = b.next.addSecs(1);
+        const QString when = betTimeText(b.next);
+        state.ResumeTiming();
+        if (!execute(b.handle(), "BEGIN", error))
+            break;
+        b.writer->write(st, when);
+        if (!execute(b.handle(), "UPDATE PeiFu SET intPeiFu = intPeiFu + 1; COMMIT", error))
+            break;
+    }
+    if (!error.empty())
+        stop(state, error);
+    state.SetLabel(test::betKindName(kind).toStdString());
+}
+
+// --- the view and the kind boxes ----------------------------------------------
+
+// The tab strip's click: the current customer's view and back, each a computation
+// and the posting list of that view. One switch per iteration.
+void BM_MixedViewSwitch(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(0)));
+    Ledger& ledger = b.book.ledger();
+    AppState& st = b.book.state();
+    for (auto _ : state) {
+        st.bolCustomView = !st.bolCustomView;
+        if (st.bolCustomView) {
+            ledger.JisuanCustom();
+            ledger.XianShiFlexCustom();
+        } else {
+            ledger.Jisuan();
+            ledger.XianShiFlex();
+        }
+    }
+    st.bolCustomView = false;
+    ledger.refreshByView();
+    state.counters["list_rows"] = double(b.view.model.rowCount());
+}
+
+// A kind box off, then on: one click per iteration (特码 or 生肖 by the argument).
+void BM_MixedKindBox(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(1)));
+    const KindBox box = state.range(0) == 0 ? KindBox::Tm : KindBox::Sx;
+    bool ticked = kindFlag(b.book.state(), box);
+    for (auto _ : state) {
+        ticked = !ticked;
+        kindBoxClick(b.book.ledger(), box, ticked);
+    }
+    if (!ticked)
+        kindBoxClick(b.book.ledger(), box, true);
+    state.SetLabel(box == KindBox::Tm ? "特码" : "生肖");
+}
+
+// The floor of both: one pass over every stake row in memory, every cell read.
+void BM_StakeRowsPass(benchmark::State& state)
+{
+    const StakeMirror& m = mixedCopy(int(state.range(0))).book.ledger().mirror();
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        double sum = 0;
+        rows = 0;
+        for (int t = 0; t < kStakeTables; ++t)
+            m.forEachRow(StakeTable(t), [&](const StakeMirror::RowView& r) {
+                ++rows;
+                for (std::size_t i = 0; i < r.size(); ++i)
+                    sum += r.val(i) * double(r.col(i) + r.nameId());
+            });
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["stake_rows"] = double(rows);
+}
+
+// The same two in the main window (offscreen), as the operator clicks them, the
+// window's own list and its columns included.
+struct MixedWindow {
+    OpenBook book;
+    std::unique_ptr<MainWindow> window;
+    explicit MixedWindow(int key) : book(key & (kMixedKey - 1), true, nullptr, BookKind::Mixed)
+    {
+        // The window starts the ledger again, as the program does.
+        window = std::make_unique<MainWindow>(book.ledger());
+        if (!window->startUp())
+            throw std::runtime_error("the main window did not start");
+        window->show();
+        book.ledger().loadCustomer(customerName(0));
+        QApplication::processEvents();
+    }
+};
+
+void BM_MixedViewSwitchWindow(benchmark::State& state)
+{
+    MixedWindow& w = kept<MixedWindow>(int(state.range(0)) | kMixedKey);
+    auto* tabs = w.window->findChild<QTabBar*>(QStringLiteral("TabStrip2"));
+    if (!tabs) {
+        stop(state, "no tab strip");
+        return;
+    }
+    for (auto _ : state) {
+        tabs->setCurrentIndex(tabs->currentIndex() == 1 ? 0 : 1);
+        QApplication::processEvents();
+    }
+    tabs->setCurrentIndex(0);
+}
+
+void BM_MixedKindBoxWindow(benchmark::State& state)
+{
+    MixedWindow& w = kept<MixedWindow>(int(state.range(1)) | kMixedKey);
+    auto* box = w.window->findChild<QCheckBox*>(state.range(0) == 0 ? QStringLiteral("chkTm")
+                                                                   : QStringLiteral("chkSx"));
+    if (!box) {
+        stop(state, "no kind box");
+        return;
+    }
+    for (auto _ : state) {
+        box->click();
+        QApplication::processEvents();
+    }
+    if (!box->isChecked())
+        box->click();
+    state.SetLabel(state.range(0) == 0 ? "特码" : "生肖");
+}
+
+// --- the settlement -------------------------------------------------------------
+
+DrawEntry drawOfThePeriod()
+{
+    DrawEntry d;
+    d.KaijiangHm = {QStringLiteral("25"), QStringLiteral("3"),  QStringLiteral("11"), QStringLiteral("18"),
+                    QStringLiteral("30"), QStringLiteral("37"), QStringLiteral("44")};
+    d.strQihao = QStringLiteral("2024001");
+    return d;
+}
+
+void BM_MixedSettlement(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(0)));
+    SettlementResult result;
+    for (auto _ : state) {
+        result = {};
+        if (settlePeriod(b.book.ledger(), drawOfThePeriod(), &result) != SettleOutcome::Settled) {
+            stop(state, "the period was not settled: " + b.book.prompter().lastMessage().toStdString());
+            break;
+        }
+    }
+    state.counters["result_rows"] = double(result.rows.size());
+}
+
+// Its floor: every stake row read, every cell, on a connection of its own.
+void BM_StakeRowsBareSelect(benchmark::State& state)
+{
+    const QString file = dataFile(preparedBook(int(state.range(0)), BookKind::Mixed));
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            rows = readEveryCell(db, stakeTableNames());
+        sqlite3_close(db);
+        if (rows < 0) {
+            stop(state, "the stake tables could not be read");
+            break;
+        }
+    }
+    state.counters["stake_rows"] = double(rows);
+}
+
+// --- deleting and changing the last posting -------------------------------------
+
+// "删除上一投注(&D)", answered OK; a posting of the mix is made before each, untimed.
+void BM_MixedDeleteLast(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.nextBet();
+        const bool posted = Addict(b.book.ledger(), b.nextTime());
+        b.book.prompter().confirmations.push_back(true);
+        state.ResumeTiming();
+        if (!posted) {
+            stop(state, "the posting was not stored");
+            break;
+        }
+        Command9Click(b.book.ledger());
+    }
+}
+
+// "修改上一投注(&R)", answered with an amount that differs from the last one's.
+void BM_MixedChangeLast(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(0)));
+    int i = 0;
+    for (auto _ : state) {
+        b.book.prompter().answers.push_back(QString::number(++i % 2 == 0 ? 120 : 130));
+        Command11Click(b.book.ledger());
+    }
+}
+
+// The floors: the rows of the last posting deleted (then put back, untimed) and
+// rewritten, by Time through an index on every table a posting writes, on a copy
+// of its own that has those indexes.
+struct TimeIndexedBook {
+    OpenBook book;
+    std::vector<sqlite3_stmt*> deletes, updates, puts;
+    QByteArray time;
+    explicit TimeIndexedBook(int key) : book(key & (kMixedKey - 1), true, nullptr, BookKind::Mixed)
+    {
+        sqlite3* db = handle();
+        std::string error;
+        for (const QString& t : postingTables()) {
+            const QByteArray q = t.toUtf8();
+            const QByteArray setup = "CREATE INDEX IF NOT EXISTS \"bench_time_" + q + "\" ON \"" + q + "\"(Time);"
+                                     + "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT * FROM main.\"" + q
+                                     + "\" WHERE Time = (SELECT Time FROM main.XiaZu ORDER BY rowid DESC LIMIT 1);";
+            if (!execute(db, setup.constData(), error))
+                throw std::runtime_error(error);
+            deletes.push_back(prepare("DELETE FROM main.\"" + q + "\" WHERE Time = ?"));
+            updates.push_back(prepare(t == u"XiaZu" ? QByteArray("UPDATE XiaZu SET Money = ?2 WHERE Time = ?1")
+                                                    : "UPDATE main.\"" + q + "\" SET Huishui = Huishui WHERE Time = ?1"));
+            puts.push_back(prepare("INSERT INTO main.\"" + q + "\" SELECT * FROM temp.\"kept_" + q + '"'));
+        }
+        sqlite3_stmt* last = prepare("SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1");
+        if (sqlite3_step(last) == SQLITE_ROW)
+            time = reinterpret_cast<const char*>(sqlite3_column_text(last, 0));
+        sqlite3_finalize(last);
+    }
+    ~TimeIndexedBook()
+    {
+        for (auto* list : {&deletes, &updates, &puts})
+            for (sqlite3_stmt* s : *list)
+                sqlite3_finalize(s);
+    }
+    sqlite3* handle() { return db::sqliteHandle(book.store().main()); }
+    sqlite3_stmt* prepare(const QByteArray& sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(handle()));
+        return s;
+    }
+    // Runs each statement once in one transaction, Time bound as ?1 and money as ?2.
+    bool run(const std::vector<sqlite3_stmt*>& statements, int money = 0)
+    {
+        std::string error;
+        if (!execute(handle(), "BEGIN", error))
+            return false;
+        for (sqlite3_stmt* s : statements) {
+            sqlite3_reset(s);
+            if (sqlite3_bind_parameter_count(s) >= 1)
+                sqlite3_bind_text(s, 1, time.constData(), int(time.size()), SQLITE_STATIC);
+            if (sqlite3_bind_parameter_count(s) >= 2)
+                sqlite3_bind_int(s, 2, money);
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                execute(handle(), "ROLLBACK", error);
+                return false;
+            }
+        }
+        return execute(handle(), "COMMIT", error);
+    }
+};
+
+void BM_DeleteByTimeFloor(benchmark::State& state)
+{
+    TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
+    for (auto _ : state) {
+        if (!b.run(b.deletes)) {
+            stop(state, "the bare delete failed");
+            break;
+        }
+        state.PauseTiming();
+        const bool put = b.run(b.puts);
+        state.ResumeTiming();
+        if (!put) {
+            stop(state, "the rows could not be put back");
+            break;
+        }
+    }
+}
+
+void BM_UpdateByTimeFloor(benchmark::State& state)
+{
+    TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
+    int i = 0;
+    for (auto _ : state)
+        if (!b.run(b.updates, ++i % 2 == 0 ? 120 : 130)) {
+            stop(state, "the bare update failed");
+            break;
+        }
+}
+
+// --- the exchange workbook --------------------------------------------------------
+
+// "下注数据导出到EXCEL(&E)" of the overall list, named "bench", opened by nothing.
+void BM_MixedExport(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(0)));
+    const Opener open = [](const QUrl&) { return true; };
+    for (auto _ : state) {
+        b.book.prompter().answers.push_back(QStringLiteral("bench"));
+        if (!mnuExpClick(b.book.ledger(), b.view.model, open)) {
+            stop(state, "the export failed: " + b.book.prompter().lastMessage().toStdString());
+            break;
+        }
+    }
+    state.counters["MiB"] =
+        double(QFile(b.book.store().folder() + QStringLiteral("/bench.xlsx")).size()) / (1024.0 * 1024.0);
+}
+
+// Its floor: every row of the eleven tables read, every cell, on a connection of its own.
+void BM_ExchangeTablesBareSelect(benchmark::State& state)
+{
+    const QString file = dataFile(preparedBook(int(state.range(0)), BookKind::Mixed));
+    QStringList tables;
+    for (const QString& t : exchangeSheetTables())
+        tables << t;
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            rows = readEveryCell(db, tables);
+        sqlite3_close(db);
+        if (rows < 0) {
+            stop(state, "the tables could not be read");
+            break;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The workbook of a mixed book, exported once and kept beside the books.
+QString exchangeWorkbook(int postings)
+{
+    const QString path = bookCacheFolder() + QStringLiteral("/mixed-exchange-%1.xlsx").arg(postings);
+    if (QFile::exists(path))
+        return path;
+    MixedCopy& b = mixedCopy(postings);
+    b.book.prompter().answers.push_back(QStringLiteral("bench-exchange"));
+    const Opener open = [](const QUrl&) { return true; };
+    const QString written = b.book.store().folder() + QStringLiteral("/bench-exchange.xlsx");
+    if (!mnuExpClick(b.book.ledger(), b.view.model, open) || !QFile::rename(written, path))
+        throw std::runtime_error("the exchange workbook could not be written");
+    return path;
+}
+
+// "下注数据从EXCEL导入(&I)" of the workbook into an empty ledger made untimed.
+void BM_MixedImport(benchmark::State& state)
+{
+    const QString path = exchangeWorkbook(int(state.range(0)));
+    std::unique_ptr<EmptyLedger> target;
+    for (auto _ : state) {
+        state.PauseTiming();
+        target.reset();
+        target = std::make_unique<EmptyLedger>();
+        state.ResumeTiming();
+        if (!importExchangeWorkbook(target->ledger, path)) {
+            stop(state, "the import failed: " + target->prompter.lastMessage().toStdString());
+            break;
+        }
+    }
+}
+
+// Its floor: the same rows (those of the eleven tables of the book) committed
+// into an empty data file in one transaction, each read from the book and bound
+// to one insert prepared per table.
+void BM_ExchangeTablesBareCommit(benchmark::State& state)
+{
+    const QString file = dataFile(preparedBook(int(state.range(0)), BookKind::Mixed));
+    std::int64_t rows = 0;
+    std::string error;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<EmptyLedger>();
+        sqlite3* to = db::sqliteHandle(target->store.main());
+        sqlite3* from = nullptr;
+        sqlite3_open_v2(file.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr);
+        state.ResumeTiming();
+        rows = 0;
+        bool ok = execute(to, "BEGIN", error);
+        for (const QString& t : exchangeSheetTables()) {
+            if (!ok)
+                break;
+            sqlite3_stmt* read = nullptr;
+            sqlite3_stmt* write = nullptr;
+            const QByteArray q = t.toUtf8();
+            const QByteArray select = "SELECT * FROM \"" + q + '"';
+            ok = sqlite3_prepare_v2(from, select.constData(), -1, &read, nullptr) == SQLITE_OK;
+            const int columns = ok ? sqlite3_column_count(read) : 0;
+            QByteArray marks = "?";
+            for (int c = 1; c < columns; ++c)
+                marks += ",?";
+            const QByteArray insert = "INSERT INTO \"" + q + "\" VALUES (" + marks + ')';
+            ok = ok && sqlite3_prepare_v2(to, insert.constData(), -1, &write, nullptr) == SQLITE_OK;
+            while (ok && sqlite3_step(read) == SQLITE_ROW) {
+                sqlite3_reset(write);
+                for (int c = 0; c < columns; ++c)
+                    sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c));
+                ok = sqlite3_step(write) == SQLITE_DONE;
+                ++rows;
+            }
+            if (!ok)
+                error = sqlite3_errmsg(to);
+            sqlite3_finalize(read);
+            sqlite3_finalize(write);
+        }
+        ok = ok && execute(to, "COMMIT", error);
+        state.PauseTiming();
+        sqlite3_close(from);
+        target.reset();
+        state.ResumeTiming();
+        if (!ok) {
+            stop(state, error);
+            break;
+        }
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// --- memory of a process of its own ----------------------------------------------
+
+// Runs a measuring program of the benchmarks and reads its result line.
+QRegularExpressionMatch runMeasure(benchmark::State& state, const char* program, const QStringList& args,
+                                   const QRegularExpression& result)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(program), args);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
+        stop(state, std::string(program) + " failed: " + child.readAllStandardError().toStdString());
+        return {};
+    }
+    auto m = result.match(QString::fromLocal8Bit(child.readAllStandardOutput()));
+    if (!m.hasMatch())
+        stop(state, std::string("no result from ") + program);
+    return m;
+}
+
+// Export then import in one process (ostrevan_exchange_mem): the time is both
+// together, the counters their peak resident sets.
+void BM_MixedExchangePeakMemory(benchmark::State& state)
+{
+    static const QRegularExpression re(QStringLiteral(
+        "result export_ms=(\\d+) import_ms=(\\d+) peak_kib=(\\d+) export_kib=(\\d+) started_kib=(\\d+)"));
+    for (auto _ : state) {
+        const auto m = runMeasure(state, "ostrevan_exchange_mem", {QString::number(state.range(0))}, re);
+        if (!m.hasMatch())
+            break;
+        state.SetIterationTime((m.captured(1).toDouble() + m.captured(2).toDouble()) / 1000.0);
+        state.counters["export_ms"] = m.captured(1).toDouble();
+        state.counters["import_ms"] = m.captured(2).toDouble();
+        state.counters["peak_MiB"] = m.captured(3).toDouble() / 1024.0;
+        state.counters["export_peak_MiB"] = m.captured(4).toDouble() / 1024.0;
+        state.counters["started_MiB"] = m.captured(5).toDouble() / 1024.0;
+    }
+}
+
+// The program's resident set while it runs (ostrevan_startup_mem --mixed
+// --running): after start-up, postings, a view switch and a kind box. The time
+// is the start-up to the window shown.
+void BM_MixedRunningMemory(benchmark::State& state)
+{
+    static const QRegularExpression re(
+        QStringLiteral("result shown_ms=(\\d+) total_ms=\\d+ peak_kib=(\\d+) base_kib=\\d+ rss_kib=(\\d+)"));
+    for (auto _ : state) {
+        const auto m = runMeasure(state, "ostrevan_startup_mem",
+                                  {QString::number(state.range(0)), QStringLiteral("--mixed"),
+                                   QStringLiteral("--running")},
+                                  re);
+        if (!m.hasMatch())
+            break;
+        state.SetIterationTime(m.captured(1).toDouble() / 1000.0);
+        state.counters["peak_MiB"] = m.captured(2).toDouble() / 1024.0;
+        state.counters["running_MiB"] = m.captured(3).toDouble() / 1024.0;
+    }
+}
+
+void memorySizes(benchmark::internal::Benchmark* b)
+{
+    b->Arg(100000);
+    if (qEnvironmentVariableIsSet("OSTREVAN_BENCH_MILLION"))
+        b->Arg(1000000);
+}
+
+BENCHMARK(BM_MixedPosting)->Apply(kindsBySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedPostingFloor)->Apply(kindsBySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedViewSwitch)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedKindBox)
+    ->ArgNames({"box", "postings"})
+    ->ArgsProduct({{0, 1}, mixedBookSizes()})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_MixedViewSwitchWindow)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedKindBoxWindow)
+    ->ArgNames({"box", "postings"})
+    ->ArgsProduct({{0, 1}, mixedBookSizes()})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_StakeRowsPass)->Apply(mixedSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedDeleteLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedChangeLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeleteByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UpdateByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedSettlement)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StakeRowsBareSelect)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedExport)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExchangeTablesBareSelect)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedImport)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExchangeTablesBareCommit)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedExchangePeakMemory)->Apply(memorySizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedRunningMemory)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
