@@ -18,18 +18,44 @@ const QString kListed = QStringLiteral("idx, Name, Time, Bet, Money, Meima, Sanl
 const QString kSelect = QStringLiteral("SELECT ") + kListed + QStringLiteral(" FROM XiaZu WHERE ");
 const QString kOrder = QStringLiteral(" ORDER BY idx, rowid");
 
+// The kind flags of the journal, each with its box.
+constexpr std::array<std::pair<bool AppState::*, const char*>, 9> kKindFlags = {{
+    {&AppState::bolChkTm, "bolTm"},     {&AppState::bolChkSx, "bolSx"},     {&AppState::bolChkBs, "bolBs"},
+    {&AppState::bolChkBsDs, "bolBsds"}, {&AppState::bolChkBsDx, "bolBsdx"}, {&AppState::bolChkDxDs, "bolDxds"},
+    {&AppState::bolChkDx, "bolDx"},     {&AppState::bolChkDs, "bolDs"},     {&AppState::bolChkHeds, "bolHeDs"},
+}};
+
+QString flagTest(const char* column) { return QString::fromLatin1(column) + QStringLiteral(" <> 0"); }
+
 // One test per ticked kind box: rows whose kind flag is set.
 QString kindCondition(const AppState& st)
 {
-    const std::pair<bool, const char*> kinds[] = {
-        {st.bolChkTm, "bolTm"},     {st.bolChkSx, "bolSx"},     {st.bolChkBs, "bolBs"},
-        {st.bolChkBsDs, "bolBsds"}, {st.bolChkBsDx, "bolBsdx"}, {st.bolChkDxDs, "bolDxds"},
-        {st.bolChkDx, "bolDx"},     {st.bolChkDs, "bolDs"},     {st.bolChkHeds, "bolHeDs"}};
     QStringList tests;
-    for (const auto& [ticked, column] : kinds)
-        if (ticked)
-            tests << QString::fromLatin1(column) + QStringLiteral(" <> 0");
+    for (const auto& [box, column] : kKindFlags)
+        if (st.*box)
+            tests << flagTest(column);
     return tests.isEmpty() ? QStringLiteral("0") : u'(' + tests.join(QStringLiteral(" OR ")) + u')';
+}
+
+// The ticked boxes, bit i for kKindFlags[i].
+std::uint16_t tickedKinds(const AppState& st)
+{
+    std::uint16_t bits = 0;
+    for (std::size_t i = 0; i < kKindFlags.size(); ++i)
+        if (st.*kKindFlags[i].first)
+            bits |= std::uint16_t(1u << i);
+    return bits;
+}
+
+// A row's kind flags that hold, bit i for kKindFlags[i]: the row is listed
+// exactly when one of its bits is ticked, as a flag test that is not true (also
+// for an empty flag) lists nothing.
+QString kindBits()
+{
+    QStringList bits;
+    for (std::size_t i = 0; i < kKindFlags.size(); ++i)
+        bits << QStringLiteral("coalesce(%1, 0) * %2").arg(flagTest(kKindFlags[i].second)).arg(1u << i);
+    return bits.join(QStringLiteral(" + "));
 }
 
 const std::array<const char*, kPostingListColumns> kHeaders = {
@@ -42,14 +68,15 @@ constexpr int kColMoney = 4;
 
 ListQuery XianShiFlexQuery(const AppState& st)
 {
-    return {kSelect + kindCondition(st) + kOrder, {}};
+    return {kSelect + kindCondition(st) + kOrder, {}, ListQuery::Kinds{QString(), tickedKinds(st)}};
 }
 
 ListQuery XianShiFlexCustomQuery(const AppState& st)
 {
-    return {kSelect + nameCondition() + QStringLiteral(" AND Name <> '' AND ") +
-                kindCondition(st) + kOrder,
-            {st.CusName}};
+    const QString customers = nameCondition() + QStringLiteral(" AND Name <> ''");
+    return {kSelect + customers + QStringLiteral(" AND ") + kindCondition(st) + kOrder,
+            {st.CusName},
+            ListQuery::Kinds{customers, tickedKinds(st)}};
 }
 
 ListQuery postingListQuery(const AppState& st)
@@ -113,12 +140,48 @@ void addCell(const db::Statement& st, int c, std::u16string& out)
 std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDatabase& db)
 {
     const QVariant maxRowid = db::scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
-    if (!maxRowid.isValid())
-        return std::nullopt;
-    const auto mark = db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong());
+    const auto mark =
+        maxRowid.isValid() ? db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong()) : std::nullopt;
+    // Rows counted by kind before are still there as they were only when this
+    // look finds the journal as the one before left it.
+    if (!mark || countedOn_ != &db || mark != lastLook_)
+        kindCounts_.clear();
+    countedOn_ = &db;
+    lastLook_ = mark;
     if (!mark)
         return std::nullopt;
     return Journal{*mark, maxRowid.toLongLong()}; // 0 for an empty journal
+}
+
+std::optional<qint64> PostingListModel::countByKinds(QSqlDatabase& db, const ListQuery& query, const Journal& now)
+{
+    QString key = query.kinds->customers;
+    for (const QVariant& b : query.binds)
+        key += QChar(0) + b.toString();
+    KindCounts& counts = kindCounts_[key];
+    if (counts.upTo < now.maxRowid) {
+        const QString customers =
+            query.kinds->customers.isEmpty() ? QString() : query.kinds->customers + QStringLiteral(" AND ");
+        db::Statement st(db::sqliteHandle(db),
+                         QStringLiteral("SELECT %1, count(*) FROM XiaZu WHERE %2rowid > ? AND rowid <= ? GROUP BY 1")
+                             .arg(kindBits(), customers),
+                         plus(query.binds, {counts.upTo, now.maxRowid}));
+        std::map<std::uint16_t, qint64> added;
+        while (st.ok() && st.next())
+            added[std::uint16_t(st.integer(0))] += st.integer(1);
+        if (!st.ok() || st.failed()) {
+            kindCounts_.clear();
+            return std::nullopt;
+        }
+        for (const auto& [bits, rows] : added)
+            counts.rows[bits] += rows;
+        counts.upTo = now.maxRowid;
+    }
+    qint64 listed = 0;
+    for (const auto& [bits, rows] : counts.rows)
+        if (bits & query.kinds->ticked)
+            listed += rows;
+    return listed;
 }
 
 bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds,
@@ -219,11 +282,15 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
     const auto now = journalNow(db);
     if (!now)
         source.condition.clear(); // no look at the journal: read from the start, refilled every time
-    const QVariant counted =
-        source.condition.isEmpty()
-            ? db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds)
-            : db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE %1 AND rowid <= ?").arg(source.condition),
-                         plus(query.binds, {now->maxRowid}));
+    QVariant counted;
+    if (source.condition.isEmpty())
+        counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds);
+    else if (query.kinds) {
+        if (const auto n = countByKinds(db, query, *now))
+            counted = *n;
+    } else
+        counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE %1 AND rowid <= ?").arg(source.condition),
+                             plus(query.binds, {now->maxRowid}));
     if (!counted.isValid())
         return false;
     beginResetModel();

@@ -167,7 +167,7 @@ void MainWindow::fitToWorkArea(const QRect& workArea)
     setGeometry(fit.window);
     scaler_.scale(kx_, ky_);
     showNewestPosting(ui_.MSFlexGrid1); // the list may have become shorter
-    growColumnsToContents(ui_.MSFlexGrid1); // and show other rows
+    growColumnsToRowsInView(ui_.MSFlexGrid1); // and show other rows
 }
 
 QMargins MainWindow::frameNow() const

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <utility>
@@ -401,13 +402,16 @@ void MainWindow::buildPostingList(QWidget* area)
     ui_.MSFlexGrid1 = view;
     ui_.postingModel = model;
     postingListWidths(view);
+    // Rows scrolled into view show whole too.
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view,
+            [view] { growColumnsToRowsInView(view); });
 }
 
 void MainWindow::postingListWidths(QTableView* view)
 {
     for (int c = 0; c < kPostingListColumns; ++c)
         view->setColumnWidth(c, PostingListModel::columnWidthTwips(c) / 15);
-    growColumnsToContents(view);
+    growColumnsToRowsInView(view);
 }
 
 // --- result panels -----------------------------------------------------------------------------

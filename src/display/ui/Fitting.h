@@ -20,6 +20,10 @@ namespace ost {
 // their width. Set the designed widths first.
 void growColumnsToContents(QTableView* view);
 
+// The same for the rows in view alone (and the header): quick whatever the
+// model holds. Call it again whenever other rows come into view.
+void growColumnsToRowsInView(QTableView* view);
+
 // How a control is scaled. Labels, buttons, tab strips, frames, grids, check
 // boxes and picture boxes scale left and width by kx, top and height by ky;
 // combo and text boxes also scale their font size by kx; option buttons keep
