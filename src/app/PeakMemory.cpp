@@ -3,17 +3,41 @@
 #include <QByteArray>
 #include <QFile>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace ost {
 
-long peakResidentKiB()
+namespace {
+
+// A field of /proc/self/status in KiB, 0 where unknown.
+long statusKiB(const char* field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
+        if (line.startsWith(field))
+            return line.mid(qsizetype(qstrlen(field))).trimmed().split(' ').value(0).toLong();
     return 0;
 }
+
+} // namespace
+
+void keepResidentSetFlat()
+{
+#if defined(__GLIBC__)
+    // Fixed thresholds also stop the allocator from raising them after each
+    // large block it frees, which is how a burst's memory stays behind.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
+
+long peakResidentKiB() { return statusKiB("VmHWM:"); }
+
+long residentKiB() { return statusKiB("VmRSS:"); }
 
 } // namespace ost
