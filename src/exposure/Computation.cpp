@@ -34,18 +34,20 @@ Run::Run(AppState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& 
             for (std::size_t i = 0; i < names.size(); ++i)
                 selected_[i] = sameCustomer(names[i], st.CusName);
     }
-    if (!tallyHolds()) {
+    const quint64 odds = oddsRevision(settings);
+    if (!tallyHolds(odds)) {
         tally = PassTally{};
         tally.generation = mirror.generation();
         tally.customer = customView ? st.CusName : QString();
         tally.sxRHm = st.bolSxRHm;
         tally.ign49 = st.bolIgn49;
     }
+    tally.oddsRevision = odds;
 }
 
 // Whether the rows counted are still the first rows of the mirror, counted as
 // this run would count them.
-bool Run::tallyHolds() const
+bool Run::tallyHolds(quint64 odds) const
 {
     if (tally.generation != mirror.generation() || tally.sxRHm != st.bolSxRHm || tally.ign49 != st.bolIgn49
         || (customView && tally.customer != st.CusName))
@@ -53,7 +55,10 @@ bool Run::tallyHolds() const
     for (int t = 0; t < kStakeTables; ++t)
         if (tally.rows[std::size_t(t)] > mirror.rowCount(StakeTable(t)))
             return false;
-    // Zodiac rows priced at their customer's odds were priced at the odds then.
+    // Zodiac rows priced at their customer's odds were priced at the odds then;
+    // they are read again only when the settings may have changed.
+    if (odds == tally.oddsRevision)
+        return true;
     for (auto it = tally.zodiacOdds.cbegin(); it != tally.zodiacOdds.cend(); ++it)
         if (readZodiacOdds(settings, mirror, it.key()) != it.value())
             return false;

@@ -85,7 +85,7 @@ public:
     const ZodiacOdds& zodiacOdds(std::int32_t nameId);
 
 private:
-    bool tallyHolds() const;
+    bool tallyHolds(quint64 odds) const;
     std::vector<bool> selected_; // by name id: rows of the current customer
 };
 

@@ -136,8 +136,10 @@ struct PassTally {
     std::array<std::size_t, 11> rows{}; // rows counted per stake table
     QString customer;                   // the current customer, in the customer's view
     bool sxRHm = false, ign49 = false;  // the switches the zodiac and range passes read
-    // The zodiac odds of each customer whose rows were priced at them, by name id.
+    // The zodiac odds of each customer whose rows were priced at them, by name
+    // id, and the revision of the odds settings they were last seen at.
     QHash<std::int32_t, ZodiacOdds> zodiacOdds;
+    quint64 oddsRevision = 0;
 
     ExposureSums sums; // what the passes added; the totals and per-number results stay zero
     std::array<std::int64_t, 13> ptxRebate{}; // 平特肖 rebate per zodiac position

@@ -63,6 +63,8 @@ OddsSet readOdds(const SettingsStore& settings, const QString& customer)
     return s;
 }
 
+quint64 oddsRevision(const SettingsStore& settings) { return settings.revision(QStringLiteral("Tumvec")); }
+
 bool writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds,
                std::initializer_list<OddsKeyCasing> casings)
 {

@@ -65,6 +65,10 @@ struct OddsSet {
 // key is missing or does not read as a whole number within 16 bits.
 OddsSet readOdds(const SettingsStore& settings, const QString& customer);
 
+// Changes whenever any customer's odds may have changed (SettingsStore::revision
+// of the application that holds them).
+quint64 oddsRevision(const SettingsStore& settings);
+
 // A row's keys written in another letter case than the key table's (the store
 // finds keys whatever their case, so they name the same entries).
 struct OddsKeyCasing {

@@ -164,6 +164,13 @@ TEST_F(PassTallyTest, ARunEqualsCountingEveryRowAgain)
              o.huishui[RowSx5] = 9;
              writeOdds(*settings, QStringLiteral("甲"), o);
          }, false},
+        {"another program changed a customer's zodiac odds", [&] {
+             SettingsStore other(settings->folder());
+             OddsSet o = OddsSet::defaults();
+             o.peilv[RowSx5] = 777;
+             writeOdds(other, QStringLiteral("乙"), o);
+             postSome();
+         }, false},
         {"49 counts", [&] { st.bolIgn49 = false; postSome(); }, false},
         {"rows deleted and reloaded", [&] {
              for (const char* t : {"Tema", "Bose", "Shengxiao", "PtlShengxiao", "DxDs"})
