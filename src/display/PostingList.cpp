@@ -18,44 +18,18 @@ const QString kListed = QStringLiteral("idx, Name, Time, Bet, Money, Meima, Sanl
 const QString kSelect = QStringLiteral("SELECT ") + kListed + QStringLiteral(" FROM XiaZu WHERE ");
 const QString kOrder = QStringLiteral(" ORDER BY idx, rowid");
 
-// The kind flags of the journal, each with its box.
-constexpr std::array<std::pair<bool AppState::*, const char*>, 9> kKindFlags = {{
-    {&AppState::bolChkTm, "bolTm"},     {&AppState::bolChkSx, "bolSx"},     {&AppState::bolChkBs, "bolBs"},
-    {&AppState::bolChkBsDs, "bolBsds"}, {&AppState::bolChkBsDx, "bolBsdx"}, {&AppState::bolChkDxDs, "bolDxds"},
-    {&AppState::bolChkDx, "bolDx"},     {&AppState::bolChkDs, "bolDs"},     {&AppState::bolChkHeds, "bolHeDs"},
-}};
-
-QString flagTest(const char* column) { return QString::fromLatin1(column) + QStringLiteral(" <> 0"); }
-
 // One test per ticked kind box: rows whose kind flag is set.
 QString kindCondition(const AppState& st)
 {
+    const std::pair<bool, const char*> kinds[] = {
+        {st.bolChkTm, "bolTm"},     {st.bolChkSx, "bolSx"},     {st.bolChkBs, "bolBs"},
+        {st.bolChkBsDs, "bolBsds"}, {st.bolChkBsDx, "bolBsdx"}, {st.bolChkDxDs, "bolDxds"},
+        {st.bolChkDx, "bolDx"},     {st.bolChkDs, "bolDs"},     {st.bolChkHeds, "bolHeDs"}};
     QStringList tests;
-    for (const auto& [box, column] : kKindFlags)
-        if (st.*box)
-            tests << flagTest(column);
+    for (const auto& [ticked, column] : kinds)
+        if (ticked)
+            tests << QString::fromLatin1(column) + QStringLiteral(" <> 0");
     return tests.isEmpty() ? QStringLiteral("0") : u'(' + tests.join(QStringLiteral(" OR ")) + u')';
-}
-
-// The ticked boxes, bit i for kKindFlags[i].
-std::uint16_t tickedKinds(const AppState& st)
-{
-    std::uint16_t bits = 0;
-    for (std::size_t i = 0; i < kKindFlags.size(); ++i)
-        if (st.*kKindFlags[i].first)
-            bits |= std::uint16_t(1u << i);
-    return bits;
-}
-
-// A row's kind flags that hold, bit i for kKindFlags[i]: the row is listed
-// exactly when one of its bits is ticked, as a flag test that is not true (also
-// for an empty flag) lists nothing.
-QString kindBits()
-{
-    QStringList bits;
-    for (std::size_t i = 0; i < kKindFlags.size(); ++i)
-        bits << QStringLiteral("coalesce(%1, 0) * %2").arg(flagTest(kKindFlags[i].second)).arg(1u << i);
-    return bits.join(QStringLiteral(" + "));
 }
 
 const std::array<const char*, kPostingListColumns> kHeaders = {
@@ -68,15 +42,14 @@ constexpr int kColMoney = 4;
 
 ListQuery XianShiFlexQuery(const AppState& st)
 {
-    return {kSelect + kindCondition(st) + kOrder, {}, ListQuery::Kinds{QString(), tickedKinds(st)}};
+    return {kSelect + kindCondition(st) + kOrder, {}};
 }
 
 ListQuery XianShiFlexCustomQuery(const AppState& st)
 {
-    const QString customers = nameCondition() + QStringLiteral(" AND Name <> ''");
-    return {kSelect + customers + QStringLiteral(" AND ") + kindCondition(st) + kOrder,
-            {st.CusName},
-            ListQuery::Kinds{customers, tickedKinds(st)}};
+    return {kSelect + nameCondition() + QStringLiteral(" AND Name <> '' AND ") +
+                kindCondition(st) + kOrder,
+            {st.CusName}};
 }
 
 ListQuery postingListQuery(const AppState& st)
@@ -142,10 +115,10 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
     const QVariant maxRowid = db::scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
     const auto mark =
         maxRowid.isValid() ? db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong()) : std::nullopt;
-    // Rows counted by kind before are still there as they were only when this
-    // look finds the journal as the one before left it.
+    // Rows counted before are still there as they were only when this look
+    // finds the journal as the look before left it.
     if (!mark || countedOn_ != &db || mark != lastLook_)
-        kindCounts_.clear();
+        counted_.clear();
     countedOn_ = &db;
     lastLook_ = mark;
     if (!mark)
@@ -153,35 +126,28 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
     return Journal{*mark, maxRowid.toLongLong()}; // 0 for an empty journal
 }
 
-std::optional<qint64> PostingListModel::countByKinds(QSqlDatabase& db, const ListQuery& query, const Journal& now)
+std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Source& source, const Journal& now)
 {
-    QString key = query.kinds->customers;
-    for (const QVariant& b : query.binds)
+    QString key = source.condition;
+    for (const QVariant& b : source.query.binds)
         key += QChar(0) + b.toString();
-    KindCounts& counts = kindCounts_[key];
-    if (counts.upTo < now.maxRowid) {
-        const QString customers =
-            query.kinds->customers.isEmpty() ? QString() : query.kinds->customers + QStringLiteral(" AND ");
-        db::Statement st(db::sqliteHandle(db),
-                         QStringLiteral("SELECT %1, count(*) FROM XiaZu WHERE %2rowid > ? AND rowid <= ? GROUP BY 1")
-                             .arg(kindBits(), customers),
-                         plus(query.binds, {counts.upTo, now.maxRowid}));
-        std::map<std::uint16_t, qint64> added;
-        while (st.ok() && st.next())
-            added[std::uint16_t(st.integer(0))] += st.integer(1);
-        if (!st.ok() || st.failed()) {
-            kindCounts_.clear();
+    if (counted_.size() >= kCountsKept && !counted_.contains(key))
+        counted_.clear();
+    Counted& c = counted_[key];
+    if (!c.upTo || *c.upTo < now.maxRowid) {
+        const QString sql = QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
+                            + (c.upTo ? QStringLiteral(" AND rowid > ? AND rowid <= ?") : QStringLiteral(" AND rowid <= ?"));
+        const QVariant n = db::scalar(db, sql,
+                                      c.upTo ? plus(source.query.binds, {*c.upTo, now.maxRowid})
+                                             : plus(source.query.binds, {now.maxRowid}));
+        if (!n.isValid()) {
+            counted_.erase(key);
             return std::nullopt;
         }
-        for (const auto& [bits, rows] : added)
-            counts.rows[bits] += rows;
-        counts.upTo = now.maxRowid;
+        c.rows += n.toLongLong();
+        c.upTo = now.maxRowid;
     }
-    qint64 listed = 0;
-    for (const auto& [bits, rows] : counts.rows)
-        if (bits & query.kinds->ticked)
-            listed += rows;
-    return listed;
+    return c.rows;
 }
 
 bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds,
@@ -285,12 +251,8 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
     QVariant counted;
     if (source.condition.isEmpty())
         counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds);
-    else if (query.kinds) {
-        if (const auto n = countByKinds(db, query, *now))
-            counted = *n;
-    } else
-        counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE %1 AND rowid <= ?").arg(source.condition),
-                             plus(query.binds, {now->maxRowid}));
+    else if (const auto n = countListed(db, source, *now))
+        counted = *n;
     if (!counted.isValid())
         return false;
     beginResetModel();

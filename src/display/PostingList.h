@@ -23,14 +23,6 @@ struct AppState;
 struct ListQuery {
     QString sql;
     db::Binds binds;
-    // What the list's own queries select, so that their rows are counted by
-    // kind: the condition on the customer with the binds (empty for every
-    // customer's rows) and the kind flags listed, one bit each.
-    struct Kinds {
-        QString customers;
-        std::uint16_t ticked = 0;
-    };
-    std::optional<Kinds> kinds;
 };
 
 // The list query of the overall view (XianShiFlex) and of the current customer's
@@ -122,17 +114,18 @@ private:
         QString condition;
     };
 
-    // How many journal rows up to a rowid carry each combination of kind flags,
-    // for the rows of one customer condition and its binds.
-    struct KindCounts {
-        qint64 upTo = 0;
-        std::map<std::uint16_t, qint64> rows;
+    // How many rows a query listed up to a rowid (none: counted from the start).
+    struct Counted {
+        std::optional<qint64> upTo;
+        qint64 rows = 0;
     };
+    // Queries counted, kept for the next refill with the same query.
+    static constexpr std::size_t kCountsKept = 64;
 
     std::optional<Journal> journalNow(QSqlDatabase& db);
-    // The rows a query of the list's own lists up to the journal's end, from the
-    // counts by kind: only rows added since they were taken are read.
-    std::optional<qint64> countByKinds(QSqlDatabase& db, const ListQuery& query, const Journal& now);
+    // The rows one of the list's own queries lists up to the journal's end:
+    // counted once per query, then only the rows added since.
+    std::optional<qint64> countListed(QSqlDatabase& db, const Source& source, const Journal& now);
     const Page* page(int index) const;
     bool readPage(int index, Page& out) const;
     static bool readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds, bool reversed,
@@ -145,11 +138,11 @@ private:
     Journal seen_;
     mutable std::map<int, Page> pages_;
     mutable std::uint64_t uses_ = 0;
-    // The counts by kind hold while every look at the journal finds the rows
-    // of the look before as they were.
+    // The counts hold while every look at the journal finds the rows of the
+    // look before as they were.
     QSqlDatabase* countedOn_ = nullptr;
     std::optional<db::EditMark> lastLook_;
-    std::map<QString, KindCounts> kindCounts_; // by customer condition and binds
+    std::map<QString, Counted> counted_; // by condition and binds
 };
 
 } // namespace ost

@@ -449,11 +449,10 @@ private:
 };
 } // namespace
 
-// The list refilled for another view or other kind boxes counts its rows from
-// counts by kind kept since the journal was last read whole: only what was
-// added since is read, and the list is the one a fresh model lists, through
-// appends, deletes and changes.
-TEST_F(PostingListRefresh, ARefillForAnotherViewOrBoxReadsOnlyWhatWasAdded)
+// The list refilled for a view or kind boxes it showed before counts only the
+// rows added since, and lists what a fresh model lists, through appends,
+// deletes and changes.
+TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdded)
 {
     const char* flags[] = {"bolTm", "bolSx", "bolBs", "bolBsds", "bolBsdx", "bolDxds", "bolDx", "bolDs", "bolHeDs"};
     const char* names[] = {"Ann", "Bob", "ann", ""};
@@ -477,17 +476,20 @@ TEST_F(PostingListRefresh, ARefillForAnotherViewOrBoxReadsOnlyWhatWasAdded)
     };
     const std::vector<Step> steps = {
         {"the first fill", [] {}, false},
-        {"单双 unticked", [&] { st.bolChkDs = false; }, true},
-        {"特码 and 生肖 unticked", [&] { st.bolChkTm = st.bolChkSx = false; }, true},
+        {"单双 unticked", [&] { st.bolChkDs = false; }, false},
+        {"单双 ticked again", [&] { st.bolChkDs = true; }, true},
+        {"单双 unticked again", [&] { st.bolChkDs = false; }, true},
         {"the customer's view", [&] { st.bolCustomView = true; st.CusName = "ANN"; }, false},
         {"the overall view", [&] { st.bolCustomView = false; }, true},
         {"the customer's view again", [&] { st.bolCustomView = true; }, true},
-        {"rows added, every box ticked", [&] { postMany(20); for (bool* b : kindBoxes()) *b = true; }, true},
+        {"rows added", [&] { postMany(20); }, true},
         {"the overall view after rows were added", [&] { st.bolCustomView = false; postMany(7); }, true},
+        {"单双 ticked after rows were added", [&] { st.bolChkDs = true; }, true},
         {"a row deleted", [&] { db::exec(db(), "DELETE FROM XiaZu WHERE idx = 17"); }, false},
         {"a flag changed", [&] { db::exec(db(), "UPDATE XiaZu SET bolTm = 0 WHERE idx = 18"); st.bolChkDx = false; }, false},
-        {"大小 ticked again", [&] { st.bolChkDx = true; }, true},
-        {"no box ticked", [&] { for (bool* b : kindBoxes()) *b = false; }, true},
+        {"大小 ticked again", [&] { st.bolChkDx = true; }, false},
+        {"大小 unticked again", [&] { st.bolChkDx = false; }, true},
+        {"another customer", [&] { st.bolCustomView = true; st.CusName = "bob"; }, false},
     };
     std::int64_t wholeRead = 0;
     for (const Step& s : steps) {
