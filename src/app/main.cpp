@@ -3,6 +3,7 @@
 #include "app/PeakMemory.h"
 #include "app/ui/DialogPrompter.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/ProgramIcon.h"
 #include "app/ui/Translations.h"
 #include "app/ui/WheelFilter.h"
 #include "ledger/AccessHelp.h"
@@ -40,6 +41,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     nameTheProgram();
+    ost::setProgramIcon(app);
+    ost::useChineseLocale();
     ost::installQtTranslations(app);
     ost::installWheelScrolling(&app);
 

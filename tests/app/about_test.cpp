@@ -78,3 +78,18 @@ TEST_F(About, HelpLinks)
         EXPECT_EQ(launcher.opened[0].toString(), url);
     }
 }
+
+// The About box asks the desktop for a fixed dialog's frame, as a message box
+// does: a title and a close box, no minimise or maximise button, one size.
+TEST_F(About, AsksForAPlainDialogsFrame)
+{
+    AboutDialog dlg(*f.ledger, launcher);
+    dlg.show();
+    const Qt::WindowFlags flags = dlg.windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(dlg.minimumSize(), dlg.maximumSize());
+    dlg.close();
+}

@@ -5,6 +5,11 @@
 #include "app/ui/Translations.h"
 
 #include <QAbstractButton>
+#include <QLocale>
+#include <QTreeView>
+#include <QTest>
+#include <QFile>
+#include <QDateTime>
 #include <QApplication>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -105,4 +110,34 @@ TEST_F(ChineseDialogs, ATextBoxContextMenuShowsNoEnglishWord)
         ++items;
     }
     EXPECT_GE(items, 6); // undo, redo, cut, copy, paste, delete, select all
+}
+
+// The import's file dialog writes a file's time as a Chinese date, the
+// application's default locale, whatever the machine's language, and every
+// column is as wide as its texts.
+TEST(WorkbookDialog, ChineseDatesInColumnsWideEnough)
+{
+    const QLocale before;
+    useChineseLocale();
+    QTemporaryDir folder;
+    const QString name = QStringLiteral("二〇二四年五月一日全体客户下注数据备份.xlsx");
+    {
+        QFile book(folder.filePath(name));
+        ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+        book.write("PK");
+        book.flush(); // written before the time is set, so the time stays
+        ASSERT_TRUE(book.setFileTime(QDateTime(QDate(2024, 5, 1), QTime(9, 30)), QFileDevice::FileModificationTime));
+    }
+    std::unique_ptr<QFileDialog> dialog(makeWorkbookDialog(nullptr, folder.path()));
+    dialog->show();
+    auto* list = dialog->findChild<QTreeView*>();
+    ASSERT_NE(list, nullptr);
+    const auto row = [&] { return list->model()->index(0, 0, list->rootIndex()); };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row().isValid() && row().data().toString() == name; }, 5000));
+    QTest::qWait(50); // the columns widen once the folder is read
+    EXPECT_EQ(row().siblingAtColumn(3).data().toString(), "2024/5/1 09:30");
+    const QAbstractItemView* items = list; // the size hints are public here
+    for (int c = 0; c < list->header()->count(); ++c)
+        EXPECT_GE(list->columnWidth(c), items->sizeHintForColumn(c)) << c;
+    QLocale::setDefault(before);
 }

@@ -448,6 +448,52 @@ TEST_F(MainRoad, TheNewestPostingIsAlwaysInView)
     EXPECT_FALSE(grid->currentIndex().isValid()); // the header row is current
 }
 
+// Tab leaves the posting list for the next control, as it leaves any other, and
+// walks the entry frame in the order of the work: the customer, what is bet,
+// the amount, "确认".
+TEST_F(MainRoad, TabLeavesThePostingListAndWalksTheWorkInOrder)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    for (int i = 1; i <= 5; ++i)
+        db::appendRow(store.main(), "XiaZu",
+                      {{"idx", i}, {"Name", "甲"}, {"Time", "2024-05-01 09:00:00"}, {"Bet", "码1"},
+                       {"Money", "1"}, {"bolTm", true}});
+    find<QAction>("nnuNew")->trigger();
+    ASSERT_EQ(ui().postingModel->rowCount(), 5);
+    grid->setFocus(Qt::TabFocusReason);
+    grid->setCurrentIndex(ui().postingModel->index(0, 0));
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_FALSE(grid->hasFocus());
+    EXPECT_EQ(grid->currentIndex(), ui().postingModel->index(0, 0)); // no cell was walked
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(grid->hasFocus()); // and Shift+Tab comes back
+
+    ui().Combo1->setFocus(Qt::TabFocusReason);
+    const QWidget* expected[] = {ui().Text1, ui().Text2, ui().cmdNumOK};
+    for (const QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+}
+
+// Texts too long for the list at any width: the columns share the list's width,
+// and the last column, "备注", still ends inside it.
+TEST_F(MainRoad, ThePostingListsLastColumnIsNeverHidden)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    window->fitToWorkArea(QRect(0, 0, 1366, 740));
+    db::exec(store.main(), "DELETE FROM XiaZu");
+    db::appendRow(store.main(), "XiaZu",
+                  {{"idx", 1}, {"Name", QString(60, u'甲')}, {"Time", "2024-05-01 09:00:00"},
+                   {"Bet", QString(40, u'码')}, {"Money", "100"}, {"BeiZhu", "马蛇龙兔"}, {"bolTm", true}});
+    find<QAction>("nnuNew")->trigger();
+    ASSERT_EQ(ui().postingModel->rowCount(), 1);
+    const int last = kPostingListColumns - 1;
+    EXPECT_LE(grid->columnViewportPosition(last) + grid->columnWidth(last), grid->viewport()->width());
+    EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0);
+}
+
 // Names and bets longer than the designed columns show whole, at the fitted
 // sizes of both screens.
 TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
@@ -497,20 +543,21 @@ TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
 TEST_F(MainRoad, TheColumnsFitTheRowsInViewAsTheyCome)
 {
     QTableView* grid = ui().MSFlexGrid1;
+    window->fitToWorkArea(QRect(0, 0, 1366, 740));
     db::exec(store.main(), "DELETE FROM XiaZu");
     db::Transaction tx(store.main());
     const int rows = 1300;
     for (int i = 0; i < rows; ++i)
         db::appendRow(store.main(), "XiaZu",
-                      {{"idx", i + 1}, {"Name", i == 0 ? "Zhangsan2024abcdefgh" : "甲"},
-                       {"Time", "2024-05-01 09:00:00"}, {"Bet", i == 1 ? "平特3连肖平特3连肖平特3连肖" : "码1"},
+                      {{"idx", i + 1}, {"Name", i == 0 ? "Zhangsan2024" : "甲"},
+                       {"Time", "2024-05-01 09:00:00"}, {"Bet", i == 1 ? "平特3连肖" : "码1"},
                        {"Money", "1"}, {"bolTm", true}});
     ASSERT_TRUE(tx.commit());
     find<QAction>("nnuNew")->trigger();
     ASSERT_EQ(ui().postingModel->rowCount(), rows);
     EXPECT_LE(ui().postingModel->pagesHeld(), 2u);
     const QFontMetrics fm(grid->font());
-    EXPECT_LT(grid->columnWidth(1), fm.horizontalAdvance("Zhangsan2024abcdefgh"));
+    EXPECT_LT(grid->columnWidth(1), fm.horizontalAdvance("Zhangsan2024"));
     grid->scrollToTop();
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < kPostingListColumns; ++c) {

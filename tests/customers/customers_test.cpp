@@ -175,8 +175,8 @@ TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
         {"ANN", untouchedGrid(), AddResult::Duplicate,
          "该用户名已经存在，请输入另外一个名字（或代号）以区分。", "用户重名"},
         {"Bob", tooBig, AddResult::OutOfRange, nullptr, "输入错误"},
-        // A customer named as the total row used to add a second total row to
-        // every settlement and his result to the banker's total history.
+        // The total row's name is refused: such a customer would add a second
+        // total row to every settlement and his result to the banker's history.
         {"总计", untouchedGrid(), AddResult::Reserved, kReservedText, "用户名错误！"},
         {"总计\u3000", untouchedGrid(), AddResult::Reserved, kReservedText, "用户名错误！"},
     };
@@ -200,8 +200,8 @@ TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
     EXPECT_EQ(stored("总计", "TmPeilv"), "<missing>");
 }
 
-// On a full disk the customer used to be registered while his odds were lost
-// with the emptied settings file. Now neither is stored and the operator is told.
+// On a full disk a new customer is not registered without his odds: neither
+// is stored and the operator is told.
 TEST_F(Customers, AddingOnAFullDiskStoresNeitherTheRowNorTheOdds)
 {
     registerCustomers({"Ann"});

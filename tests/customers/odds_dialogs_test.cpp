@@ -192,9 +192,8 @@ TEST_F(OddsDialogsCore, EmptyNamesAndOutOfRangeCellsAreRefusedAndNothingIsStored
     }
 }
 
-// On a full disk the odds dialogs used to report success, change the odds in
-// memory and leave an empty settings file. Now every save says it failed and
-// leaves the sections and the odds in memory as they were.
+// On a full disk every save of the odds dialogs says it failed and leaves the
+// sections and the odds in memory as they were.
 TEST_F(OddsDialogsCore, AFullDiskStoresNoOddsAndKeepsThoseInMemory)
 {
     registerCustomers({"Ann", "Bob"});

@@ -14,6 +14,8 @@
 #include "app/ui/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QProgressDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
@@ -168,10 +170,7 @@ TEST_F(ExchangeWindow, ALongImportShowsItsProgressAndCanBeCancelled)
         ImportProgressDialog progress(window.get());
         progress.setDelay(0);
         ASSERT_TRUE(importExchangeWorkbook(ledger, path("big.xlsx"), &progress));
-        ASSERT_NE(progress.dialog(), nullptr);
-        EXPECT_EQ(progress.dialog()->windowTitle(), "导入");
-        EXPECT_EQ(progress.dialog()->labelText(), "正在导入下注数据……");
-        EXPECT_FALSE(progress.dialog()->isVisible()); // gone before the closing message
+        EXPECT_EQ(progress.dialog(), nullptr); // closed before the closing message
     }
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), 2 * before);
@@ -182,8 +181,11 @@ TEST_F(ExchangeWindow, ALongImportShowsItsProgressAndCanBeCancelled)
     ImportProgressDialog progress(window.get());
     progress.setDelay(0);
     QImage shot;
+    QString title, label;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         if (progress.dialog() && progress.dialog()->isVisible() && !progress.dialog()->wasCanceled()) {
+            title = progress.dialog()->windowTitle();
+            label = progress.dialog()->labelText();
             shot = progress.dialog()->grab().toImage();
             progress.dialog()->cancel();
         }
@@ -193,6 +195,25 @@ TEST_F(ExchangeWindow, ALongImportShowsItsProgressAndCanBeCancelled)
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "导入已取消，没有导入任何数据。");
     EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(title, "导入");
+    EXPECT_EQ(label, "正在导入下注数据……");
     if (const QByteArray out = qgetenv("OSTREVAN_SHOTS"); !out.isEmpty())
         shot.save(QString::fromLocal8Bit(out) + "/import-progress.png");
+}
+
+// An import quicker than the dialog's delay: the dialog never comes up, also not
+// over the closing message once the delay has passed.
+TEST_F(ExchangeWindow, TheProgressDialogIsClosedBeforeTheClosingMessage)
+{
+    prompter.answers = {QString("small")};
+    trigger("mnuExp");
+    ImportProgressDialog progress(window.get());
+    progress.setDelay(100);
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("small.xlsx"), &progress));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "导入完成");
+    EXPECT_EQ(progress.dialog(), nullptr);
+    QTest::qWait(300); // as long as the message stays up
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QProgressDialog*>(w) && w->isVisible());
 }

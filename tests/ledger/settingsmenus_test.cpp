@@ -186,9 +186,8 @@ TEST_F(Menus, PrecisionChoosesThePattern)
     EXPECT_EQ(f.state.JqFormat, "0");
 }
 
-// On a full disk every settings menu used to change the value in memory and
-// report nothing, while the file was emptied. Now each one says the write
-// failed and leaves both the value in memory and the stored one as they were.
+// On a full disk every settings menu says the write failed and leaves both the
+// value in memory and the stored one as they were.
 TEST_F(Menus, AFullDiskChangesNoSettingAndSaysSo)
 {
     f.prompter.answers = {QString("100")};

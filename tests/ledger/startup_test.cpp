@@ -112,8 +112,8 @@ TEST(StartUp, StoredSuperAdministratorPasswordIsKeptAsItsHash)
     EXPECT_FALSE(verifyPassword(f.state.AdimPsw, "Secret "));
 }
 
-// A data folder the program cannot write used to be found out only when the
-// first posting failed; the start-up now says so before anything else.
+// A data folder the program cannot write is told at start-up, before anything
+// else, not when the first posting fails.
 TEST(StartUp, AReadOnlyDataFolderIsToldAtOnce)
 {
     QTemporaryDir writable;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace ost;
@@ -17,6 +18,23 @@ TEST(Numbers, ZodiacNamesFollowTheYear)
     }
     EXPECT_EQ(buildSxNames(2099)[1], QStringLiteral("羊"));
     EXPECT_TRUE(names2000[0].isEmpty());
+}
+
+// The three colour waves, written out: one wrong entry in the table fails here.
+TEST(Numbers, EveryNumberHasItsColour)
+{
+    const std::vector<int> waves[3] = {
+        {1, 2, 7, 8, 12, 13, 18, 19, 23, 24, 29, 30, 34, 35, 40, 45, 46},     // red
+        {3, 4, 9, 10, 14, 15, 20, 25, 26, 31, 36, 37, 41, 42, 47, 48},        // blue
+        {5, 6, 11, 16, 17, 21, 22, 27, 28, 32, 33, 38, 39, 43, 44, 49},       // green
+    };
+    int counted = 0;
+    for (int c = 0; c < 3; ++c)
+        for (const int n : waves[c]) {
+            EXPECT_EQ(colourOf(n), c) << n;
+            ++counted;
+        }
+    EXPECT_EQ(counted, 49);
 }
 
 TEST(Numbers, ColourTableHoldsEachNumberOnce)

@@ -464,9 +464,9 @@ TEST_F(ColourRangePostingTest, ComputationCountsEachBetOnce)
 } // namespace
 
 // Each 红波 posting of 2 000 000 000 with "每码" puts that amount on each of
-// the 17 red numbers. The colour's total once wrapped round 32 bits after the
-// first such posting; it now keeps its true value, and a posting that would
-// take a total past what the board shows is refused and stores nothing.
+// the 17 red numbers. The colour's total keeps its true value past 32 bits, and
+// a posting that would take a total past what the board shows is refused and
+// stores nothing.
 TEST_F(ColourRangePostingTest, LargePostingsKeepTrueTotalsUpToTheirLimit)
 {
     check1Click(ledger, true);

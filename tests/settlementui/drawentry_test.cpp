@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QPointer>
 #include <functional>
+#include <memory>
 
 using namespace ost;
 using ost::test::PageServer;
@@ -47,6 +49,33 @@ void whenModal(std::function<void(QWidget*)> action)
         ASSERT_NE(w, nullptr);
         action(w);
     });
+}
+
+// Runs the actions in turn, each on the next draw entry window that comes up
+// modally, while it lives; a window that comes up after the last action is
+// closed. count says how many came up.
+struct Showings {
+    std::unique_ptr<QTimer> timer = std::make_unique<QTimer>();
+    std::shared_ptr<int> count = std::make_shared<int>(0);
+};
+
+Showings onEachShowing(std::vector<std::function<void(frmLshm*)>> actions)
+{
+    Showings s;
+    auto handled = std::make_shared<QPointer<frmLshm>>();
+    QObject::connect(s.timer.get(), &QTimer::timeout, [handled, count = s.count, actions] {
+        auto* d = qobject_cast<frmLshm*>(QApplication::activeModalWidget());
+        if (!d || !d->isVisible() || d == handled->data())
+            return;
+        *handled = d;
+        const std::size_t k = std::size_t((*count)++);
+        if (k < actions.size())
+            actions[k](d);
+        else
+            d->close();
+    });
+    s.timer->start(5);
+    return s;
 }
 
 } // namespace
@@ -158,44 +187,45 @@ TEST_F(DrawEntryWindow, MovingTheFocusRunsTheCheckButNotForThePeriodBox)
     EXPECT_TRUE(w.txtKaiJiang[2]->hasFocus()); // the focus went where it was sent
 }
 
-// Period, Tab, "12", Enter: the window stays open on the next box with what
-// was typed, and only the button confirms.
-TEST_F(DrawEntryWindow, EnterMovesToTheNextBoxAndNeverConfirms)
+// Enter walks the period, the special number and the ordinary numbers 1 to 6;
+// the button is never a stop, and only Enter in the last box confirms.
+TEST_F(DrawEntryWindow, EnterWalksTheBoxesAndConfirmsOnlyFromTheLast)
 {
     frmLshm w(*f.ledger);
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.txtQihao->setFocus(Qt::TabFocusReason);
-    w.txtQihao->setText("2024018");
+    w.txtQihao->clear();
+    QTest::keyClicks(w.txtQihao, "2024018");
     QTest::keyClick(w.txtQihao, Qt::Key_Return);
     EXPECT_TRUE(w.txtKaiJiang[0]->hasFocus());
     QTest::keyClicks(w.txtKaiJiang[0], "12");
     QTest::keyClick(w.txtKaiJiang[0], Qt::Key_Return);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.confirmed().has_value());
-    EXPECT_TRUE(f.prompter.messages.empty()); // "12" is a good number
-    EXPECT_EQ(w.txtKaiJiang[0]->text(), "12");
-    EXPECT_TRUE(w.Command1->hasFocus()); // the next stop is the button
+    EXPECT_TRUE(w.txtKaiJiang[1]->hasFocus()); // the first ordinary number, not the button
 
-    // Through the ordinary boxes with the keypad's Enter.
-    w.txtKaiJiang[1]->setFocus(Qt::TabFocusReason);
-    for (int i = 1; i < 6; ++i) {
+    // Through the ordinary boxes, with the main Enter and the keypad's.
+    for (int i = 1; i <= 6; ++i) {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(w.isVisible()) << i;
+        EXPECT_FALSE(w.confirmed().has_value()) << i;
+        EXPECT_FALSE(w.Command1->hasFocus()) << i;
         QTest::keyClicks(w.txtKaiJiang[std::size_t(i)], QString::number(i + 20));
-        QTest::keyClick(w.txtKaiJiang[std::size_t(i)], Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_TRUE(w.txtKaiJiang[std::size_t(i + 1)]->hasFocus()) << i;
+        if (i % 2)
+            QTest::keyClick(w.txtKaiJiang[std::size_t(i)], Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(w.txtKaiJiang[std::size_t(i)], Qt::Key_Return);
+        if (i < 6)
+            EXPECT_TRUE(w.txtKaiJiang[std::size_t(i + 1)]->hasFocus()) << i;
     }
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.confirmed().has_value());
-    EXPECT_TRUE(f.prompter.messages.empty());
-
-    QTest::mouseClick(w.Command1, Qt::LeftButton);
     ASSERT_TRUE(w.confirmed().has_value());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(w.confirmed()->strQihao, "2024018");
     EXPECT_EQ(w.confirmed()->KaijiangHm[0], "12");
-    EXPECT_EQ(w.confirmed()->KaijiangHm[5], "25");
+    EXPECT_EQ(w.confirmed()->KaijiangHm[1], "21");
+    EXPECT_EQ(w.confirmed()->KaijiangHm[6], "26");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(f.prompter.messages.empty());
 }
 
 TEST_F(DrawEntryWindow, ConfirmStoresTheBoxesAsTyped)
@@ -247,16 +277,65 @@ TEST_F(DrawEntryWindow, SettlementCommandFromTheMenu)
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
 
-    // A special number out of range: the message, no settlement.
-    whenModal([](QWidget* w) {
-        auto* d = qobject_cast<frmLshm*>(w);
-        ASSERT_NE(d, nullptr);
-        for (int i = 0; i < 7; ++i)
-            d->txtKaiJiang[std::size_t(i)]->setText(i == 0 ? "50" : "1");
-        d->Command1->click();
-    });
+    // A special number out of range: the message, no settlement, and the window
+    // opens again holding what was typed; closed, the command ends.
+    std::vector<std::vector<QString>> shown;
+    const Showings showings = onEachShowing({[](frmLshm* d) {
+                       for (int i = 0; i < 7; ++i)
+                           d->txtKaiJiang[std::size_t(i)]->setText(i == 0 ? "50" : QString::number(i));
+                       d->txtQihao->setText("2006019");
+                       d->Command1->click();
+                   },
+                   [&shown](frmLshm* d) {
+                       shown.push_back(boxTexts(*d));
+                       d->close();
+                   }});
     mnuJiesuanClick(*f.ledger, &mainWindow);
     ASSERT_EQ(f.prompter.messages.size(), 1u);
     EXPECT_EQ(f.prompter.messages[0].text, "请输入正确的开奖号码(1~49)");
+    EXPECT_EQ(tableRows("Lishi").size(), 2u);
+    EXPECT_EQ(*showings.count, 2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<QString>{"2006019", "50", "1", "2", "3", "4", "5", "6"}));
+}
+
+// The settlement takes only a draw of seven numbers: a refused draw comes back
+// with its boxes, is corrected there and settled; a draw without its special
+// number ends the command silently, as a closed window does.
+TEST_F(DrawEntryWindow, ARefusedDrawComesBackToBeCorrected)
+{
+    QWidget mainWindow;
+    addCustomer("张三");
+    temaRow("张三", 0, 4000, 10, {{3, 10}});
+
+    std::vector<std::vector<QString>> shown;
+    Showings showings = onEachShowing({[](frmLshm* d) {
+                       d->txtQihao->setText("2006018");
+                       d->txtKaiJiang[0]->setText("03");
+                       d->Command1->click(); // the ordinary numbers left empty
+                   },
+                   [&shown](frmLshm* d) {
+                       shown.push_back(boxTexts(*d));
+                       const char* numbers[6] = {"5", "12", "23", "34", "41", "48"};
+                       for (int i = 1; i <= 6; ++i)
+                           d->txtKaiJiang[std::size_t(i)]->setText(numbers[i - 1]);
+                       d->Command1->click();
+                   }});
+    mnuJiesuanClick(*f.ledger, &mainWindow);
+    ASSERT_EQ(f.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.prompter.messages[0].text, "请输入数字");
+    EXPECT_EQ(*showings.count, 2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<QString>{"2006018", "03", "", "", "", "", "", ""}));
+    EXPECT_EQ(tableRows("Lishi").size(), 2u); // settled once corrected
+
+    f.prompter.messages.clear();
+    showings = onEachShowing({[](frmLshm* d) {
+        d->txtKaiJiang[0]->clear();
+        d->Command1->click();
+    }});
+    mnuJiesuanClick(*f.ledger, &mainWindow);
+    EXPECT_EQ(*showings.count, 1);
+    EXPECT_TRUE(f.prompter.messages.empty());
     EXPECT_EQ(tableRows("Lishi").size(), 2u);
 }

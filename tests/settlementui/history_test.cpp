@@ -5,11 +5,14 @@
 #include "settlement/ui/frmYkarr.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <memory>
 
 using namespace ost;
 using ost::test::SettlementFixture;
@@ -56,7 +59,8 @@ TEST_F(HistoryWindows, ViewerListsTheCustomerWithSums)
 {
     frmYingKui w(*f.ledger, true);
     EXPECT_EQ(w.windowTitle(), "历史盈亏");
-    EXPECT_EQ(w.size(), QSize(674, 638));
+    EXPECT_EQ(w.height(), 638);
+    EXPECT_GE(w.width(), 674); // wider when the columns need it
     EXPECT_EQ(listed(w.MSFlexGrid1), (std::vector<QString>{"2006017:张三", "2006018:张三"}));
     EXPECT_EQ(boxes(w), std::make_pair(QString("2006017"), QString("2006018")));
     EXPECT_EQ(strip(w.MSFlexGrid2),
@@ -105,7 +109,8 @@ TEST_F(HistoryWindows, ViewerWithNoCustomerOrNoRowsKeepsTheDesignTexts)
 TEST_F(HistoryWindows, EditorDeletesAPeriodRangeAfterAsking)
 {
     frmYingKuiEdit w(*f.ledger);
-    EXPECT_EQ(w.size(), QSize(674, 592));
+    EXPECT_EQ(w.height(), 592);
+    EXPECT_GE(w.width(), 674); // wider when the columns need it
     EXPECT_EQ(listed(w.MSFlexGrid1).size(), 6u);
     EXPECT_EQ(boxes(w), std::make_pair(QString("2006017"), QString("2006019")));
 
@@ -220,4 +225,55 @@ TEST_F(HistoryWindows, TheDrawColumnShowsTheWholeDraw)
     QScrollBar* bar = w.MSFlexGrid1->horizontalScrollBar();
     bar->setValue(bar->maximum());
     EXPECT_EQ(w.MSFlexGrid2->horizontalScrollBar()->value(), bar->value());
+}
+
+// On a 1366×768 screen the history windows grow to show every column with its
+// whole text, "输赢" the last, and stay on the screen.
+TEST_F(HistoryWindows, EveryColumnIsInViewOnA1366x768Screen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_EQ(screen.size(), QSize(1366, 768)) << "the test program runs on a 1366x768 screen";
+    addHistory(2006020, "总计", 123456789.5, 987654321, 12345678, -1234567890);
+    addHistory(2006020, "Zhangsan2024-Wangwu", 123456789.5, 987654321, 12345678, -1234567890);
+    ASSERT_TRUE(db::exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
+    std::vector<std::unique_ptr<HistoryWindow>> windows;
+    windows.push_back(std::make_unique<frmYingKui>(*f.ledger, false));
+    windows.push_back(std::make_unique<frmYingKuiEdit>(*f.ledger));
+    for (auto& w : windows) {
+        const std::string name = w->objectName().toStdString();
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get())) << name;
+        QTableWidget* grid = w->MSFlexGrid1;
+        EXPECT_LE(grid->columnViewportPosition(7) + grid->columnWidth(7), grid->viewport()->width()) << name;
+        EXPECT_EQ(grid->horizontalScrollBar()->maximum(), 0) << name;
+        const QFontMetrics fm(grid->font());
+        EXPECT_GE(grid->columnWidth(7), fm.horizontalAdvance("-1234567890") + 6) << name;
+        const QAbstractItemView* items = grid; // the size hints are public here
+        for (int c = 0; c < 8; ++c) // every text whole
+            EXPECT_GE(grid->columnWidth(c), items->sizeHintForColumn(c)) << name << " " << c;
+        EXPECT_TRUE(screen.contains(w->frameGeometry())) << name;
+        w->close();
+    }
+}
+
+// A history of more than 27 rows opens at its end, the latest periods in view;
+// one of 27 rows at its top.
+TEST_F(HistoryWindows, ALongHistoryOpensAtItsEnd)
+{
+    for (int rows : {27, 30}) {
+        ASSERT_TRUE(db::exec(db(), "DELETE FROM Lishi"));
+        for (int i = 0; i < rows; ++i)
+            addHistory(2006001 + i, "总计", 5, 0, 0, 5);
+        frmYingKuiEdit w(*f.ledger);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
+        QScrollBar* bar = w.MSFlexGrid1->verticalScrollBar();
+        if (rows > 27) {
+            EXPECT_GT(bar->maximum(), 0);
+            EXPECT_EQ(bar->value(), bar->maximum());
+        } else {
+            EXPECT_EQ(bar->value(), 0);
+        }
+    }
 }

@@ -89,9 +89,8 @@ QByteArray fileBytes(const QString& path)
 }
 } // namespace
 
-// With the disk full, a write used to report success and put an empty file in
-// place of the old one. Now the old file stays, the write says it failed and the
-// store keeps the old values; small and large files fail alike (a small one
+// With the disk full, a write says it failed, the old file stays in place and
+// the store keeps the old values; small and large files fail alike (a small one
 // fails only when the buffered bytes reach the disk).
 TEST(Settings, AFullDiskKeepsTheOldFileAndTheOldValues)
 {

@@ -112,6 +112,7 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     buildResultPanels(area);
     buildSheet(area);
     buildTabStrips(area);
+    setWorkTabOrder();
 
     wireBoard();
     wireEntry();
@@ -167,7 +168,7 @@ void MainWindow::fitToWorkArea(const QRect& workArea)
     setGeometry(fit.window);
     scaler_.scale(kx_, ky_);
     showNewestPosting(ui_.MSFlexGrid1); // the list may have become shorter
-    growColumnsToRowsInView(ui_.MSFlexGrid1); // and show other rows
+    postingListWidths(ui_.MSFlexGrid1); // and show other rows
 }
 
 QMargins MainWindow::frameNow() const

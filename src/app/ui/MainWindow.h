@@ -245,6 +245,7 @@ private:
     void buildResultPanels(QWidget* area);
     void buildSheet(QWidget* area);
     void buildTabStrips(QWidget* area);
+    void setWorkTabOrder();
     void formLoad();
 
     void tabStrip1Click(int index);

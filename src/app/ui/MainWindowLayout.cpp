@@ -382,6 +382,19 @@ void MainWindow::buildFilterFrame(QWidget* area)
     ui_.Command1 = addButton(f, QStringLiteral("Command1"), QStringLiteral("清空"), QRect(8, 204, 164, 32));
 }
 
+// --- tab order -------------------------------------------------------------------------------
+
+// Tab leaves the two lists as it leaves any control, and walks the entry frame in
+// the order of the work: the customer, what is bet, the amount, "确认".
+void MainWindow::setWorkTabOrder()
+{
+    ui_.MSFlexGrid1->setTabKeyNavigation(false);
+    ui_.MSFlexGrid2->setTabKeyNavigation(false);
+    setTabOrder(ui_.Combo1, ui_.Text1);
+    setTabOrder(ui_.Text1, ui_.Text2);
+    setTabOrder(ui_.Text2, ui_.cmdNumOK);
+}
+
 // --- posting list -----------------------------------------------------------------------------
 
 void MainWindow::buildPostingList(QWidget* area)
@@ -402,9 +415,11 @@ void MainWindow::buildPostingList(QWidget* area)
     ui_.MSFlexGrid1 = view;
     ui_.postingModel = model;
     postingListWidths(view);
-    // Rows scrolled into view show whole too.
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view,
-            [view] { growColumnsToRowsInView(view); });
+    // Rows scrolled into view are fitted too.
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [view] {
+        growColumnsToRowsInView(view);
+        shareColumnWidth(view);
+    });
 }
 
 void MainWindow::postingListWidths(QTableView* view)
@@ -412,6 +427,8 @@ void MainWindow::postingListWidths(QTableView* view)
     for (int c = 0; c < kPostingListColumns; ++c)
         view->setColumnWidth(c, PostingListModel::columnWidthTwips(c) / 15);
     growColumnsToRowsInView(view);
+    // The list does not grow with its texts: the columns share its width.
+    shareColumnWidth(view);
 }
 
 // --- result panels -----------------------------------------------------------------------------

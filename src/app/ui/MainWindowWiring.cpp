@@ -247,8 +247,9 @@ void MainWindow::postingListMouseUp(const QPoint& globalPos)
 
 bool MainWindow::keyToEntry(QKeyEvent* event)
 {
+    // Tab and Shift+Tab move the focus, whatever text they carry.
     const QString text = event->text();
-    if (text.isEmpty() || text.at(0) == u'\t')
+    if (text.isEmpty() || text.at(0) == u'\t' || event->key() == Qt::Key_Backtab)
         return false;
     formKeyPress(text.at(0));
     return true;

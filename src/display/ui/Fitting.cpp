@@ -1,6 +1,8 @@
 #include "display/ui/Fitting.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <algorithm>
 #include <cmath>
@@ -64,6 +66,89 @@ void growColumnsToRowsInView(QTableView* view)
         if (needed > view->columnWidth(c))
             view->setColumnWidth(c, needed);
     }
+}
+
+int columnsShortfall(const QTableView* view)
+{
+    const QHeaderView* columns = view->horizontalHeader();
+    const QHeaderView* rows = view->verticalHeader();
+    const int frame = 2 * view->frameWidth();
+    int width = view->width() - frame - (rows->isHidden() ? 0 : rows->sizeHint().width());
+    const int height = view->height() - frame - (columns->isHidden() ? 0 : columns->sizeHint().height());
+    const Qt::ScrollBarPolicy policy = view->verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && rows->length() > height))
+        width -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+    return std::max(0, columns->length() - width);
+}
+
+void shareColumnWidth(QTableView* view)
+{
+    const int shortfall = columnsShortfall(view);
+    if (shortfall <= 0)
+        return;
+    QHeaderView* header = view->horizontalHeader();
+    const int room = header->length() - shortfall;
+    const int least = header->minimumSectionSize();
+    std::vector<int> columns;
+    for (int c = 0; c < header->count(); ++c)
+        if (!view->isColumnHidden(c))
+            columns.push_back(c);
+    // In proportion to their widths, but none narrower than a column can be: a
+    // column whose share would be narrower keeps that least width, and the
+    // others share what is left.
+    std::vector<bool> atLeast(columns.size(), false);
+    std::vector<int> widths(columns.size());
+    for (bool settled = false; !settled;) {
+        settled = true;
+        qint64 free = room, wanted = 0;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (atLeast[i])
+                free -= least;
+            else
+                wanted += view->columnWidth(columns[i]);
+        }
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (atLeast[i]) {
+                widths[i] = least;
+                continue;
+            }
+            widths[i] = wanted > 0 ? int(view->columnWidth(columns[i]) * std::max<qint64>(free, 0) / wanted) : least;
+            if (widths[i] < least) {
+                atLeast[i] = true;
+                settled = false;
+            }
+        }
+    }
+    int given = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        view->setColumnWidth(columns[i], widths[i]);
+        given += widths[i];
+    }
+    // What the rounding left goes to the last column, ending it at the edge.
+    if (!columns.empty() && given < room)
+        view->setColumnWidth(columns.back(), widths.back() + room - given);
+}
+
+void showAllColumns(QWidget* window, QTableView* view, const QRect& workArea, const std::vector<QWidget*>& also)
+{
+    const int frame = window->frameGeometry().width() - window->width();
+    const int room = workArea.isEmpty() ? 0 : workArea.width() - frame - window->width();
+    const int grow = std::min(columnsShortfall(view), room);
+    if (grow > 0) {
+        const int width = window->width() + grow;
+        if (window->minimumWidth() == window->maximumWidth())
+            window->setFixedWidth(width);
+        else
+            window->resize(width, window->height());
+        view->resize(view->width() + grow, view->height());
+        for (QWidget* w : also)
+            w->resize(w->width() + grow, w->height());
+        // Kept inside the work area: moved left by what passes its right edge.
+        const QRect outer = window->frameGeometry();
+        if (window->isVisible() && outer.right() > workArea.right())
+            window->move(std::max(workArea.left(), outer.left() - (outer.right() - workArea.right())), outer.top());
+    }
+    shareColumnWidth(view);
 }
 
 WindowFit fitFramedWindow(const QRect& window, const QRect& workArea, const QMargins& frame)

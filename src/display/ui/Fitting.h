@@ -3,6 +3,8 @@
 // window takes the work area's left and width when the widths differ, its top
 // and height when the heights differ; every control is then scaled by its kind
 // from its design geometry, so fitting twice gives the same result as once.
+// Also the fitting of a list's columns: to their texts, and into view, the
+// window growing for them within the work area or the columns sharing the width.
 
 #include <QHash>
 #include <QMargins>
@@ -23,6 +25,22 @@ void growColumnsToContents(QTableView* view);
 // The same for the rows in view alone (and the header): quick whatever the
 // model holds. Call it again whenever other rows come into view.
 void growColumnsToRowsInView(QTableView* view);
+
+// The width the view's columns need beyond the width that shows them (0 when
+// every column is in view): the view's inner width, less its row header and a
+// vertical scroll bar when the rows need one. Right also before it is shown.
+int columnsShortfall(const QTableView* view);
+
+// Columns wider together than the view shares the view's width among them in
+// proportion to their widths, so that the last column is never hidden.
+void shareColumnWidth(QTableView* view);
+
+// Every column of the view in view. The window grows by what the columns lack,
+// no wider than the work area (its frame included) and kept inside it; the view
+// and the other controls spanning the window (also) grow with it. Should that
+// not be enough, the columns share the width.
+void showAllColumns(QWidget* window, QTableView* view, const QRect& workArea,
+                    const std::vector<QWidget*>& also = {});
 
 // How a control is scaled. Labels, buttons, tab strips, frames, grids, check
 // boxes and picture boxes scale left and width by kx, top and height by ky;

@@ -37,10 +37,11 @@ bool ImportProgressDialog::progress(qint64 done, qint64 total)
     return !dialog_->wasCanceled();
 }
 
+// Closed for good: a hidden dialog would come back when its show timer runs,
+// over the import's closing message, and take that message's first click.
 void ImportProgressDialog::finished()
 {
-    if (dialog_)
-        dialog_->hide();
+    delete dialog_;
 }
 
 } // namespace ost

@@ -20,7 +20,8 @@ public:
     bool progress(qint64 done, qint64 total) override;
     void finished() override;
 
-    // The dialog once the import has reported progress, else null.
+    // The dialog from the import's first report of progress until it has
+    // finished, else null.
     QProgressDialog* dialog() const { return dialog_; }
     // Milliseconds before the dialog shows (the default leaves short imports quiet).
     void setDelay(int ms) { delay_ = ms; }

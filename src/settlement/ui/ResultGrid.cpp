@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace ost {
 
@@ -42,11 +43,15 @@ void fillResultGrid(QTableWidget* grid, const std::vector<StoredRow>& rows, int 
         for (int c = 0; c < 8; ++c)
             grid->setItem(r, c, new QTableWidgetItem(cellText(rows[std::size_t(r)][std::size_t(c)])));
     growColumnsToContents(grid);
-    // More than 28 grid rows, the header row counted: the end of the list in view.
-    if (scrollToEnd && rows.size() + 1 > 28)
-        grid->scrollToItem(grid->item(grid->rowCount() - 1, 0), QAbstractItemView::PositionAtTop);
-    else
+    // More than 28 grid rows, the header row counted: the end of the list in view,
+    // also in a window not yet shown, whose grid can scroll only once it is laid out.
+    if (scrollToEnd && rows.size() + 1 > 28) {
+        grid->scrollToBottom();
+        if (!grid->isVisible())
+            QTimer::singleShot(0, grid, &QTableWidget::scrollToBottom);
+    } else {
         grid->scrollToTop();
+    }
 }
 
 std::vector<std::vector<QString>> gridTexts(const QTableWidget* grid)

@@ -13,9 +13,18 @@ void mnuYKarrClick(Ledger& ledger, QWidget* parent) { showRanking(ledger, parent
 
 void mnuJiesuanClick(Ledger& ledger, QWidget* parent)
 {
-    const auto entry = showDrawEntry(ledger, parent);
-    if (settlePeriod(ledger, entry) == SettleOutcome::Settled)
-        showResultList(ledger, parent);
+    std::optional<DrawEntry> typed;
+    for (;;) {
+        const auto entry = showDrawEntry(ledger, parent, typed);
+        const SettleOutcome outcome = settlePeriod(ledger, entry);
+        if (outcome == SettleOutcome::Settled)
+            showResultList(ledger, parent);
+        // A draw refused with a message comes back to be corrected, so nothing
+        // is typed twice; one refused silently (no special number) ends here.
+        if (outcome != SettleOutcome::Refused || checkDraw(*entry).message.isEmpty())
+            return;
+        typed = entry;
+    }
 }
 
 void mnuCusYkClick(Ledger& ledger, QWidget* parent)

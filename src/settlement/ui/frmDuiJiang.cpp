@@ -6,6 +6,7 @@
 #include "ledger/Prompter.h"
 #include "store/Store.h"
 #include "display/ui/DesktopLauncher.h"
+#include "display/ui/Fitting.h"
 #include "display/ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ void frmDuiJiang::list(std::vector<StoredRow> rows)
 {
     fillResultGrid(MSFlexGrid1, rows, 1200, false);
     MSFlexGrid1->setColumnWidth(1, std::max(tw(2400), MSFlexGrid1->columnWidth(1)));
+    showAllColumns(this, MSFlexGrid1, workAreaOf(parentWidget() ? parentWidget() : this));
 }
 
 void frmDuiJiang::reload()

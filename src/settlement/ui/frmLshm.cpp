@@ -15,10 +15,26 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 namespace ost {
 
 frmLshm::frmLshm(Ledger& ledger, QWidget* parent) : QDialog(parent), ledger_(ledger)
+{
+    build();
+    prefill();
+}
+
+frmLshm::frmLshm(Ledger& ledger, const DrawEntry& typed, QWidget* parent) : QDialog(parent), ledger_(ledger)
+{
+    build();
+    txtQihao->setText(typed.strQihao);
+    for (int i = 0; i < 7; ++i)
+        txtKaiJiang[std::size_t(i)]->setText(typed.KaijiangHm[std::size_t(i)]);
+}
+
+void frmLshm::build()
 {
     setObjectName(QStringLiteral("frmLshm"));
     setWindowTitle(QStringLiteral("历史号码输入"));
@@ -48,6 +64,8 @@ frmLshm::frmLshm(Ledger& ledger, QWidget* parent) : QDialog(parent), ledger_(led
 
     Command1 = new QPushButton(QStringLiteral("确定输入(&I)"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
+    // Enter never presses the button: it is reached by a click or Alt+I.
+    Command1->setAutoDefault(false);
     Command1->setGeometry(twRect(3000, 960, 1215, 495));
     connect(Command1, &QPushButton::clicked, this, &frmLshm::Command1Click);
 
@@ -75,8 +93,27 @@ frmLshm::frmLshm(Ledger& ledger, QWidget* parent) : QDialog(parent), ledger_(led
     setTabOrder(Command1, txtKaiJiang[1]);
     for (int i = 1; i < 6; ++i)
         setTabOrder(txtKaiJiang[std::size_t(i)], txtKaiJiang[std::size_t(i + 1)]);
+}
 
-    prefill();
+std::array<QLineEdit*, 8> frmLshm::boxesInOrder() const
+{
+    return {txtQihao,       txtKaiJiang[0], txtKaiJiang[1], txtKaiJiang[2],
+            txtKaiJiang[3], txtKaiJiang[4], txtKaiJiang[5], txtKaiJiang[6]};
+}
+
+// Enter walks the boxes, never the button, so a draw half typed is never taken
+// for the whole; Enter in the last box confirms.
+void frmLshm::enterIn(QLineEdit* box)
+{
+    const auto boxes = boxesInOrder();
+    const auto it = std::find(boxes.begin(), boxes.end(), box);
+    if (it == boxes.end())
+        return;
+    if (it + 1 == boxes.end()) {
+        Command1Click();
+        return;
+    }
+    (*(it + 1))->setFocus(Qt::TabFocusReason);
 }
 
 void frmLshm::prefill()
@@ -107,12 +144,10 @@ void frmLshm::fillFromPage(const DrawProposal& p)
 
 bool frmLshm::eventFilter(QObject* watched, QEvent* event)
 {
-    // Enter in a box moves on to the next box, as Tab does: only the button
-    // confirms, so a draw half typed is never taken for the whole.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
+            enterIn(qobject_cast<QLineEdit*>(watched));
             return true;
         }
     }
@@ -155,11 +190,12 @@ void frmLshm::Command1Click()
     accept();
 }
 
-std::optional<DrawEntry> showDrawEntry(Ledger& ledger, QWidget* parent)
+std::optional<DrawEntry> showDrawEntry(Ledger& ledger, QWidget* parent, const std::optional<DrawEntry>& typed)
 {
-    frmLshm dialog(ledger, parent);
-    dialog.exec();
-    return dialog.confirmed();
+    std::unique_ptr<frmLshm> dialog = typed ? std::make_unique<frmLshm>(ledger, *typed, parent)
+                                            : std::make_unique<frmLshm>(ledger, parent);
+    dialog->exec();
+    return dialog->confirmed();
 }
 
 } // namespace ost

@@ -25,6 +25,9 @@ public:
     // (setting "KjUrl" of section "Custom" of Tumvec). Should the page arrive in
     // time, it fills the boxes the operator has not typed in.
     frmLshm(Ledger& ledger, QWidget* parent = nullptr);
+    // Opens holding a draw typed before (one the settlement refused), to be
+    // corrected: the results page is not loaded, so nothing typed is replaced.
+    frmLshm(Ledger& ledger, const DrawEntry& typed, QWidget* parent = nullptr);
 
     // How long the page may take to arrive and be read.
     static constexpr int kPageBudgetMs = 5000;
@@ -46,6 +49,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void build();
+    // The boxes in the order Enter walks them: period, special, ordinary 1..6.
+    std::array<QLineEdit*, 8> boxesInOrder() const;
+    void enterIn(QLineEdit* box);
     void prefill();
     void fillFromPage(const DrawProposal& p);
     void Command1Click();
@@ -56,6 +63,8 @@ private:
 };
 
 // Shows the window modally; the confirmed draw, or nothing when it was closed.
-std::optional<DrawEntry> showDrawEntry(Ledger& ledger, QWidget* parent);
+// With typed, the window opens holding that draw instead of loading the page.
+std::optional<DrawEntry> showDrawEntry(Ledger& ledger, QWidget* parent,
+                                       const std::optional<DrawEntry>& typed = std::nullopt);
 
 } // namespace ost

@@ -5,6 +5,8 @@
 #include "model/Amount.h"
 #include "settlement/Settlement.h"
 #include "settlement/ui/ResultGrid.h"
+#include "display/ui/Fitting.h"
+#include "display/ui/WindowPlacement.h"
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
@@ -59,13 +61,26 @@ HistoryWindow::HistoryWindow(Ledger& ledger, const Layout& l, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &QDialog::close);
 }
 
-void HistoryWindow::listRows(const std::vector<StoredRow>& rows)
+void HistoryWindow::listRows(const std::vector<StoredRow>& rows, QTableWidget* sums)
 {
     if (!rows.empty()) {
         Text1[0]->setText(cellText(rows.front()[0]));
         Text1[1]->setText(cellText(rows.back()[0]));
     }
     fillResultGrid(MSFlexGrid1, rows, 1200, true);
+    std::vector<QWidget*> spanning;
+    if (sums) {
+        // The sums are wider than the figures they add up: their columns fit them too.
+        const QAbstractItemView* strip = sums; // the size hints are public here
+        for (int c = 0; c < 8; ++c)
+            MSFlexGrid1->setColumnWidth(c, std::max(MSFlexGrid1->columnWidth(c), strip->sizeHintForColumn(c)));
+        spanning.push_back(sums);
+    }
+    showAllColumns(this, MSFlexGrid1, workAreaOf(parentWidget() ? parentWidget() : this), spanning);
+    // The sums stay under their columns.
+    if (sums)
+        for (int c = 0; c < 8; ++c)
+            sums->setColumnWidth(c, MSFlexGrid1->columnWidth(c));
 }
 
 double HistoryWindow::lowerBound() const { return leadingNumber(Text1[0]->text()); }
@@ -106,13 +121,10 @@ QString frmYingKui::name() const { return bolCusYk_ ? ledger_.state().CusName : 
 
 void frmYingKui::listSet(const HistorySet& set)
 {
-    listRows(set.rows);
-    // The sums stay under their columns, also under one grown to its texts.
-    for (int c = 0; c < 8; ++c)
-        MSFlexGrid2->setColumnWidth(c, MSFlexGrid1->columnWidth(c));
     MSFlexGrid2->setItem(0, 0, new QTableWidgetItem(kTotalName));
     for (int i = 0; i < 5; ++i)
         MSFlexGrid2->setItem(0, 3 + i, new QTableWidgetItem(cellText(set.sums[std::size_t(i)])));
+    listRows(set.rows, MSFlexGrid2);
 }
 
 void frmYingKui::Command1Click()

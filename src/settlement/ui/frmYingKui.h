@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
@@ -41,8 +42,10 @@ protected:
     HistoryWindow(Ledger& ledger, const Layout& layout, QWidget* parent);
 
     // Lists rows: the boxes take the first and the last period (kept when there
-    // are no rows), the grid the rows under the headers.
-    void listRows(const std::vector<StoredRow>& rows);
+    // are no rows), the grid the rows under the headers, the window widening to
+    // show every column. sums, when given, is the strip of sums under the grid:
+    // the columns fit its texts too, and it keeps under them.
+    void listRows(const std::vector<StoredRow>& rows, QTableWidget* sums = nullptr);
     // The two boxes read by their leading number.
     double lowerBound() const;
     double upperBound() const;
