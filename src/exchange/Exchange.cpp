@@ -8,6 +8,7 @@
 #include "ledger/Prompter.h"
 #include "ledger/RunTotals.h"
 #include "store/Db.h"
+#include "store/Sqlite.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -41,25 +42,6 @@ const TableDef& tableDef(const QString& name)
     return *t;
 }
 
-// A stored value as its cell, of the field's type: yes/no columns as yes/no,
-// number columns as numbers, text columns as text (an amount such as "100" in
-// the journal stays the text it is). A value the field's type cannot hold is
-// written as stored.
-QVariant cellOf(const QVariant& stored, FieldKind kind)
-{
-    if (stored.isNull())
-        return QVariant();
-    if (kind == FieldKind::Text)
-        return QVariant(stored.toString());
-    bool numeric = false;
-    const double v = stored.toDouble(&numeric);
-    if (!numeric)
-        return stored;
-    if (kind == FieldKind::Bool)
-        return QVariant(v != 0);
-    return QVariant(v);
-}
-
 // A cell read as a number: numbers, yes/no (1/0) and numeric texts.
 std::optional<double> cellNumber(const QVariant& cell)
 {
@@ -77,8 +59,8 @@ std::optional<double> cellNumber(const QVariant& cell)
     }
 }
 
-// A cell converted to a field's type, as the table takes it; nullopt leaves the
-// field as a new row has it (an empty cell, or a value the field cannot take).
+// A cell converted to a field's type, as the table takes it; nullopt for an
+// empty cell and for a value the field cannot take (which the import refuses).
 std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
 {
     if (!cell.isValid() || cell.isNull())
@@ -100,8 +82,11 @@ std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
             return QVariant(1);
         if (cell.typeId() == QMetaType::QString && text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             return QVariant(0);
+        // 1 and -1 (the yes of older ledgers) for yes, 0 for no; any other number is none.
         const auto v = cellNumber(cell);
-        return v ? std::optional<QVariant>(QVariant(*v != 0 ? 1 : 0)) : std::nullopt;
+        if (!v || (*v != 0 && *v != 1 && *v != -1))
+            return std::nullopt;
+        return QVariant(*v != 0 ? 1 : 0);
     }
     case FieldKind::Int: {
         const auto v = cellNumber(cell);
@@ -117,17 +102,46 @@ std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
     return std::nullopt;
 }
 
-bool isBlank(const QVariant& cell) { return cell.toString().isEmpty(); }
+// An empty cell or an empty text.
+bool isBlank(const QVariant& cell)
+{
+    if (cell.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(cell.constData())->isEmpty();
+    return !cell.isValid() || cell.isNull();
+}
+
+// What each table's sheet holds, in the operator's words, in sheet order.
+const std::array<QString, kExchangeTables>& sheetContents()
+{
+    static const std::array<QString, kExchangeTables> contents = {
+        QStringLiteral("下注记录"), QStringLiteral("波色"),   QStringLiteral("波色单双"), QStringLiteral("波色大小"),
+        QStringLiteral("特码"),     QStringLiteral("生肖"),   QStringLiteral("大小"),     QStringLiteral("合单双"),
+        QStringLiteral("单双"),     QStringLiteral("大小单双"), QStringLiteral("平特肖")};
+    return contents;
+}
+
+// A workbook's sheet at a position (from 1) that holds table sheetNo's rows, as
+// messages name it: "第5张工作表（特码）".
+QString sheetLabel(int position, int sheetNo)
+{
+    return QStringLiteral("第%1张工作表（%2）").arg(position).arg(sheetContents()[std::size_t(sheetNo - 1)]);
+}
+
+QString exchangeSheetLabel(int sheetNo) { return sheetLabel(sheetNo, sheetNo); }
 
 // The rows of one table's sheet, checked and appended one by one inside the
-// caller's transaction: row 0 must be the header, the rows below it up to the
-// first blank one are the table's, and anything after that is not appended
-// (the reader still reads it, within its limits).
+// caller's transaction: a row 1 that holds the table's column names is passed
+// over, the rows from there down to the first blank one are the table's, and
+// anything after that is not appended (the reader still reads it, within its
+// limits). Every row is checked against its table before it is stored.
 class SheetAppender {
 public:
-    SheetAppender(QSqlDatabase& db, int sheetNo, AppendResult& result)
-        : db_(db), table_(tableDef(exchangeSheetTables()[sheetNo - 1])), k_(sheetNo - 1), result_(result)
+    SheetAppender(QSqlDatabase& db, int sheetNo, QString label, AppendResult& result)
+        : db_(db), table_(tableDef(exchangeSheetTables()[sheetNo - 1])), k_(sheetNo - 1), label_(std::move(label)),
+          result_(result)
     {
+        for (const ColumnDef& col : table_.columns)
+            kinds_.push_back(kindOf(col));
     }
 
     // One row of the sheet (from 0) as it is read; false on a fault (the
@@ -136,27 +150,23 @@ public:
     {
         if (ended_)
             return true;
-        if (!headerSeen_)
-            return header(r, cells);
+        if (r == 0 && isHeader(cells)) { // written by earlier versions
+            nextRow_ = 1;
+            return true;
+        }
         if (r != nextRow_ || endsSheet(cells)) { // a blank row ends the sheet
             ended_ = true;
             return true;
         }
         ++nextRow_;
-        if (cells.size() > table_.columns.size())
-            return fault(r, QStringLiteral("的单元格多于标题行的%1列").arg(table_.columns.size()));
-        if (isBlank(cellAt(cells, 2)))
-            return fault(r, QStringLiteral("没有时间（Time）"));
-        // Each number within the bound a posting holds its totals to (the sums of
-        // many imported rows are not checked against it).
-        for (const QVariant& cell : cells)
-            if (const auto v = numberOf(cell); v && std::fabs(*v) > kMaxStakeTotal)
-                return fault(r, QStringLiteral("的数值超出范围"));
         if (count_ < 0 && (count_ = db::rowCount(db_, table_.name)) < 0)
             return fault(r, QStringLiteral("无法保存"), db_.lastError().text());
-        QString error;
-        if (!db::appendRow(db_, table_.name, fields(cells), &error))
-            return fault(r, QStringLiteral("无法保存"), error);
+        if (const QString why = fields(cells); !why.isEmpty())
+            return fault(r, why);
+        if (!insert_)
+            insert_ = std::make_unique<db::Statement>(db::sqliteHandle(db_), insertStatement());
+        if (!insert_->rerun(values_))
+            return fault(r, QStringLiteral("无法保存"), insert_->error());
         ++count_;
         ++result_.rows[std::size_t(k_)];
         if (isBlank(cellAt(cells, 1)))
@@ -164,31 +174,20 @@ public:
         return true;
     }
 
-    // After the sheet's last row: a sheet without its header is refused.
-    bool finish()
-    {
-        if (headerSeen_)
-            return true;
-        return fail(QStringLiteral("工作表“%1”缺少标题行").arg(table_.name));
-    }
-
 private:
-    bool header(int r, const SheetRow& cells)
+    bool isHeader(const SheetRow& cells) const
     {
         const SheetRow expected = exchangeHeader(table_.name);
-        bool same = r == 0 && cells.size() == expected.size();
+        bool same = cells.size() == expected.size();
         for (std::size_t c = 0; same && c < cells.size(); ++c)
             same = cells[c].typeId() == QMetaType::QString && cells[c].toString().trimmed() == expected[c].toString();
-        if (!same)
-            return fail(QStringLiteral("工作表“%1”的标题行与数据表%1的列不符").arg(table_.name));
-        headerSeen_ = true;
-        nextRow_ = 1;
-        return true;
+        return same;
     }
 
-    static QVariant cellAt(const SheetRow& cells, std::size_t c)
+    static const QVariant& cellAt(const SheetRow& cells, std::size_t c)
     {
-        return c < cells.size() ? cells[c] : QVariant();
+        static const QVariant none;
+        return c < cells.size() ? cells[c] : none;
     }
 
     static bool endsSheet(const SheetRow& cells)
@@ -199,33 +198,69 @@ private:
         return true;
     }
 
-    // The new row's fields: the running number is the workbook's value plus the
-    // rows already stored; Name (column 2) is never left empty, a blank one is "".
-    db::Row fields(const SheetRow& cells) const
+    // One INSERT of every column for all the sheet's rows, prepared once.
+    QString insertStatement() const
     {
-        db::Row row;
-        const QVariant first = cellAt(cells, 0);
-        const std::optional<double> number =
-            first.isValid() && !first.isNull() ? cellNumber(first) : std::optional<double>(0.0);
-        if (number && std::isfinite(*number) && std::abs(*number) < 9e15)
-            row.emplace_back(table_.columns[0].name, qint64(roundHalfEven(*number + double(count_))));
-        row.emplace_back(table_.columns[1].name, cellAt(cells, 1).toString());
-        for (std::size_t c = 2; c < table_.columns.size(); ++c)
-            if (const auto v = fieldOf(cellAt(cells, c), kindOf(table_.columns[c])))
-                row.emplace_back(table_.columns[c].name, *v);
-        return row;
+        QStringList columns, marks;
+        for (const ColumnDef& col : table_.columns) {
+            columns << u'"' + col.name + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+            .arg(table_.name, columns.join(u','), marks.join(u','));
+    }
+
+    // The new row's values, column by column, into values_; or why the row
+    // cannot be one of the table's. A row may have no more cells than the
+    // table's columns, must have a Time, and holds in every number or yes/no
+    // column a value of that kind or nothing, each number within the bound a
+    // posting holds its totals to (the sums of many rows are not checked
+    // against it), and a journal amount that reads as a finite number within
+    // it. The running number is the workbook's value plus the rows already
+    // stored; Name (column 2) is never left empty, a blank one is ""; a field
+    // without a cell takes what a new row has (no for a yes/no, else nothing).
+    QString fields(const SheetRow& cells)
+    {
+        if (cells.size() > kinds_.size())
+            return QStringLiteral("有%1个单元格，多于该表的%2列").arg(cells.size()).arg(kinds_.size());
+        if (isBlank(cellAt(cells, 2)))
+            return QStringLiteral("没有时间（第3列）");
+        values_.clear();
+        for (std::size_t c = 0; c < kinds_.size(); ++c) {
+            const QVariant& cell = cellAt(cells, c);
+            const FieldKind kind = kinds_[c];
+            if (c == 1) {
+                values_.push_back(cell.toString());
+                continue;
+            }
+            if (isBlank(cell)) {
+                values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
+                continue;
+            }
+            const bool money = int(c) == moneyColumn_;
+            double number = 0; // the cell's number, 0 for a text column's
+            if (kind != FieldKind::Text || money) {
+                const auto read = cellNumber(cell);
+                if (money && (!read || !std::isfinite(*read)))
+                    return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
+                number = read.value_or(0.0);
+            }
+            const auto v = fieldOf(cell, kind);
+            if (!v)
+                return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
+                                               : QStringLiteral("第%1列不是数字").arg(c + 1);
+            if (std::fabs(number) > kMaxStakeTotal)
+                return QStringLiteral("的数值超出范围");
+            values_.push_back(c == 0 ? QVariant(v->toLongLong() + count_) : *v);
+        }
+        return QString();
     }
 
     bool fault(int r, const QString& what, const QString& detail = QString())
     {
-        QString text = QStringLiteral("工作表“%1”第%2行%3").arg(table_.name).arg(r + 1).arg(what);
+        QString text = QStringLiteral("%1第%2行%3").arg(label_).arg(r + 1).arg(what);
         if (!detail.trimmed().isEmpty())
             text += QStringLiteral("：") + detail.trimmed();
-        return fail(text);
-    }
-
-    bool fail(const QString& text)
-    {
         if (result_.error.isEmpty())
             result_.error = text;
         return false;
@@ -234,10 +269,15 @@ private:
     QSqlDatabase& db_;
     const TableDef& table_;
     int k_;
+    QString label_;
     AppendResult& result_;
+    // The journal's amount, a text column that must read as an amount (-1 elsewhere).
+    int moneyColumn_ = table_.name == QLatin1String("XiaZu") ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
+    std::unique_ptr<db::Statement> insert_;
+    std::vector<FieldKind> kinds_; // of the table's columns
+    db::Binds values_;             // of the row being stored
     int nextRow_ = 0;
-    bool headerSeen_ = false;
     bool ended_ = false;
 };
 
@@ -273,26 +313,86 @@ SheetRow exchangeHeader(const QString& table)
     return header;
 }
 
-std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& postingList)
+namespace {
+// A stored cell as its cell of the workbook, of the field's type: yes/no columns
+// as yes/no, number columns as numbers, text columns as text (an amount such as
+// "100" in the journal stays the text it is); NULL and an empty text leave the
+// cell empty, and a value its column's type cannot hold is written as stored.
+bool writeStoredCell(WorkbookWriter& out, int row, int col, const db::Statement& st, FieldKind kind)
 {
-    std::vector<Sheet> sheets;
-    for (const QString& name : exchangeSheetTables()) {
-        const TableDef& table = tableDef(name);
-        Sheet sheet{exchangeHeader(name)};
-        const bool read = db::forEachRow(db, name, [&](const QSqlRecord& rec) {
-            SheetRow row;
-            row.reserve(table.columns.size());
-            for (const ColumnDef& col : table.columns)
-                row.push_back(cellOf(rec.value(col.name), kindOf(col)));
-            sheet.push_back(std::move(row));
-            return true;
-        });
-        if (!read)
-            return std::nullopt;
-        sheets.push_back(std::move(sheet));
+    using Type = db::Statement::Type;
+    const Type type = st.type(col);
+    if (type == Type::Null)
+        return true;
+    if (kind != FieldKind::Text && (type == Type::Integer || type == Type::Float)) {
+        const double v = type == Type::Integer ? double(st.integer(col)) : st.real(col);
+        return kind == FieldKind::Bool ? out.boolean(row, col, v != 0) : out.number(row, col, v);
     }
-    sheets.push_back(postingList);
-    return sheets;
+    const std::string_view text = st.text8(col);
+    if (text.empty())
+        return true;
+    if (kind != FieldKind::Text) {
+        bool numeric = false;
+        const double v = QByteArray::fromRawData(text.data(), qsizetype(text.size())).toDouble(&numeric);
+        if (numeric)
+            return kind == FieldKind::Bool ? out.boolean(row, col, v != 0) : out.number(row, col, v);
+    }
+    return out.text(row, col, text);
+}
+
+// One table's rows into the current sheet, from row 1 down, straight from the
+// database: only the row at hand is held.
+ExchangeExport writeTableSheet(WorkbookWriter& out, sqlite3* handle, const TableDef& table)
+{
+    std::vector<FieldKind> kinds;
+    QStringList columns;
+    for (const ColumnDef& col : table.columns) {
+        kinds.push_back(kindOf(col));
+        columns << u'"' + col.name + u'"';
+    }
+    db::Statement st(handle, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(u','), table.name));
+    if (!st.ok())
+        return ExchangeExport::TablesUnreadable;
+    for (int row = 0; st.next(); ++row)
+        for (int c = 0; c < int(kinds.size()); ++c)
+            if (!writeStoredCell(out, row, c, st, kinds[std::size_t(c)]))
+                return ExchangeExport::FileUnwritable;
+    return st.failed() ? ExchangeExport::TablesUnreadable : ExchangeExport::Written;
+}
+} // namespace
+
+ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
+                                     int* fullSheet)
+{
+    sqlite3* handle = db::sqliteHandle(db);
+    if (!handle)
+        return ExchangeExport::TablesUnreadable;
+    // A sheet holds at most kSheetRows rows: a larger table is not cut short.
+    for (int k = 0; k < kExchangeTables; ++k) {
+        const qint64 rows = db::rowCount(db, exchangeSheetTables()[std::size_t(k)]);
+        if (rows < 0)
+            return ExchangeExport::TablesUnreadable;
+        if (rows > kSheetRows) {
+            if (fullSheet)
+                *fullSheet = k + 1;
+            return ExchangeExport::TooManyRows;
+        }
+    }
+    WorkbookWriter out(path);
+    for (const QString& name : exchangeSheetTables()) {
+        if (!out.addSheet(name))
+            return ExchangeExport::FileUnwritable;
+        if (const ExchangeExport written = writeTableSheet(out, handle, tableDef(name));
+            written != ExchangeExport::Written)
+            return written;
+    }
+    out.addSheet();
+    for (int r = -1; r < list.rowCount(); ++r) {
+        const SheetRow row = postingListRow(list, r);
+        for (int c = 0; c < int(row.size()); ++c)
+            out.cell(r + 1, c, row[std::size_t(c)]);
+    }
+    return out.close() ? ExchangeExport::Written : ExchangeExport::FileUnwritable;
 }
 
 bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& open)
@@ -313,16 +413,22 @@ bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& ope
     // The file stays in the data folder: a name with a folder in it is not written.
     const bool plainName = !name.contains(u'/') && !name.contains(u'\\');
     const QString path = QDir(ledger.store().folder()).filePath(name + QStringLiteral(".xlsx"));
-    const auto sheets = exchangeSheets(ledger.store().main(), postingListSheet(list));
-    QStringList names;
-    for (const QString& table : exchangeSheetTables())
-        names << table;
-    if (!sheets) {
+    int fullSheet = 0;
+    const ExchangeExport written = plainName ? writeExchangeWorkbook(ledger.store().main(), list, path, &fullSheet)
+                                             : ExchangeExport::FileUnwritable;
+    if (written == ExchangeExport::TooManyRows) {
+        ledger.prompter().message(QStringLiteral("%1的数据超过一张工作表最多能容纳的%2行，没有导出。")
+                                      .arg(exchangeSheetLabel(fullSheet))
+                                      .arg(kSheetRows),
+                                  QStringLiteral("导出错误"), MsgIcon::Warning);
+        return false;
+    }
+    if (written == ExchangeExport::TablesUnreadable) {
         ledger.prompter().message(QStringLiteral("下注数据无法从数据库读出，没有导出。"), QStringLiteral("导出错误"),
                                   MsgIcon::Warning);
         return false;
     }
-    if (!plainName || !writeWorkbook(path, *sheets, names)) {
+    if (written == ExchangeExport::FileUnwritable) {
         ledger.prompter().message(QStringLiteral("下注数据无法保存到文件") + name +
                                       QStringLiteral(".xlsx，请检查文件名后重新导出。"),
                                   QStringLiteral("导出错误"), MsgIcon::Warning);
@@ -357,10 +463,12 @@ void finishAppend(QSqlDatabase& db, db::Transaction& tx, const std::optional<Tab
 
 namespace {
 // Appends each table's sheet, in the order the tables are read, inside one
-// transaction: feed(sheetNo, appender) hands the appender the sheet's rows. On
-// any failure nothing is kept and result says why.
+// transaction: sheetOf gives each table's sheet in the workbook (from 0), and
+// feed(sheetNo, appender) hands the appender the sheet's rows. On any failure
+// nothing is kept and result says why.
 template <typename Feed>
-void appendSheetsInOrder(QSqlDatabase& db, AppendResult& result, Feed&& feed)
+void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables>& sheetOf, AppendResult& result,
+                         Feed&& feed)
 {
     db::Transaction tx(db);
     if (!tx.ok()) {
@@ -369,8 +477,8 @@ void appendSheetsInOrder(QSqlDatabase& db, AppendResult& result, Feed&& feed)
     }
     const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
     for (int sheetNo : exchangeReadOrder()) {
-        SheetAppender appender(db, sheetNo, result);
-        if (!feed(sheetNo, appender) || !appender.finish()) {
+        SheetAppender appender(db, sheetNo, sheetLabel(sheetOf[std::size_t(sheetNo - 1)] + 1, sheetNo), result);
+        if (!feed(sheetNo, appender)) {
             result.rows = {};
             result.unnamed = 0;
             return; // the transaction is rolled back
@@ -384,10 +492,13 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
 {
     AppendResult result;
     if (sheets.size() < std::size_t(kExchangeTables)) {
-        result.error = QStringLiteral("应有%1张数据表，只有%2张").arg(kExchangeTables).arg(sheets.size());
+        result.error = QStringLiteral("缺少%1").arg(exchangeSheetLabel(int(sheets.size()) + 1));
         return result;
     }
-    appendSheetsInOrder(db, result, [&](int sheetNo, SheetAppender& appender) {
+    std::array<int, kExchangeTables> inPlace{};
+    for (int k = 0; k < kExchangeTables; ++k)
+        inPlace[std::size_t(k)] = k;
+    appendSheetsInOrder(db, inPlace, result, [&](int sheetNo, SheetAppender& appender) {
         const Sheet& rows = sheets[std::size_t(sheetNo - 1)];
         for (std::size_t r = 0; r < rows.size(); ++r)
             if (!appender.row(int(r), rows[r]))
@@ -397,32 +508,60 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
     return result;
 }
 
+namespace {
+// The sheet (from 0) of each table, in sheet order: the sheet named after the
+// table where the workbook names one so, else the sheet in the table's position,
+// unless that one is named after another table (it is that table's, and one
+// sheet never feeds two tables). nullopt, with the reason, when a table has none.
+std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringList& names, QString& why)
+{
+    const auto named = [&](const QString& table) {
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(table, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    std::array<int, kExchangeTables> sheetOf{};
+    for (int k = 0; k < kExchangeTables; ++k) {
+        int& sheet = sheetOf[std::size_t(k)] = named(exchangeSheetTables()[std::size_t(k)]);
+        if (sheet >= 0)
+            continue;
+        if (k >= names.size()) {
+            why = QStringLiteral("缺少%1").arg(exchangeSheetLabel(k + 1));
+            return std::nullopt;
+        }
+        for (int other = 0; other < kExchangeTables; ++other)
+            if (names[k].compare(exchangeSheetTables()[std::size_t(other)], Qt::CaseInsensitive) == 0) {
+                why = QStringLiteral("第%1张工作表应是%2，但它的名称“%3”是%4的名称")
+                          .arg(k + 1)
+                          .arg(sheetContents()[std::size_t(k)], names[k], exchangeSheetLabel(other + 1));
+                return std::nullopt;
+            }
+        sheet = k;
+    }
+    return sheetOf;
+}
+} // namespace
+
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress)
 {
     AppendResult result;
     WorkbookLimits limits;
     limits.unzippedBytes = kImportBytes;
-    limits.rows = kImportRowsPerSheet + 1; // the header row above them
+    limits.rows = kImportRowsPerSheet;
     limits.textLength = kImportTextLength;
     WorkbookReader reader(path, limits);
     if (!reader.open()) {
         result.error = reader.error();
         return result;
     }
-    // Each table's sheet by its name, whatever the order of the sheets.
-    std::array<int, kExchangeTables> sheetOf{};
+    const auto sheetOf = findTableSheets(reader.sheetNames(), result.error);
+    if (!sheetOf)
+        return result;
     qint64 total = 0;
     for (int k = 0; k < kExchangeTables; ++k) {
-        const QString& table = exchangeSheetTables()[std::size_t(k)];
-        sheetOf[std::size_t(k)] = -1;
-        for (int i = 0; i < reader.sheetNames().size(); ++i)
-            if (reader.sheetNames()[i].compare(table, Qt::CaseInsensitive) == 0)
-                sheetOf[std::size_t(k)] = i;
-        if (sheetOf[std::size_t(k)] < 0) {
-            result.error = QStringLiteral("缺少工作表“%1”").arg(table);
-            return result;
-        }
-        total += reader.declaredSize(sheetOf[std::size_t(k)]);
+        reader.describeSheet((*sheetOf)[std::size_t(k)], sheetLabel((*sheetOf)[std::size_t(k)] + 1, k + 1));
+        total += reader.declaredSize((*sheetOf)[std::size_t(k)]);
     }
 
     qint64 done = 0;
@@ -430,8 +569,8 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
         result.cancelled = progress && !progress->progress(std::min(done + bytes, total), total);
         return !result.cancelled;
     };
-    appendSheetsInOrder(db, result, [&](int sheetNo, SheetAppender& appender) {
-        const int sheet = sheetOf[std::size_t(sheetNo - 1)];
+    appendSheetsInOrder(db, *sheetOf, result, [&](int sheetNo, SheetAppender& appender) {
+        const int sheet = (*sheetOf)[std::size_t(sheetNo - 1)];
         if (!reader.readSheet(sheet, [&](int r, const SheetRow& cells) { return appender.row(r, cells); }, tell)) {
             if (result.error.isEmpty() && !result.cancelled)
                 result.error = reader.error();

@@ -1,26 +1,30 @@
 #pragma once
 // The exchange workbook of the period's postings: sheets 1 to 11 hold every row
-// of the journal and of ten stake tables (not the linked-zodiac table), each
-// sheet named after its table, with the table's column names in row 1 and one
-// row per record below, the columns in the tables' own order; sheet 12 holds the
-// posting list as the main window shows it. Export writes it as "<name>.xlsx"
-// in the data folder; import appends the rows of the eleven table sheets to the
-// tables, renumbering each row's running number, all in one transaction.
+// of the journal and of ten stake tables (not the linked-zodiac table), one row
+// per record from row 1 down, with no header row, the columns in the tables'
+// own order; sheet 12 holds the posting list as the main window shows it. Sheets
+// 1 to 11 are named after their tables, which a reader going by position may
+// ignore. Export writes it as "<name>.xlsx" in the data folder; import appends
+// the rows of the eleven table sheets to the tables, renumbering each row's
+// running number, all in one transaction.
 //
 // Sheet order: XiaZu, Bose, BoseDs, BoseDx, Tema, Shengxiao, Daxiao,
 // Hedanshuang, Danshuang, DxDs, PtShengxiao. Column 2 of every table sheet is
 // Name, column 3 Time; a reader takes the first row whose cells are all blank as
 // the sheet's end (rows of postings made without a current customer have a
 // blank Name and are read like the others, and counted in the closing message).
-// Beyond the columns that every reader expects, the sheets also carry Sanlie of
+// After the columns that every reader expects, the sheets also carry Sanlie of
 // BoseDs, BoseDx, Daxiao, Hedanshuang, Danshuang and DxDs and Huishui5/peilv5 of
 // Shengxiao in the tables' last columns, so that rows come back as they left.
 //
-// The import finds each table's sheet by its name and takes nothing on trust:
-// a header row that is not the table's columns, any fault of the file (see
-// WorkbookReader), a row without a Time, a row with more cells than the header,
+// The import takes each table's sheet by its name where the workbook names one
+// so, else by its position; a row 1 holding the table's column names (as
+// earlier versions wrote) is passed over. It takes nothing on trust: any fault
+// of the file (see WorkbookReader), a row without a Time, a row with more cells
+// than its table has columns, a number or yes/no column holding anything else,
 // or more data than the import's limits refuses the whole workbook ("导入错误"),
-// and nothing is appended.
+// and nothing is appended. Messages name a sheet by its position and what it
+// holds ("第5张工作表（特码）第12行…").
 
 #include "display/print/Opener.h"
 #include "display/print/Workbook.h"
@@ -44,9 +48,14 @@ const std::array<QString, kExchangeTables>& exchangeSheetTables();
 // The order in which the import reads the sheets (sheet numbers from 1).
 const std::array<int, kExchangeTables>& exchangeReadOrder();
 
-// The workbook's sheets: the eleven tables, then the posting list sheet.
-// nullopt when a table could not be read.
-std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& postingList);
+// Writes the exchange workbook at path: the eleven tables read straight from the
+// database and written row by row as they are read, then the posting list as shown; the memory it takes does not grow with
+// the book. The old file at path is replaced only by a whole new one. A table
+// of more rows than a sheet holds is not written at all (fullSheet, when
+// given, gets its sheet number).
+enum class ExchangeExport { Written, TablesUnreadable, TooManyRows, FileUnwritable };
+ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
+                                     int* fullSheet = nullptr);
 
 // "下注数据导出到EXCEL(&E)": asks the name (offered "jilu"; an empty answer is
 // refused and asked again, Cancel ends the command without writing anything),
@@ -56,12 +65,12 @@ std::optional<std::vector<Sheet>> exchangeSheets(QSqlDatabase& db, const Sheet& 
 bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& open);
 
 // What one import may take: characters of any text field, rows of one sheet
-// (below its header) and bytes of the whole workbook, unzipped.
+// and bytes of the whole workbook, unzipped.
 inline constexpr int kImportTextLength = 500;
-inline constexpr int kImportRowsPerSheet = 1000000;
+inline constexpr int kImportRowsPerSheet = kSheetRows; // as many as any sheet holds
 inline constexpr qint64 kImportBytes = qint64(1) << 30;
 
-// The header row of a table's sheet: the table's column names in its order.
+// A table's column names in its order: the row 1 that earlier versions wrote.
 SheetRow exchangeHeader(const QString& table);
 
 // How a long import tells how far it has come and hears that the operator
@@ -85,8 +94,8 @@ struct AppendResult {
     QStringList addedCustomers; // names the register lacked, added to it
 };
 
-// Appends the rows of sheets 1 to 11, each headed by its table's header row, to
-// the tables in one transaction: each row's running number (idx, idl for Tema)
+// Appends the rows of sheets 1 to 11 (by position) to the tables in one
+// transaction: each row's running number (idx, idl for Tema)
 // is its column-1 value plus the table's row count before the row. Nothing is
 // appended when the workbook has fewer than eleven sheets or any row fails its
 // checks or cannot be stored. The names of the appended rows that the register
@@ -98,9 +107,10 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress);
 
 // Reads a workbook and appends it; on success the in-memory stake rows are
-// reloaded, the names added to the register become customers with the default
-// odds, and the operator is told how many rows came in (and how many of them
-// have no customer) and which names were added. On failure the operator is told
+// reloaded, the names added to the register become customers (with the odds
+// the settings hold for them, else the defaults), and the operator is told how
+// many rows came in (and how many of them have no customer) and which names
+// were added, with whose odds. On failure the operator is told
 // why ("导入错误") and the tables stay as they were; a cancelled import leaves
 // them so too.
 bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress* progress = nullptr);

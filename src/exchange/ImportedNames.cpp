@@ -2,6 +2,7 @@
 
 #include "customers/Customers.h"
 
+#include "model/Names.h"
 #include "model/Odds.h"
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
@@ -10,7 +11,6 @@
 #include "store/Db.h"
 
 #include <QHash>
-#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -45,7 +45,7 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
         return std::nullopt;
     };
     QStringList added;
-    QSet<QString> addedFolded;
+    QHash<QString, QString> addedFolded; // folded name -> the name added
     for (const auto& [table, last] : marks) {
         // Each name once, as the table compares names, in the order first appended.
         auto q = db::select(db,
@@ -59,8 +59,14 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
         while (q->next()) {
             const QString name = q->value(0).toString();
             const QString folded = name.toCaseFolded();
-            if (addedFolded.contains(folded))
-                continue;
+            // The same name as the tables compare names (from another table),
+            // or one that differs from it in letter case beyond A-Z: that one
+            // would share the first one's odds and never settle on its own.
+            if (const auto it = addedFolded.constFind(folded); it != addedFolded.constEnd()) {
+                if (sameCustomer(name, *it))
+                    continue;
+                return refuse(QStringLiteral("用户名“%1”与“%2”只有大小写不同，不能作为两个客户加入。").arg(*it, name));
+            }
             if (isReservedName(name))
                 return refuse(QStringLiteral("用户名“%1”是结算和历史盈亏的合计行名称，不能用作用户名。").arg(name));
             if (const auto it = registered.constFind(folded); it != registered.constEnd())
@@ -69,7 +75,7 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
             if (!db::appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}))
                 return std::nullopt;
             added << name;
-            addedFolded.insert(folded);
+            addedFolded.insert(folded, name);
         }
     }
     return added;
@@ -81,11 +87,17 @@ void takeAddedCustomers(Ledger& ledger, const QStringList& names)
         return;
     AppState& st = ledger.state();
     SettingsStore& settings = ledger.settings();
+    QStringList kept, defaulted;
     bool oddsWritten = true;
     {
         SettingsStore::Batch batch(settings);
         for (const QString& name : names) {
-            writeOdds(settings, name, OddsSet::defaults());
+            if (holdsOdds(settings, name)) {
+                kept << name;
+            } else {
+                writeOdds(settings, name, OddsSet::defaults());
+                defaulted << name;
+            }
             st.customers << name;
         }
         oddsWritten = batch.finish();
@@ -93,12 +105,14 @@ void takeAddedCustomers(Ledger& ledger, const QStringList& names)
     ledger.view().showCustomers();
     // The register rows are stored already; odds that could not be written are
     // said to be so, since odds left in the settings under such a name would apply.
-    const QString text = oddsWritten
-        ? QStringLiteral("导入的下注数据中有以下客户不在客户列表中，已按默认赔率加入客户列表：\n\n")
-        : QStringLiteral("导入的下注数据中有以下客户不在客户列表中，已加入客户列表，"
-                         "但默认赔率未能保存，请用“修改客户”检查他们的赔率：\n\n");
-    ledger.prompter().message(text + names.join(QStringLiteral("、")), QStringLiteral("导入客户"),
-                              oddsWritten ? MsgIcon::Information : MsgIcon::Warning);
+    QString text = QStringLiteral("导入的下注数据中有以下客户不在客户列表中，已加入客户列表。\n");
+    if (!defaulted.isEmpty())
+        text += (oddsWritten ? QStringLiteral("\n按默认赔率：")
+                             : QStringLiteral("\n默认赔率未能保存，请用“修改客户”检查他们的赔率："))
+            + defaulted.join(QStringLiteral("、"));
+    if (!kept.isEmpty())
+        text += QStringLiteral("\n保留设置中原有的赔率：") + kept.join(QStringLiteral("、"));
+    ledger.prompter().message(text, QStringLiteral("导入客户"), oddsWritten ? MsgIcon::Information : MsgIcon::Warning);
 }
 
 } // namespace ost

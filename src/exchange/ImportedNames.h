@@ -1,8 +1,9 @@
 #pragma once
 // The customers that an appended workbook brings: the names of the rows it
 // appended that the register lacks are added to the register, inside the
-// import's own transaction, and the running ledger takes them as customers
-// with the default odds. Used by the exchange import.
+// import's own transaction, and the running ledger takes them as customers,
+// with the odds the settings hold for them or else the defaults. Used by the
+// exchange import.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -25,13 +26,16 @@ std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables
 // lacks (names compared as the tables compare them, letter case aside; a row
 // without a name adds none), in the order the rows were appended. The added
 // names; nullopt when a statement failed or a name can never be a customer's:
-// the total row's name, or one that differs from a registered customer's only
-// in letter case the tables do not fold (refused then says why).
+// the total row's name, or one that differs from a registered customer's or from
+// another added name only in letter case the tables do not fold (refused then
+// says why).
 std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMarks& marks,
                                                  QString* refused = nullptr);
 
-// Makes the added names customers of the running ledger with the default odds
-// and tells the operator which they are. Nothing is shown when none was added.
+// Makes the added names customers of the running ledger: a name the settings
+// hold odds for keeps them, any other takes the default odds; the operator is
+// told which names kept their own odds and which took the defaults. Nothing is
+// shown when none was added.
 void takeAddedCustomers(Ledger& ledger, const QStringList& names);
 
 } // namespace ost

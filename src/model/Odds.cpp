@@ -65,6 +65,15 @@ OddsSet readOdds(const SettingsStore& settings, const QString& customer)
 
 quint64 oddsRevision(const SettingsStore& settings) { return settings.revision(QStringLiteral("Tumvec")); }
 
+bool holdsOdds(const SettingsStore& settings, const QString& customer)
+{
+    for (int r = 1; r <= kOddsRows; ++r)
+        for (const char* key : {oddsKeys()[r].peilvKey, oddsKeys()[r].huishuiKey})
+            if (settings.contains(QStringLiteral("Tumvec"), customer, QString::fromLatin1(key)))
+                return true;
+    return false;
+}
+
 bool writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& odds,
                std::initializer_list<OddsKeyCasing> casings)
 {

@@ -69,6 +69,10 @@ OddsSet readOdds(const SettingsStore& settings, const QString& customer);
 // of the application that holds them).
 quint64 oddsRevision(const SettingsStore& settings);
 
+// Whether the settings hold any odds or rebate of the customer's (a name that
+// joins the register keeps those; only one without any takes the defaults).
+bool holdsOdds(const SettingsStore& settings, const QString& customer);
+
 // A row's keys written in another letter case than the key table's (the store
 // finds keys whatever their case, so they name the same entries).
 struct OddsKeyCasing {

@@ -41,6 +41,8 @@ public:
     // and steps it to its end, for an INSERT prepared once and run for many
     // rows. False when a value cannot be bound or the step fails.
     bool rerun(const Binds& binds);
+    // The engine's text for the last failure.
+    QString error() const;
 
     // Cell readers for the current row.
     enum class Type { Integer, Float, Text, Blob, Null };
@@ -49,6 +51,8 @@ public:
     double real(int col) const;
     // UTF-16 text of a cell, valid until the next call on this statement.
     std::u16string_view text16(int col) const;
+    // UTF-8 text of a cell, NUL-terminated, valid until the next call on this statement.
+    std::string_view text8(int col) const;
     // The cell as Qt Sql gives it (a null QString for NULL).
     QVariant value(int col) const;
 

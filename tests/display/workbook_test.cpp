@@ -1,11 +1,16 @@
 #include "display/print/Workbook.h"
 
+#include "app/PeakMemory.h"
+
+#include "PeakReset.h"
 #include "ZipParts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <string>
+#include <variant>
 
 using namespace ost;
 
@@ -74,9 +79,21 @@ QString craftedBook(const QTemporaryDir& dir, const QByteArray& rows, const QByt
     const int from = int(sheet->indexOf("<sheetData>")) + 11, to = int(sheet->indexOf("</sheetData>"));
     sheet->replace(from, to - from, rows);
     if (!shared.isEmpty())
-        *test::zipPart(parts, "xl/sharedStrings.xml") = shared;
+        parts.emplace_back("xl/sharedStrings.xml", shared);
     EXPECT_TRUE(test::writeZipParts(path, parts));
     return path;
+}
+// The last row of a workbook's first sheet, its error text when it is unreadable.
+std::variant<SheetRow, std::string> lastRow(const QString& path)
+{
+    WorkbookReader reader(path);
+    SheetRow read;
+    if (!reader.open() || !reader.readSheet(0, [&](int, const SheetRow& cells) {
+            read = cells;
+            return true;
+        }))
+        return reader.error().toStdString();
+    return read;
 }
 } // namespace
 
@@ -114,7 +131,7 @@ TEST(Workbook, NothingIsSizedByAReferenceAndEveryLimitHolds)
     WorkbookLimits tenRowsOnly, nineRows, fewBytes;
     tenRowsOnly.rows = 10;
     nineRows.rows = 9;
-    fewBytes.unzippedBytes = 2000;
+    fewBytes.unzippedBytes = 1000;
     const Case cases[] = {
         {"ten rows allowed", tenRowsOnly, true, ""},
         {"nine rows allowed", nineRows, false, "超过9行"},
@@ -153,14 +170,63 @@ TEST(WorkbookReader, ReadingGuidesAreNotTheCellsText)
                               "<si><t>张三</t><rPh sb=\"0\" eb=\"2\"><t>zhangsan</t></rPh></si></sst>";
     const QByteArray row = R"(<row r="1"><c r="A1" t="s"><v>0</v></c>)"
                            R"(<c r="B1" t="inlineStr"><is><t>李四</t><rPh sb="0" eb="2"><t>lisi</t></rPh></is></c></row>)";
-    WorkbookReader r(craftedBook(dir, row, shared));
-    ASSERT_TRUE(r.open()) << r.error().toStdString();
-    SheetRow read;
-    ASSERT_TRUE(r.readSheet(0, [&](int, const SheetRow& cells) {
-        read = cells;
-        return true;
-    }));
+    const auto last = lastRow(craftedBook(dir, row, shared));
+    ASSERT_TRUE(std::holds_alternative<SheetRow>(last)) << std::get<std::string>(last);
+    const SheetRow& read = std::get<SheetRow>(last);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].toString(), "张三");
     EXPECT_EQ(read[1].toString(), "李四");
+}
+
+// Blanks between a sheet's elements cost nothing: 64 MiB of them (a file of a
+// few hundred KiB) are read through without the memory growing by them. Within
+// a text, blanks count as characters as before.
+TEST(WorkbookReader, BlanksBetweenElementsAreNeverHeld)
+{
+    QTemporaryDir dir;
+    QString path;
+    {
+        const QByteArray blanks(64 << 20, ' ');
+        path = craftedBook(dir, R"(<row r="1"><c r="A1"><v>1</v></c>)" + blanks +
+                                    QByteArray(R"(<c r="B1" t="inlineStr"><is><t>x</t></is></c></row>)") + blanks);
+    }
+    if (!test::resetPeakResident())
+        GTEST_SKIP() << "the peak resident set cannot be reset here";
+    const long before = peakResidentKiB();
+    const auto last = lastRow(path);
+    ASSERT_TRUE(std::holds_alternative<SheetRow>(last)) << std::get<std::string>(last);
+    const SheetRow& read = std::get<SheetRow>(last);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].toDouble(), 1.0);
+    EXPECT_EQ(read[1].toString(), "x");
+    EXPECT_LT(peakResidentKiB() - before, 16 * 1024) << "KiB held while reading";
+
+    WorkbookLimits shortTexts;
+    shortTexts.textLength = 30;
+    const auto blankText = [&](int n) {
+        return craftedBook(dir, R"(<row r="1"><c r="A1" t="inlineStr"><is><t xml:space="preserve">)" + QByteArray(n, ' ') +
+                                    "</t></is></c></row>");
+    };
+    WorkbookReader thirty(blankText(30), shortTexts);
+    ASSERT_TRUE(thirty.open());
+    EXPECT_TRUE(thirty.readSheet(0, [](int, const SheetRow& cells) { return cells[0].toString() == QString(30, ' '); }));
+    WorkbookReader tooMany(blankText(100000), shortTexts);
+    ASSERT_TRUE(tooMany.open());
+    EXPECT_FALSE(tooMany.readSheet(0, [](int, const SheetRow&) { return true; }));
+    EXPECT_TRUE(tooMany.error().contains("超过30个字符")) << tooMany.error().toStdString();
+}
+
+// Elements written with a namespace prefix are the same elements.
+TEST(WorkbookReader, PrefixedElementsAreRead)
+{
+    QTemporaryDir dir;
+    const auto last =
+        lastRow(craftedBook(dir, R"(<x:row xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main" r="1">)"
+                                 R"(<x:c r="A1"><x:v>5</x:v></x:c><x:c r="B1" t="inlineStr"><x:is><x:t>张三</x:t></x:is></x:c>)"
+                                 R"(</x:row>)"));
+    ASSERT_TRUE(std::holds_alternative<SheetRow>(last)) << std::get<std::string>(last);
+    const SheetRow& read = std::get<SheetRow>(last);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].toDouble(), 5.0);
+    EXPECT_EQ(read[1].toString(), "张三");
 }

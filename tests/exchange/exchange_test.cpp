@@ -1,7 +1,7 @@
 // The exchange workbook: every row of the journal and of ten stake tables on
-// eleven sheets named after them, under their column names, the posting list as
-// shown on the twelfth, and the rows of such a workbook appended back,
-// renumbered, in one transaction, or nothing when anything in it is wrong.
+// eleven sheets named after them, from row 1 down with no header row, the
+// posting list as shown on the twelfth, and the rows of such a workbook appended
+// back, renumbered, in one transaction, or nothing when anything in it is wrong.
 
 #include "customers/LedgerFixture.h"
 
@@ -12,12 +12,17 @@
 #include "model/Odds.h"
 #include "store/Schema.h"
 
+#include "app/PeakMemory.h"
+#include "store/Sqlite.h"
+
 #include "FullDisk.h"
+#include "PeakReset.h"
 #include "ZipParts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <algorithm>
 #include <deque>
@@ -43,6 +48,8 @@ db::Row sampleRow(const TableDef& t, const QString& name, int seed)
             v = name;
         else if (c.name == QLatin1String("Time"))
             v = QStringLiteral("2024-05-01 10:00:%1").arg(seed, 2, 10, QChar('0'));
+        else if (c.name == QLatin1String("Money")) // the journal's amount, a text
+            v = QString::number(seed * 100);
         else if (isYesNo(c))
             v = (i + seed) % 2;
         else if (c.type.startsWith(QLatin1String("INTEGER")))
@@ -172,13 +179,12 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
         const QString table = exchangeSheetTables()[k];
         const auto stored = rows(table);
         const Sheet& sheet = book[k];
-        ASSERT_EQ(sheet.size(), stored.size() + 1) << table.toStdString();
-        EXPECT_EQ(sheet[0], exchangeHeader(table)); // the column names above the rows
+        ASSERT_EQ(sheet.size(), stored.size()) << table.toStdString(); // no header row
         const TableDef& t = def(table);
         for (std::size_t r = 0; r < stored.size(); ++r) {
-            ASSERT_EQ(sheet[r + 1].size(), t.columns.size()) << table.toStdString();
+            ASSERT_EQ(sheet[r].size(), t.columns.size()) << table.toStdString();
             for (std::size_t c = 0; c < t.columns.size(); ++c)
-                EXPECT_EQ(sheet[r + 1][c], expectedCell(t.columns[c], stored[r].value(int(c))))
+                EXPECT_EQ(sheet[r][c], expectedCell(t.columns[c], stored[r].value(int(c))))
                     << table.toStdString() << " row " << r << " column " << c + 1;
         }
     }
@@ -188,8 +194,8 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
     EXPECT_EQ(columnOf("Tema", "Sanlie"), 4);
     EXPECT_EQ(columnOf("Tema", "num1"), 9);
     EXPECT_EQ(columnOf("Tema", "num49"), 57);
-    EXPECT_EQ(book[4][1][8].toDouble(), rows("Tema")[0].value("num1").toDouble());
-    EXPECT_EQ(book[4][2][56].toDouble(), rows("Tema")[1].value("num49").toDouble());
+    EXPECT_EQ(book[4][0][8].toDouble(), rows("Tema")[0].value("num1").toDouble());
+    EXPECT_EQ(book[4][1][56].toDouble(), rows("Tema")[1].value("num49").toDouble());
     for (const char* t : {"BoseDs", "BoseDx"}) {
         EXPECT_EQ(columnOf(t, "Peilv"), 9);
         EXPECT_EQ(columnOf(t, "Bs4"), 10);
@@ -198,7 +204,7 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
     EXPECT_EQ(columnOf("DxDs", "Dxds3"), 9);
     EXPECT_EQ(columnOf("Shengxiao", "Sx1"), 8);
     EXPECT_EQ(columnOf("Shengxiao", "Meima"), 20);
-    EXPECT_EQ(book[5][1][19], QVariant(rows("Shengxiao")[0].value("Meima").toInt() != 0));
+    EXPECT_EQ(book[5][0][19], QVariant(rows("Shengxiao")[0].value("Meima").toInt() != 0));
     EXPECT_EQ(columnOf("XiaZu", "Money"), 14);
     EXPECT_EQ(columnOf("XiaZu", "bolBsdx"), 18);
     EXPECT_EQ(exchangeSheetTables()[10], "PtShengxiao");
@@ -208,9 +214,9 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
     for (int k = 0; k < kExchangeTables; ++k)
         EXPECT_EQ(reader.sheetNames()[k], exchangeSheetTables()[k]);
 
-    // The empty table keeps its sheet and header; the linked-zodiac rows are carried nowhere.
-    EXPECT_EQ(book[7], Sheet{exchangeHeader("Hedanshuang")});
-    EXPECT_EQ(book[8].size(), 3u);
+    // The empty table keeps its sheet, empty; the linked-zodiac rows are carried nowhere.
+    EXPECT_TRUE(book[7].empty());
+    EXPECT_EQ(book[8].size(), 2u);
     for (std::size_t k = 0; k < 11; ++k)
         for (const auto& row : book[k])
             EXPECT_NE(row.at(1).toString(), "S1-99");
@@ -224,7 +230,7 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
     const auto book = exportAs("bob");
     ASSERT_GE(book.size(), 12u);
     // Every customer's rows on the table sheets…
-    EXPECT_EQ(book[0].size(), 3u);
+    EXPECT_EQ(book[0].size(), 2u);
     // …and only the current customer's on the list sheet, under the headers.
     const Sheet expected = postingListSheet(shownList());
     ASSERT_EQ(expected.size(), 2u);
@@ -233,13 +239,13 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
     EXPECT_EQ(book[11][0][8].toString(), "备注");
     EXPECT_EQ(book[11][1][1].toString(), "Bob");
 
-    // With no postings at all: empty table sheets and the header row alone.
+    // With no postings at all: empty table sheets and the list's header row alone.
     for (const QString& t : exchangeSheetTables())
         ASSERT_TRUE(db::exec(db(), "DELETE FROM " + t));
     const auto none = exportAs("none");
     ASSERT_GE(none.size(), 12u);
     for (int k = 0; k < kExchangeTables; ++k)
-        EXPECT_EQ(none[k], Sheet{exchangeHeader(exchangeSheetTables()[k])});
+        EXPECT_TRUE(none[k].empty()) << k;
     ASSERT_EQ(none[11].size(), 1u);
     EXPECT_EQ(none[11][0].size(), std::size_t(kPostingListColumns));
 }
@@ -325,12 +331,12 @@ TEST_F(Exchange, FieldsKeepTheirStoredTypesThroughTheRoundTrip)
                                {"Huishui", 10}, {"Peilv", 42}, {"num7", 100.0}, {"num8", 12.5}}));
     const auto book = exportAs("types");
     ASSERT_GE(book.size(), 12u);
-    const SheetRow& j = book[0].at(1); // under the column names
+    const SheetRow& j = book[0].at(0);
     EXPECT_EQ(j[columnOf("XiaZu", "idx") - 1], QVariant(7.0));
     EXPECT_EQ(j[columnOf("XiaZu", "Money") - 1], QVariant(QString("100")));
     EXPECT_EQ(j[columnOf("XiaZu", "BeiZhu") - 1], QVariant(QString("12")));
     EXPECT_EQ(j[columnOf("XiaZu", "bolTm") - 1], QVariant(true));
-    const SheetRow& t = book[4].at(1);
+    const SheetRow& t = book[4].at(0);
     EXPECT_EQ(t[columnOf("Tema", "Peilv") - 1], QVariant(42.0));
     EXPECT_EQ(t[columnOf("Tema", "num7") - 1], QVariant(100.0));
     EXPECT_EQ(t[columnOf("Tema", "num8") - 1], QVariant(12.5));
@@ -389,7 +395,7 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
                {},                                               // an empty row ends the sheet
                {4.0, "Bob", "never read"}});
     book[4] = tableSheet(4, {{5.0, "Bob", "2024-05-02 08:00:00", false, 0.0}, {5.0, "Bob", "2024-05-02 08:01:00"}});
-    book[10] = tableSheet(10, {{QVariant(), "Bob", "ptx"}, {QString("x"), "Bob", "ptx2"}, {QString(" 7 "), "Bob", "ptx3"}});
+    book[10] = tableSheet(10, {{QVariant(), "Bob", "ptx"}, {QString(" 7 "), "Bob", "ptx3"}});
     book[11] = {{"批次"}, {1.0, "Bob"}}; // the list sheet is never read
     const AppendResult r = appendExchangeSheets(db(), book);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
@@ -411,30 +417,91 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
     ASSERT_EQ(tema.size(), 2u);
     EXPECT_EQ(tema[0].value("idl").toLongLong(), 5);
     EXPECT_EQ(tema[1].value("idl").toLongLong(), 6);
-    // An empty first cell counts 0, a text that is no number leaves the number empty.
+    // An empty first cell counts 0, a text that reads as a number as that number.
     const auto ptx = rows("PtShengxiao");
-    ASSERT_EQ(ptx.size(), 3u);
+    ASSERT_EQ(ptx.size(), 2u);
     EXPECT_EQ(ptx[0].value("idx").toLongLong(), 0);
-    EXPECT_TRUE(ptx[1].value("idx").isNull());
-    EXPECT_EQ(ptx[2].value("idx").toLongLong(), 9);
+    EXPECT_EQ(ptx[1].value("idx").toLongLong(), 8);
     EXPECT_EQ(db::rowCount(db(), "PtlShengxiao"), 0);
+}
+
+// A workbook laid out by position alone, as other ledgers write it: sheets
+// named "Sheet1" …, no header row, the first record in row 1.
+TEST_F(Exchange, AWorkbookLaidOutByPositionImports)
+{
+    std::vector<Sheet> book(12);
+    book[0] = {{1.0, "Bob", "2024-05-02 08:00:00", "码7", "是", true}, {2.0, "Ann", "2024-05-02 08:01:00", "码8"}};
+    book[4] = {{1.0, "Bob", "2024-05-02 08:00:00", false, 0.0, false, 10.0, 42.0, QVariant(), QVariant(), QVariant(),
+                QVariant(), QVariant(), QVariant(), 100.0}};
+    book[11] = {{"批次"}, {1.0, "Bob"}};
+    ASSERT_TRUE(writeWorkbook(path("plain.xlsx"), book));
+    ASSERT_TRUE(importExchangeWorkbook(*ledger, path("plain.xlsx")));
+    const auto journal = rows("XiaZu");
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[0].value("Name").toString(), "Bob");
+    EXPECT_EQ(journal[0].value("Bet").toString(), "码7");
+    EXPECT_EQ(journal[1].value("idx").toLongLong(), 3);
+    const auto tema = rows("Tema");
+    ASSERT_EQ(tema.size(), 1u);
+    EXPECT_EQ(tema[0].value("Peilv").toInt(), 42);
+    EXPECT_DOUBLE_EQ(tema[0].value("num7").toDouble(), 100.0);
+    EXPECT_EQ(messages().front(), "已导入3行下注数据。");
+}
+
+// Every row is checked against the table its sheet stands for, so sheets out
+// of place are refused by what they hold; the message names the sheet by its
+// position and what it holds.
+TEST_F(Exchange, EveryRowIsCheckedAgainstItsTable)
+{
+    const SheetRow journalRow{1.0, "Bob", "t", "码7", "是", true};
+    const SheetRow temaRow{1.0, "Bob", "t", false, 0.0, false, 10.0, 42.0, 100.0};
+    struct Case {
+        const char* what;
+        int sheet;
+        Sheet rows;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"journal rows on the special-number sheet", 4, {temaRow, journalRow}, "第5张工作表（特码）第2行第4列不是“是/否”值"},
+        {"special-number rows on the journal sheet", 0, {temaRow}, "第1张工作表（下注记录）第1行第7列不是“是/否”值"},
+        {"more cells than the table's columns", 6, {{1.0, "Bob", "t", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
+         "第7张工作表（大小）第1行有10个单元格，多于该表的9列"},
+        {"a text as the running number", 4, {{QString("x"), "Bob", "t"}}, "第5张工作表（特码）第1行第1列不是数字"},
+        {"a text as an amount", 6, {{1.0, "Bob", "t", QString("abc")}}, "第7张工作表（大小）第1行第4列不是数字"},
+        {"a text as a yes/no", 0, {{1.0, "Bob", "t", "码7", "是", QString("nonsense")}},
+         "第1张工作表（下注记录）第1行第6列不是“是/否”值"},
+        {"a number as a yes/no", 0, {{1.0, "Bob", "t", "码7", "是", 2.0}}, "第1张工作表（下注记录）第1行第6列不是“是/否”值"},
+        {"no time", 10, {{1.0, "Bob", QVariant(), false}}, "第11张工作表（平特肖）第1行没有时间"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sheet> book(12);
+        book[std::size_t(c.sheet)] = c.rows;
+        ASSERT_TRUE(writeWorkbook(path("wrong.xlsx"), book));
+        prompter.shown.clear();
+        const auto before = counts();
+        EXPECT_FALSE(importExchangeWorkbook(*ledger, path("wrong.xlsx")));
+        EXPECT_EQ(counts(), before);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.reason))) << messages()[0].toStdString();
+    }
 }
 
 TEST_F(Exchange, CellsTakeTheirFieldsTypes)
 {
     auto book = emptyBook();
     // Journal: a number in a text column, yes/no given as text and as numbers.
-    book[0] = tableSheet(0, {{1.0, "Bob", 20240502.0, "码7", "是", QString("True"), 0.0, QString("nonsense"), -1.0,
+    book[0] = tableSheet(0, {{1.0, "Bob", 20240502.0, "码7", "是", QString("True"), 0.0, QString(" FALSE "), -1.0,
                 QVariant(), QVariant(), "否", "每码", 100.0, QVariant(), QVariant(), QVariant(), QVariant()}});
     // Daxiao with its last cell (Sanlie) empty; amounts as texts.
-    book[6] = tableSheet(6, {{1.0, "Bob", "t", QString("12.5"), QString("abc"), true, 10.0, 195.0}});
+    book[6] = tableSheet(6, {{1.0, "Bob", "t", QString("12.5"), QVariant(), true, 10.0, 195.0}});
     ASSERT_TRUE(appendExchangeSheets(db(), book).ok);
     const auto j = rows("XiaZu")[0];
     EXPECT_EQ(j.value("Time").toString(), "20240502");
     EXPECT_EQ(j.value("Money").toString(), "100");
     EXPECT_EQ(j.value("bolTm").toInt(), 1);
     EXPECT_EQ(j.value("bolSx").toInt(), 0);
-    EXPECT_EQ(j.value("bolBs").toInt(), 0); // not a yes/no: as a new row has it
+    EXPECT_EQ(j.value("bolBs").toInt(), 0);
     EXPECT_EQ(j.value("bolDx").toInt(), 1);
     const auto d = rows("Daxiao")[0];
     EXPECT_DOUBLE_EQ(d.value("Dx1").toDouble(), 12.5);
@@ -527,7 +594,7 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
     const int computations = view.computations;
     mnuImpClick(*ledger, [&](const QString&) { return path("bad.xlsx"); });
     ASSERT_EQ(messages().size(), 3u);
-    EXPECT_TRUE(messages().back().contains("工作表“DxDs”第3行无法保存")) << messages().back().toStdString();
+    EXPECT_TRUE(messages().back().contains("第10张工作表（大小单双）第3行无法保存")) << messages().back().toStdString();
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 3u);
     EXPECT_GT(view.computations, computations); // the refresh runs all the same
@@ -559,6 +626,31 @@ struct ScriptedProgress : ImportProgress {
 };
 
 QString sheetPart(int k) { return QStringLiteral("xl/worksheets/sheet%1.xml").arg(k + 1); }
+
+// The workbook's inline texts moved into a shared-text part, as other
+// spreadsheet programs write them.
+void shareTexts(ZipParts& parts)
+{
+    static const QRegularExpression inlineText(R"re(t="inlineStr"><is><t(?: xml:space="preserve")?>([^<]*)</t></is>)re");
+    QStringList texts;
+    for (auto& [name, data] : parts) {
+        if (!name.startsWith("xl/worksheets/"))
+            continue;
+        QString xml = QString::fromUtf8(data), out;
+        qsizetype from = 0;
+        for (auto it = inlineText.globalMatch(xml); it.hasNext();) {
+            const auto m = it.next();
+            out += xml.mid(from, m.capturedStart() - from) + QStringLiteral(R"(t="s"><v>%1</v>)").arg(texts.size());
+            texts << m.captured(1);
+            from = m.capturedEnd();
+        }
+        data = (out + xml.mid(from)).toUtf8();
+    }
+    QString sst = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    for (const QString& t : texts)
+        sst += "<si><t>" + t + "</t></si>";
+    parts.emplace_back("xl/sharedStrings.xml", (sst + "</sst>").toUtf8());
+}
 } // namespace
 
 // Workbooks broken in one place each. Before, they aborted the program (a cell
@@ -571,7 +663,7 @@ TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
     exportAs("good");
     ZipParts good = readZipParts(path("good.xlsx"));
     ASSERT_FALSE(good.empty());
-    ASSERT_NE(zipPart(good, "xl/sharedStrings.xml"), nullptr);
+    shareTexts(good);
     const auto before = counts();
 
     // A copy of the good workbook with one part changed (a null change removes it).
@@ -628,31 +720,35 @@ TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
         {"sheet malformed", replaceIn(sheetPart(4), "</row>", "</rw>"), "XML内容有误"},
         {"shared text index out of range", addCell(0, R"(<c r="B3" t="s"><v>99999</v></c>)"),
          "共享文本不存在"},
-        {"rows out of order", addRow(0, R"(<row r="2"><c r="A2"><v>1</v></c></row>)"), "行顺序错乱"},
+        {"rows out of order", addRow(0, R"(<row r="1"><c r="A1"><v>1</v></c></row>)"), "行顺序错乱"},
         {"a sheet listed twice",
          replaceIn("xl/workbook.xml", R"(<sheet name="Bose" sheetId="2" r:id="rId2"/>)",
                    R"(<sheet name="Bose" sheetId="2" r:id="rId1"/>)"),
          "重复"},
-        {"a table's sheet missing", replaceIn("xl/workbook.xml", R"(name="Bose" )", R"(name="Bose2" )"),
-         "缺少工作表“Bose”"},
+        {"a sheet in a table's place named after another table",
+         [&](ZipParts& parts) {
+             replaceIn("xl/workbook.xml", R"(name="Tema" )", R"(name="Tmp" )")(parts);
+             replaceIn("xl/workbook.xml", R"(name="Bose" )", R"(name="Tema" )")(parts);
+         },
+         "第2张工作表应是波色，但它的名称“Tema”是第5张工作表（特码）的名称"},
         {"journal sheet under the stake table's name",
          [&](ZipParts& parts) {
              replaceIn("xl/workbook.xml", R"(name="XiaZu" )", R"(name="Tmp" )")(parts);
              replaceIn("xl/workbook.xml", R"(name="Bose" )", R"(name="XiaZu" )")(parts);
              replaceIn("xl/workbook.xml", R"(name="Tmp" )", R"(name="Bose" )")(parts);
          },
-         "标题行与数据表"},
-        {"a row without its Time", addRow(1, R"(<row r="4"><c r="A4"><v>1</v></c><c r="B4" t="inlineStr"><is><t>Ann</t></is></c></row>)"),
-         "第4行没有时间（Time）"},
-        {"a row wider than its header",
-         addRow(1, R"(<row r="4"><c r="B4" t="inlineStr"><is><t>Ann</t></is></c><c r="C4" t="inlineStr"><is><t>t</t></is></c><c r="Z4"><v>1</v></c></row>)"),
-         "单元格多于标题行"},
-        {"a name too long", addRow(1, R"(<row r="4"><c r="B4" t="inlineStr"><is><t>)" + longName +
-                                          R"(</t></is></c><c r="C4" t="inlineStr"><is><t>t</t></is></c></row>)"),
-         "超过500个字符"},
+         "第2张工作表（下注记录）第1行第6列不是“是/否”值"},
+        {"a row without its Time", addRow(1, R"(<row r="3"><c r="A3"><v>1</v></c><c r="B3" t="inlineStr"><is><t>Ann</t></is></c></row>)"),
+         "第2张工作表（波色）第3行没有时间"},
+        {"a row wider than its table",
+         addRow(1, R"(<row r="3"><c r="B3" t="inlineStr"><is><t>Ann</t></is></c><c r="C3" t="inlineStr"><is><t>t</t></is></c><c r="Z3"><v>1</v></c></row>)"),
+         "第2张工作表（波色）第3行有26个单元格，多于该表的10列"},
+        {"a name too long", addRow(1, R"(<row r="3"><c r="B3" t="inlineStr"><is><t>)" + longName +
+                                          R"(</t></is></c><c r="C3" t="inlineStr"><is><t>t</t></is></c></row>)"),
+         "第2张工作表（波色）的单元格B3的文字超过500个字符"},
         {"a shared name too long", replaceIn("xl/sharedStrings.xml", "<t>Ann</t>", "<t>" + longName + "</t>"),
          "超过500个字符"},
-        {"not a number", replaceIn(sheetPart(0), R"(<c r="A2"><v>1000</v>)", R"(<c r="A2"><v>1e</v>)"),
+        {"not a number", replaceIn(sheetPart(0), R"(<c r="A1"><v>1000</v>)", R"(<c r="A1"><v>1e</v>)"),
          "数值无法读取"},
     };
     for (const Case& c : cases) {
@@ -743,8 +839,9 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
 }
 
 // A workbook may bring postings of names the register lacks: they join the
-// register with the default odds in the import's own transaction, and the
-// operator is told which. A failed import adds none.
+// register in the import's own transaction, each with the odds the settings
+// hold for it or else the defaults, and the operator is told which took which.
+// A failed import adds none.
 TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
 {
     auto book = emptyBook();
@@ -754,20 +851,24 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
                {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}});
     book[4] = tableSheet(4, {{1.0, "Li", "2024-05-02 08:00:00"}, {2.0, "Wang01", "2024-05-02 08:00:00"}});
     ASSERT_TRUE(writeBook(path("new.xlsx"), book));
-    settings->setValue("Tumvec", "Li", "TmPeilv", "4500"); // left from an earlier customer
+    settings->setValue("Tumvec", "Li", "TmPeilv", "4200"); // his own, kept by these settings
     const int shown = view.customers;
     ASSERT_TRUE(importExchangeWorkbook(*ledger, path("new.xlsx")));
 
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_GT(view.customers, shown);
-    for (const char* name : {"Wang01", "Li"})
-        EXPECT_EQ(readOdds(*settings, name), OddsSet::defaults()) << name;
+    EXPECT_EQ(readOdds(*settings, "Wang01"), OddsSet::defaults());
+    OddsSet his = OddsSet::defaults();
+    his.peilv[RowTm] = 4200;
+    EXPECT_EQ(readOdds(*settings, "Li"), his);
+    EXPECT_EQ(settings->value("Tumvec", "Li", "TmPeilv"), "4200");
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages().front(), "已导入6行下注数据。其中2行没有用户名。");
     EXPECT_EQ(prompter.shown.back().title, "导入客户");
-    EXPECT_EQ(messages().back(),
-              "导入的下注数据中有以下客户不在客户列表中，已按默认赔率加入客户列表：\n\nWang01、Li");
+    EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表。\n"
+                                 "\n按默认赔率：Wang01"
+                                 "\n保留设置中原有的赔率：Li");
 
     // A row the database refuses undoes the rows and the names alike.
     ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
@@ -792,8 +893,8 @@ TEST_F(Exchange, AddedCustomersWhoseOddsCannotBeWrittenAreToldSo)
     EXPECT_TRUE(st.customers.contains("Wang01"));
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(prompter.shown.back().title, "导入客户");
-    EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表，"
-                                 "但默认赔率未能保存，请用“修改客户”检查他们的赔率：\n\nWang01");
+    EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表。\n"
+                                 "\n默认赔率未能保存，请用“修改客户”检查他们的赔率：Wang01");
 }
 
 // An imported stake is held to the same bound as a posting's, so no figure
@@ -801,7 +902,7 @@ TEST_F(Exchange, AddedCustomersWhoseOddsCannotBeWrittenAreToldSo)
 TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
 {
     auto book = emptyBook();
-    book[4] = tableSheet(4, {{1.0, "Ann", "t", 1e15}});
+    book[4] = tableSheet(4, {{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, 1e15}});
     ASSERT_TRUE(writeBook(path("huge.xlsx"), book));
     const auto before = counts();
     EXPECT_FALSE(importExchangeWorkbook(*ledger, path("huge.xlsx")));
@@ -811,14 +912,18 @@ TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
 }
 
 // The total row's name never becomes a customer through an import either, nor a
-// name that differs from a customer's only in letter case the tables do not
-// fold (it would share his odds and overwrite them with the defaults).
+// name that differs from a customer's, or from another new name's, only in
+// letter case the tables do not fold (it would share his odds, and its stakes
+// would settle under neither).
 TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
 {
     const struct {
+        const char* first;
         const char* name;
         const char* why;
-    } cases[] = {{" 总计 ", "合计行名称"}, {"Änne", "与客户列表中的“änne”只有大小写不同"}};
+    } cases[] = {{"Wang01", " 总计 ", "合计行名称"},
+                 {"Wang01", "Änne", "与客户列表中的“änne”只有大小写不同"},
+                 {"Ωmega", "ωMEGA", "用户名“Ωmega”与“ωMEGA”只有大小写不同，不能作为两个客户加入"}};
     ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", "änne"}}));
     OddsSet own = OddsSet::defaults();
     own.peilv[1] = 4300;
@@ -826,7 +931,7 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto book = emptyBook();
-        book[0] = tableSheet(0, {{1.0, "Wang01", "t", "码7"}, {2.0, c.name, "t", "码8"}});
+        book[0] = tableSheet(0, {{1.0, c.first, "t", "码7"}, {2.0, c.name, "t", "码8"}});
         ASSERT_TRUE(writeBook(path("names.xlsx"), book));
         const auto before = counts();
         EXPECT_FALSE(importExchangeWorkbook(*ledger, path("names.xlsx")));
@@ -836,4 +941,113 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
         EXPECT_TRUE(messages().back().contains(QString::fromUtf8(c.why))) << messages().back().toStdString();
     }
     EXPECT_EQ(readOdds(*settings, "änne"), own);
+}
+
+// A number column holds a finite number or nothing, and the journal's amount
+// reads as a finite number: anything else refuses the workbook, whether the
+// cell is a number or a text.
+TEST_F(Exchange, ImportRefusesValuesThatAreNotFiniteNumbers)
+{
+    // The special-number row's num1 (column 9) as a number cell of the given text.
+    const auto numberCell = [&](const QByteArray& value) {
+        std::vector<Sheet> book(12);
+        book[4] = {{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, 12345.0}};
+        EXPECT_TRUE(writeWorkbook(path("odd.xlsx"), book));
+        ZipParts parts = readZipParts(path("odd.xlsx"));
+        QByteArray* sheet = zipPart(parts, sheetPart(4));
+        EXPECT_TRUE(sheet && sheet->contains("<v>12345</v>"));
+        if (sheet)
+            sheet->replace("<v>12345</v>", "<v>" + value + "</v>");
+        EXPECT_TRUE(writeZipParts(path("odd.xlsx"), parts));
+    };
+    // The same as a text cell, and as the journal's amount.
+    const auto textCell = [&](const QString& value, bool money) {
+        std::vector<Sheet> book(12);
+        if (money)
+            book[0] = {{1.0, "Ann", "t", "码7", "是", true, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                        QVariant(), QVariant(), value}};
+        else
+            book[4] = {{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, value}};
+        EXPECT_TRUE(writeWorkbook(path("odd.xlsx"), book));
+    };
+    const auto before = counts();
+    for (const char* value : {"NaN", "nan", "inf", "-inf", "Infinity", "1e400", "-1e400"}) {
+        for (int form = 0; form < 3; ++form) {
+            SCOPED_TRACE(std::string(value) + " form " + std::to_string(form));
+            if (form == 0)
+                numberCell(value);
+            else
+                textCell(QString::fromLatin1(value), form == 2);
+            prompter.shown.clear();
+            EXPECT_FALSE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
+            EXPECT_EQ(counts(), before);
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_EQ(prompter.shown.back().title, "导入错误");
+            const char* reason = form == 0 ? "第5张工作表（特码）的单元格I1的数值无法读取"
+                                 : form == 1 ? "第5张工作表（特码）第1行第9列不是数字"
+                                             : "第1张工作表（下注记录）第1行第14列的金额不是数字";
+            EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(reason))) << messages()[0].toStdString();
+        }
+    }
+    // An amount in words is no amount either; a numeric one is.
+    textCell("一百", true);
+    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
+    textCell(" 100 ", true);
+    EXPECT_TRUE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
+    EXPECT_EQ(rows("XiaZu").back().value("Money").toString(), " 100 ");
+}
+
+// The export holds no more than the row it writes: a table of 100 000 rows is
+// written in the memory of a few, and every row lands on its sheet.
+TEST_F(Exchange, TheExportsMemoryDoesNotGrowWithTheBook)
+{
+    constexpr int kRows = 100000;
+    {
+        db::Transaction tx(db());
+        db::Statement insert(db::sqliteHandle(db()),
+                             "INSERT INTO Tema (idl, Name, Time, Type, Huishui, Peilv, num1, num7, num49) "
+                             "VALUES (?, ?, ?, 0, 10, 42, ?, ?, ?)");
+        ASSERT_TRUE(insert.ok());
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_TRUE(insert.rerun({i + 1, QStringLiteral("C%1").arg(i % 60),
+                                      QStringLiteral("2024-05-01 10:%1").arg(i), 100.0, 12.5, double(i)}));
+        ASSERT_TRUE(tx.commit());
+    }
+    const PostingListModel& list = shownList();
+    if (!test::resetPeakResident())
+        GTEST_SKIP() << "the peak resident set cannot be reset here";
+    const long before = peakResidentKiB();
+    ASSERT_EQ(writeExchangeWorkbook(db(), list, path("big.xlsx")), ExchangeExport::Written);
+    EXPECT_LT(peakResidentKiB() - before, 24 * 1024) << "KiB taken by the export";
+
+    WorkbookReader reader(path("big.xlsx"));
+    ASSERT_TRUE(reader.open());
+    int rows = 0;
+    SheetRow last;
+    ASSERT_TRUE(reader.readSheet(4, [&](int, const SheetRow& cells) {
+        ++rows;
+        last = cells;
+        return true;
+    }));
+    EXPECT_EQ(rows, kRows);
+    ASSERT_EQ(last.size(), 57u);
+    EXPECT_EQ(last[1].toString(), "C39");
+    EXPECT_EQ(last[56].toDouble(), double(kRows - 1));
+}
+
+// A table of more rows than a sheet holds is not cut short: nothing is
+// written, and the operator is told which sheet it would have been.
+TEST_F(Exchange, ATableLargerThanASheetIsNotExported)
+{
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO Daxiao (Name, Time) SELECT 'Ann', 't' FROM "
+                               "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                               "SELECT i FROM n)",
+                         {kSheetRows + 1}));
+    prompter.inputs = {QString("jilu")};
+    EXPECT_FALSE(mnuExpClick(*ledger, shownList(), open));
+    EXPECT_FALSE(QFile::exists(path("jilu.xlsx")));
+    EXPECT_TRUE(opened.empty());
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(prompter.shown.back().title, "导出错误");
+    EXPECT_EQ(messages()[0], "第7张工作表（大小）的数据超过一张工作表最多能容纳的1048576行，没有导出。");
 }

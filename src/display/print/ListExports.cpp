@@ -60,15 +60,20 @@ QVariant displayedCell(const QString& text)
     return text.toDouble();
 }
 
+SheetRow postingListRow(const PostingListModel& list, int r)
+{
+    SheetRow row;
+    row.reserve(kPostingListColumns);
+    for (int c = 0; c < kPostingListColumns; ++c)
+        row.push_back(displayedCell(list.text(r, c)));
+    return row;
+}
+
 Sheet postingListSheet(const PostingListModel& list)
 {
     Sheet sheet;
-    for (int r = -1; r < list.rowCount(); ++r) {
-        SheetRow row;
-        for (int c = 0; c < kPostingListColumns; ++c)
-            row.push_back(displayedCell(list.text(r, c)));
-        sheet.push_back(std::move(row));
-    }
+    for (int r = -1; r < list.rowCount(); ++r)
+        sheet.push_back(postingListRow(list, r));
     return sheet;
 }
 

@@ -43,6 +43,9 @@ bool showListWorkbook(Ledger& ledger, const QString& fileName, const Sheet& shee
 // that sums over the list work; a text cell otherwise.
 QVariant displayedCell(const QString& text);
 
+// Row r of the posting list as shown, nine cells (r = -1 for the header row).
+SheetRow postingListRow(const PostingListModel& list, int r);
+
 // The posting list as shown: the header row, then each listed row, nine cells.
 Sheet postingListSheet(const PostingListModel& list);
 

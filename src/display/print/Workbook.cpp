@@ -2,80 +2,138 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <cmath>
 #include <cstdio>
 #include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
 namespace ost {
 
-bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const QStringList& names)
+struct WorkbookWriter::Book {
+    QString path, tmp;
+    QByteArray tmpDir;
+    lxw_workbook* wb = nullptr;
+    lxw_worksheet* ws = nullptr;
+    bool ok = false;
+
+    bool check(lxw_error err)
+    {
+        ok = ok && err == LXW_NO_ERROR;
+        return ok;
+    }
+};
+
+WorkbookWriter::WorkbookWriter(const QString& path) : book_(std::make_unique<Book>())
 {
-    const QString tmp = path + QStringLiteral(".tmp.xlsx");
-    QFile::remove(tmp);
-    const QByteArray tmpName = QFile::encodeName(tmp);
-    lxw_workbook* wb = workbook_new(tmpName.constData());
-    if (!wb)
-        return false;
-    bool ok = true;
-    for (std::size_t k = 0; k < sheets.size(); ++k) {
-        const Sheet& sheet = sheets[k];
-        const QByteArray name = k < std::size_t(names.size()) ? names[int(k)].toUtf8() : QByteArray();
-        lxw_worksheet* ws = workbook_add_worksheet(wb, name.isEmpty() ? nullptr : name.constData());
-        if (!ws) {
-            ok = false;
-            break;
-        }
-        for (size_t r = 0; r < sheet.size() && ok; ++r) {
-            const SheetRow& row = sheet[r];
-            for (size_t c = 0; c < row.size(); ++c) {
-                const QVariant& v = row[c];
-                lxw_error err = LXW_NO_ERROR;
-                if (!v.isValid() || v.isNull())
-                    continue;
-                switch (v.typeId()) {
-                case QMetaType::Bool:
-                    err = worksheet_write_boolean(ws, lxw_row_t(r), lxw_col_t(c), v.toBool(), nullptr);
-                    break;
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::ULongLong:
-                case QMetaType::Double:
-                case QMetaType::Float:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                    err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
-                    break;
-                default: {
-                    const QByteArray text = v.toString().toUtf8();
-                    err = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), text.constData(), nullptr);
-                }
-                }
-                if (err != LXW_NO_ERROR) {
-                    ok = false;
-                    break;
-                }
-            }
-        }
+    Book& b = *book_;
+    b.path = path;
+    b.tmp = path + QStringLiteral(".tmp.xlsx");
+    QFile::remove(b.tmp);
+    // The sheets' temporary files go beside the workbook, not into a /tmp that
+    // may be held in memory.
+    b.tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = b.tmpDir.data();
+    options.use_zip64 = LXW_TRUE; // parts beyond 4 GB
+    b.wb = workbook_new_opt(QFile::encodeName(b.tmp).constData(), &options);
+    b.ok = b.wb != nullptr;
+}
+
+WorkbookWriter::~WorkbookWriter()
+{
+    if (book_->wb) { // never closed: nothing of it stays
+        book_->ok = false;
+        close();
     }
-    if (sheets.empty())
-        workbook_add_worksheet(wb, nullptr);
-    const lxw_error closed = workbook_close(wb);
-    ok = ok && closed == LXW_NO_ERROR;
-    if (!ok) {
-        QFile::remove(tmp);
+}
+
+bool WorkbookWriter::addSheet(const QString& name)
+{
+    Book& b = *book_;
+    if (!b.ok)
         return false;
+    const QByteArray n = name.toUtf8();
+    b.ws = workbook_add_worksheet(b.wb, n.isEmpty() ? nullptr : n.constData());
+    b.ok = b.ws != nullptr;
+    return b.ok;
+}
+
+bool WorkbookWriter::number(int row, int col, double value)
+{
+    Book& b = *book_;
+    return b.ok && b.ws && b.check(worksheet_write_number(b.ws, lxw_row_t(row), lxw_col_t(col), value, nullptr));
+}
+
+bool WorkbookWriter::text(int row, int col, std::string_view utf8)
+{
+    Book& b = *book_;
+    return b.ok && b.ws
+        && b.check(worksheet_write_string(b.ws, lxw_row_t(row), lxw_col_t(col), utf8.data(), nullptr));
+}
+
+bool WorkbookWriter::boolean(int row, int col, bool value)
+{
+    Book& b = *book_;
+    return b.ok && b.ws && b.check(worksheet_write_boolean(b.ws, lxw_row_t(row), lxw_col_t(col), value, nullptr));
+}
+
+bool WorkbookWriter::cell(int row, int col, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return book_->ok;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return boolean(row, col, v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return number(row, col, v.toDouble());
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        return text(row, col, std::string_view(utf8.constData(), std::size_t(utf8.size())));
     }
+    }
+}
+
+bool WorkbookWriter::close()
+{
+    Book& b = *book_;
+    if (!b.wb)
+        return false;
+    if (b.ok && !b.ws)
+        b.ok = workbook_add_worksheet(b.wb, nullptr) != nullptr; // a workbook has a sheet
+    b.check(workbook_close(b.wb));
+    b.wb = nullptr;
+    b.ws = nullptr;
     // Replace the old file only now that the new one is complete, in one step:
     // the old one stays whole until the new one takes its name.
-    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(tmp);
-        return false;
+    if (!b.ok || std::rename(QFile::encodeName(b.tmp).constData(), QFile::encodeName(b.path).constData()) != 0) {
+        QFile::remove(b.tmp);
+        b.ok = false;
     }
-    return true;
+    return b.ok;
+}
+
+bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const QStringList& names)
+{
+    WorkbookWriter out(path);
+    for (std::size_t k = 0; k < sheets.size(); ++k) {
+        out.addSheet(k < std::size_t(names.size()) ? names[int(k)] : QString());
+        for (std::size_t r = 0; r < sheets[k].size(); ++r)
+            for (std::size_t c = 0; c < sheets[k][r].size(); ++c)
+                out.cell(int(r), int(c), sheets[k][r][c]);
+    }
+    return out.close();
 }
 
 namespace {
@@ -199,8 +257,16 @@ public:
     }
 
     bool stopped() const { return stopped_; }
-    bool isStart(const char* tag) const { return xml.isStartElement() && xml.name() == QLatin1String(tag); }
-    bool isEnd(const char* tag) const { return xml.isEndElement() && xml.name() == QLatin1String(tag); }
+    bool isStart(const char* tag) const { return xml.isStartElement() && localName() == QLatin1String(tag); }
+    bool isEnd(const char* tag) const { return xml.isEndElement() && localName() == QLatin1String(tag); }
+    // The element's name without its prefix, also where the reader does not
+    // resolve namespaces (a sheet's elements are known by their names alone).
+    QStringView localName() const
+    {
+        const QStringView name = xml.name();
+        const qsizetype colon = name.lastIndexOf(u':');
+        return colon < 0 ? name : name.mid(colon + 1);
+    }
     QString attribute(const char* name) const { return xml.attributes().value(QLatin1String(name)).toString(); }
 
     QXmlStreamReader xml;
@@ -219,7 +285,7 @@ private:
         if (bytes_ > cap_ || r_.budgetUsed_ > r_.limits_.unzippedBytes)
             return r_.fail(QStringLiteral("解压后的数据超过%1 MB")
                                .arg(megabytes(std::min(cap_, r_.limits_.unzippedBytes))));
-        xml.addData(QByteArray(buf, n));
+        xml.addData(withoutLongBlanks(buf, n));
         if (progress_ && !progress_(bytes_)) {
             stopped_ = true;
             return false;
@@ -227,9 +293,33 @@ private:
         return true;
     }
 
+    // The bytes with every run of blanks between the XML's marks cut to one
+    // character more than a cell's text may hold: a text holding such a run is
+    // too long either way, and blanks anywhere else mean the same however many
+    // there are. So blanks cost the XML reader nothing, however many a part holds.
+    QByteArray withoutLongBlanks(const char* bytes, int n)
+    {
+        const qint64 keep = qint64(r_.limits_.textLength) + 1;
+        QByteArray out(n, Qt::Uninitialized);
+        char* to = out.data();
+        for (int i = 0; i < n; ++i) {
+            const char ch = bytes[i];
+            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+                if (blankRun_++ >= keep)
+                    continue;
+            } else {
+                blankRun_ = 0;
+            }
+            *to++ = ch;
+        }
+        out.truncate(int(to - out.data()));
+        return out;
+    }
+
     WorkbookReader& r_;
     QString name_;
     qint64 cap_;
+    qint64 blankRun_ = 0; // blanks just read, across pieces
     ProgressSink progress_;
     qint64 bytes_ = 0;
     bool open_ = false;
@@ -248,6 +338,12 @@ bool WorkbookReader::fail(const QString& why)
     if (error_.isEmpty())
         error_ = why;
     return false;
+}
+
+void WorkbookReader::describeSheet(int sheet, const QString& label)
+{
+    if (sheet >= 0 && sheet < labels_.size())
+        labels_[sheet] = label;
 }
 
 qint64 WorkbookReader::declaredSize(int sheet) const
@@ -296,15 +392,16 @@ bool WorkbookReader::open()
             const QString name = book.attribute("name");
             const QString target = targets.value(rid);
             if (target.isEmpty())
-                return fail(QStringLiteral("工作表“%1”没有内容").arg(name));
+                return fail(QStringLiteral("第%1张工作表“%2”没有内容").arg(names_.size() + 1).arg(name));
             const QString part = resolveTarget(target);
             // One sheet listed twice would bring its rows twice.
             if (seenNames.contains(name.toCaseFolded()) || seenParts.contains(part))
-                return fail(QStringLiteral("工作表“%1”重复").arg(name));
+                return fail(QStringLiteral("第%1张工作表“%2”重复").arg(names_.size() + 1).arg(name));
             seenNames.insert(name.toCaseFolded());
             seenParts.insert(part);
             names_ << name;
             parts_ << part;
+            labels_ << QStringLiteral("第%1张工作表“%2”").arg(names_.size()).arg(name);
         }
         if (!error_.isEmpty() || !book.finish())
             return false;
@@ -355,12 +452,13 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
 {
     if (!zip_ || sheet < 0 || sheet >= parts_.size())
         return fail(QStringLiteral("没有第%1张工作表").arg(sheet + 1));
-    const QString& sheetName = names_[sheet];
+    const QString& sheetName = labels_[sheet];
     Part part(*this, parts_[sheet], limits_.unzippedBytes, progress);
     if (!part.open())
         return false;
+    part.xml.setNamespaceProcessing(false); // faster; cells are known by their names alone
     const auto cellFault = [&](int row, int col, const QString& what) {
-        return fail(QStringLiteral("工作表“%1”的单元格%2%3").arg(sheetName, cellName(row, col), what));
+        return fail(QStringLiteral("%1的单元格%2%3").arg(sheetName, cellName(row, col), what));
     };
 
     SheetRow cells;
@@ -392,7 +490,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
         } else if (type.isEmpty() || type == QLatin1String("n")) {
             bool ok = false;
             const double d = raw.trimmed().toDouble(&ok);
-            if (!ok)
+            if (!ok || !std::isfinite(d)) // NaN, infinities, 1e400
                 return cellFault(row, col, QStringLiteral("的数值无法读取"));
             v = d;
         } else {
@@ -407,7 +505,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
             bool ok = true;
             rowElement = r.isEmpty() ? rowElement + 1 : r.toInt(&ok) - 1;
             if (!ok || rowElement < 0 || rowElement >= kSheetRows)
-                return fail(QStringLiteral("工作表“%1”的行号“%2”超出表格范围").arg(sheetName, r));
+                return fail(QStringLiteral("%1的行号“%2”超出表格范围").arg(sheetName, r));
             col = -1;
         } else if (part.isStart("c")) {
             const QString ref = part.attribute("r");
@@ -415,7 +513,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
                 row = std::max(rowElement, 0);
                 ++col;
             } else if (!cellRef(ref, row, col)) {
-                return fail(QStringLiteral("工作表“%1”的单元格位置“%2”超出表格范围（%3行，%4列）")
+                return fail(QStringLiteral("%1的单元格位置“%2”超出表格范围（%3行，%4列）")
                                 .arg(sheetName, ref.left(20))
                                 .arg(kSheetRows)
                                 .arg(kSheetColumns));
@@ -423,9 +521,9 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
             if (col >= kSheetColumns)
                 return cellFault(row, col, QStringLiteral("超出表格范围"));
             if (row >= limits_.rows)
-                return fail(QStringLiteral("工作表“%1”超过%2行").arg(sheetName).arg(limits_.rows));
+                return fail(QStringLiteral("%1超过%2行").arg(sheetName).arg(limits_.rows));
             if (row < current)
-                return fail(QStringLiteral("工作表“%1”的行顺序错乱（第%2行）").arg(sheetName).arg(row + 1));
+                return fail(QStringLiteral("%1的行顺序错乱（第%2行）").arg(sheetName).arg(row + 1));
             type = part.attribute("t");
             raw.clear();
             phonetic = 0;

@@ -3,11 +3,17 @@
 // XML reader. A sheet is a grid of cells, row by row, each a text, a number, a
 // yes/no value or empty (an invalid QVariant).
 //
+// The writer holds no more than the row it is writing (libxlsxwriter's
+// constant-memory mode: texts go inline into the sheet, and each sheet into a
+// temporary file beside the workbook as it is written), so a workbook of any
+// size is written in the same memory.
+//
 // The reader takes nothing on trust: a cell outside the sheet's bounds, an XML
 // error, a truncated part, a shared text that does not exist, or more unzipped
 // bytes, rows or characters than its limits allow make the workbook unreadable,
-// with the reason. Sheets are read one row at a time, so nothing is sized by what
-// a cell reference claims.
+// with the reason, as does a number cell that is not a finite number. Sheets are
+// read one row at a time, so nothing is sized by what a cell reference claims,
+// and a long run of blanks between elements is never held.
 
 #include <QString>
 #include <QStringList>
@@ -15,12 +21,41 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace ost {
 
 using SheetRow = std::vector<QVariant>;
 using Sheet = std::vector<SheetRow>;
+
+// A workbook written sheet after sheet and, within a sheet, row after row. It is
+// written to a temporary name beside path and replaces the old file only when
+// close() has written it whole; one left unclosed is removed, the old file kept.
+class WorkbookWriter {
+public:
+    explicit WorkbookWriter(const QString& path);
+    ~WorkbookWriter();
+    WorkbookWriter(const WorkbookWriter&) = delete;
+    WorkbookWriter& operator=(const WorkbookWriter&) = delete;
+
+    // Starts the next sheet, named so ("Sheet<n>" when the name is empty).
+    bool addSheet(const QString& name = QString());
+    // Cells of the current sheet, rows and columns from 0; a row's cells come
+    // before the next row's. Each returns false once anything has failed.
+    bool number(int row, int col, double value);
+    bool text(int row, int col, std::string_view utf8); // NUL-terminated
+    bool boolean(int row, int col, bool value);
+    // A cell by its value's type: yes/no, number or text; nothing for an
+    // invalid or null value.
+    bool cell(int row, int col, const QVariant& value);
+    // Writes the file and puts it in place of the old one; false on any failure.
+    bool close();
+
+private:
+    struct Book;
+    std::unique_ptr<Book> book_;
+};
 
 // Writes the sheets (named "Sheet1", "Sheet2" … in order, or by names[i] where
 // one is given) to path. The workbook is written to a temporary name beside it
@@ -57,6 +92,9 @@ public:
     bool open();
     // The sheets' names in sheet order.
     const QStringList& sheetNames() const { return names_; }
+    // How messages about a sheet (from 0) name it; by default its position and
+    // name ("第2张工作表“Sheet2”").
+    void describeSheet(int sheet, const QString& label);
     // The unzipped size a sheet's part declares (a measure for progress only).
     qint64 declaredSize(int sheet) const;
 
@@ -83,6 +121,7 @@ private:
     std::unique_ptr<Zip> zip_;
     QStringList names_;
     QStringList parts_;
+    QStringList labels_;
     std::vector<QString> shared_;
     std::vector<bool> sharedTooLong_;
     qint64 budgetUsed_ = 0;
