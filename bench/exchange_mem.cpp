@@ -25,6 +25,7 @@ using namespace ost;
 
 int main(int argc, char** argv)
 {
+    keepResidentSetFlat(); // as the program does first thing
     int postings = 100000;
     bool prepareOnly = false;
     bench::BookKind kind = bench::BookKind::Mixed;

@@ -67,6 +67,7 @@ bool workAsTheOperator(Ledger& ledger, MainWindow& window)
 
 int main(int argc, char** argv)
 {
+    keepResidentSetFlat(); // as the program does first thing
     int postings = 100000;
     bool withList = false;
     bool prepareOnly = false;

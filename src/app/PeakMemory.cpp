@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QFile>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace ost {
 
 namespace {
@@ -20,6 +24,17 @@ long statusKiB(const QByteArray& field)
 }
 
 } // namespace
+
+void keepResidentSetFlat()
+{
+#if defined(__GLIBC__)
+    // Fixed thresholds also stop the allocator from raising them after each
+    // large block it frees, which is how a burst's memory stays behind.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
 
 long peakResidentKiB() { return statusKiB("VmHWM:"); }
 

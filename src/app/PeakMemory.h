@@ -1,8 +1,19 @@
 #pragma once
-// The peak and present memory of this process, for the measurements of the
+// The memory of this process: how its allocator gives freed memory back, set
+// once at start, and its peak and present size, for the measurements of the
 // start-up and of the program while it runs.
 
 namespace ost {
+
+// Makes the allocator hand freed memory back to the system instead of keeping
+// it for later: a large block is mapped on its own and unmapped when freed,
+// free memory at the top of the heap is given back beyond a megabyte, and the
+// threads that read the stake rows at start-up share two heaps instead of
+// keeping one each. Without it the resident set keeps the high-water mark of
+// every burst (the start-up's readers, a posting's temporary buffers). Call it
+// first thing, before any thread starts. Does nothing where the C library has
+// no such settings.
+void keepResidentSetFlat();
 
 // The peak resident set of this process in KiB (VmHWM), 0 where unknown.
 long peakResidentKiB();

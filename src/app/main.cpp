@@ -28,6 +28,7 @@ void nameTheProgram()
 
 int main(int argc, char* argv[])
 {
+    ost::keepResidentSetFlat();
     // --help and --version answer on the terminal, without a display.
     if (argc > 1) {
         QCoreApplication cli(argc, argv);

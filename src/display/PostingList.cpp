@@ -113,12 +113,41 @@ void addCell(const db::Statement& st, int c, std::u16string& out)
 std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDatabase& db)
 {
     const QVariant maxRowid = db::scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
-    if (!maxRowid.isValid())
-        return std::nullopt;
-    const auto mark = db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong());
+    const auto mark =
+        maxRowid.isValid() ? db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong()) : std::nullopt;
+    // Rows counted before are still there as they were only when this look
+    // finds the journal as the look before left it.
+    if (!mark || countedOn_ != &db || mark != lastLook_)
+        counted_.clear();
+    countedOn_ = &db;
+    lastLook_ = mark;
     if (!mark)
         return std::nullopt;
     return Journal{*mark, maxRowid.toLongLong()}; // 0 for an empty journal
+}
+
+std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Source& source, const Journal& now)
+{
+    QString key = source.condition;
+    for (const QVariant& b : source.query.binds)
+        key += QChar(0) + b.toString();
+    if (counted_.size() >= kCountsKept && !counted_.contains(key))
+        counted_.clear();
+    Counted& c = counted_[key];
+    if (!c.upTo || *c.upTo < now.maxRowid) {
+        const QString sql = QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
+                            + (c.upTo ? QStringLiteral(" AND rowid > ? AND rowid <= ?") : QStringLiteral(" AND rowid <= ?"));
+        const QVariant n = db::scalar(db, sql,
+                                      c.upTo ? plus(source.query.binds, {*c.upTo, now.maxRowid})
+                                             : plus(source.query.binds, {now.maxRowid}));
+        if (!n.isValid()) {
+            counted_.erase(key);
+            return std::nullopt;
+        }
+        c.rows += n.toLongLong();
+        c.upTo = now.maxRowid;
+    }
+    return c.rows;
 }
 
 bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds,
@@ -219,11 +248,11 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
     const auto now = journalNow(db);
     if (!now)
         source.condition.clear(); // no look at the journal: read from the start, refilled every time
-    const QVariant counted =
-        source.condition.isEmpty()
-            ? db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds)
-            : db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE %1 AND rowid <= ?").arg(source.condition),
-                         plus(query.binds, {now->maxRowid}));
+    QVariant counted;
+    if (source.condition.isEmpty())
+        counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds);
+    else if (const auto n = countListed(db, source, *now))
+        counted = *n;
     if (!counted.isValid())
         return false;
     beginResetModel();

@@ -81,6 +81,9 @@ public:
     static QString headerText(int col); // "批次" … "备注"
     static int columnWidthTwips(int col);
 
+    // Pages read and kept now (for measuring what showing the list reads).
+    std::size_t pagesHeld() const { return pages_.size(); }
+
     // Rows read per page, and pages kept.
     static constexpr int kPageRows = 256;
     static constexpr std::size_t kPagesKept = 12;
@@ -111,7 +114,18 @@ private:
         QString condition;
     };
 
-    static std::optional<Journal> journalNow(QSqlDatabase& db);
+    // How many rows a query listed up to a rowid (none: counted from the start).
+    struct Counted {
+        std::optional<qint64> upTo;
+        qint64 rows = 0;
+    };
+    // Queries counted, kept for the next refill with the same query.
+    static constexpr std::size_t kCountsKept = 64;
+
+    std::optional<Journal> journalNow(QSqlDatabase& db);
+    // The rows one of the list's own queries lists up to the journal's end:
+    // counted once per query, then only the rows added since.
+    std::optional<qint64> countListed(QSqlDatabase& db, const Source& source, const Journal& now);
     const Page* page(int index) const;
     bool readPage(int index, Page& out) const;
     static bool readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds, bool reversed,
@@ -124,6 +138,11 @@ private:
     Journal seen_;
     mutable std::map<int, Page> pages_;
     mutable std::uint64_t uses_ = 0;
+    // The counts hold while every look at the journal finds the rows of the
+    // look before as they were.
+    QSqlDatabase* countedOn_ = nullptr;
+    std::optional<db::EditMark> lastLook_;
+    std::map<QString, Counted> counted_; // by condition and binds
 };
 
 } // namespace ost

@@ -8,6 +8,7 @@
 #include "exposure/Run.h"
 #include "model/Numbers.h"
 
+#include <algorithm>
 #include <span>
 
 namespace ost::exposure {
@@ -44,7 +45,7 @@ struct KindFigures {
     std::array<std::int64_t, 50>* jiangjin;
 };
 
-KindFigures figuresOf(Exposure& e, StakeTable t)
+KindFigures figuresOf(ExposureSums& e, StakeTable t)
 {
     switch (t) {
     case StakeTable::Bose: return {e.XiazhuBs, &e.XiazhuBsSum, &e.HuishuiBs, &e.JiangjinNumBs};
@@ -75,13 +76,22 @@ void addRebate(KindFigures& f, double s, const std::optional<double>& huishui)
 
 } // namespace
 
+void clearItemKind(ExposureSums& e, StakeTable table)
+{
+    KindFigures f = figuresOf(e, table);
+    std::fill(f.xiazhu.begin(), f.xiazhu.end(), 0);
+    *f.sum = 0;
+    *f.huishui = 0;
+    f.jiangjin->fill(0);
+}
+
 // 波色, 波色单双 and 波色大小 item rows (Bose, BoseDs, BoseDx): stake per item,
 // stake and rebate of the kind, prize per member number of each item. None of
 // them reads Ign49: whether a prize at 49 counts is the per-number result's
 // matter; no colour big/small item wins at 49.
 void colourPass(Run& run, StakeTable table)
 {
-    KindFigures f = figuresOf(run.e, table);
+    KindFigures f = figuresOf(run.sums, table);
     int items = 3;
     bool (*member)(int i, int n) = [](int i, int n) { return colourOf(n) == i - 1; };
     if (table == StakeTable::BoseDs) {
@@ -132,7 +142,7 @@ struct RangeKind {
 void rangeItemPass(Run& run, const RangeKind& k)
 {
     const bool ign49 = run.st.bolIgn49;
-    KindFigures f = figuresOf(run.e, k.table);
+    KindFigures f = figuresOf(run.sums, k.table);
     const ItemColumns c = columnsOf(k.table, k.prefix, k.items);
 
     run.rows(k.table, [&](const StakeMirror::RowView& r) {

@@ -2,14 +2,30 @@
 
 #include "exposure/Run.h"
 #include "model/Names.h"
+#include "model/Numbers.h"
 #include "model/Odds.h"
 #include "store/SettingsStore.h"
 
 namespace ost::exposure {
 
-Run::Run(AppState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& database,
-         bool custom)
-    : st(state), e(state.exp), mirror(m), settings(s), db(database), customView(custom)
+namespace {
+
+// The tally of the view: the current customer's in his view, else the overall one.
+PassTally& tallyOf(Exposure& e, bool customView) { return customView ? e.tallies.custom : e.tallies.overall; }
+
+ZodiacOdds readZodiacOdds(const SettingsStore& settings, const StakeMirror& mirror, std::int32_t nameId)
+{
+    // A key that is missing or does not read as a 16-bit whole number, and a
+    // row without a name, take the key's default.
+    const OddsSet o = nameId < 0 ? OddsSet::defaults() : readOdds(settings, mirror.names()[std::size_t(nameId)]);
+    return {o.peilv[RowSx], o.huishui[RowSx], o.peilv[RowSx5], o.huishui[RowSx5]};
+}
+
+} // namespace
+
+Run::Run(AppState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& database, bool custom)
+    : st(state), e(state.exp), mirror(m), settings(s), db(database), customView(custom),
+      tally(tallyOf(state.exp, custom)), sums(tally.sums)
 {
     if (customView) {
         const auto& names = mirror.names();
@@ -18,24 +34,92 @@ Run::Run(AppState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& 
             for (std::size_t i = 0; i < names.size(); ++i)
                 selected_[i] = sameCustomer(names[i], st.CusName);
     }
+    const quint64 odds = oddsRevision(settings);
+    if (!tallyHolds(odds)) {
+        tally = PassTally{};
+        tally.generation = mirror.generation();
+        tally.customer = customView ? st.CusName : QString();
+        tally.sxRHm = st.bolSxRHm;
+        tally.ign49 = st.bolIgn49;
+    }
+    tally.oddsRevision = odds;
+}
+
+// Whether the rows counted are still the first rows of the mirror, counted as
+// this run would count them.
+bool Run::tallyHolds(quint64 odds) const
+{
+    if (tally.generation != mirror.generation() || tally.sxRHm != st.bolSxRHm || tally.ign49 != st.bolIgn49
+        || (customView && tally.customer != st.CusName))
+        return false;
+    for (int t = 0; t < kStakeTables; ++t)
+        if (tally.rows[std::size_t(t)] > mirror.rowCount(StakeTable(t)))
+            return false;
+    // Zodiac rows priced at their customer's odds were priced at the odds then;
+    // they are read again only when the settings may have changed.
+    if (odds == tally.oddsRevision)
+        return true;
+    for (auto it = tally.zodiacOdds.cbegin(); it != tally.zodiacOdds.cend(); ++it)
+        if (readZodiacOdds(settings, mirror, it.key()) != it.value())
+            return false;
+    return true;
 }
 
 const ZodiacOdds& Run::zodiacOdds(std::int32_t nameId)
 {
-    if (const auto it = zodiacOdds_.constFind(nameId); it != zodiacOdds_.constEnd())
+    if (const auto it = tally.zodiacOdds.constFind(nameId); it != tally.zodiacOdds.constEnd())
         return *it;
-    // A key that is missing or does not read as a 16-bit whole number, and a
-    // row without a name, take the key's default.
-    const OddsSet o = nameId < 0 ? OddsSet::defaults() : readOdds(settings, mirror.names()[std::size_t(nameId)]);
-    ZodiacOdds z;
-    z.SxPeilv = o.peilv[RowSx];
-    z.SxHuishui = o.huishui[RowSx];
-    z.SxPeilv5 = o.peilv[RowSx5];
-    z.SxHuishui5 = o.huishui[RowSx5];
-    return *zodiacOdds_.insert(nameId, z);
+    return *tally.zodiacOdds.insert(nameId, readZodiacOdds(settings, mirror, nameId));
 }
 
-void resetWorkArea(Exposure& e) { static_cast<ExposureSums&>(e) = ExposureSums{}; }
+// Every pass over the rows not counted yet, whatever the kind boxes say.
+void countRows(Run& run)
+{
+    temaPass(run);
+    colourPass(run, StakeTable::Bose);
+    ptxPass(run);
+    ptlxPass(run);
+    colourPass(run, StakeTable::BoseDs);
+    colourPass(run, StakeTable::BoseDx);
+    zodiacPass(run);
+    duoXiaoPass(run);
+    rangePass(run, StakeTable::Danshuang);
+    rangePass(run, StakeTable::Daxiao);
+    dxdsPass(run);
+    rangePass(run, StakeTable::Hedanshuang);
+    for (int t = 0; t < kStakeTables; ++t)
+        run.tally.rows[std::size_t(t)] = run.mirror.rowCount(StakeTable(t));
+}
+
+// The work area takes the tally's sums; a kind whose box is not ticked adds
+// nothing, as when its pass is skipped.
+void tickedSums(Run& run)
+{
+    const AppState& st = run.st;
+    Exposure& e = run.e;
+    static_cast<ExposureSums&>(e) = run.sums;
+    if (!st.bolChkTm)
+        clearTemaKind(e, TypeTm);
+    if (!st.bolChkSx) {
+        clearTemaKind(e, TypeSx); // spread zodiacs count with their box
+        clearZodiac(e);
+    }
+    const std::pair<bool, StakeTable> items[] = {
+        {st.bolChkBs, StakeTable::Bose},       {st.bolChkBsDs, StakeTable::BoseDs},
+        {st.bolChkBsDx, StakeTable::BoseDx},   {st.bolChkDs, StakeTable::Danshuang},
+        {st.bolChkDx, StakeTable::Daxiao},     {st.bolChkDxDs, StakeTable::DxDs},
+        {st.bolChkHeds, StakeTable::Hedanshuang},
+    };
+    for (const auto& [ticked, table] : items)
+        if (!ticked)
+            clearItemKind(e, table);
+    if (!st.bolChkDuoXiao)
+        clearDuoXiao(e);
+    if (!st.bolChkPtx)
+        clearPtx(e);
+    if (!st.bolChkPtlx)
+        clearPtlx(e);
+}
 
 // Totals over the ticked kinds and the stakes returned when 49 is void. The
 // rebate total is a Long rounded at every addition, so the order matters.
@@ -119,30 +203,13 @@ void compute(AppState& st, const StakeMirror& mirror, SettingsStore& settings, Q
              bool customView)
 {
     Run run(st, mirror, settings, db, customView);
-    resetWorkArea(run.e);
-    temaPass(run);
-    if (st.bolChkBs)
-        colourPass(run, StakeTable::Bose);
+    countRows(run);
+    tickedSums(run);
+    // The lay-off of 平特肖 and 平特连肖 is kept while their box is unticked.
     if (st.bolChkPtx)
-        ptxPass(run);
+        ptxLayOff(run);
     if (st.bolChkPtlx)
-        ptlxPass(run);
-    if (st.bolChkBsDs)
-        colourPass(run, StakeTable::BoseDs);
-    if (st.bolChkBsDx)
-        colourPass(run, StakeTable::BoseDx);
-    if (st.bolChkSx)
-        zodiacPass(run);
-    if (st.bolChkDuoXiao)
-        duoXiaoPass(run);
-    if (st.bolChkDs)
-        rangePass(run, StakeTable::Danshuang);
-    if (st.bolChkDx)
-        rangePass(run, StakeTable::Daxiao);
-    if (st.bolChkDxDs)
-        dxdsPass(run);
-    if (st.bolChkHeds)
-        rangePass(run, StakeTable::Hedanshuang);
+        ptlxLayOff(run);
     totals(run);
     numberResults(run);
     resultTable(run);

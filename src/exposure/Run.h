@@ -6,7 +6,6 @@
 #include "model/Amount.h"
 #include "ledger/AppState.h"
 
-#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <cmath>
@@ -45,14 +44,11 @@ inline bool addWhole(std::int64_t& target, std::int64_t addend)
 // A Single of the work area takes old value + addend computed in double precision.
 inline void addSingle(float& target, double addend) { target = float(double(target) + addend); }
 
-// The odds and rebates of plain zodiac bets of one customer, from his settings.
-struct ZodiacOdds {
-    std::int16_t SxPeilv = 0, SxHuishui = 0;   // positions 2..12
-    std::int16_t SxPeilv5 = 0, SxHuishui5 = 0; // position 1, which owns five numbers
-};
-
 class Run {
 public:
+    // Takes up the view's tally where the last run left it, or starts it again
+    // when the rows were changed or reloaded, or what the passes read beside
+    // them is another.
     Run(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db,
         bool customView);
 
@@ -62,11 +58,13 @@ public:
     SettingsStore& settings;
     QSqlDatabase& db;
     const bool customView;
+    PassTally& tally;
+    ExposureSums& sums; // the tally's: what the passes add to
 
-    // Calls visit(RowView) for each row of the view's source, in stored order,
-    // from row `from` of the table.
+    // Calls visit(RowView) for each row of the view's source not counted yet, in
+    // stored order.
     template <typename F>
-    void rows(StakeTable t, F&& visit, std::size_t from = 0) const
+    void rows(StakeTable t, F&& visit) const
     {
         mirror.forEachRow(
             t,
@@ -74,23 +72,31 @@ public:
                 if (!customView || (r.nameId() >= 0 && selected_[std::size_t(r.nameId())]))
                     visit(r);
             },
-            from);
+            tally.rows[std::size_t(t)]);
+    }
+    // The same over every customer's rows, in both views.
+    template <typename F>
+    void everyCustomersRows(StakeTable t, F&& visit) const
+    {
+        mirror.forEachRow(t, visit, tally.rows[std::size_t(t)]);
     }
 
-    // The zodiac odds of a row's customer, read once per run and customer.
+    // The zodiac odds of a row's customer, read once per tally and customer.
     const ZodiacOdds& zodiacOdds(std::int32_t nameId);
 
 private:
+    bool tallyHolds(quint64 odds) const;
     std::vector<bool> selected_; // by name id: rows of the current customer
-    QHash<std::int32_t, ZodiacOdds> zodiacOdds_;
 };
 
 // The plain-zodiac prize of n while zodiacs are priced at their own odds (the box
 // 生肖 ticked, SXRHM off), with its sign: sold zodiacs lower the payout; 0 otherwise.
 std::int64_t sxAdj(const Run& run, int n);
 
-// The steps of a run, in their order.
-void resetWorkArea(Exposure& e);
+// The steps of a run, in their order. The passes count the rows not counted yet
+// into the tally; countRows runs them all; tickedSums gives the work area the
+// tally's sums of the ticked kinds.
+void countRows(Run& run);
 void temaPass(Run& run);
 void colourPass(Run& run, StakeTable table);
 void ptxPass(Run& run);
@@ -99,12 +105,23 @@ void zodiacPass(Run& run);
 void duoXiaoPass(Run& run);
 void rangePass(Run& run, StakeTable table);
 void dxdsPass(Run& run);
+void tickedSums(Run& run);
+void ptxLayOff(Run& run);
+void ptlxLayOff(Run& run);
 void totals(Run& run);
 void numberResults(Run& run);
 void resultTable(Run& run);
 void numberLayOff(Run& run);
 void figures(Run& run);
 void resultFigures(Run& run);
+
+// What a kind whose box is not ticked leaves in the work area: nothing.
+void clearTemaKind(ExposureSums& e, int type);
+void clearItemKind(ExposureSums& e, StakeTable table);
+void clearZodiac(ExposureSums& e);
+void clearDuoXiao(ExposureSums& e);
+void clearPtx(ExposureSums& e);
+void clearPtlx(ExposureSums& e);
 
 } // namespace exposure
 } // namespace ost

@@ -1,44 +1,22 @@
 // The special-number rows: stake and payout per kind code and number, stake and
 // rebate per kind code. Every row counts whatever the kind boxes say, except the
-// rows of 特码 and of spread zodiacs, which count only while their box is ticked.
+// rows of 特码 and of spread zodiacs, which count only while their box is ticked:
+// each kind code adds only to sums of its own, so the pass counts them all and
+// a run leaves out the kinds of an unticked box.
 
 #include "exposure/Run.h"
 #include "model/Numbers.h"
 
 namespace ost::exposure {
 
-namespace {
-
-// The rows already counted when the last run's sums still hold for this one
-// (they are then put back in the work area), else 0.
-std::size_t resumeTally(Run& run)
+void clearTemaKind(ExposureSums& e, int type)
 {
-    Exposure& e = run.e;
-    const TemaTally& t = e.temaTally;
-    const bool same = t.generation == run.mirror.generation()
-                      && t.rows <= run.mirror.rowCount(StakeTable::Tema) && t.customView == run.customView
-                      && (!run.customView || t.customer == run.st.CusName) && t.chkTm == run.st.bolChkTm
-                      && t.chkSx == run.st.bolChkSx;
-    if (!same)
-        return 0;
-    static_cast<TemaSums&>(e) = t.sums;
-    return t.rows;
+    const auto k = std::size_t(type);
+    e.TmXiazhu[k].fill(0);
+    e.TmJiangjin[k].fill(0);
+    e.TmTypeXiazhu[k] = 0;
+    e.TmTypeHuishui[k] = 0;
 }
-
-void keepTally(Run& run)
-{
-    Exposure& e = run.e;
-    TemaTally& t = e.temaTally;
-    t.generation = run.mirror.generation();
-    t.rows = run.mirror.rowCount(StakeTable::Tema);
-    t.customView = run.customView;
-    t.customer = run.st.CusName;
-    t.chkTm = run.st.bolChkTm;
-    t.chkSx = run.st.bolChkSx;
-    t.sums = e;
-}
-
-} // namespace
 
 void temaPass(Run& run)
 {
@@ -48,9 +26,7 @@ void temaPass(Run& run)
     static const int num1Col = StakeMirror::column(StakeTable::Tema, QStringLiteral("num1"));
     Q_ASSERT(typeCol < num1Col && peilvCol < num1Col && huishuiCol < num1Col);
 
-    Exposure& e = run.e;
-    const bool chkTm = run.st.bolChkTm, chkSx = run.st.bolChkSx;
-    const std::size_t from = resumeTally(run);
+    ExposureSums& e = run.sums;
     run.rows(StakeTable::Tema, [&](const StakeMirror::RowView& r) {
         // A row's cells come in the order of the table's columns: the kind and
         // its odds first, then the numbers in number order.
@@ -69,8 +45,6 @@ void temaPass(Run& run)
         const auto kind = temaKindOf(type);
         if (!kind)
             return; // a row without a kind, or of no such kind, never counts
-        if ((*kind == TypeTm && !chkTm) || (*kind == TypeSx && !chkSx))
-            return;
         const int k = *kind;
         auto& xiazhu = e.TmXiazhu[k];
         auto& jiangjin = e.TmJiangjin[k];
@@ -88,8 +62,7 @@ void temaPass(Run& run)
             if (huishui)
                 addSingle(typeHuishui, s * *huishui / 100);
         }
-    }, from);
-    keepTally(run);
+    });
 }
 
 } // namespace ost::exposure

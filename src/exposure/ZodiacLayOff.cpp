@@ -29,11 +29,28 @@ std::int64_t saturate(double v)
     return r < double(INT64_MAX) ? std::int64_t(r) : INT64_MAX;
 }
 
-// The stake left on each of the positions cut to one equal share, as Exposure
-// keeps it.
-void ptxLayOff(Run& run, const std::array<std::int64_t, 13>& rebate)
+} // namespace
+
+void clearPtx(ExposureSums& e)
+{
+    e.XiazhuPtx.fill(0);
+    e.XiazhuPtxSum = 0;
+    e.HuishuiPtx = 0;
+}
+
+void clearPtlx(ExposureSums& e)
+{
+    e.XiazhuPtlx.fill(0);
+    e.XiazhuPtlxSum = 0;
+    e.HuishuiPtlx = 0;
+}
+
+// The 平特肖 lay-off against PtXianE: the stake left on each of the positions cut
+// to one equal share, as Exposure keeps it.
+void ptxLayOff(Run& run)
 {
     Exposure& e = run.e;
+    const std::array<std::int64_t, 13>& rebate = run.tally.ptxRebate;
     e.MaiPtx.fill(0);
     for (QString& t : e.MaiPtxText)
         t.clear();
@@ -80,10 +97,8 @@ void ptxLayOff(Run& run, const std::array<std::int64_t, 13>& rebate)
     }
 }
 
-} // namespace
-
 // 平特肖 rows: stake per zodiac position, stake and rebate of the kind, and the
-// lay-off per position against PtXianE.
+// rebate per position that the lay-off reads.
 void ptxPass(Run& run)
 {
     static const int huishuiCol = StakeMirror::column(StakeTable::PtShengxiao, QStringLiteral("Huishui"));
@@ -94,8 +109,8 @@ void ptxPass(Run& run)
         return c;
     }();
 
-    Exposure& e = run.e;
-    std::array<std::int64_t, 13> rebate{};
+    ExposureSums& e = run.sums;
+    std::array<std::int64_t, 13>& rebate = run.tally.ptxRebate;
     run.rows(StakeTable::PtShengxiao, [&](const StakeMirror::RowView& r) {
         const auto huishui = r.value(huishuiCol);
         std::int64_t t = 0;
@@ -112,12 +127,11 @@ void ptxPass(Run& run)
         if (huishui)
             addSingle(e.HuishuiPtx, double(t) * *huishui / 100);
     });
-    ptxLayOff(run, rebate);
 }
 
 // 平特连肖 rows: stake per chain length, stake and rebate of the kind, and the
-// lay-off per chain of consecutive positions against PtlXianE. The chain totals
-// behind the lay-off cover every customer's rows in both views.
+// stake per chain of consecutive positions that the lay-off reads, which covers
+// every customer's rows in both views.
 void ptlxPass(Run& run)
 {
     static const int huishuiCol = StakeMirror::column(StakeTable::PtlShengxiao, QStringLiteral("Huishui"));
@@ -134,7 +148,7 @@ void ptlxPass(Run& run)
         return c;
     }();
 
-    Exposure& e = run.e;
+    ExposureSums& e = run.sums;
     run.rows(StakeTable::PtlShengxiao, [&](const StakeMirror::RowView& r) {
         const auto huishui = r.value(huishuiCol);
         for (std::size_t k = 2; k <= 4; ++k) {
@@ -150,9 +164,9 @@ void ptlxPass(Run& run)
 
     // The stake on each chain of k consecutive positions from z, over the whole
     // table; a chain on which nothing is stored has no total.
-    std::array<std::array<double, 13>, 5> chain{};
-    std::array<std::array<bool, 13>, 5> stored{};
-    run.mirror.forEachRow(StakeTable::PtlShengxiao, [&](const StakeMirror::RowView& r) {
+    auto& chain = run.tally.chain;
+    auto& stored = run.tally.chainStored;
+    run.everyCustomersRows(StakeTable::PtlShengxiao, [&](const StakeMirror::RowView& r) {
         std::array<std::optional<double>, 5> p;
         for (std::size_t j = 1; j <= 4; ++j)
             p[j] = r.value(sCol[j]);
@@ -171,7 +185,14 @@ void ptlxPass(Run& run)
             }
         }
     });
+}
 
+// The 平特连肖 lay-off per chain against PtlXianE.
+void ptlxLayOff(Run& run)
+{
+    Exposure& e = run.e;
+    const auto& chain = run.tally.chain;
+    const auto& stored = run.tally.chainStored;
     for (std::size_t k = 2; k <= 4; ++k) {
         std::int64_t sum = 0;
         const std::int64_t F =

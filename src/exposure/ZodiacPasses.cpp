@@ -30,12 +30,29 @@ const SxColumns& shengxiaoColumns()
 
 } // namespace
 
+void clearZodiac(ExposureSums& e)
+{
+    e.XiazhuSx.fill(0);
+    e.XiazhuSxSum = 0;
+    e.HuishuiSx = 0;
+    e.JiangjinNumSx.fill(0);
+    e.XiazhuNumSx.fill(0);
+}
+
+void clearDuoXiao(ExposureSums& e)
+{
+    e.XiazhuDuoXiao.fill(0);
+    e.XiazhuDuoXiaoSum = 0;
+    e.HuishuiDuoXiao = 0;
+    e.JiangjinNumDuoXiao.fill(0);
+}
+
 // Plain zodiac rows (Shengxiao, DuoXiao 0): stake per position, and with SXRHM
 // off the prize per number, stake and rebate at each row's customer's zodiac odds.
 void zodiacPass(Run& run)
 {
     const SxColumns& c = shengxiaoColumns();
-    Exposure& e = run.e;
+    ExposureSums& e = run.sums;
     const bool ownOdds = !run.st.bolSxRHm;
     run.rows(StakeTable::Shengxiao, [&](const StakeMirror::RowView& r) {
         const auto duoXiao = r.value(c.duoXiao);
@@ -77,7 +94,7 @@ void zodiacPass(Run& run)
 void duoXiaoPass(Run& run)
 {
     const SxColumns& c = shengxiaoColumns();
-    Exposure& e = run.e;
+    ExposureSums& e = run.sums;
     run.rows(StakeTable::Shengxiao, [&](const StakeMirror::RowView& r) {
         const auto duoXiao = r.value(c.duoXiao);
         if (!duoXiao || !(*duoXiao > 0))

@@ -9,6 +9,7 @@
 
 #include "ledger/ResultFigures.h"
 
+#include <QHash>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -23,6 +24,7 @@ struct TemaSums {
     std::array<std::array<std::int64_t, 50>, 9> TmJiangjin{};
     std::array<double, 9> TmTypeXiazhu{};
     std::array<float, 9> TmTypeHuishui{};
+    bool operator==(const TemaSums&) const = default;
 };
 
 // Every value a run starts from zero: the passes' sums, the totals over the ticked
@@ -99,6 +101,8 @@ struct ExposureSums : TemaSums {
     // over the ticked kinds.
     std::array<double, 50> XiazhuNum{};
     std::array<std::int64_t, 50> JiangjinNum{};
+
+    bool operator==(const ExposureSums&) const = default;
 };
 
 // Colour of a number's result label.
@@ -113,21 +117,46 @@ struct RankRow {
     std::optional<std::int64_t> result; // empty when the stored result is empty
 };
 
-// The special-number sums of the rows counted so far, kept from one run to the
-// next: postings only append stake rows, so while the rows, the view and the two
-// boxes the special-number pass reads are the same, a run counts only the rows
-// added since and its sums are those of counting every row again.
-struct TemaTally {
-    std::uint64_t generation = 0; // of the in-memory stake rows counted (no two loads share one)
-    std::size_t rows = 0;         // rows of Tema counted
-    bool customView = false;
-    QString customer; // the current customer, in the customer's view
-    bool chkTm = false, chkSx = false;
-    TemaSums sums;
+// The odds and rebates of plain zodiac bets of one customer, from his settings.
+struct ZodiacOdds {
+    std::int16_t SxPeilv = 0, SxHuishui = 0;   // positions 2..12
+    std::int16_t SxPeilv5 = 0, SxHuishui5 = 0; // position 1, which owns five numbers
+    bool operator==(const ZodiacOdds&) const = default;
+};
+
+// What the passes over the stake rows have counted so far in one view, kept from
+// one run to the next. Postings only append stake rows, so while the rows and
+// what the passes read beside them stay the same, a run counts only the rows
+// added since, and its sums are those of counting every row again in the same
+// order (halves round by the running total). Every pass counts whatever the
+// kind boxes say, since each kind adds only to sums of its own: a run takes the
+// sums of the ticked kinds and leaves the others at zero.
+struct PassTally {
+    std::uint64_t generation = 0;       // of the in-memory stake rows counted (no two loads share one)
+    std::array<std::size_t, 11> rows{}; // rows counted per stake table
+    QString customer;                   // the current customer, in the customer's view
+    bool sxRHm = false, ign49 = false;  // the switches the zodiac and range passes read
+    // The zodiac odds of each customer whose rows were priced at them, by name
+    // id, and the revision of the odds settings they were last seen at.
+    QHash<std::int32_t, ZodiacOdds> zodiacOdds;
+    quint64 oddsRevision = 0;
+
+    ExposureSums sums; // what the passes added; the totals and per-number results stay zero
+    std::array<std::int64_t, 13> ptxRebate{}; // 平特肖 rebate per zodiac position
+    // 平特连肖 stake per chain length 2..4 and first position 1..12, of every
+    // customer in both views, and whether any row stored one.
+    std::array<std::array<double, 13>, 5> chain{};
+    std::array<std::array<bool, 13>, 5> chainStored{};
+};
+
+// One tally per view: switching between them counts only what was added since.
+struct PassTallies {
+    PassTally overall;
+    PassTally custom;
 };
 
 struct Exposure : ExposureSums {
-    TemaTally temaTally;
+    PassTallies tallies;
 
     // Banker's result per number 1..49 (positive: the banker wins).
     std::array<std::int64_t, 50> PeiFuNum{};

@@ -63,6 +63,8 @@ OddsSet readOdds(const SettingsStore& settings, const QString& customer)
     return s;
 }
 
+quint64 oddsRevision(const SettingsStore& settings) { return settings.revision(QStringLiteral("Tumvec")); }
+
 bool holdsOdds(const SettingsStore& settings, const QString& customer)
 {
     for (int r = 1; r <= kOddsRows; ++r)

@@ -65,6 +65,10 @@ struct OddsSet {
 // key is missing or does not read as a whole number within 16 bits.
 OddsSet readOdds(const SettingsStore& settings, const QString& customer);
 
+// Changes whenever any customer's odds may have changed (SettingsStore::revision
+// of the application that holds them).
+quint64 oddsRevision(const SettingsStore& settings);
+
 // Whether the settings hold any odds or rebate of the customer's (a name that
 // joins the register keeps those; only one without any takes the defaults).
 bool holdsOdds(const SettingsStore& settings, const QString& customer);

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <atomic>
 
 namespace ost {
 
@@ -99,6 +100,14 @@ QString SettingsStore::pathFor(const QString& app) const
     return dir.filePath(app + QStringLiteral(".ini"));
 }
 
+quint64 SettingsStore::nextRevision()
+{
+    static std::atomic<quint64> revisions{0};
+    return ++revisions;
+}
+
+quint64 SettingsStore::revision(const QString& app) const { return file(app).revision; }
+
 SettingsStore::File& SettingsStore::file(const QString& app) const
 {
     const QString key = fold(app);
@@ -106,6 +115,7 @@ SettingsStore::File& SettingsStore::file(const QString& app) const
     if (it == files_.end()) {
         File f;
         f.path = pathFor(app);
+        f.revision = nextRevision();
         it = files_.insert(key, f);
     }
     reloadIfChanged(*it);
@@ -122,6 +132,7 @@ void SettingsStore::reloadIfChanged(File& f) const
     if (size == f.loadedSize && stamp == f.loadedStamp)
         return;
     f.sections.clear();
+    f.revision = nextRevision();
     f.loadedSize = size;
     f.loadedStamp = stamp;
     QFile in(f.path);
@@ -204,6 +215,7 @@ bool SettingsStore::setValue(const QString& app, const QString& section, const Q
     if (!found)
         target->entries.push_back(Entry{key, value});
     f.dirty = true;
+    f.revision = nextRevision();
     if (batchDepth_ > 0)
         return true;
     return write(f);

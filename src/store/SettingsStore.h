@@ -34,6 +34,12 @@ public:
     bool setValue(const QString& app, const QString& section, const QString& key,
                   const QString& value);
 
+    // A number that changes whenever an application's settings may have
+    // changed: a value was set here, or its file changed on disk (looked at
+    // now). The same number means the same settings; no two stores in one
+    // program hand out the same number.
+    quint64 revision(const QString& app) const;
+
     // Groups several writes into one write of each touched file.
     class Batch {
     public:
@@ -70,9 +76,11 @@ private:
         QDateTime loadedStamp;
         qint64 loadedSize = -1;
         bool dirty = false;
+        quint64 revision = 0; // renewed whenever the sections change
     };
 
     File& file(const QString& app) const;
+    static quint64 nextRevision();
     void reloadIfChanged(File& f) const;
     bool write(File& f);
     static bool writeSections(QIODevice& out, const File& f);

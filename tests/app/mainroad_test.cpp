@@ -538,6 +538,34 @@ TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
     }
 }
 
+// Filling the list reads and measures only the rows in view, also in a list of
+// many pages; rows scrolled into view show whole as well.
+TEST_F(MainRoad, TheColumnsFitTheRowsInViewAsTheyCome)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    window->fitToWorkArea(QRect(0, 0, 1366, 740));
+    db::exec(store.main(), "DELETE FROM XiaZu");
+    db::Transaction tx(store.main());
+    const int rows = 1300;
+    for (int i = 0; i < rows; ++i)
+        db::appendRow(store.main(), "XiaZu",
+                      {{"idx", i + 1}, {"Name", i == 0 ? "Zhangsan2024" : "甲"},
+                       {"Time", "2024-05-01 09:00:00"}, {"Bet", i == 1 ? "平特3连肖" : "码1"},
+                       {"Money", "1"}, {"bolTm", true}});
+    ASSERT_TRUE(tx.commit());
+    find<QAction>("nnuNew")->trigger();
+    ASSERT_EQ(ui().postingModel->rowCount(), rows);
+    EXPECT_LE(ui().postingModel->pagesHeld(), 2u);
+    const QFontMetrics fm(grid->font());
+    EXPECT_LT(grid->columnWidth(1), fm.horizontalAdvance("Zhangsan2024"));
+    grid->scrollToTop();
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < kPostingListColumns; ++c) {
+            const QString t = ui().postingModel->text(r, c);
+            EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(t) + 6) << t.toStdString();
+        }
+}
+
 TEST_F(MainRoad, AClickOnTheRankingGridReversesItsOrder)
 {
     addCustomers({"甲"});

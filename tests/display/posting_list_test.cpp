@@ -2,8 +2,12 @@
 
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
+#include "store/Sqlite.h"
 
 #include <QSignalSpy>
+#include <sqlite3.h>
+
+#include <functional>
 
 using namespace ost;
 using namespace ost::test;
@@ -421,3 +425,90 @@ TEST_F(LargePostingList, PostingsAreCountedAndAddedWithoutReadingTheList)
     EXPECT_EQ(model.text(9, 3), "12");
 }
 
+
+namespace {
+// The work SQLite does on a connection, in steps of its virtual machine.
+class WorkCounter {
+public:
+    explicit WorkCounter(QSqlDatabase& db) : handle_(db::sqliteHandle(db))
+    {
+        sqlite3_progress_handler(handle_, kStride, &WorkCounter::tick, this);
+    }
+    ~WorkCounter() { sqlite3_progress_handler(handle_, 0, nullptr, nullptr); }
+    std::int64_t steps() const { return ticks_ * kStride; }
+
+private:
+    static constexpr int kStride = 100;
+    static int tick(void* self)
+    {
+        ++static_cast<WorkCounter*>(self)->ticks_;
+        return 0;
+    }
+    sqlite3* handle_;
+    std::int64_t ticks_ = 0;
+};
+} // namespace
+
+// The list refilled for a view or kind boxes it showed before counts only the
+// rows added since, and lists what a fresh model lists, through appends,
+// deletes and changes.
+TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdded)
+{
+    const char* flags[] = {"bolTm", "bolSx", "bolBs", "bolBsds", "bolBsdx", "bolDxds", "bolDx", "bolDs", "bolHeDs"};
+    const char* names[] = {"Ann", "Bob", "ann", ""};
+    int idx = 0;
+    auto postMany = [&](int n) {
+        db::Transaction tx(db());
+        for (int i = 0; i < n; ++i, ++idx)
+            journal({{idx, names[idx % 4], flags[idx % 9], "07", "1"}});
+        ASSERT_TRUE(tx.commit());
+    };
+    postMany(5000);
+    // A row with a flag of text and one with two flags.
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO XiaZu (idx, Name, Bet, bolTm, bolDs) VALUES (5000, 'Ann', 'x', 'x', 0)"));
+    ASSERT_TRUE(db::exec(db(), "INSERT INTO XiaZu (idx, Name, Bet, bolTm, bolDs) VALUES (5001, 'Bob', 'y', 1, 1)"));
+    idx = 5002;
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool cheap; // the refill reads no more than the rows added and a page
+    };
+    const std::vector<Step> steps = {
+        {"the first fill", [] {}, false},
+        {"单双 unticked", [&] { st.bolChkDs = false; }, false},
+        {"单双 ticked again", [&] { st.bolChkDs = true; }, true},
+        {"单双 unticked again", [&] { st.bolChkDs = false; }, true},
+        {"the customer's view", [&] { st.bolCustomView = true; st.CusName = "ANN"; }, false},
+        {"the overall view", [&] { st.bolCustomView = false; }, true},
+        {"the customer's view again", [&] { st.bolCustomView = true; }, true},
+        {"rows added", [&] { postMany(20); }, true},
+        {"the overall view after rows were added", [&] { st.bolCustomView = false; postMany(7); }, true},
+        {"单双 ticked after rows were added", [&] { st.bolChkDs = true; }, true},
+        {"a row deleted", [&] { db::exec(db(), "DELETE FROM XiaZu WHERE idx = 17"); }, false},
+        {"a flag changed", [&] { db::exec(db(), "UPDATE XiaZu SET bolTm = 0 WHERE idx = 18"); st.bolChkDx = false; }, false},
+        {"大小 ticked again", [&] { st.bolChkDx = true; }, false},
+        {"大小 unticked again", [&] { st.bolChkDx = false; }, true},
+        {"another customer", [&] { st.bolCustomView = true; st.CusName = "bob"; }, false},
+    };
+    std::int64_t wholeRead = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const ListQuery q = postingListQuery(st);
+        std::int64_t work = 0;
+        {
+            WorkCounter counter(db());
+            ASSERT_TRUE(model.refill(db(), q));
+            work = counter.steps();
+        }
+        PostingListModel fresh;
+        ASSERT_TRUE(fresh.refill(db(), q));
+        EXPECT_EQ(model.rowCount(), fresh.rowCount());
+        EXPECT_EQ(cellsOf(model), cellsOf(fresh));
+        if (!s.cheap)
+            wholeRead = std::max(wholeRead, work);
+        else
+            EXPECT_LT(work * 4, wholeRead) << work;
+    }
+}

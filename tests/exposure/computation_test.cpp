@@ -382,7 +382,7 @@ TEST_F(ExposureTest, ARunAfterPostingsEqualsCountingEveryRow)
         s.change();
         run(s.custom);
         AppState fresh = st;
-        fresh.exp.temaTally = TemaTally{};
+        fresh.exp.tallies = PassTallies{};
         if (s.custom)
             exposure::JisuanCustom(fresh, mirror, *settings, store->main());
         else

@@ -121,3 +121,28 @@ TEST(Settings, AFullDiskKeepsTheOldFileAndTheOldValues)
         EXPECT_EQ(SettingsStore(dir.path()).value("Tumvec", "Ann", "TmPeilv"), "43");
     }
 }
+
+// The revision of an application's settings stays while nothing changes and
+// is renewed by a value set here or a file written by another program; two
+// stores never share one.
+TEST(Settings, TheRevisionChangesWithTheSettingsOnly)
+{
+    QTemporaryDir dir;
+    SettingsStore s(dir.path());
+    const quint64 empty = s.revision("Tumvec");
+    EXPECT_EQ(s.revision("TUMVEC"), empty);
+    EXPECT_EQ(s.value("Tumvec", "甲", "SxPeilv", "1000"), "1000");
+    EXPECT_EQ(s.revision("Tumvec"), empty);
+    s.setValue("Tumvec", "甲", "SxPeilv", "950");
+    const quint64 set = s.revision("Tumvec");
+    EXPECT_NE(set, empty);
+    EXPECT_EQ(s.revision("Tumvec"), set);
+    s.setValue("Qelvar", "Ign49", "Default", "False"); // another application
+    EXPECT_EQ(s.revision("Tumvec"), set);
+
+    SettingsStore other(dir.path());
+    EXPECT_NE(other.revision("Tumvec"), set);
+    other.setValue("Tumvec", "乙", "SxPeilv", "1100");
+    EXPECT_NE(s.revision("Tumvec"), set);
+    EXPECT_EQ(s.value("Tumvec", "乙", "SxPeilv"), "1100");
+}

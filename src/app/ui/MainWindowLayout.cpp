@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <utility>
@@ -414,13 +415,18 @@ void MainWindow::buildPostingList(QWidget* area)
     ui_.MSFlexGrid1 = view;
     ui_.postingModel = model;
     postingListWidths(view);
+    // Rows scrolled into view are fitted too.
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [view] {
+        growColumnsToRowsInView(view);
+        shareColumnWidth(view);
+    });
 }
 
 void MainWindow::postingListWidths(QTableView* view)
 {
     for (int c = 0; c < kPostingListColumns; ++c)
         view->setColumnWidth(c, PostingListModel::columnWidthTwips(c) / 15);
-    growColumnsToContents(view);
+    growColumnsToRowsInView(view);
     // The list does not grow with its texts: the columns share its width.
     shareColumnWidth(view);
 }

@@ -41,6 +41,33 @@ void growColumnsToContents(QTableView* view)
     }
 }
 
+void growColumnsToRowsInView(QTableView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    const int rows = model ? model->rowCount(view->rootIndex()) : 0;
+    const QHeaderView* header = view->horizontalHeader();
+    // The rows from the top of the viewport to its bottom; no more than fit in
+    // it, also while the view is not laid out yet.
+    const int first = std::max(0, view->rowAt(0));
+    const int fitting = view->viewport()->height() / std::max(1, view->verticalHeader()->minimumSectionSize());
+    int last = view->rowAt(view->viewport()->height() - 1);
+    if (last < 0)
+        last = rows - 1;
+    last = std::min(last, first + fitting);
+    for (int c = 0; c < header->count(); ++c) {
+        if (view->isColumnHidden(c))
+            continue;
+        int needed = header->isHidden() ? 0 : header->sectionSizeHint(c);
+        for (int r = first; r <= last; ++r) {
+            // As the view measures a cell for its own fitting: the grid line too.
+            const int cell = view->sizeHintForIndex(model->index(r, c, view->rootIndex())).width();
+            needed = std::max(needed, view->showGrid() ? cell + 1 : cell);
+        }
+        if (needed > view->columnWidth(c))
+            view->setColumnWidth(c, needed);
+    }
+}
+
 int columnsShortfall(const QTableView* view)
 {
     const QHeaderView* columns = view->horizontalHeader();

@@ -22,6 +22,10 @@ namespace ost {
 // their width. Set the designed widths first.
 void growColumnsToContents(QTableView* view);
 
+// The same for the rows in view alone (and the header): quick whatever the
+// model holds. Call it again whenever other rows come into view.
+void growColumnsToRowsInView(QTableView* view);
+
 // The width the view's columns need beyond the width that shows them (0 when
 // every column is in view): the view's inner width, less its row header and a
 // vertical scroll bar when the rows need one. Right also before it is shown.

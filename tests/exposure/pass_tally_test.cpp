@@ -1,0 +1,247 @@
+// The passes take up where the last run left off: over appends, deletes and
+// changes, box and view switches, the switches and odds they read, a run's
+// figures are those of counting every row of every table in order.
+
+#include "ExposureFixture.h"
+
+#include "model/Odds.h"
+
+#include <functional>
+
+using namespace ost;
+using ost::testing::ExposureTest;
+
+namespace {
+
+using Cells = std::initializer_list<std::pair<const char*, QVariant>>;
+
+// The sums a kind box governs, one after another.
+std::vector<double> sumsOf(const ExposureSums& e, bool AppState::*box)
+{
+    std::vector<double> out;
+    auto add = [&](const auto&... parts) {
+        auto one = [&](const auto& p) {
+            if constexpr (requires { p.begin(); })
+                for (auto v : p)
+                    out.push_back(double(v));
+            else
+                out.push_back(double(p));
+        };
+        (one(parts), ...);
+    };
+    if (box == &AppState::bolChkTm)
+        add(e.TmXiazhu[0], e.TmJiangjin[0], e.TmTypeXiazhu[0], e.TmTypeHuishui[0]);
+    else if (box == &AppState::bolChkSx)
+        add(e.TmXiazhu[1], e.TmJiangjin[1], e.TmTypeXiazhu[1], e.TmTypeHuishui[1], e.XiazhuSx, e.XiazhuSxSum,
+            e.HuishuiSx, e.JiangjinNumSx, e.XiazhuNumSx);
+    else if (box == &AppState::bolChkBs)
+        add(e.XiazhuBs, e.XiazhuBsSum, e.HuishuiBs, e.JiangjinNumBs);
+    else if (box == &AppState::bolChkBsDs)
+        add(e.XiazhuBsds, e.XiazhuBsdsSum, e.HuishuiBsds, e.JiangjinNumBsds);
+    else if (box == &AppState::bolChkBsDx)
+        add(e.XiazhuBsdx, e.XiazhuBsdxSum, e.HuishuiBsdx, e.JiangjinNumBsdx);
+    else if (box == &AppState::bolChkDx)
+        add(e.XiazhuDx, e.XiazhuDxSum, e.HuishuiDx, e.JiangjinNumDx);
+    else if (box == &AppState::bolChkDs)
+        add(e.XiazhuDs, e.XiazhuDsSum, e.HuishuiDs, e.JiangjinNumDs);
+    else if (box == &AppState::bolChkHeds)
+        add(e.XiazhuHeds, e.XiazhuHedsSum, e.HuishuiHeds, e.JiangjinNumHeds);
+    else if (box == &AppState::bolChkDxDs)
+        add(e.XiazhuDxds, e.XiazhuDxdsSum, e.HuishuiDxds, e.JiangjinNumDxds);
+    else if (box == &AppState::bolChkDuoXiao)
+        add(e.XiazhuDuoXiao, e.XiazhuDuoXiaoSum, e.HuishuiDuoXiao, e.JiangjinNumDuoXiao);
+    else if (box == &AppState::bolChkPtx)
+        add(e.XiazhuPtx, e.XiazhuPtxSum, e.HuishuiPtx);
+    else if (box == &AppState::bolChkPtlx)
+        add(e.XiazhuPtlx, e.XiazhuPtlxSum, e.HuishuiPtlx);
+    return out;
+}
+
+const std::vector<bool AppState::*> kBoxes = {
+    &AppState::bolChkTm,   &AppState::bolChkSx,   &AppState::bolChkBs,   &AppState::bolChkBsDs,
+    &AppState::bolChkBsDx, &AppState::bolChkDx,   &AppState::bolChkDs,   &AppState::bolChkHeds,
+    &AppState::bolChkDxDs, &AppState::bolChkDuoXiao, &AppState::bolChkPtx, &AppState::bolChkPtlx,
+};
+
+class PassTallyTest : public ExposureTest {
+protected:
+    void row(const char* table, const QString& name, Cells cells)
+    {
+        db::Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("2024-01-01 10:00:00")}};
+        for (const auto& [col, v] : cells)
+            r.push_back({QString::fromLatin1(col), v});
+        post(QString::fromLatin1(table), r);
+    }
+
+    // One posting of every kind for a customer; the stakes and odds leave
+    // halves that round by the running total.
+    void postEveryKind(const QString& name)
+    {
+        const int i = posted++;
+        const double half = 0.5 + i % 3;
+        postTema(name, i % 2 ? 0 : 1, {{1 + i % 49, half}, {7, 12.5 + i}}, 4100, 3);
+        postTema(name, 3 + i % 6, {{2 + i % 47, 1.5}, {30, half}}, 198, 3);
+        const Cells item = {{"Meima", false}, {"Sanlie", false}, {"Peilv", 197}, {"Huishui", 3}};
+        auto itemRow = [&](const char* table, std::initializer_list<const char*> cols) {
+            db::Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("t")}};
+            for (const auto& [col, v] : item)
+                r.push_back({QString::fromLatin1(col), v});
+            for (const char* c : cols)
+                r.push_back({QString::fromLatin1(c), half + 10});
+            post(QString::fromLatin1(table), r);
+        };
+        itemRow("Bose", {i % 2 ? "Bs1" : "Bs3"});
+        itemRow("BoseDs", {"Bs2", "Bs5"});
+        itemRow("BoseDx", {i % 2 ? "Bs6" : "Bs1"});
+        itemRow("Daxiao", {i % 2 ? "Dx1" : "Dx2"});
+        itemRow("Danshuang", {"Ds1", "Ds2"});
+        itemRow("Hedanshuang", {i % 2 ? "Heds1" : "Heds2"});
+        itemRow("DxDs", {i % 2 ? "Dxds1" : "Dxds4"});
+        row("Shengxiao", name, {{"DuoXiao", 0}, {"Meima", i % 3 != 0}, {"Peilv", 1000}, {"Huishui", 5},
+                                {i % 2 ? "Sx1" : "Sx5", half * 3}});
+        row("Shengxiao", name, {{"DuoXiao", 4 + i % 3}, {"Peilv", 250}, {"Huishui", 3}, {"Sx2", half},
+                                {"Sx3", half}, {"Sx4", half}, {"Sx9", half}});
+        row("PtShengxiao", name, {{"Peilv", 206}, {"Huishui", 2}, {"DuoXiao", 0},
+                                  {i % 2 ? "Sx4" : "Sx11", 1000 + half}});
+        row("PtlShengxiao", name, {{"Peilv", 400}, {"Huishui", 3}, {"DuoXiao", 0}, {"S1", 12}, {"S2", 1},
+                                   {"Sx2", 2000 + half}});
+        postEmptyRows(name);
+    }
+
+    void postSome()
+    {
+        db::Transaction tx(store->main());
+        for (const char* name : {"甲", "abc", "乙"})
+            postEveryKind(QString::fromUtf8(name));
+        ASSERT_TRUE(tx.commit());
+    }
+
+    // The figures of a run that counts every row again, on a copy of the state
+    // (with every kind box ticked when asked).
+    Exposure countedAgain(bool custom, bool everyBox = false)
+    {
+        AppState fresh = st;
+        if (everyBox)
+            for (bool AppState::*box : kBoxes)
+                fresh.*box = true;
+        fresh.exp.tallies = PassTallies{};
+        if (custom)
+            exposure::JisuanCustom(fresh, mirror, *settings, store->main());
+        else
+            exposure::Jisuan(fresh, mirror, *settings, store->main());
+        return fresh.exp;
+    }
+
+    int posted = 0;
+};
+
+TEST_F(PassTallyTest, ARunEqualsCountingEveryRowAgain)
+{
+    st.XianE = 2000;
+    st.PtXianE = 100;
+    st.PtlXianE = 100;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool custom;
+    };
+    auto reload = [&] { ASSERT_TRUE(mirror.load(store->main())); };
+    const Step steps[] = {
+        {"appended", [&] { postSome(); }, false},
+        {"appended again", [&] { postSome(); }, false},
+        {"波色 and 平特肖 unticked", [&] { st.bolChkBs = st.bolChkPtx = false; postSome(); }, false},
+        {"ticked again", [&] { st.bolChkBs = st.bolChkPtx = true; }, false},
+        {"特码, 生肖 and 平特连肖 unticked", [&] { st.bolChkTm = st.bolChkSx = st.bolChkPtlx = false; postSome(); }, false},
+        {"every box ticked again", [&] { tickAll(true); postSome(); }, false},
+        {"customer's view", [&] { st.CusName = QStringLiteral("甲"); postSome(); }, true},
+        {"overall again", [&] { postSome(); }, false},
+        {"customer's view again", [&] { postSome(); }, true},
+        {"another customer", [&] { st.CusName = QStringLiteral("ABC"); }, true},
+        {"zodiacs at their own odds", [&] { st.bolSxRHm = false; postSome(); }, false},
+        {"a customer's zodiac odds changed", [&] {
+             OddsSet o = OddsSet::defaults();
+             o.peilv[RowSx] = 1170;
+             o.huishui[RowSx5] = 9;
+             writeOdds(*settings, QStringLiteral("甲"), o);
+         }, false},
+        {"another program changed a customer's zodiac odds", [&] {
+             SettingsStore other(settings->folder());
+             OddsSet o = OddsSet::defaults();
+             o.peilv[RowSx5] = 777;
+             writeOdds(other, QStringLiteral("乙"), o);
+             postSome();
+         }, false},
+        {"49 counts", [&] { st.bolIgn49 = false; postSome(); }, false},
+        {"rows deleted and reloaded", [&] {
+             for (const char* t : {"Tema", "Bose", "Shengxiao", "PtlShengxiao", "DxDs"})
+                 db::exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid % 3 = 1").arg(QString::fromLatin1(t)));
+             reload();
+         }, false},
+        {"appended after the reload", [&] { postSome(); }, false},
+        {"amounts changed and reloaded", [&] {
+             db::exec(store->main(), QStringLiteral("UPDATE Tema SET num7 = num7 * 2 WHERE rowid % 2 = 0"));
+             db::exec(store->main(), QStringLiteral("UPDATE Danshuang SET Ds1 = 3.5 WHERE rowid % 2 = 0"));
+             db::exec(store->main(), QStringLiteral("UPDATE PtShengxiao SET Sx4 = 20.5"));
+             reload();
+         }, false},
+        {"customer's view after the change", [&] { postSome(); }, true},
+        {"another copy of the rows", [&] { mirror = StakeMirror(mirror); postSome(); }, false},
+        {"emptied", [&] { mirror.clear(); postSome(); }, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        run(s.custom);
+        const Exposure again = countedAgain(s.custom);
+        EXPECT_TRUE(static_cast<const ExposureSums&>(e()) == static_cast<const ExposureSums&>(again));
+        EXPECT_EQ(e().PeiFuNum, again.PeiFuNum);
+        EXPECT_EQ(e().MaiJinE, again.MaiJinE);
+        EXPECT_EQ(e().MaiPtx, again.MaiPtx);
+        EXPECT_EQ(e().MaiPtlx, again.MaiPtlx);
+        EXPECT_EQ(e().MaiPtlxSum, again.MaiPtlxSum);
+        EXPECT_EQ(e().fig.lblHeji, again.fig.lblHeji);
+        EXPECT_EQ(e().fig.lblHeshui, again.fig.lblHeshui);
+        // A ticked kind has the sums it has with every box ticked, an unticked one none.
+        const Exposure everyBox = countedAgain(s.custom, true);
+        for (bool AppState::*box : kBoxes) {
+            const std::vector<double> sums = sumsOf(e(), box);
+            if (st.*box)
+                EXPECT_EQ(sums, sumsOf(everyBox, box));
+            else
+                EXPECT_EQ(sums, std::vector<double>(sums.size(), 0.0));
+        }
+    }
+    // The rows stake something in every kind and view.
+    EXPECT_NE(e().XiazhuDsSum, 0);
+    EXPECT_NE(e().XiazhuDuoXiaoSum, 0);
+    EXPECT_NE(e().MaiPtlxSum[2], 0);
+}
+
+// A kind box or the view switched back and forth goes on from the rows counted:
+// each view keeps its own count, and no box starts it again.
+TEST_F(PassTallyTest, SwitchesGoOnFromTheRowsCounted)
+{
+    postSome();
+    run();
+    const PassTally& overall = e().tallies.overall;
+    const auto generation = overall.generation;
+    EXPECT_EQ(overall.rows[std::size_t(StakeTable::Tema)], mirror.rowCount(StakeTable::Tema));
+    for (bool* box : {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkPtlx, &st.bolChkDuoXiao}) {
+        *box = false;
+        run();
+        *box = true;
+        run();
+    }
+    run(true);
+    const std::size_t countedInView = mirror.rowCount(StakeTable::Shengxiao);
+    postSome();
+    run();
+    EXPECT_EQ(e().tallies.overall.generation, generation);
+    EXPECT_EQ(e().tallies.overall.rows[std::size_t(StakeTable::Shengxiao)], mirror.rowCount(StakeTable::Shengxiao));
+    EXPECT_EQ(e().tallies.custom.rows[std::size_t(StakeTable::Shengxiao)], countedInView);
+    run(true);
+    EXPECT_EQ(e().tallies.custom.rows[std::size_t(StakeTable::Shengxiao)], mirror.rowCount(StakeTable::Shengxiao));
+    EXPECT_EQ(e().tallies.custom.customer, st.CusName);
+}
+
+} // namespace
