@@ -33,16 +33,6 @@ struct Layout {
     QString rangeSql;                       // the same for rowids ?1 to ?2
 };
 
-// The columns that hold what a row stakes: the numbers of Tema, the zodiacs,
-// the colour and range items, the chain stakes. A row with none of them adds
-// nothing to any figure, so the mirror leaves it out.
-bool isStake(const QString& col)
-{
-    static const QRegularExpression re(QStringLiteral("^(num|Sx|Bs|Dx|Ds|Heds|Dxds)[0-9]+$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(col).hasMatch();
-}
-
 bool holdsStake(const Layout& l, const std::vector<StakeMirror::Cell>& cells)
 {
     for (const auto& c : cells)
@@ -83,7 +73,7 @@ const std::array<Layout, kStakeTables>& layouts()
                     const auto m = defaultRe.match(col.type);
                     l.def.push_back(m.hasMatch() ? std::optional<double>(m.captured(1).toDouble())
                                                  : std::nullopt);
-                    l.stake.push_back(isStake(col.name));
+                    l.stake.push_back(isStakeColumn(col.name)); // rows without one are left out
                     if (l.stake.back())
                         stakes << quoted(col.name);
                     if (isKept(col.name)) {

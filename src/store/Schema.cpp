@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 
+#include <QRegularExpression>
+
 namespace ost {
 
 namespace {
@@ -137,6 +139,13 @@ const QStringList& stakeTableNames()
         QStringLiteral("BoseDx"), QStringLiteral("Daxiao"), QStringLiteral("DxDs"),
         QStringLiteral("Danshuang"), QStringLiteral("Hedanshuang")};
     return names;
+}
+
+bool isStakeColumn(const QString& column)
+{
+    static const QRegularExpression re(QStringLiteral("^(num|Sx|Bs|Dx|Ds|Heds|Dxds)[0-9]+$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(column).hasMatch();
 }
 
 } // namespace ost

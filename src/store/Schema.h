@@ -30,4 +30,9 @@ const TableDef* findTable(const std::vector<TableDef>& tables, const QString& na
 // The eleven stake tables, in the order the start-up opens them.
 const QStringList& stakeTableNames();
 
+// Whether a column of a stake table holds what a row stakes: the numbers of
+// Tema, the zodiacs, the colour and range items, the chain stakes. A row with
+// none of them filled adds nothing to any figure.
+bool isStakeColumn(const QString& column);
+
 } // namespace ost

@@ -1,0 +1,207 @@
+#include "settlement/NameWorks.h"
+
+#include "settlement/SettlementPasses.h"
+#include "store/Schema.h"
+#include "store/Sqlite.h"
+
+namespace ost {
+
+QString nameKey(const QString& name)
+{
+    QString key = name;
+    for (QChar& c : key)
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - 32));
+    return key;
+}
+
+const SettlementWork& NameWorks::of(const QString& name) const
+{
+    // A name that is no text at all matches no row.
+    if (name.isNull())
+        return empty;
+    const auto it = byName.constFind(nameKey(name));
+    return it == byName.constEnd() ? empty : works[std::size_t(*it)];
+}
+
+namespace {
+
+using Pass = void (*)(SettlementWork&, const StakeRow&, const PassContext&);
+
+// The stake tables in the order they are read, with the passes over their rows.
+struct TablePasses {
+    const char* table;
+    const char* itemPrefix; // the item columns of a colour or range table
+    std::vector<Pass> passes;
+};
+
+const std::vector<TablePasses>& tablePasses()
+{
+    static const std::vector<TablePasses> all = {
+        {"Tema", nullptr, {passTema}},
+        {"Shengxiao", nullptr, {passShengxiao, passDuoXiao}},
+        {"Bose", "Bs", {passBose}},
+        {"BoseDs", "Bs", {passBoseDs}},
+        {"BoseDx", "Bs", {passBoseDx}},
+        {"Daxiao", "Dx", {passDaxiao}},
+        {"DxDs", "Dxds", {passDxDs}},
+        {"Danshuang", "Ds", {passDanshuang}},
+        {"Hedanshuang", "Heds", {passHedanshuang}},
+        {"PtShengxiao", nullptr, {passPtShengxiao}},
+        {"PtlShengxiao", nullptr, {passPtlShengxiao}},
+    };
+    return all;
+}
+
+QString quoted(const QString& name) { return u'"' + name + u'"'; }
+
+// What is read of one table: whether the row holds a stake, its name, then
+// every column the passes may read, in the table's order.
+struct TableRead {
+    QString sql;
+    QStringList columns; // the columns read, by their position in a row
+};
+
+TableRead tableRead(const QString& table)
+{
+    TableRead read;
+    read.columns = {QString(), QStringLiteral("Name")};
+    QStringList stakes;
+    if (const TableDef* def = findTable(mainTables(), table))
+        for (const ColumnDef& c : def->columns) {
+            if (isStakeColumn(c.name))
+                stakes << quoted(c.name);
+            if (!c.name.compare(QLatin1String("Name"), Qt::CaseInsensitive)
+                || !c.name.compare(QLatin1String("Time"), Qt::CaseInsensitive))
+                continue;
+            read.columns << c.name;
+        }
+    QStringList selected = {QStringLiteral("coalesce(%1, NULL) IS NOT NULL").arg(stakes.join(u','))};
+    for (qsizetype i = 1; i < read.columns.size(); ++i)
+        selected << quoted(read.columns[i]);
+    read.sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(selected.join(u','), quoted(table));
+    return read;
+}
+
+// The works a row goes to: its name's, and for a row without a name the work
+// of such rows too.
+struct Destinations {
+    int named = -1;
+    bool blank = false;
+};
+
+class Reader {
+public:
+    Reader(NameWorks& out, const PassContext& ctx) : out_(out), ctx_(ctx) {}
+
+    bool readTable(sqlite3* handle, const TablePasses& t)
+    {
+        const QString table = QString::fromLatin1(t.table);
+        const TableRead read = tableRead(table);
+        const StakeColumns columns(read.columns, t.itemPrefix);
+        db::Statement st(handle, read.sql);
+        if (!st.ok())
+            return false;
+        lastKnown_ = false;
+        while (st.next()) {
+            const Destinations to = destinationsOf(st);
+            if (st.integer(0) == 0)
+                continue; // no stake in the row: nothing to count
+            const StakeRow row(st, columns, lastName_);
+            for (const Pass pass : t.passes) {
+                if (to.named >= 0)
+                    pass(out_.works[std::size_t(to.named)], row, ctx_);
+                if (to.blank)
+                    pass(out_.works[std::size_t(out_.blank)], row, ctx_);
+            }
+        }
+        return !st.failed();
+    }
+
+private:
+    // The works of the row's name (column 1), the previous row's when the
+    // name is the same: rows of one customer tend to follow each other.
+    Destinations destinationsOf(const db::Statement& st)
+    {
+        using T = db::Statement::Type;
+        const T type = st.type(1);
+        if (type == T::Null) {
+            lastName_ = QString();
+            last_ = {-1, true};
+            lastKnown_ = false;
+            ensureBlank();
+            return last_;
+        }
+        if (type == T::Blob) {
+            // Bytes are no name: the tables match them with no customer.
+            lastKnown_ = false;
+            lastName_ = st.value(1).toString();
+            return {};
+        }
+        if (type == T::Text) {
+            const std::u16string_view text16 = st.text16(1);
+            const QStringView text(text16.data(), qsizetype(text16.size()));
+            if (lastKnown_ && text == lastName_)
+                return last_;
+            lastName_ = text.toString();
+        } else {
+            lastName_ = st.value(1).toString();
+        }
+        lastKnown_ = true;
+        last_ = {workOf(lastName_), lastName_.isEmpty()};
+        if (last_.blank)
+            ensureBlank();
+        return last_;
+    }
+
+    int workOf(const QString& name)
+    {
+        const QString key = nameKey(name);
+        const auto it = out_.byName.constFind(key);
+        if (it != out_.byName.constEnd())
+            return *it;
+        const int w = newWork(name);
+        out_.byName.insert(key, w);
+        return w;
+    }
+
+    void ensureBlank()
+    {
+        if (out_.blank < 0)
+            out_.blank = newWork(QString());
+    }
+
+    int newWork(const QString& name)
+    {
+        const int w = int(out_.works.size());
+        out_.works.emplace_back();
+        startWork(out_.works.back(), ctx_);
+        out_.names.push_back(name);
+        out_.met.push_back(w);
+        return w;
+    }
+
+    NameWorks& out_;
+    const PassContext& ctx_;
+    QString lastName_;
+    Destinations last_;
+    bool lastKnown_ = false;
+};
+
+} // namespace
+
+std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
+{
+    sqlite3* const handle = db::sqliteHandle(db);
+    if (!handle)
+        return std::nullopt;
+    NameWorks out;
+    startWork(out.empty, ctx);
+    Reader reader(out, ctx);
+    for (const TablePasses& t : tablePasses())
+        if (!reader.readTable(handle, t))
+            return std::nullopt;
+    return out;
+}
+
+} // namespace ost
