@@ -44,37 +44,68 @@ const QString kNotNumberTitle = QStringLiteral("输入错误");
 
 // Deletes the rows of the twelve tables that the condition matches (every row
 // without one), all or none: a journal without its stake rows (or the reverse)
-// would count in one place and not in the other.
-bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const db::Binds& binds)
+// would count in one place and not in the other. The rowids of the stake rows
+// deleted are added to gone when given.
+bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const db::Binds& binds,
+                             StakeMirror::RowIds* gone = nullptr)
 {
     db::Transaction tx(db);
     bool ok = tx.ok();
+    StakeMirror::RowIds deleted;
     for (const QString& table : postingTables()) {
         if (!ok)
             break;
-        const QString sql = condition.isEmpty() ? QStringLiteral("DELETE FROM %1").arg(table)
-                                                : QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition);
-        ok = db::exec(db, sql, binds);
+        const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+        if (const auto stake = stakeTableOf(table); stake && gone) {
+            auto q = db::select(db, QStringLiteral("SELECT rowid FROM %1%2").arg(table, where), binds);
+            ok = q.has_value();
+            while (ok && q->next())
+                deleted[std::size_t(*stake)].push_back(q->value(0).toLongLong());
+        }
+        ok = ok && db::exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds);
     }
-    return ok && tx.commit();
+    if (!ok || !tx.commit())
+        return false;
+    if (gone)
+        *gone = std::move(deleted);
+    return true;
 }
 
-// The same for the rows of one posting or customer; the operator is told when
-// the database refuses.
+// The stake rows in memory brought to what the tables hold after a command
+// deleted or changed some of them: in place where the rows in memory are
+// known by rowid, else read again.
+class StakesInPlace {
+public:
+    explicit StakesInPlace(Ledger& ledger) : ledger_(ledger), known_(ledger.mirror().learnRowIds(ledger.store().main())) {}
+    void removed(const StakeMirror::RowIds& rows)
+    {
+        if (!(known_ && ledger_.mirror().removeRows(rows)))
+            ledger_.reloadStakes();
+    }
+    void changed(const StakeMirror::RowIds& rows)
+    {
+        if (!(known_ && ledger_.mirror().refreshRows(ledger_.store().main(), rows)))
+            ledger_.reloadStakes();
+    }
+
+private:
+    Ledger& ledger_;
+    bool known_;
+};
+
+// The same for the rows of one posting or customer, the stake rows in memory
+// following; the operator is told when the database refuses (nothing changed).
 void deleteRows(Ledger& ledger, const QString& condition, const QString& value)
 {
-    if (!deleteFromPostingTables(ledger.store().main(), condition, {value}))
+    StakesInPlace stakes(ledger);
+    StakeMirror::RowIds gone;
+    if (deleteFromPostingTables(ledger.store().main(), condition, {value}, &gone))
+        stakes.removed(gone);
+    else
         ledger.prompter().message(kDeleteFailed, kDeleteTitle, MsgIcon::Warning);
 }
 
 const QString kTimeCondition = QStringLiteral("Time = ?");
-
-// The stake rows as the tables now hold them, then the figures and the list.
-void reloadAndRefresh(Ledger& ledger)
-{
-    ledger.reloadStakes();
-    ledger.refreshByView();
-}
 
 // The header row picks nothing: the operator is told to choose a posting first.
 bool pickedPosting(Ledger& ledger, const PostingPick& pick)
@@ -103,9 +134,13 @@ std::optional<std::int32_t> askAmount(Ledger& ledger, std::int32_t proposed)
 void changeAmount(Ledger& ledger, const QString& time, std::int64_t oldAmount, std::int64_t newAmount,
                   const std::vector<AmountUpdate>& updates)
 {
-    if (!applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates))
+    StakesInPlace stakes(ledger);
+    StakeMirror::RowIds changed;
+    if (applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates, &changed))
+        stakes.changed(changed);
+    else
         ledger.prompter().message(kChangeFailed, kChangeTitle, MsgIcon::Warning);
-    reloadAndRefresh(ledger);
+    ledger.refreshByView();
 }
 
 ChangeContext changeContext(Ledger& ledger, const QString& time)
@@ -146,7 +181,7 @@ void DelLast(Ledger& ledger)
     // A last row without time would match rows of no posting.
     if (const auto last = lastPosting(ledger); last && !last->time.isEmpty())
         deleteRows(ledger, kTimeCondition, last->time);
-    reloadAndRefresh(ledger);
+    ledger.refreshByView();
 }
 
 void Command10Click(Ledger& ledger)
@@ -160,7 +195,7 @@ void DelCusBet(Ledger& ledger)
     const QString name = ledger.state().CusName;
     if (!name.isEmpty())
         deleteRows(ledger, nameCondition(), name);
-    reloadAndRefresh(ledger);
+    ledger.refreshByView();
 }
 
 void mnuDelZhuClick(Ledger& ledger, const PostingPick& pick)
@@ -171,7 +206,7 @@ void mnuDelZhuClick(Ledger& ledger, const PostingPick& pick)
     if (!ledger.prompter().confirm(ask, kDeleteTitle, MsgIcon::Question))
         return;
     deleteRows(ledger, kTimeCondition, pick.SltTime);
-    reloadAndRefresh(ledger);
+    ledger.refreshByView();
 }
 
 // --- clearing ---------------------------------------------------------------------------

@@ -94,6 +94,17 @@ std::vector<TableDef> buildMain()
 }
 } // namespace
 
+const std::vector<IndexDef>& mainIndexes()
+{
+    static const std::vector<IndexDef> indexes = [] {
+        std::vector<IndexDef> out = {{QStringLiteral("XiaZu_idx"), QStringLiteral("XiaZu"), QStringLiteral("idx")}};
+        for (const QString& table : QStringList{QStringLiteral("XiaZu")} + stakeTableNames())
+            out.push_back({table + QStringLiteral("_Time"), table, QStringLiteral("Time")});
+        return out;
+    }();
+    return indexes;
+}
+
 QStringList TableDef::columnNames() const
 {
     QStringList out;

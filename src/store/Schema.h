@@ -18,8 +18,20 @@ struct TableDef {
     QStringList columnNames() const;
 };
 
+// An index the program keeps on a table. Indexes change nothing a reader of the
+// tables sees; they only spare whole-table scans.
+struct IndexDef {
+    QString name;
+    QString table;
+    QString column;
+};
+
 // The seventeen tables of the main file Galdorn.db, in their order.
 const std::vector<TableDef>& mainTables();
+// The indexes of the main file: the journal in running-number order, and every
+// posting table by time string, through which a posting's rows are deleted or
+// changed. Made with the file, and added at start-up to a file without them.
+const std::vector<IndexDef>& mainIndexes();
 // dbProc.db: the table User (its row count decides the login).
 const std::vector<TableDef>& procTables();
 // Ureg: User (operators) and Adim (the super-administrator password).
