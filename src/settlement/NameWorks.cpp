@@ -4,6 +4,8 @@
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 
+#include <string>
+
 namespace ost {
 
 QString nameKey(const QString& name)
@@ -55,8 +57,9 @@ const std::vector<TablePasses>& tablePasses()
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
 
-// What is read of one table: whether the row holds a stake, its name, then
-// every column the passes may read, in the table's order.
+// What is read of one table: the rows that hold a stake (no other row adds
+// to any figure), each with its name and every column the passes may read, in
+// the table's order.
 struct TableRead {
     QString sql;
     QStringList columns; // the columns read, by their position in a row
@@ -65,7 +68,7 @@ struct TableRead {
 TableRead tableRead(const QString& table)
 {
     TableRead read;
-    read.columns = {QString(), QStringLiteral("Name")};
+    read.columns = {QStringLiteral("Name")};
     QStringList stakes;
     if (const TableDef* def = findTable(mainTables(), table))
         for (const ColumnDef& c : def->columns) {
@@ -76,10 +79,11 @@ TableRead tableRead(const QString& table)
                 continue;
             read.columns << c.name;
         }
-    QStringList selected = {QStringLiteral("coalesce(%1, NULL) IS NOT NULL").arg(stakes.join(u','))};
-    for (qsizetype i = 1; i < read.columns.size(); ++i)
-        selected << quoted(read.columns[i]);
-    read.sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(selected.join(u','), quoted(table));
+    QStringList selected;
+    for (const QString& c : read.columns)
+        selected << quoted(c);
+    read.sql = QStringLiteral("SELECT %1 FROM %2 WHERE coalesce(%3, NULL) IS NOT NULL ORDER BY rowid")
+                   .arg(selected.join(u','), quoted(table), stakes.join(u','));
     return read;
 }
 
@@ -105,8 +109,6 @@ public:
         lastKnown_ = false;
         while (st.next()) {
             const Destinations to = destinationsOf(st);
-            if (st.integer(0) == 0)
-                continue; // no stake in the row: nothing to count
             const StakeRow row(st, columns, lastName_);
             for (const Pass pass : t.passes) {
                 if (to.named >= 0)
@@ -119,35 +121,34 @@ public:
     }
 
 private:
-    // The works of the row's name (column 1), the previous row's when the
+    // The works of the row's name (column 0), the previous row's when the
     // name is the same: rows of one customer tend to follow each other.
     Destinations destinationsOf(const db::Statement& st)
     {
         using T = db::Statement::Type;
-        const T type = st.type(1);
-        if (type == T::Null) {
-            lastName_ = QString();
-            last_ = {-1, true};
-            lastKnown_ = false;
-            ensureBlank();
-            return last_;
-        }
-        if (type == T::Blob) {
-            // Bytes are no name: the tables match them with no customer.
-            lastKnown_ = false;
-            lastName_ = st.value(1).toString();
-            return {};
-        }
+        const T type = st.type(0);
         if (type == T::Text) {
-            const std::u16string_view text16 = st.text16(1);
-            const QStringView text(text16.data(), qsizetype(text16.size()));
-            if (lastKnown_ && text == lastName_)
+            const std::string_view bytes = st.text8(0);
+            if (lastKnown_ && bytes == lastBytes_)
                 return last_;
-            lastName_ = text.toString();
+            lastBytes_.assign(bytes);
+            // The name as Qt Sql reads it.
+            const std::u16string_view text16 = st.text16(0);
+            lastName_ = QString(reinterpret_cast<const QChar*>(text16.data()), qsizetype(text16.size()));
+        } else if (type == T::Null || type == T::Blob) {
+            // Rows without a name are settled for no one; bytes are no name:
+            // the tables match them with no customer.
+            lastKnown_ = false;
+            lastName_ = st.value(0).toString();
+            if (type == T::Blob)
+                return {};
+            ensureBlank();
+            return {-1, true};
         } else {
-            lastName_ = st.value(1).toString();
+            lastName_ = st.value(0).toString();
+            lastBytes_.clear();
         }
-        lastKnown_ = true;
+        lastKnown_ = type == T::Text;
         last_ = {workOf(lastName_), lastName_.isEmpty()};
         if (last_.blank)
             ensureBlank();
@@ -177,18 +178,29 @@ private:
         out_.works.emplace_back();
         startWork(out_.works.back(), ctx_);
         out_.names.push_back(name);
-        out_.met.push_back(w);
         return w;
     }
 
     NameWorks& out_;
     const PassContext& ctx_;
     QString lastName_;
+    std::string lastBytes_;
     Destinations last_;
     bool lastKnown_ = false;
 };
 
 } // namespace
+
+const QStringList& settledTables()
+{
+    static const QStringList names = [] {
+        QStringList out;
+        for (const TablePasses& t : tablePasses())
+            out << QString::fromLatin1(t.table);
+        return out;
+    }();
+    return names;
+}
 
 std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
 {

@@ -10,6 +10,7 @@
 #include "store/Db.h"
 #include "store/Store.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -131,8 +132,10 @@ std::optional<QStringList> registerNames(QSqlDatabase& db)
 bool settleWorks(QSqlDatabase& db, const NameWorks& works, const AppState& st, const AcceptedDraw& draw,
                  SettlementResult& result);
 
-// The names outside the register among works already read, with their stakes.
-std::vector<OutsideStake> outsideOf(const NameWorks& works, const QStringList& customers, const AppState& st);
+// The names outside the register among works already read, with their stakes;
+// nullopt when a table could not be read.
+std::optional<std::vector<OutsideStake>> outsideOf(QSqlDatabase& db, const NameWorks& works,
+                                                   const QStringList& customers, const AppState& st);
 
 } // namespace
 
@@ -230,24 +233,56 @@ bool settleWorks(QSqlDatabase& db, const NameWorks& works, const AppState& st, c
     return true;
 }
 
-std::vector<OutsideStake> outsideOf(const NameWorks& works, const QStringList& customers, const AppState& st)
+// The names outside the register as the tables first hold them, every row
+// counted, in table order; letter case A-Z aside, each once.
+std::optional<QStringList> outsideNamesInTableOrder(QSqlDatabase& db)
+{
+    QStringList names;
+    for (const QString& table : settledTables()) {
+        auto q = db::select(db, QStringLiteral("SELECT DISTINCT Name FROM %1 WHERE Name IS NULL OR Name = '' "
+                                               "OR Name NOT IN (SELECT Name FROM Custom WHERE Name IS NOT NULL)")
+                                    .arg(table));
+        if (!q)
+            return std::nullopt;
+        while (q->next()) {
+            const QString name = q->value(0).toString();
+            if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return sameCustomer(n, name); }))
+                names << name;
+        }
+    }
+    return names;
+}
+
+std::optional<std::vector<OutsideStake>> outsideOf(QSqlDatabase& db, const NameWorks& works,
+                                                   const QStringList& customers, const AppState& st)
 {
     QSet<QString> inRegister;
     for (const QString& name : customers)
         if (!name.isNull())
             inRegister.insert(nameKey(name));
-    std::vector<OutsideStake> out;
+    // The stakes of the rows of each name outside it (rows without a name are
+    // one entry, whatever the register holds).
+    QHash<QString, double> staked;
     std::array<std::int64_t, 50> chaoXian{};
-    for (const int i : works.met) {
-        const QString& name = works.names[std::size_t(i)];
-        // Rows without a name are one entry, whatever the register holds.
-        const bool blank = i == works.blank;
+    for (std::size_t i = 0; i < works.works.size(); ++i) {
+        const bool blank = int(i) == works.blank;
+        const QString& name = works.names[i];
         if (!blank && (name.isEmpty() || inRegister.contains(nameKey(name))))
             continue;
-        const SettlementWork w = folded(works.works[std::size_t(i)], st, chaoXian);
+        const SettlementWork w = folded(works.works[i], st, chaoXian);
         if (w.XiazhuSum != 0)
-            out.push_back({blank ? QString() : name, w.XiazhuSum});
+            staked.insert(blank ? QString() : nameKey(name), w.XiazhuSum);
     }
+    std::vector<OutsideStake> out;
+    if (staked.isEmpty())
+        return out;
+    // Listed in the order the tables first hold the names, as the tables spell them.
+    const auto order = outsideNamesInTableOrder(db);
+    if (!order)
+        return std::nullopt;
+    for (const QString& name : *order)
+        if (const auto it = staked.constFind(name.isEmpty() ? QString() : nameKey(name)); it != staked.constEnd())
+            out.push_back({name, *it});
     return out;
 }
 
@@ -261,7 +296,7 @@ std::optional<std::vector<OutsideStake>> stakesOutsideRegister(QSqlDatabase& db,
     const auto customers = registerNames(db);
     if (!works || !customers)
         return std::nullopt;
-    return outsideOf(*works, *customers, st);
+    return outsideOf(db, *works, *customers, st);
 }
 
 QString outsideStakesText(const std::vector<OutsideStake>& stakes, const QString& pattern)
@@ -299,9 +334,9 @@ SettleOutcome settlePeriod(Ledger& ledger, const std::optional<DrawEntry>& confi
     SettlementResult local;
     SettlementResult& result = out ? *out : local;
     if (works && customers) {
-        const auto outside = outsideOf(*works, *customers, st);
-        if (!outside.empty()
-            && !ledger.prompter().confirm(outsideStakesText(outside, st.JqFormat), kOutsideTitle, MsgIcon::Warning))
+        const auto outside = outsideOf(db, *works, *customers, st);
+        if (outside && !outside->empty()
+            && !ledger.prompter().confirm(outsideStakesText(*outside, st.JqFormat), kOutsideTitle, MsgIcon::Warning))
             return SettleOutcome::Cancelled;
     }
     const bool settled = works ? settleWorks(db, *works, st, *check.accepted, result)

@@ -110,6 +110,13 @@ std::u16string_view Statement::text16(int col) const
     return p ? std::u16string_view(p, std::size_t(bytes) / sizeof(char16_t)) : std::u16string_view();
 }
 
+std::string_view Statement::text8(int col) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    const int bytes = sqlite3_column_bytes(stmt_, col);
+    return p ? std::string_view(p, std::size_t(bytes)) : std::string_view();
+}
+
 QVariant Statement::value(int col) const
 {
     switch (type(col)) {

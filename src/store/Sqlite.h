@@ -49,6 +49,9 @@ public:
     double real(int col) const;
     // UTF-16 text of a cell, valid until the next call on this statement.
     std::u16string_view text16(int col) const;
+    // The bytes of a text cell as stored (UTF-8), valid until the next call on
+    // this statement.
+    std::string_view text8(int col) const;
     // The cell as Qt Sql gives it (a null QString for NULL).
     QVariant value(int col) const;
 
