@@ -4,7 +4,9 @@
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 
+#include <sqlite3.h>
 #include <string>
+#include <thread>
 
 namespace ost {
 
@@ -120,6 +122,27 @@ public:
         return !st.failed();
     }
 
+    // Takes the special-number figures of the works of another read, which read
+    // the special-number table alone, into the works of their names.
+    void takeTemaFigures(const NameWorks& part)
+    {
+        for (std::size_t i = 0; i < part.works.size(); ++i) {
+            int into;
+            if (int(i) == part.blank) {
+                ensureBlank();
+                into = out_.blank;
+            } else {
+                into = workOf(part.names[i]);
+            }
+            SettlementWork& w = out_.works[std::size_t(into)];
+            const SettlementWork& from = part.works[i];
+            w.TmXiazhu = from.TmXiazhu;
+            w.TmJiangjin = from.TmJiangjin;
+            w.TmTypeXiazhu = from.TmTypeXiazhu;
+            w.TmTypeHuishui = from.TmTypeHuishui;
+        }
+    }
+
 private:
     // The works of the row's name (column 0), the previous row's when the
     // name is the same: rows of one customer tend to follow each other.
@@ -202,6 +225,42 @@ const QStringList& settledTables()
     return names;
 }
 
+namespace {
+
+// A read-only connection of its own to the file of a connection, closed when
+// done; none for a database without a file or a connection inside an open
+// transaction (whose rows no other connection sees).
+class OwnConnection {
+public:
+    explicit OwnConnection(sqlite3* of)
+    {
+        const char* file = of && sqlite3_get_autocommit(of) ? sqlite3_db_filename(of, "main") : nullptr;
+        if (file && *file)
+            file_ = file;
+    }
+    ~OwnConnection() { sqlite3_close(handle_); }
+    OwnConnection(const OwnConnection&) = delete;
+    OwnConnection& operator=(const OwnConnection&) = delete;
+
+    bool possible() const { return !file_.empty(); }
+    // Opens it (on the thread that uses it); nullptr when the file cannot be opened.
+    sqlite3* open()
+    {
+        if (sqlite3_open_v2(file_.c_str(), &handle_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK)
+            return nullptr;
+        // Each page is read once, in order: a small cache does.
+        sqlite3_exec(handle_, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
+        return handle_;
+    }
+
+private:
+    std::string file_;
+    sqlite3* handle_ = nullptr;
+};
+
+} // namespace
+
 std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
 {
     sqlite3* const handle = db::sqliteHandle(db);
@@ -210,9 +269,32 @@ std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
     NameWorks out;
     startWork(out.empty, ctx);
     Reader reader(out, ctx);
+    // The special-number table, the largest by far, is read beside the others
+    // on a connection of its own where the file allows; its passes read
+    // nothing the other threads write (the zodiac prices are read here).
+    const TablePasses& tema = tablePasses().front();
+    OwnConnection aside(handle);
+    NameWorks temaWorks;
+    bool temaRead = false;
+    std::thread temaReader;
+    if (aside.possible())
+        temaReader = std::thread([&] {
+            Reader r(temaWorks, ctx);
+            if (sqlite3* h = aside.open())
+                temaRead = r.readTable(h, tema);
+        });
+    bool ok = true;
     for (const TablePasses& t : tablePasses())
-        if (!reader.readTable(handle, t))
-            return std::nullopt;
+        if (&t != &tema)
+            ok = ok && reader.readTable(handle, t);
+    if (temaReader.joinable())
+        temaReader.join();
+    if (temaRead)
+        reader.takeTemaFigures(temaWorks);
+    else
+        ok = ok && reader.readTable(handle, tema);
+    if (!ok)
+        return std::nullopt;
     return out;
 }
 

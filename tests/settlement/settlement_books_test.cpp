@@ -261,6 +261,17 @@ TEST_F(SettledBooks, SettleToTheRecordedRowsAndFigures)
         EXPECT_EQ(rows, b.rows);
         EXPECT_EQ(outsideParts.join(u' '), b.outside);
         EXPECT_EQ(figuresText(r), b.figures);
+
+        // Inside an open transaction every table is read on the program's own
+        // connection: the same rows.
+        db::Transaction open(db());
+        SettlementResult again;
+        ASSERT_TRUE(JisuanCusJinE(db(), *f.settings, st, *check.accepted, again));
+        std::vector<QString> againRows;
+        for (const StoredRow& row : tableRows("Duijiang"))
+            againRows.push_back(rowText(row));
+        EXPECT_EQ(againRows, b.rows);
+        EXPECT_EQ(figuresText(again), b.figures);
     }
 }
 
