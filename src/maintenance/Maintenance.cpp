@@ -11,6 +11,7 @@
 #include "store/Store.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace ost {
 
@@ -93,16 +94,42 @@ private:
     bool known_;
 };
 
-// The same for the rows of one posting or customer, the stake rows in memory
-// following; the operator is told when the database refuses (nothing changed).
+// Runs a command that deletes or changes stored rows (write returns false when
+// the database refuses, update brings the rows in memory along) in one
+// transaction with the computation, whose result table is thus stored by the
+// same commit, then shows the figures and the list. When refused, nothing is
+// changed, the operator is told and the figures are redone by view.
+void rewriteAndRefresh(Ledger& ledger, const std::function<bool()>& write, const std::function<void()>& update,
+                       const QString& failed, const QString& title)
+{
+    bool done = false;
+    {
+        db::Transaction tx(ledger.store().main());
+        if (tx.ok() && write()) {
+            update();
+            ledger.computeByView();
+            done = tx.commit();
+            if (!done)
+                ledger.reloadStakes(); // rolled back: the rows in memory go back to the stored ones
+        }
+    }
+    if (done) {
+        ledger.showRefreshed();
+        return;
+    }
+    ledger.prompter().message(failed, title, MsgIcon::Warning);
+    ledger.refreshByView();
+}
+
+// Deletes the rows of one posting or customer, the stake rows in memory
+// following, and shows the figures and the list.
 void deleteRows(Ledger& ledger, const QString& condition, const QString& value)
 {
     StakesInPlace stakes(ledger);
     StakeMirror::RowIds gone;
-    if (deleteFromPostingTables(ledger.store().main(), condition, {value}, &gone))
-        stakes.removed(gone);
-    else
-        ledger.prompter().message(kDeleteFailed, kDeleteTitle, MsgIcon::Warning);
+    rewriteAndRefresh(
+        ledger, [&] { return deleteFromPostingTables(ledger.store().main(), condition, {value}, &gone); },
+        [&] { stakes.removed(gone); }, kDeleteFailed, kDeleteTitle);
 }
 
 const QString kTimeCondition = QStringLiteral("Time = ?");
@@ -136,11 +163,10 @@ void changeAmount(Ledger& ledger, const QString& time, std::int64_t oldAmount, s
 {
     StakesInPlace stakes(ledger);
     StakeMirror::RowIds changed;
-    if (applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates, &changed))
-        stakes.changed(changed);
-    else
-        ledger.prompter().message(kChangeFailed, kChangeTitle, MsgIcon::Warning);
-    ledger.refreshByView();
+    rewriteAndRefresh(
+        ledger,
+        [&] { return applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates, &changed); },
+        [&] { stakes.changed(changed); }, kChangeFailed, kChangeTitle);
 }
 
 ChangeContext changeContext(Ledger& ledger, const QString& time)
@@ -181,7 +207,8 @@ void DelLast(Ledger& ledger)
     // A last row without time would match rows of no posting.
     if (const auto last = lastPosting(ledger); last && !last->time.isEmpty())
         deleteRows(ledger, kTimeCondition, last->time);
-    ledger.refreshByView();
+    else
+        ledger.refreshByView();
 }
 
 void Command10Click(Ledger& ledger)
@@ -195,7 +222,8 @@ void DelCusBet(Ledger& ledger)
     const QString name = ledger.state().CusName;
     if (!name.isEmpty())
         deleteRows(ledger, nameCondition(), name);
-    ledger.refreshByView();
+    else
+        ledger.refreshByView();
 }
 
 void mnuDelZhuClick(Ledger& ledger, const PostingPick& pick)
@@ -206,7 +234,6 @@ void mnuDelZhuClick(Ledger& ledger, const PostingPick& pick)
     if (!ledger.prompter().confirm(ask, kDeleteTitle, MsgIcon::Question))
         return;
     deleteRows(ledger, kTimeCondition, pick.SltTime);
-    ledger.refreshByView();
 }
 
 // --- clearing ---------------------------------------------------------------------------

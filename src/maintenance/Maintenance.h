@@ -3,8 +3,9 @@
 // current customer's or all of them, and changing the amount of the last or the
 // picked posting, across the journal and the eleven stake tables.
 //
-// Every delete and change runs as one transaction: a statement the database
-// refuses leaves every table as it was and the operator is told. Afterwards the
+// Every delete and change runs as one transaction with the computation that
+// follows it (its result table stored by the same commit): a statement the
+// database refuses leaves every table as it was and the operator is told. The
 // stake mirror takes out or reads again just the rows deleted or changed (all
 // rows are read again only when it cannot), and the figures and the list are
 // redone by view; clearing all postings zeroes the figures instead.
