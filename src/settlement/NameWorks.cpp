@@ -1,10 +1,13 @@
 #include "settlement/NameWorks.h"
 
+#include "model/Numbers.h"
 #include "settlement/SettlementPasses.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 
 #include <sqlite3.h>
+#include <array>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -67,7 +70,7 @@ struct TableRead {
     QStringList columns; // the columns read, by their position in a row
 };
 
-TableRead tableRead(const QString& table)
+TableRead tableRead(const QString& table, const QString& condition)
 {
     TableRead read;
     read.columns = {QStringLiteral("Name")};
@@ -84,8 +87,9 @@ TableRead tableRead(const QString& table)
     QStringList selected;
     for (const QString& c : read.columns)
         selected << quoted(c);
-    read.sql = QStringLiteral("SELECT %1 FROM %2 WHERE coalesce(%3, NULL) IS NOT NULL ORDER BY rowid")
-                   .arg(selected.join(u','), quoted(table), stakes.join(u','));
+    read.sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3coalesce(%4, NULL) IS NOT NULL ORDER BY rowid")
+                   .arg(selected.join(u','), quoted(table), condition.isEmpty() ? QString() : condition + QStringLiteral(" AND "),
+                        stakes.join(u','));
     return read;
 }
 
@@ -100,11 +104,18 @@ class Reader {
 public:
     Reader(NameWorks& out, const PassContext& ctx) : out_(out), ctx_(ctx) {}
 
+    // Reads every row of a table that holds a stake.
     bool readTable(sqlite3* handle, const TablePasses& t)
     {
-        const QString table = QString::fromLatin1(t.table);
-        const TableRead read = tableRead(table);
-        const StakeColumns columns(read.columns, t.itemPrefix);
+        const TableRead read = tableRead(QString::fromLatin1(t.table), QString());
+        return readTable(handle, t, read, StakeColumns(read.columns, t.itemPrefix));
+    }
+
+    // Reads the rows of a table that the read picks, its cells at the given
+    // columns; false when they could not be read or a row is refused.
+    bool readTable(sqlite3* handle, const TablePasses& t, const TableRead& read, const StakeColumns& columns,
+                   const std::function<bool(const StakeRow&)>& refused = {})
+    {
         db::Statement st(handle, read.sql);
         if (!st.ok())
             return false;
@@ -112,6 +123,8 @@ public:
         while (st.next()) {
             const Destinations to = destinationsOf(st);
             const StakeRow row(st, columns, lastName_);
+            if (refused && refused(row))
+                return false;
             for (const Pass pass : t.passes) {
                 if (to.named >= 0)
                     pass(out_.works[std::size_t(to.named)], row, ctx_);
@@ -122,9 +135,10 @@ public:
         return !st.failed();
     }
 
-    // Takes the special-number figures of the works of another read, which read
-    // the special-number table alone, into the works of their names.
-    void takeTemaFigures(const NameWorks& part)
+    // Takes the special-number figures of the row Types first..last from the
+    // works of another read, which read those rows of the special-number table
+    // alone, into the works of their names.
+    void takeTemaFigures(const NameWorks& part, int first, int last)
     {
         for (std::size_t i = 0; i < part.works.size(); ++i) {
             int into;
@@ -136,10 +150,12 @@ public:
             }
             SettlementWork& w = out_.works[std::size_t(into)];
             const SettlementWork& from = part.works[i];
-            w.TmXiazhu = from.TmXiazhu;
-            w.TmJiangjin = from.TmJiangjin;
-            w.TmTypeXiazhu = from.TmTypeXiazhu;
-            w.TmTypeHuishui = from.TmTypeHuishui;
+            for (int t = first; t <= last; ++t) {
+                w.TmXiazhu[std::size_t(t)] = from.TmXiazhu[std::size_t(t)];
+                w.TmJiangjin[std::size_t(t)] = from.TmJiangjin[std::size_t(t)];
+                w.TmTypeXiazhu[std::size_t(t)] = from.TmTypeXiazhu[std::size_t(t)];
+                w.TmTypeHuishui[std::size_t(t)] = from.TmTypeHuishui[std::size_t(t)];
+            }
         }
     }
 
@@ -227,35 +243,36 @@ const QStringList& settledTables()
 
 namespace {
 
-// A read-only connection of its own to the file of a connection, closed when
-// done; none for a database without a file or a connection inside an open
-// transaction (whose rows no other connection sees).
+// The file of a connection that other connections can read as it is: none
+// for a database without a file or a connection inside an open transaction
+// (whose rows no other connection sees).
+std::string sharedFile(sqlite3* handle)
+{
+    const char* file = sqlite3_get_autocommit(handle) ? sqlite3_db_filename(handle, "main") : nullptr;
+    return file ? std::string(file) : std::string();
+}
+
+// A read-only connection of its own to a file, closed when done; opened on
+// the thread that uses it.
 class OwnConnection {
 public:
-    explicit OwnConnection(sqlite3* of)
+    explicit OwnConnection(const std::string& file)
     {
-        const char* file = of && sqlite3_get_autocommit(of) ? sqlite3_db_filename(of, "main") : nullptr;
-        if (file && *file)
-            file_ = file;
+        if (sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
+            != SQLITE_OK) {
+            sqlite3_close(handle_);
+            handle_ = nullptr;
+            return;
+        }
+        // Each page is read once, in order: a small cache does.
+        sqlite3_exec(handle_, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
     }
     ~OwnConnection() { sqlite3_close(handle_); }
     OwnConnection(const OwnConnection&) = delete;
     OwnConnection& operator=(const OwnConnection&) = delete;
-
-    bool possible() const { return !file_.empty(); }
-    // Opens it (on the thread that uses it); nullptr when the file cannot be opened.
-    sqlite3* open()
-    {
-        if (sqlite3_open_v2(file_.c_str(), &handle_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-            != SQLITE_OK)
-            return nullptr;
-        // Each page is read once, in order: a small cache does.
-        sqlite3_exec(handle_, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
-        return handle_;
-    }
+    sqlite3* handle() const { return handle_; }
 
 private:
-    std::string file_;
     sqlite3* handle_ = nullptr;
 };
 
@@ -270,27 +287,51 @@ std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
     startWork(out.empty, ctx);
     Reader reader(out, ctx);
     // The special-number table, the largest by far, is read beside the others
-    // on a connection of its own where the file allows; its passes read
+    // in two halves by row Type, each on a connection of its own, where the
+    // file allows. A row adds only to the figures of its Type, so each half
+    // counts its rows in stored order as one read would. Their passes read
     // nothing the other threads write (the zodiac prices are read here).
     const TablePasses& tema = tablePasses().front();
-    OwnConnection aside(handle);
-    NameWorks temaWorks;
-    bool temaRead = false;
-    std::thread temaReader;
-    if (aside.possible())
-        temaReader = std::thread([&] {
-            Reader r(temaWorks, ctx);
-            if (sqlite3* h = aside.open())
-                temaRead = r.readTable(h, tema);
-        });
+    struct Half {
+        int first, last; // the row Types it counts
+        TableRead read;  // made here, before the threads start
+        StakeColumns columns;
+        std::function<bool(const StakeRow&)> refused;
+        NameWorks works;
+        bool done = false;    // read to its end
+    };
+    // The first half picks the rows stored with a whole Type 0..3; the other
+    // takes every other row, and gives up (the table is then read here) should
+    // one of them read as such a Type all the same.
+    const auto lowType = [](const StakeRow& row) {
+        const auto kind = temaKindOf(row.at(row.columns().type));
+        return kind && *kind <= 3;
+    };
+    const auto half = [&tema](int first, int last, const QString& condition,
+                              std::function<bool(const StakeRow&)> refused) {
+        TableRead read = tableRead(QString::fromLatin1(tema.table), condition);
+        StakeColumns columns(read.columns, tema.itemPrefix);
+        return Half{first, last, std::move(read), columns, std::move(refused), {}, false};
+    };
+    std::array<Half, 2> halves = {half(0, 3, QStringLiteral("Type IN (0, 1, 2, 3)"), {}),
+                                  half(4, 8, QStringLiteral("(Type IS NULL OR Type NOT IN (0, 1, 2, 3))"), lowType)};
+    std::vector<std::thread> readers;
+    if (const std::string file = sharedFile(handle); !file.empty())
+        for (Half& h : halves)
+            readers.emplace_back([&h, &ctx, &tema, file] {
+                const OwnConnection conn(file);
+                Reader r(h.works, ctx);
+                h.done = conn.handle() && r.readTable(conn.handle(), tema, h.read, h.columns, h.refused);
+            });
     bool ok = true;
     for (const TablePasses& t : tablePasses())
         if (&t != &tema)
             ok = ok && reader.readTable(handle, t);
-    if (temaReader.joinable())
-        temaReader.join();
-    if (temaRead)
-        reader.takeTemaFigures(temaWorks);
+    for (std::thread& r : readers)
+        r.join();
+    if (halves[0].done && halves[1].done)
+        for (const Half& h : halves)
+            reader.takeTemaFigures(h.works, h.first, h.last);
     else
         ok = ok && reader.readTable(handle, tema);
     if (!ok)

@@ -276,3 +276,30 @@ TEST_F(SettledBooks, SettleToTheRecordedRowsAndFigures)
 }
 
 } // namespace
+
+// Special-number rows whose Type is stored as a fraction still count under the
+// Type it reads as, in stored order, wherever the table is read.
+TEST_F(SettledBooks, FractionalTypesSettleAsTheTypeTheyReadAs)
+{
+    addCustomer("张三");
+    temaRow("张三", 0, 4000, 10, {{7, 10.1}});
+    temaRow("张三", 0.4, 4000, 10, {{7, 20.2}});
+    temaRow("张三", 5, 4000, 10, {{7, 0.3}});
+    temaRow("张三", 2.6, 4000, 10, {{7, 5.7}});
+    temaRow("张三", 0, 4000, 10, {{7, 0.7}});
+    const DrawCheck check = checkDraw(draw("7"));
+    ASSERT_TRUE(check.accepted);
+    SettlementResult r;
+    ASSERT_TRUE(JisuanCusJinE(db(), *f.settings, f.state, *check.accepted, r));
+    const std::vector<QString> rows = texts("Duijiang");
+    // Stakes 10.1 + 20.2 + 0.7 at Type 0, 0.3 at Type 5 and 5.7 at Type 3, all
+    // winning on 7 at 40 times; rebate 10 %.
+    EXPECT_EQ(rows[0], "2006018|5 12 23 34 41 48+7|张三|37|1480|4|1484|-1447");
+    EXPECT_EQ(r.last.TmXiazhu[0][7], 10.1 + 20.2 + 0.7);
+
+    db::Transaction open(db()); // every table read on the program's own connection
+    SettlementResult again;
+    ASSERT_TRUE(JisuanCusJinE(db(), *f.settings, f.state, *check.accepted, again));
+    EXPECT_EQ(texts("Duijiang"), rows);
+    EXPECT_EQ(again.last.TmXiazhu, r.last.TmXiazhu);
+}
