@@ -9,6 +9,7 @@
 #include <QThread>
 #include <sqlite3.h>
 #include <algorithm>
+#include <limits>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -32,16 +33,6 @@ struct Layout {
                                             // may hold a stake, in stored order
     QString rangeSql;                       // the same for rowids ?1 to ?2
 };
-
-// The columns that hold what a row stakes: the numbers of Tema, the zodiacs,
-// the colour and range items, the chain stakes. A row with none of them adds
-// nothing to any figure, so the mirror leaves it out.
-bool isStake(const QString& col)
-{
-    static const QRegularExpression re(QStringLiteral("^(num|Sx|Bs|Dx|Ds|Heds|Dxds)[0-9]+$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re.match(col).hasMatch();
-}
 
 bool holdsStake(const Layout& l, const std::vector<StakeMirror::Cell>& cells)
 {
@@ -83,7 +74,7 @@ const std::array<Layout, kStakeTables>& layouts()
                     const auto m = defaultRe.match(col.type);
                     l.def.push_back(m.hasMatch() ? std::optional<double>(m.captured(1).toDouble())
                                                  : std::nullopt);
-                    l.stake.push_back(isStake(col.name));
+                    l.stake.push_back(isStakeColumn(col.name)); // rows without one are left out
                     if (l.stake.back())
                         stakes << quoted(col.name);
                     if (isKept(col.name)) {
@@ -93,6 +84,8 @@ const std::array<Layout, kStakeTables>& layouts()
                 }
             }
             // Rows whose stake cells are all empty are passed over by SQLite itself.
+            // The rowid comes last, after Name and the kept columns.
+            selected << QStringLiteral("rowid");
             l.selectSql = QStringLiteral("SELECT %1 FROM %2 WHERE coalesce(%3, NULL) IS NOT NULL ORDER BY rowid")
                               .arg(selected.join(u','), quoted(l.table), stakes.join(u','));
             l.rangeSql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid BETWEEN ?1 AND ?2 AND coalesce(%3, NULL) "
@@ -225,8 +218,12 @@ std::uint32_t StakeMirror::setOf(Table& tb, std::span<const std::uint8_t> cols, 
     return set;
 }
 
-void StakeMirror::addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells)
+void StakeMirror::addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells,
+                         std::optional<std::int64_t> rowId)
 {
+    // A rowid is known only while the rowids of every row before it are.
+    if (rowId && tb.rowId.size() == tb.rowName.size())
+        tb.rowId.push_back(*rowId);
     std::uint8_t cols[256];
     double vals[256];
     const std::size_t n = std::min<std::size_t>(cells.size(), 256); // a table has fewer columns
@@ -309,7 +306,7 @@ bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::
                 cells.push_back({std::uint8_t(l.kept[k]), *v});
         }
         if (holdsStake(l, cells))
-            addRow(tb, nameId, cells);
+            addRow(tb, nameId, cells, st.integer(int(l.kept.size()) + 1));
     }
     return !st.failed();
 }
@@ -345,6 +342,8 @@ void StakeMirror::appendStretch(int t, const Stretch& part)
             const std::uint32_t b = from.setStart[s], e = from.setStart[s + 1];
             set = setOf(tb, std::span(from.cellCol).subspan(b, e - b), std::span(from.cellVal).subspan(b, e - b));
         }
+        if (r < from.rowId.size() && tb.rowId.size() == tb.rowName.size())
+            tb.rowId.push_back(from.rowId[r]);
         tb.rowName.push_back(name);
         tb.rowSet.push_back(set);
     }
@@ -559,7 +558,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
                 if (const auto v = numberOf(q.value(int(k) + 1)))
                     cells.push_back({std::uint8_t(l.kept[k]), *v});
             if (holdsStake(l, cells))
-                addRow(tb, nameId, cells);
+                addRow(tb, nameId, cells, q.value(int(l.kept.size()) + 1).toLongLong());
         }
     }
     return ok;
@@ -589,6 +588,132 @@ void StakeMirror::append(const QString& table, const db::Row& row)
             cells.push_back({std::uint8_t(c), *values[c]});
     if (holdsStake(l, cells))
         addRow(tables_[int(*t)], nameId, cells);
+}
+
+// --- rows removed or changed in place ------------------------------------------------
+
+bool StakeMirror::rowIdsKnown() const
+{
+    return std::all_of(tables_.begin(), tables_.end(),
+                       [](const Table& tb) { return tb.rowId.size() == tb.rowName.size(); });
+}
+
+namespace {
+constexpr std::int64_t kFirstRowId = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t kLastRowId = std::numeric_limits<std::int64_t>::max();
+} // namespace
+
+bool StakeMirror::learnRowIds(QSqlDatabase& db)
+{
+    sqlite3* const handle = db::sqliteHandle(db);
+    if (!handle)
+        return false;
+    for (int t = 0; t < kStakeTables; ++t) {
+        Table& tb = tables_[t];
+        const std::size_t known = tb.rowId.size();
+        if (known == tb.rowName.size())
+            continue;
+        // The rows stored past the last known one are those appended since, in
+        // the same order, holding the same names and cells.
+        Table stored;
+        NameIds storedNames;
+        const std::int64_t from = known ? tb.rowId.back() + 1 : kFirstRowId;
+        if (!readRows(handle, t, std::pair(from, kLastRowId), stored, storedNames)
+            || stored.rowName.size() != tb.rowName.size() - known)
+            return false;
+        for (std::size_t i = 0; i < stored.rowName.size(); ++i) {
+            const std::int32_t mine = tb.rowName[known + i], theirs = stored.rowName[i];
+            const bool sameName = (mine < 0 && theirs < 0)
+                                  || (mine >= 0 && theirs >= 0
+                                      && names_.list[std::size_t(mine)] == storedNames.list[std::size_t(theirs)]);
+            const RowView a = viewOf(tb, known + i), b = viewOf(stored, i);
+            bool sameCells = sameName && a.size() == b.size();
+            // Values compare as numbers: a -0 appended is stored as 0.
+            for (std::size_t k = 0; sameCells && k < a.size(); ++k)
+                sameCells = a.col(k) == b.col(k) && a.val(k) == b.val(k);
+            if (!sameCells)
+                return false;
+        }
+        tb.rowId.insert(tb.rowId.end(), stored.rowId.begin(), stored.rowId.end());
+    }
+    return true;
+}
+
+bool StakeMirror::removeRows(const RowIds& rows)
+{
+    if (!rowIdsKnown())
+        return false;
+    generation_ = nextGeneration();
+    for (int t = 0; t < kStakeTables; ++t) {
+        std::vector<std::int64_t> gone = rows[std::size_t(t)];
+        if (gone.empty())
+            continue;
+        std::sort(gone.begin(), gone.end());
+        Table& tb = tables_[t];
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < tb.rowName.size(); ++i) {
+            if (std::binary_search(gone.begin(), gone.end(), tb.rowId[i]))
+                continue;
+            tb.rowName[kept] = tb.rowName[i];
+            tb.rowSet[kept] = tb.rowSet[i];
+            tb.rowId[kept] = tb.rowId[i];
+            ++kept;
+        }
+        tb.rowName.resize(kept);
+        tb.rowSet.resize(kept);
+        tb.rowId.resize(kept);
+    }
+    return true;
+}
+
+bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
+{
+    sqlite3* const handle = db::sqliteHandle(db);
+    if (!handle || !rowIdsKnown())
+        return false;
+    generation_ = nextGeneration();
+    for (int t = 0; t < kStakeTables; ++t) {
+        std::vector<std::int64_t> ids = rows[std::size_t(t)];
+        if (ids.empty())
+            continue;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        // The rows as stored now, read as a load reads them.
+        Table stored;
+        NameIds storedNames;
+        if (!readRows(handle, t, std::pair(ids.front(), ids.back()), stored, storedNames))
+            return false;
+        Table& tb = tables_[t];
+        for (const std::int64_t id : ids) {
+            const auto mine = std::lower_bound(tb.rowId.begin(), tb.rowId.end(), id);
+            const std::size_t at = std::size_t(mine - tb.rowId.begin());
+            const bool held = mine != tb.rowId.end() && *mine == id;
+            const auto theirs = std::lower_bound(stored.rowId.begin(), stored.rowId.end(), id);
+            if (theirs == stored.rowId.end() || *theirs != id) {
+                if (held) {
+                    tb.rowName.erase(tb.rowName.begin() + std::ptrdiff_t(at));
+                    tb.rowSet.erase(tb.rowSet.begin() + std::ptrdiff_t(at));
+                    tb.rowId.erase(mine);
+                }
+                continue;
+            }
+            const std::size_t r = std::size_t(theirs - stored.rowId.begin());
+            const std::int32_t name =
+                stored.rowName[r] < 0 ? -1 : names_.idOf(storedNames.list[std::size_t(stored.rowName[r])]);
+            const std::uint32_t b = stored.setStart[stored.rowSet[r]], e = stored.setStart[stored.rowSet[r] + 1];
+            const std::uint32_t set =
+                setOf(tb, std::span(stored.cellCol).subspan(b, e - b), std::span(stored.cellVal).subspan(b, e - b));
+            if (held) {
+                tb.rowName[at] = name;
+                tb.rowSet[at] = set;
+            } else {
+                tb.rowName.insert(tb.rowName.begin() + std::ptrdiff_t(at), name);
+                tb.rowSet.insert(tb.rowSet.begin() + std::ptrdiff_t(at), set);
+                tb.rowId.insert(mine, id);
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace ost

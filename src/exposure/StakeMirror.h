@@ -1,8 +1,9 @@
 #pragma once
 // The stake rows of the eleven stake tables held in memory in stored order, so
 // that the computation never rescans the tables. Loaded at start-up, appended to
-// by every posting in the same step as its transaction, and reloaded after any
-// command that deletes or changes rows.
+// by every posting in the same step as its transaction, brought up to date row
+// by row after a posting's rows are deleted or changed, and reloaded after any
+// other command that deletes or changes rows.
 //
 // Only what the computation reads is kept: the customer name of each row and its
 // non-empty numeric cells as doubles (a text that does not read as a number is
@@ -57,10 +58,10 @@ public:
     StakeMirror& operator=(const StakeMirror& other);
     StakeMirror& operator=(StakeMirror&& other) noexcept;
 
-    // Grows whenever the rows are emptied or loaded again: every command that
-    // deletes or changes stored rows reloads them, so a reader that saw the same
-    // generation has seen only appends since. No two loads of any two copies in
-    // one program share a generation.
+    // Grows whenever the rows are emptied, loaded again, or rows are removed or
+    // changed in place, so a reader that saw the same generation has seen only
+    // appends since. No two loads of any two copies in one program share a
+    // generation.
     quint64 generation() const { return generation_; }
 
     struct Cell {
@@ -123,6 +124,26 @@ public:
 
     void clear();
 
+    // The rowids of the rows of each table, in stored order.
+    using RowIds = std::array<std::vector<std::int64_t>, kStakeTables>;
+
+    // Learns the rowids of the rows appended since the last load, by reading
+    // the stored rows past the last one whose rowid is known. False when the
+    // stored rows there are not those appended (the caller then reloads).
+    // Call it before rows are deleted or changed in place.
+    bool learnRowIds(QSqlDatabase& db);
+
+    // Takes out the rows with these rowids, once learnRowIds has succeeded; the
+    // rows stay as they are and false is returned when it has not.
+    bool removeRows(const RowIds& rows);
+
+    // Reads again the rows with these rowids as the tables now hold them: a
+    // row changed takes its new cells, a row that no longer holds a stake (or
+    // is gone) is taken out, a row that now holds one is put in its place.
+    // False when a table could not be read or learnRowIds has not succeeded
+    // (the caller then reloads).
+    bool refreshRows(QSqlDatabase& db, const RowIds& rows);
+
     // Readers.
     std::size_t rowCount(StakeTable t) const { return tables_[int(t)].rowName.size(); }
     RowView row(StakeTable t, std::size_t i) const;
@@ -151,6 +172,8 @@ private:
     struct Table {
         std::vector<std::int32_t> rowName;  // name id per row, -1 when empty
         std::vector<std::uint32_t> rowSet;  // cell set per row
+        std::vector<std::int64_t> rowId;    // rowid of the first rows; the rows appended
+                                            // after them are not known by rowid yet
         std::vector<std::uint32_t> setStart{0}; // cell set s spans [setStart[s], setStart[s+1])
         std::vector<std::uint8_t> cellCol;
         std::vector<double> cellVal;
@@ -173,7 +196,11 @@ private:
     // The rows one connection read from a stretch of a table, named by ids of its own.
     struct Stretch;
 
-    static void addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells);
+    // Adds a row; its rowid is known when read from the table.
+    static void addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells,
+                       std::optional<std::int64_t> rowId = std::nullopt);
+    // Whether every row's rowid is known.
+    bool rowIdsKnown() const;
     // The id of a cell set in tb, added when tb does not hold it yet.
     static std::uint32_t setOf(Table& tb, std::span<const std::uint8_t> cols, std::span<const double> vals);
     // Reads the rows of table t with rowids in [first, last] (every row when

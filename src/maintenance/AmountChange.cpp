@@ -164,8 +164,10 @@ bool seeks(const AmountUpdate& u, const QSqlRecord& before)
 }
 
 // Takes the updates in order over the posting's stake rows, each cell written
-// by the first update that seeks it, then stores every changed row.
-bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<AmountUpdate>& updates)
+// by the first update that seeks it, then stores every changed row (its rowid
+// added to changed).
+bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<AmountUpdate>& updates,
+                       StakeMirror::RowIds& changed)
 {
     std::map<QString, TableCells> tables;
     for (const AmountUpdate& u : updates) {
@@ -193,6 +195,8 @@ bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<
             binds.push_back(t.rowids[r]);
             if (!db::exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(u',')), binds))
                 return false;
+            if (const auto stake = stakeTableOf(table))
+                changed[std::size_t(*stake)].push_back(t.rowids[r]);
         }
     return true;
 }
@@ -258,7 +262,8 @@ std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time)
 }
 
 bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
-                       std::int64_t newAmount, const std::vector<AmountUpdate>& updates)
+                       std::int64_t newAmount, const std::vector<AmountUpdate>& updates,
+                       StakeMirror::RowIds* changed)
 {
     db::Transaction tx(db);
     if (!tx.ok())
@@ -282,7 +287,13 @@ bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAm
         if (!db::exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {newText, rowid}))
             return false;
 
-    return rewriteStakeCells(db, time, updates) && tx.commit();
+    StakeMirror::RowIds rewritten;
+    if (!rewriteStakeCells(db, time, updates, rewritten) || !tx.commit())
+        return false;
+    if (changed)
+        for (std::size_t t = 0; t < rewritten.size(); ++t)
+            (*changed)[t].insert((*changed)[t].end(), rewritten[t].begin(), rewritten[t].end());
+    return true;
 }
 
 

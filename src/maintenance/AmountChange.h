@@ -7,6 +7,8 @@
 // at most once, by the first update that finds it: a value just written is
 // never taken for one still to be sought.
 
+#include "exposure/StakeMirror.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
@@ -58,7 +60,9 @@ std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time);
 // oldAmount, then takes the updates in order over the stake rows of that time
 // string, each cell matched by its value before the change and written once;
 // all of it or nothing. False (nothing changed) when a statement is refused.
+// The rowids of the stake rows rewritten are added to changed when given.
 bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
-                       std::int64_t newAmount, const std::vector<AmountUpdate>& updates);
+                       std::int64_t newAmount, const std::vector<AmountUpdate>& updates,
+                       StakeMirror::RowIds* changed = nullptr);
 
 } // namespace ost

@@ -11,6 +11,7 @@
 #include "store/Store.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace ost {
 
@@ -44,37 +45,94 @@ const QString kNotNumberTitle = QStringLiteral("输入错误");
 
 // Deletes the rows of the twelve tables that the condition matches (every row
 // without one), all or none: a journal without its stake rows (or the reverse)
-// would count in one place and not in the other.
-bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const db::Binds& binds)
+// would count in one place and not in the other. The rowids of the stake rows
+// deleted are added to gone when given.
+bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const db::Binds& binds,
+                             StakeMirror::RowIds* gone = nullptr)
 {
     db::Transaction tx(db);
     bool ok = tx.ok();
+    StakeMirror::RowIds deleted;
     for (const QString& table : postingTables()) {
         if (!ok)
             break;
-        const QString sql = condition.isEmpty() ? QStringLiteral("DELETE FROM %1").arg(table)
-                                                : QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, condition);
-        ok = db::exec(db, sql, binds);
+        const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+        if (const auto stake = stakeTableOf(table); stake && gone) {
+            auto q = db::select(db, QStringLiteral("SELECT rowid FROM %1%2").arg(table, where), binds);
+            ok = q.has_value();
+            while (ok && q->next())
+                deleted[std::size_t(*stake)].push_back(q->value(0).toLongLong());
+        }
+        ok = ok && db::exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds);
     }
-    return ok && tx.commit();
+    if (!ok || !tx.commit())
+        return false;
+    if (gone)
+        *gone = std::move(deleted);
+    return true;
 }
 
-// The same for the rows of one posting or customer; the operator is told when
-// the database refuses.
+// The stake rows in memory brought to what the tables hold after a command
+// deleted or changed some of them: in place where the rows in memory are
+// known by rowid, else read again.
+class StakesInPlace {
+public:
+    explicit StakesInPlace(Ledger& ledger) : ledger_(ledger), known_(ledger.mirror().learnRowIds(ledger.store().main())) {}
+    void removed(const StakeMirror::RowIds& rows)
+    {
+        if (!(known_ && ledger_.mirror().removeRows(rows)))
+            ledger_.reloadStakes();
+    }
+    void changed(const StakeMirror::RowIds& rows)
+    {
+        if (!(known_ && ledger_.mirror().refreshRows(ledger_.store().main(), rows)))
+            ledger_.reloadStakes();
+    }
+
+private:
+    Ledger& ledger_;
+    bool known_;
+};
+
+// Runs a command that deletes or changes stored rows (write returns false when
+// the database refuses, update brings the rows in memory along) in one
+// transaction with the computation, whose result table is thus stored by the
+// same commit, then shows the figures and the list. When refused, nothing is
+// changed, the operator is told and the figures are redone by view.
+void rewriteAndRefresh(Ledger& ledger, const std::function<bool()>& write, const std::function<void()>& update,
+                       const QString& failed, const QString& title)
+{
+    bool done = false;
+    {
+        db::Transaction tx(ledger.store().main());
+        if (tx.ok() && write()) {
+            update();
+            ledger.computeByView();
+            done = tx.commit();
+            if (!done)
+                ledger.reloadStakes(); // rolled back: the rows in memory go back to the stored ones
+        }
+    }
+    if (done) {
+        ledger.showRefreshed();
+        return;
+    }
+    ledger.prompter().message(failed, title, MsgIcon::Warning);
+    ledger.refreshByView();
+}
+
+// Deletes the rows of one posting or customer, the stake rows in memory
+// following, and shows the figures and the list.
 void deleteRows(Ledger& ledger, const QString& condition, const QString& value)
 {
-    if (!deleteFromPostingTables(ledger.store().main(), condition, {value}))
-        ledger.prompter().message(kDeleteFailed, kDeleteTitle, MsgIcon::Warning);
+    StakesInPlace stakes(ledger);
+    StakeMirror::RowIds gone;
+    rewriteAndRefresh(
+        ledger, [&] { return deleteFromPostingTables(ledger.store().main(), condition, {value}, &gone); },
+        [&] { stakes.removed(gone); }, kDeleteFailed, kDeleteTitle);
 }
 
 const QString kTimeCondition = QStringLiteral("Time = ?");
-
-// The stake rows as the tables now hold them, then the figures and the list.
-void reloadAndRefresh(Ledger& ledger)
-{
-    ledger.reloadStakes();
-    ledger.refreshByView();
-}
 
 // The header row picks nothing: the operator is told to choose a posting first.
 bool pickedPosting(Ledger& ledger, const PostingPick& pick)
@@ -103,9 +161,12 @@ std::optional<std::int32_t> askAmount(Ledger& ledger, std::int32_t proposed)
 void changeAmount(Ledger& ledger, const QString& time, std::int64_t oldAmount, std::int64_t newAmount,
                   const std::vector<AmountUpdate>& updates)
 {
-    if (!applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates))
-        ledger.prompter().message(kChangeFailed, kChangeTitle, MsgIcon::Warning);
-    reloadAndRefresh(ledger);
+    StakesInPlace stakes(ledger);
+    StakeMirror::RowIds changed;
+    rewriteAndRefresh(
+        ledger,
+        [&] { return applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates, &changed); },
+        [&] { stakes.changed(changed); }, kChangeFailed, kChangeTitle);
 }
 
 ChangeContext changeContext(Ledger& ledger, const QString& time)
@@ -146,7 +207,8 @@ void DelLast(Ledger& ledger)
     // A last row without time would match rows of no posting.
     if (const auto last = lastPosting(ledger); last && !last->time.isEmpty())
         deleteRows(ledger, kTimeCondition, last->time);
-    reloadAndRefresh(ledger);
+    else
+        ledger.refreshByView();
 }
 
 void Command10Click(Ledger& ledger)
@@ -160,7 +222,8 @@ void DelCusBet(Ledger& ledger)
     const QString name = ledger.state().CusName;
     if (!name.isEmpty())
         deleteRows(ledger, nameCondition(), name);
-    reloadAndRefresh(ledger);
+    else
+        ledger.refreshByView();
 }
 
 void mnuDelZhuClick(Ledger& ledger, const PostingPick& pick)
@@ -171,7 +234,6 @@ void mnuDelZhuClick(Ledger& ledger, const PostingPick& pick)
     if (!ledger.prompter().confirm(ask, kDeleteTitle, MsgIcon::Question))
         return;
     deleteRows(ledger, kTimeCondition, pick.SltTime);
-    reloadAndRefresh(ledger);
 }
 
 // --- clearing ---------------------------------------------------------------------------

@@ -3,9 +3,11 @@
 // current customer's or all of them, and changing the amount of the last or the
 // picked posting, across the journal and the eleven stake tables.
 //
-// Every delete and change runs as one transaction: a statement the database
-// refuses leaves every table as it was and the operator is told. Afterwards the
-// stake mirror is reloaded from the tables and the figures and the list are
+// Every delete and change runs as one transaction with the computation that
+// follows it (its result table stored by the same commit): a statement the
+// database refuses leaves every table as it was and the operator is told. The
+// stake mirror takes out or reads again just the rows deleted or changed (all
+// rows are read again only when it cannot), and the figures and the list are
 // redone by view; clearing all postings zeroes the figures instead.
 
 #include <QString>
@@ -24,7 +26,7 @@ inline const QString kHeaderTime = QStringLiteral("下注时间");
 void Command9Click(Ledger& ledger);
 
 // Deletes every row carrying the time string of the journal's last row, then
-// reloads the stake rows and recomputes and redisplays by view. On an empty
+// takes them out of the stake mirror and recomputes and redisplays by view. On an empty
 // journal (or a last row without time) nothing is deleted.
 void DelLast(Ledger& ledger);
 
@@ -33,8 +35,8 @@ void DelLast(Ledger& ledger);
 void Command10Click(Ledger& ledger);
 
 // Deletes every journal and stake row of the current customer (by his exact
-// name), as one transaction, then reloads the stake rows and recomputes and
-// redisplays by view. With no current customer nothing is deleted.
+// name), as one transaction, then takes them out of the stake mirror and
+// recomputes and redisplays by view. With no current customer nothing is deleted.
 void DelCusBet(Ledger& ledger);
 
 // "删除该次下注(&D)" of the menu "管理": refuses the header row, asks, and on OK

@@ -2,6 +2,7 @@
 
 #include "model/Amount.h"
 #include "model/Names.h"
+#include "settlement/NameWorks.h"
 #include "settlement/SettlementPasses.h"
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
@@ -9,6 +10,8 @@
 #include "store/Db.h"
 #include "store/Store.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
@@ -104,62 +107,55 @@ std::int64_t wholeSum(std::initializer_list<std::int64_t> entries)
     return sum;
 }
 
-// The stake tables in the order the passes read them.
-enum Table { Tema, Shengxiao, Bose, BoseDs, BoseDx, Daxiao, DxDs, Danshuang, Hedanshuang,
-             PtShengxiao, PtlShengxiao, TableCount };
-const char* const kTables[TableCount] = {"Tema",   "Shengxiao", "Bose",      "BoseDs",
-                                         "BoseDx", "Daxiao",    "DxDs",      "Danshuang",
-                                         "Hedanshuang", "PtShengxiao", "PtlShengxiao"};
-
-// The rows of one name outside the register: the name itself, or for the
-// empty name every row without one.
-struct NameCondition {
-    QString sql;
-    db::Binds binds;
-};
-NameCondition nameIs(const QString& name)
+// A customer's settled figures: his work area folded, the breaches marked in chaoXian.
+SettlementWork folded(const SettlementWork& unfolded, const AppState& st, std::array<std::int64_t, 50>& chaoXian)
 {
-    if (name.isEmpty())
-        return {QStringLiteral("(Name IS NULL OR Name = '')"), {}};
-    return {QStringLiteral("Name = ?"), {name}};
+    SettlementWork w = unfolded;
+    foldResults(w, st, chaoXian);
+    return w;
 }
 
-// One name's stake rows run through every pass and the fold into w (fresh),
-// the breaches marked in chaoXian. False when a table could not be read.
-bool customerWork(QSqlDatabase& db, const NameCondition& name, const PassContext& ctx, SettlementWork& w,
-                  std::array<std::int64_t, 50>& chaoXian)
+// The register's names, in stored order; nullopt when it could not be read.
+std::optional<QStringList> registerNames(QSqlDatabase& db)
 {
-    std::array<StakeRows, TableCount> rows;
-    for (int t = 0; t < TableCount; ++t) {
-        const QString table = QString::fromLatin1(kTables[t]);
-        auto q = db::select(db, QStringLiteral("SELECT * FROM %1 WHERE %2 ORDER BY rowid").arg(table, name.sql),
-                            name.binds);
-        if (!q)
-            return false;
-        while (q->next())
-            rows[std::size_t(t)].push_back(q->record());
-    }
-    w = SettlementWork{};
-    passTema(w, rows[Tema], ctx);
-    passBose(w, rows[Bose], ctx);
-    passPtShengxiao(w, rows[PtShengxiao], ctx);
-    passPtlShengxiao(w, rows[PtlShengxiao], ctx);
-    passBoseDs(w, rows[BoseDs], ctx);
-    passBoseDx(w, rows[BoseDx], ctx);
-    passShengxiao(w, rows[Shengxiao], ctx);
-    passDuoXiao(w, rows[Shengxiao], ctx);
-    passDanshuang(w, rows[Danshuang], ctx);
-    passDaxiao(w, rows[Daxiao], ctx);
-    passDxDs(w, rows[DxDs], ctx);
-    passHedanshuang(w, rows[Hedanshuang], ctx);
-    foldResults(w, ctx.st, chaoXian);
-    return true;
+    QStringList customers;
+    if (!db::forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+            customers << r.value(QStringLiteral("Name")).toString();
+            return true;
+        }))
+        return std::nullopt;
+    return customers;
 }
+
+// The run over works already read: the result list and the history written in
+// one transaction.
+bool settleWorks(QSqlDatabase& db, const NameWorks& works, const AppState& st, const AcceptedDraw& draw,
+                 SettlementResult& result);
+
+// The names outside the register among works already read, with their stakes;
+// nullopt when a table could not be read.
+std::optional<std::vector<OutsideStake>> outsideOf(QSqlDatabase& db, const NameWorks& works,
+                                                   const QStringList& customers, const AppState& st);
 
 } // namespace
 
 bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st,
                    const AcceptedDraw& draw, SettlementResult& result)
+{
+    const PassContext ctx(st, settings, draw.entry.KaijiangHm);
+    const auto works = readNameWorks(db, ctx);
+    if (!works) {
+        result = SettlementResult{};
+        result.error = QStringLiteral("无法读取下注记录。");
+        return false;
+    }
+    return settleWorks(db, *works, st, draw, result);
+}
+
+namespace {
+
+bool settleWorks(QSqlDatabase& db, const NameWorks& works, const AppState& st, const AcceptedDraw& draw,
+                 SettlementResult& result)
 {
     result = SettlementResult{};
     const auto fail = [&](const QString& what) {
@@ -176,16 +172,12 @@ bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st
     if (!db::exec(db, QStringLiteral("DELETE FROM Duijiang"), {}, &err))
         return fail(QStringLiteral("无法清空兑奖列表：") + err);
 
-    QStringList customers;
-    if (!db::forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
-            customers << r.value(QStringLiteral("Name")).toString();
-            return true;
-        }))
+    const auto customers = registerNames(db);
+    if (!customers)
         return fail(QStringLiteral("无法读取客户表。"));
 
     const QString kaijiang = kaijiangText(draw.entry);
     const int s = draw.special;
-    const PassContext ctx{st, settings, draw.entry.KaijiangHm};
     std::int64_t stakeTotal = 0, prizeTotal = 0, rebateTotal = 0, resultTotal = 0;
 
     const auto append = [&](const ResultRow& row) {
@@ -199,10 +191,9 @@ bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st
         return true;
     };
 
-    for (const QString& name : customers) {
+    for (const QString& name : *customers) {
         SettlementWork& w = result.last;
-        if (!customerWork(db, {QStringLiteral("Name = ?"), {name}}, ctx, w, result.ChaoXian))
-            return fail(QStringLiteral("无法读取%1的下注记录。").arg(name));
+        w = folded(works.of(name), st, result.ChaoXian);
 
         const std::int64_t ptlxPrize = wholeSum({w.JiangjinPtlx[2], w.JiangjinPtlx[3], w.JiangjinPtlx[4]});
         const std::int64_t prize = wholeSum({w.JiangjinNum[s], st.bolSxRHm ? 0 : w.JiangjinNumSx[s],
@@ -242,34 +233,70 @@ bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st
     return true;
 }
 
-std::optional<std::vector<OutsideStake>> stakesOutsideRegister(QSqlDatabase& db, SettingsStore& settings,
-                                                               const AppState& st, const AcceptedDraw& draw)
+// The names outside the register as the tables first hold them, every row
+// counted, in table order; letter case A-Z aside, each once.
+std::optional<QStringList> outsideNamesInTableOrder(QSqlDatabase& db)
 {
     QStringList names;
-    for (const char* table : kTables) {
+    for (const QString& table : settledTables()) {
         auto q = db::select(db, QStringLiteral("SELECT DISTINCT Name FROM %1 WHERE Name IS NULL OR Name = '' "
                                                "OR Name NOT IN (SELECT Name FROM Custom WHERE Name IS NOT NULL)")
-                                    .arg(QString::fromLatin1(table)));
+                                    .arg(table));
         if (!q)
             return std::nullopt;
         while (q->next()) {
             const QString name = q->value(0).toString();
-            // Names are compared as the tables compare them.
             if (std::none_of(names.begin(), names.end(), [&](const QString& n) { return sameCustomer(n, name); }))
                 names << name;
         }
     }
-    std::vector<OutsideStake> out;
-    const PassContext ctx{st, settings, draw.entry.KaijiangHm};
+    return names;
+}
+
+std::optional<std::vector<OutsideStake>> outsideOf(QSqlDatabase& db, const NameWorks& works,
+                                                   const QStringList& customers, const AppState& st)
+{
+    QSet<QString> inRegister;
+    for (const QString& name : customers)
+        if (!name.isNull())
+            inRegister.insert(nameKey(name));
+    // The stakes of the rows of each name outside it (rows without a name are
+    // one entry, whatever the register holds).
+    QHash<QString, double> staked;
     std::array<std::int64_t, 50> chaoXian{};
-    for (const QString& name : names) {
-        SettlementWork w;
-        if (!customerWork(db, nameIs(name), ctx, w, chaoXian))
-            return std::nullopt;
+    for (std::size_t i = 0; i < works.works.size(); ++i) {
+        const bool blank = int(i) == works.blank;
+        const QString& name = works.names[i];
+        if (!blank && (name.isEmpty() || inRegister.contains(nameKey(name))))
+            continue;
+        const SettlementWork w = folded(works.works[i], st, chaoXian);
         if (w.XiazhuSum != 0)
-            out.push_back({name, w.XiazhuSum});
+            staked.insert(blank ? QString() : nameKey(name), w.XiazhuSum);
     }
+    std::vector<OutsideStake> out;
+    if (staked.isEmpty())
+        return out;
+    // Listed in the order the tables first hold the names, as the tables spell them.
+    const auto order = outsideNamesInTableOrder(db);
+    if (!order)
+        return std::nullopt;
+    for (const QString& name : *order)
+        if (const auto it = staked.constFind(name.isEmpty() ? QString() : nameKey(name)); it != staked.constEnd())
+            out.push_back({name, *it});
     return out;
+}
+
+} // namespace
+
+std::optional<std::vector<OutsideStake>> stakesOutsideRegister(QSqlDatabase& db, SettingsStore& settings,
+                                                               const AppState& st, const AcceptedDraw& draw)
+{
+    const PassContext ctx(st, settings, draw.entry.KaijiangHm);
+    const auto works = readNameWorks(db, ctx);
+    const auto customers = registerNames(db);
+    if (!works || !customers)
+        return std::nullopt;
+    return outsideOf(db, *works, *customers, st);
 }
 
 QString outsideStakesText(const std::vector<OutsideStake>& stakes, const QString& pattern)
@@ -298,15 +325,23 @@ SettleOutcome settlePeriod(Ledger& ledger, const std::optional<DrawEntry>& confi
     }
     // Stakes that no customer of the register owns would count in the figures
     // but be settled for nobody: nothing is settled without the operator's word.
+    // The stake rows are read once, for the question and the run.
     const AppState& st = ledger.state();
-    const auto outside = stakesOutsideRegister(ledger.store().main(), ledger.settings(), st, *check.accepted);
-    if (outside && !outside->empty()
-        && !ledger.prompter().confirm(outsideStakesText(*outside, st.JqFormat), kOutsideTitle, MsgIcon::Warning))
-        return SettleOutcome::Cancelled;
+    QSqlDatabase& db = ledger.store().main();
+    const PassContext ctx(st, ledger.settings(), check.accepted->entry.KaijiangHm);
+    const auto works = readNameWorks(db, ctx);
+    const auto customers = registerNames(db);
     SettlementResult local;
     SettlementResult& result = out ? *out : local;
-    if (!JisuanCusJinE(ledger.store().main(), ledger.settings(), ledger.state(), *check.accepted,
-                       result)) {
+    if (works && customers) {
+        const auto outside = outsideOf(db, *works, *customers, st);
+        if (outside && !outside->empty()
+            && !ledger.prompter().confirm(outsideStakesText(*outside, st.JqFormat), kOutsideTitle, MsgIcon::Warning))
+            return SettleOutcome::Cancelled;
+    }
+    const bool settled = works ? settleWorks(db, *works, st, *check.accepted, result)
+                               : JisuanCusJinE(db, ledger.settings(), st, *check.accepted, result);
+    if (!settled) {
         ledger.prompter().message(settleFailedText(result.error), kSettleFailedTitle,
                                   MsgIcon::Critical);
         return SettleOutcome::Failed;

@@ -71,7 +71,7 @@ struct SettlementResult {
     QString error; // set when the run failed and nothing was stored
 };
 
-// The settlement run. Reads every customer's stake rows and writes the result
+// The settlement run. Reads the stake rows, each table once, and writes the result
 // list and the history in one transaction: on any failure nothing is stored and
 // false is returned with result.error set. Shows nothing.
 bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st,

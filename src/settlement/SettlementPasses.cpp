@@ -4,9 +4,8 @@
 #include "model/Numbers.h"
 #include "model/Odds.h"
 #include "ledger/AppState.h"
-#include "store/Db.h"
+#include "store/Sqlite.h"
 
-#include <QHash>
 #include <QVariant>
 #include <cmath>
 #include <functional>
@@ -25,26 +24,63 @@ std::int64_t addRounded(std::int64_t entry, double add)
     return v > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
 }
 
-std::optional<double> amountAt(const QSqlRecord& row, const QString& column)
+StakeColumns::StakeColumns(const QStringList& read, const char* itemPrefix)
 {
-    const int i = row.indexOf(column);
-    if (i < 0)
+    num.fill(-1);
+    sx.fill(-1);
+    s.fill(-1);
+    item.fill(-1);
+    const auto position = [&read](const QString& name) {
+        for (int c = 0; c < int(read.size()); ++c)
+            if (read[c].compare(name, Qt::CaseInsensitive) == 0)
+                return c;
+        return -1;
+    };
+    type = position(QStringLiteral("Type"));
+    peilv = position(QStringLiteral("Peilv"));
+    huishui = position(QStringLiteral("Huishui"));
+    meima = position(QStringLiteral("Meima"));
+    sanlie = position(QStringLiteral("Sanlie"));
+    duoXiao = position(QStringLiteral("DuoXiao"));
+    for (int n = 1; n <= kNumbers; ++n)
+        num[std::size_t(n)] = position(QStringLiteral("num%1").arg(n));
+    for (int z = 1; z <= kZodiacs; ++z)
+        sx[std::size_t(z)] = position(QStringLiteral("Sx%1").arg(z));
+    for (int j = 1; j <= 4; ++j)
+        s[std::size_t(j)] = position(QStringLiteral("S%1").arg(j));
+    if (itemPrefix)
+        for (int c = 1; c <= 6; ++c)
+            item[std::size_t(c)] = position(QString::fromLatin1(itemPrefix) + QString::number(c));
+}
+
+std::optional<double> StakeRow::at(int column) const
+{
+    using T = db::Statement::Type;
+    if (column < 0)
         return std::nullopt;
-    return numberOf(row.value(i));
+    // As Qt Sql would hand the cell to the arithmetic: whole numbers and finite
+    // reals as they are, text and bytes read as typed amounts.
+    switch (st_.type(column)) {
+    case T::Null:
+        return std::nullopt;
+    case T::Integer:
+        return double(st_.integer(column));
+    case T::Float:
+        if (const double d = st_.real(column); std::isfinite(d))
+            return d;
+        return std::nullopt;
+    default:
+        return numberOf(st_.value(column));
+    }
 }
 
 namespace {
-
-const QString kPeilv = QStringLiteral("Peilv");
-const QString kHuishui = QStringLiteral("Huishui");
-
-QString col(const char* prefix, int i) { return QString::fromLatin1(prefix) + QString::number(i); }
 
 // A row's own odds and rebate; nullopt where the row has none.
 struct Pair {
     std::optional<double> peilv, huishui;
 };
-Pair pairOf(const QSqlRecord& row) { return {amountAt(row, kPeilv), amountAt(row, kHuishui)}; }
+Pair pairOf(const StakeRow& row) { return {row.at(row.columns().peilv), row.at(row.columns().huishui)}; }
 
 void addPrize(std::int64_t& entry, double stake, const Pair& p)
 {
@@ -59,46 +95,43 @@ void addRebate(float& total, double stake, const Pair& p)
 }
 
 // An item row holds the item itself: neither 每码 nor 集合散列.
-bool isItemRow(const QSqlRecord& row)
+bool isItemRow(const StakeRow& row)
 {
-    return isItemBet(amountAt(row, QStringLiteral("Meima")), amountAt(row, QStringLiteral("Sanlie")));
+    return isItemBet(row.at(row.columns().meima), row.at(row.columns().sanlie));
 }
 
 // The item passes (colour and range kinds): each non-empty item column adds its
 // stake and rebate once and its prize at every number it wins.
 struct ItemKind {
-    const char* prefix; // the item columns are prefix1, prefix2, …
-    int columns;
+    int columns; // the item columns of the row's table, 1..columns
     std::function<bool(int column, int n)> wins;
 };
 
-void itemPass(const StakeRows& rows, const ItemKind& kind, SettlementWork::PerNumber& prize,
+void itemPass(const StakeRow& row, const ItemKind& kind, SettlementWork::PerNumber& prize,
               std::int64_t& stakeSum, float& rebate)
 {
-    for (const QSqlRecord& row : rows) {
-        if (!isItemRow(row))
+    if (!isItemRow(row))
+        return;
+    const Pair p = pairOf(row);
+    for (int c = 1; c <= kind.columns; ++c) {
+        const auto s = row.at(row.columns().item[std::size_t(c)]);
+        if (!s)
             continue;
-        const Pair p = pairOf(row);
-        for (int c = 1; c <= kind.columns; ++c) {
-            const auto s = amountAt(row, col(kind.prefix, c));
-            if (!s)
-                continue;
-            stakeSum = addRounded(stakeSum, *s);
-            for (int n = 1; n <= kNumbers; ++n)
-                if (kind.wins(c, n))
-                    addPrize(prize[n], *s, p);
-            addRebate(rebate, *s, p);
-        }
+        stakeSum = addRounded(stakeSum, *s);
+        for (int n = 1; n <= kNumbers; ++n)
+            if (kind.wins(c, n))
+                addPrize(prize[n], *s, p);
+        addRebate(rebate, *s, p);
     }
 }
 
 // The seven drawn numbers, special number first, as whole numbers; nullopt where
 // a box does not hold a number.
-std::array<std::optional<int>, 7> drawnNumbers(const PassContext& ctx)
+std::array<std::optional<int>, 7> drawnNumbers(const std::array<QString, 7>& KaijiangHm)
 {
     std::array<std::optional<int>, 7> out;
     for (std::size_t i = 0; i < out.size(); ++i)
-        if (const auto v = parseNumber(ctx.KaijiangHm[i]))
+        if (const auto v = parseNumber(KaijiangHm[i]))
             if (const auto n = toInt32(*v))
                 out[i] = *n;
     return out;
@@ -106,12 +139,7 @@ std::array<std::optional<int>, 7> drawnNumbers(const PassContext& ctx)
 
 // The plain zodiac odds and rebates of a customer, read from his settings; a key
 // that is missing or does not convert takes its default.
-struct ZodiacPrices {
-    double peilv, huishui;   // positions 2..12
-    double peilv5, huishui5; // position 1, which owns five numbers
-};
-
-ZodiacPrices zodiacPrices(const SettingsStore& settings, const QString& name)
+ZodiacPrices zodiacPricesOf(const SettingsStore& settings, const QString& name)
 {
     const OddsSet o = readOdds(settings, name);
     return {double(o.peilv[RowSx]), double(o.huishui[RowSx]), double(o.peilv[RowSx5]),
@@ -119,9 +147,9 @@ ZodiacPrices zodiacPrices(const SettingsStore& settings, const QString& name)
 }
 
 // A zodiac row's DuoXiao: nullopt when empty or not a number.
-std::optional<double> duoXiaoOf(const QSqlRecord& row)
+std::optional<double> duoXiaoOf(const StakeRow& row)
 {
-    return amountAt(row, QStringLiteral("DuoXiao"));
+    return row.at(row.columns().duoXiao);
 }
 
 // Which number-row Types count: colour and range Types always (the fold decides
@@ -137,244 +165,227 @@ bool typeCounts(int type, const AppState& st)
 
 } // namespace
 
-void passTema(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+PassContext::PassContext(const AppState& state, SettingsStore& s, const std::array<QString, 7>& hm)
+    : st(state), settings(s), KaijiangHm(hm), drawn(drawnNumbers(hm))
 {
-    static const auto numCols = [] {
-        std::array<QString, 50> c;
-        for (int n = 1; n <= kNumbers; ++n)
-            c[n] = col("num", n);
-        return c;
-    }();
-    for (const QSqlRecord& row : rows) {
-        const auto kind = temaKindOf(amountAt(row, QStringLiteral("Type")));
-        if (!kind || !typeCounts(*kind, ctx.st))
+    for (const auto& n : drawn)
+        if (n && *n >= 1)
+            drawnZodiac[std::size_t(*zodiacRemainderOf(*n))] = true;
+}
+
+void startWork(SettlementWork& w, const PassContext& ctx)
+{
+    w = SettlementWork{};
+    // The drawn zodiac marks are prepared for every customer, whatever the
+    // linked-zodiac box says.
+    w.drawnZodiac = ctx.drawnZodiac;
+}
+
+void passTema(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
+{
+    const StakeColumns& c = row.columns();
+    const auto kind = temaKindOf(row.at(c.type));
+    if (!kind || !typeCounts(*kind, ctx.st))
+        return;
+    const int t = *kind;
+    const Pair p = pairOf(row);
+    for (int n = 1; n <= kNumbers; ++n) {
+        const auto s = row.at(c.num[std::size_t(n)]);
+        if (!s)
             continue;
-        const int t = *kind;
-        const Pair p = pairOf(row);
-        for (int n = 1; n <= kNumbers; ++n) {
-            const auto s = amountAt(row, numCols[n]);
-            if (!s)
-                continue;
-            w.TmXiazhu[t][n] += *s;
-            w.TmTypeXiazhu[t] += *s;
-            addPrize(w.TmJiangjin[t][n], *s, p);
-            addRebate(w.TmTypeHuishui[t], *s, p);
-        }
+        w.TmXiazhu[t][n] += *s;
+        w.TmTypeXiazhu[t] += *s;
+        addPrize(w.TmJiangjin[t][n], *s, p);
+        addRebate(w.TmTypeHuishui[t], *s, p);
     }
 }
 
-void passBose(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passBose(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkBs)
         return;
     // 红波, 蓝波, 绿波 win on every member of their wave, 49 (green) included.
-    const ItemKind kind{"Bs", 3, [](int c, int n) { return colourOf(n) == c - 1; }};
-    itemPass(rows, kind, w.JiangjinNumBs, w.XiazhuBsSum, w.HuishuiBs);
+    static const ItemKind kind{3, [](int c, int n) { return colourOf(n) == c - 1; }};
+    itemPass(row, kind, w.JiangjinNumBs, w.XiazhuBsSum, w.HuishuiBs);
 }
 
-void passPtShengxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passPtShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkPtx)
         return;
-    const auto drawn = drawnNumbers(ctx);
-    for (const QSqlRecord& row : rows) {
-        std::array<std::optional<double>, 13> stake;
-        for (int z = 1; z <= kZodiacs; ++z)
-            stake[std::size_t(z)] = amountAt(row, col("Sx", z));
-        // The hit: the first drawn number, special number first, whose zodiac
-        // column is filled. Only one column of a row counts, hit or miss.
-        std::optional<double> a;
-        for (const auto& n : drawn) {
-            if (n && *n >= 1)
-                a = stake[std::size_t(zodiacPosition(*n))];
-            if (a)
-                break;
-        }
-        const bool hit = a.has_value();
-        // Without a hit, the first filled column counts, without a prize.
-        for (int z = 1; z <= kZodiacs && !a; ++z)
-            a = stake[std::size_t(z)];
-        if (!a)
+    std::array<std::optional<double>, 13> stake;
+    for (int z = 1; z <= kZodiacs; ++z)
+        stake[std::size_t(z)] = row.at(row.columns().sx[std::size_t(z)]);
+    // The hit: the first drawn number, special number first, whose zodiac
+    // column is filled. Only one column of a row counts, hit or miss.
+    std::optional<double> a;
+    for (const auto& n : ctx.drawn) {
+        if (n && *n >= 1)
+            a = stake[std::size_t(zodiacPosition(*n))];
+        if (a)
+            break;
+    }
+    const bool hit = a.has_value();
+    // Without a hit, the first filled column counts, without a prize.
+    for (int z = 1; z <= kZodiacs && !a; ++z)
+        a = stake[std::size_t(z)];
+    if (!a)
+        return;
+    const Pair p = pairOf(row);
+    w.XiazhuPtxSum = addRounded(w.XiazhuPtxSum, *a);
+    addRebate(w.HuishuiPtx, *a, p);
+    if (!hit)
+        return;
+    // The prize stands once at each drawn number: a number typed twice in
+    // the draw does not pay the row twice.
+    std::array<bool, 50> entered{};
+    for (const auto& n : ctx.drawn) {
+        if (!n || *n < 1 || *n > kNumbers || entered[std::size_t(*n)])
             continue;
-        const Pair p = pairOf(row);
-        w.XiazhuPtxSum = addRounded(w.XiazhuPtxSum, *a);
-        addRebate(w.HuishuiPtx, *a, p);
-        if (!hit)
-            continue;
-        // The prize stands once at each drawn number: a number typed twice in
-        // the draw does not pay the row twice.
-        std::array<bool, 50> entered{};
-        for (const auto& n : drawn) {
-            if (!n || *n < 1 || *n > kNumbers || entered[std::size_t(*n)])
-                continue;
-            entered[std::size_t(*n)] = true;
-            addPrize(w.JiangjinNumPtx[std::size_t(*n)], *a, p);
-        }
+        entered[std::size_t(*n)] = true;
+        addPrize(w.JiangjinNumPtx[std::size_t(*n)], *a, p);
     }
 }
 
-void passPtlShengxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passPtlShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
-    // The drawn zodiac marks and the chain stake total are prepared for every
-    // customer, whatever the box says.
-    w.drawnZodiac.fill(false);
-    w.XiazhuPtlxSum = 0;
-    for (const auto& n : drawnNumbers(ctx))
-        if (n && *n >= 1)
-            w.drawnZodiac[std::size_t(*zodiacRemainderOf(*n))] = true;
     if (!ctx.st.bolChkPtlx)
         return;
-    for (const QSqlRecord& row : rows) {
-        const Pair p = pairOf(row);
-        for (int k = 2; k <= 4; ++k) {
-            const auto a = amountAt(row, col("Sx", k));
-            if (!a || *a == 0)
-                continue;
-            w.XiazhuPtlx[std::size_t(k)] = addRounded(w.XiazhuPtlx[std::size_t(k)], *a);
-            w.XiazhuPtlxSum = addRounded(w.XiazhuPtlxSum, *a);
-            addRebate(w.HuishuiPtlx, *a, p);
-            // The chain wins when each of its first k positions is drawn, a
-            // position read by its remainder by 12; an empty position (or one
-            // that is not a number) does not make it lose.
-            bool wins = true;
-            for (int j = 1; j <= k && wins; ++j)
-                if (const auto z = zodiacRemainderOf(amountAt(row, col("S", j))))
-                    wins = w.drawnZodiac[std::size_t(*z)];
-            if (wins)
-                addPrize(w.JiangjinPtlx[std::size_t(k)], *a, p);
-        }
+    const StakeColumns& c = row.columns();
+    const Pair p = pairOf(row);
+    for (int k = 2; k <= 4; ++k) {
+        const auto a = row.at(c.sx[std::size_t(k)]);
+        if (!a || *a == 0)
+            continue;
+        w.XiazhuPtlx[std::size_t(k)] = addRounded(w.XiazhuPtlx[std::size_t(k)], *a);
+        w.XiazhuPtlxSum = addRounded(w.XiazhuPtlxSum, *a);
+        addRebate(w.HuishuiPtlx, *a, p);
+        // The chain wins when each of its first k positions is drawn, a
+        // position read by its remainder by 12; an empty position (or one
+        // that is not a number) does not make it lose.
+        bool wins = true;
+        for (int j = 1; j <= k && wins; ++j)
+            if (const auto z = zodiacRemainderOf(row.at(c.s[std::size_t(j)])))
+                wins = w.drawnZodiac[std::size_t(*z)];
+        if (wins)
+            addPrize(w.JiangjinPtlx[std::size_t(k)], *a, p);
     }
 }
 
-void passBoseDs(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passBoseDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkBsDs)
         return;
     // Odd columns are 单, even columns 双, over 1..49.
-    const ItemKind kind{"Bs", 6, [](int c, int n) {
-                            return colourOf(n) == (c - 1) / 2 && n % 2 == c % 2;
-                        }};
-    itemPass(rows, kind, w.JiangjinNumBsds, w.XiazhuBsdsSum, w.HuishuiBsds);
+    static const ItemKind kind{6, [](int c, int n) { return colourOf(n) == (c - 1) / 2 && n % 2 == c % 2; }};
+    itemPass(row, kind, w.JiangjinNumBsds, w.XiazhuBsdsSum, w.HuishuiBsds);
 }
 
-void passBoseDx(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passBoseDx(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkBsDx)
         return;
     // Odd columns are 小, even columns 大, over 1..48: 49 never wins.
-    const ItemKind kind{"Bs", 6, [](int c, int n) {
-                            return n <= 48 && colourOf(n) == (c - 1) / 2
-                                && (n >= 25) == (c % 2 == 0);
-                        }};
-    itemPass(rows, kind, w.JiangjinNumBsdx, w.XiazhuBsdxSum, w.HuishuiBsdx);
+    static const ItemKind kind{6, [](int c, int n) {
+                                   return n <= 48 && colourOf(n) == (c - 1) / 2 && (n >= 25) == (c % 2 == 0);
+                               }};
+    itemPass(row, kind, w.JiangjinNumBsdx, w.XiazhuBsdxSum, w.HuishuiBsdx);
 }
 
-void passShengxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkSx || ctx.st.bolSxRHm)
         return;
+    const auto duoXiao = duoXiaoOf(row);
+    if (!duoXiao || *duoXiao != 0)
+        return;
     // Priced at the zodiac odds of the row's customer as they stand now, not at
     // the pair copied into the row.
-    QHash<QString, ZodiacPrices> prices;
-    for (const QSqlRecord& row : rows) {
-        const auto duoXiao = duoXiaoOf(row);
-        if (!duoXiao || *duoXiao != 0)
+    auto it = ctx.zodiacPrices.constFind(row.name());
+    if (it == ctx.zodiacPrices.constEnd())
+        it = ctx.zodiacPrices.insert(row.name(), zodiacPricesOf(ctx.settings, row.name()));
+    const ZodiacPrices& z = *it;
+    for (int pos = 1; pos <= kZodiacs; ++pos) {
+        const auto a = row.at(row.columns().sx[std::size_t(pos)]);
+        if (!a)
             continue;
-        const QString name = row.value(QStringLiteral("Name")).toString();
-        auto it = prices.constFind(name);
-        if (it == prices.constEnd())
-            it = prices.insert(name, zodiacPrices(ctx.settings, name));
-        const ZodiacPrices& z = *it;
-        for (int pos = 1; pos <= kZodiacs; ++pos) {
-            const auto a = amountAt(row, col("Sx", pos));
-            if (!a)
-                continue;
-            const Pair p = pos == 1 ? Pair{z.peilv5, z.huishui5} : Pair{z.peilv, z.huishui};
-            w.XiazhuSxSum = addRounded(w.XiazhuSxSum, roundHalfEven(*a));
-            for (int n = pos; n <= kNumbers; n += kZodiacs)
-                addPrize(w.JiangjinNumSx[std::size_t(n)], *a, p);
-            addRebate(w.HuishuiSx, *a, p);
-        }
+        const Pair p = pos == 1 ? Pair{z.peilv5, z.huishui5} : Pair{z.peilv, z.huishui};
+        w.XiazhuSxSum = addRounded(w.XiazhuSxSum, roundHalfEven(*a));
+        for (int n = pos; n <= kNumbers; n += kZodiacs)
+            addPrize(w.JiangjinNumSx[std::size_t(n)], *a, p);
+        addRebate(w.HuishuiSx, *a, p);
     }
 }
 
-void passDuoXiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passDuoXiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkDuoXiao)
         return;
-    for (const QSqlRecord& row : rows) {
-        const auto duoXiao = duoXiaoOf(row);
-        if (!duoXiao || !(*duoXiao > 0))
-            continue;
-        // A zodiac is chosen where its column holds an amount other than zero,
-        // so a sold bet counts with its sign.
-        std::array<double, 13> amount{};
-        int first = 0;
-        for (int z = 1; z <= kZodiacs; ++z) {
-            const auto v = amountAt(row, col("Sx", z));
-            if (v && *v != 0) {
-                amount[std::size_t(z)] = *v;
-                if (!first)
-                    first = z;
-            }
+    const auto duoXiao = duoXiaoOf(row);
+    if (!duoXiao || !(*duoXiao > 0))
+        return;
+    // A zodiac is chosen where its column holds an amount other than zero,
+    // so a sold bet counts with its sign.
+    std::array<double, 13> amount{};
+    int first = 0;
+    for (int z = 1; z <= kZodiacs; ++z) {
+        const auto v = row.at(row.columns().sx[std::size_t(z)]);
+        if (v && *v != 0) {
+            amount[std::size_t(z)] = *v;
+            if (!first)
+                first = z;
         }
-        if (!first)
-            continue;
-        const Pair p = pairOf(row);
-        const double a = amount[std::size_t(first)];
-        w.XiazhuDuoXiaoSum = addRounded(w.XiazhuDuoXiaoSum, a);
-        addRebate(w.HuishuiDuoXiao, a, p);
-        // No 多肖 bet wins on 49, whatever Ign49 says.
-        for (int n = 1; n <= 48; ++n)
-            if (const double v = amount[std::size_t(zodiacPosition(n))]; v != 0)
-                addPrize(w.JiangjinNumDuoXiao[std::size_t(n)], v, p);
     }
+    if (!first)
+        return;
+    const Pair p = pairOf(row);
+    const double a = amount[std::size_t(first)];
+    w.XiazhuDuoXiaoSum = addRounded(w.XiazhuDuoXiaoSum, a);
+    addRebate(w.HuishuiDuoXiao, a, p);
+    // No 多肖 bet wins on 49, whatever Ign49 says.
+    for (int n = 1; n <= 48; ++n)
+        if (const double v = amount[std::size_t(zodiacPosition(n))]; v != 0)
+            addPrize(w.JiangjinNumDuoXiao[std::size_t(n)], v, p);
 }
 
-void passDanshuang(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passDanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkDs)
         return;
     const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{"Ds", 2, [ign49](int c, int n) {
-                            return c == 1 ? isOdd(n, ign49) : isEven(n, ign49);
-                        }};
-    itemPass(rows, kind, w.JiangjinNumDs, w.XiazhuDsSum, w.HuishuiDs);
+    const ItemKind kind{2, [ign49](int c, int n) { return c == 1 ? isOdd(n, ign49) : isEven(n, ign49); }};
+    itemPass(row, kind, w.JiangjinNumDs, w.XiazhuDsSum, w.HuishuiDs);
 }
 
-void passDaxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passDaxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkDx)
         return;
     const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{"Dx", 2, [ign49](int c, int n) {
-                            return c == 1 ? isBig(n, ign49) : isSmall(n, ign49);
-                        }};
-    itemPass(rows, kind, w.JiangjinNumDx, w.XiazhuDxSum, w.HuishuiDx);
+    const ItemKind kind{2, [ign49](int c, int n) { return c == 1 ? isBig(n, ign49) : isSmall(n, ign49); }};
+    itemPass(row, kind, w.JiangjinNumDx, w.XiazhuDxSum, w.HuishuiDx);
 }
 
-void passDxDs(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passDxDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkDxDs)
         return;
     // 大单, 大双, 小单, 小双.
     const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{"Dxds", 4, [ign49](int c, int n) {
+    const ItemKind kind{4, [ign49](int c, int n) {
                             const bool size = c <= 2 ? isBig(n, ign49) : isSmall(n, ign49);
                             return size && (c % 2 == 1 ? isOdd(n, ign49) : isEven(n, ign49));
                         }};
-    itemPass(rows, kind, w.JiangjinNumDxds, w.XiazhuDxdsSum, w.HuishuiDxds);
+    itemPass(row, kind, w.JiangjinNumDxds, w.XiazhuDxdsSum, w.HuishuiDxds);
 }
 
-void passHedanshuang(SettlementWork& w, const StakeRows& rows, const PassContext& ctx)
+void passHedanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkHeds)
         return;
     const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{"Heds", 2, [ign49](int c, int n) {
-                            return c == 1 ? isHeDan(n, ign49) : isHeShuang(n, ign49);
-                        }};
-    itemPass(rows, kind, w.JiangjinNumHeds, w.XiazhuHedsSum, w.HuishuiHeds);
+    const ItemKind kind{2, [ign49](int c, int n) { return c == 1 ? isHeDan(n, ign49) : isHeShuang(n, ign49); }};
+    itemPass(row, kind, w.JiangjinNumHeds, w.XiazhuHedsSum, w.HuishuiHeds);
 }
 
 void foldResults(SettlementWork& w, const AppState& st, std::array<std::int64_t, 50>& chaoXian)

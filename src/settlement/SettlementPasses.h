@@ -1,51 +1,101 @@
 #pragma once
-// The settlement passes of one customer, one function per pass, called by the
-// run in this order. Each reads the customer's rows of its table (stored order)
-// and adds to its own entries of the work area.
+// The settlement passes, one function per pass and kind of row. The run reads
+// each stake table once, in stored order, and hands every row to the passes of
+// its table with the work area of the row's name; a pass adds the row to its
+// own entries of that work area. The fold then turns a name's entries into his
+// result per number.
 
 #include "settlement/SettlementWork.h"
 
-#include <QSqlRecord>
+#include <QHash>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <optional>
-#include <vector>
 
 namespace ost {
 
 struct AppState;
 class SettingsStore;
 
-using StakeRows = std::vector<QSqlRecord>;
+namespace db {
+class Statement;
+}
 
-// What every pass may read besides its rows.
-struct PassContext {
-    const AppState& st;
-    SettingsStore& settings;
-    const std::array<QString, 7>& KaijiangHm; // the draw as typed
+// The columns of a stake table that the passes read, by their position in the
+// row as read; -1 where the row has no such column.
+struct StakeColumns {
+    int type = -1, peilv = -1, huishui = -1, meima = -1, sanlie = -1, duoXiao = -1;
+    std::array<int, 50> num;  // num1..num49 of the special-number table
+    std::array<int, 13> sx;   // Sx1..Sx12 of the zodiac tables
+    std::array<int, 5> s;     // S1..S4, a linked-zodiac chain's positions
+    std::array<int, 7> item;  // the item columns prefix1..prefix6 of a colour or range table
+    // The positions of the columns read, in that order; the items named by itemPrefix.
+    StakeColumns(const QStringList& read, const char* itemPrefix);
 };
 
+// One stored row of a stake table, read where the statement stands: its
+// customer's name and its cells by position.
+class StakeRow {
+public:
+    StakeRow(const db::Statement& st, const StakeColumns& columns, const QString& name)
+        : st_(st), columns_(columns), name_(name)
+    {
+    }
+    const StakeColumns& columns() const { return columns_; }
+    const QString& name() const { return name_; }
+    // The number in the cell at a position: nullopt when there is no such
+    // column, or the cell is empty or not a number.
+    std::optional<double> at(int column) const;
+
+private:
+    const db::Statement& st_;
+    const StakeColumns& columns_;
+    const QString& name_;
+};
+
+// The plain zodiac odds and rebates of a customer, read from his settings.
+struct ZodiacPrices {
+    double peilv, huishui;   // positions 2..12
+    double peilv5, huishui5; // position 1, which owns five numbers
+};
+
+// What every pass may read besides its row.
+struct PassContext {
+    PassContext(const AppState& st, SettingsStore& settings, const std::array<QString, 7>& KaijiangHm);
+    const AppState& st;
+    SettingsStore& settings;
+    const std::array<QString, 7>& KaijiangHm;          // the draw as typed
+    std::array<std::optional<int>, 7> drawn;          // its numbers, special number first
+    std::array<bool, 12> drawnZodiac{};                // zodiac positions drawn, by remainder
+    mutable QHash<QString, ZodiacPrices> zodiacPrices; // by row name, read once
+};
+
+// A name's work area before his first row: every entry zero, the drawn zodiac
+// marks set.
+void startWork(SettlementWork& w, const PassContext& ctx);
+
 // 1. Every row Type of the special-number table (Tema).
-void passTema(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
+void passTema(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 2. 波色 item bets (Bose).
-void passBose(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
+void passBose(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 3. 平特肖 (PtShengxiao).
-void passPtShengxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
-// 4. The drawn zodiac marks and 平特连肖 (PtlShengxiao).
-void passPtlShengxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
+void passPtShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
+// 4. 平特连肖 (PtlShengxiao).
+void passPtlShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 5. 波色单双 item bets (BoseDs).
-void passBoseDs(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
+void passBoseDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 6. 波色大小 item bets (BoseDx).
-void passBoseDx(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
+void passBoseDx(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 7. Plain zodiac bets (Shengxiao rows with DuoXiao 0).
-void passShengxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
+void passShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 8. 多肖 bets (Shengxiao rows with DuoXiao above 0).
-void passDuoXiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
+void passDuoXiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 9..12. Range item bets.
-void passDanshuang(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
-void passDaxiao(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
-void passDxDs(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
-void passHedanshuang(SettlementWork& w, const StakeRows& rows, const PassContext& ctx);
+void passDanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
+void passDaxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
+void passDxDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
+void passHedanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 13. Kind totals, the void-49 sums, the result per number (breaches into
 //     chaoXian where found) and the linked-zodiac totals.
 void foldResults(SettlementWork& w, const AppState& st, std::array<std::int64_t, 50>& chaoXian);
@@ -53,7 +103,5 @@ void foldResults(SettlementWork& w, const AppState& st, std::array<std::int64_t,
 // Shared arithmetic of the passes (exposed for tests).
 // entry = round-half-even(entry + add), kept within 64 bits.
 std::int64_t addRounded(std::int64_t entry, double add);
-// The stake in a column: nullopt when empty or not a number.
-std::optional<double> amountAt(const QSqlRecord& row, const QString& column);
 
 } // namespace ost

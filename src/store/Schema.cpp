@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 
+#include <QRegularExpression>
+
 namespace ost {
 
 namespace {
@@ -92,6 +94,17 @@ std::vector<TableDef> buildMain()
 }
 } // namespace
 
+const std::vector<IndexDef>& mainIndexes()
+{
+    static const std::vector<IndexDef> indexes = [] {
+        std::vector<IndexDef> out = {{QStringLiteral("XiaZu_idx"), QStringLiteral("XiaZu"), QStringLiteral("idx")}};
+        for (const QString& table : QStringList{QStringLiteral("XiaZu")} + stakeTableNames())
+            out.push_back({table + QStringLiteral("_Time"), table, QStringLiteral("Time")});
+        return out;
+    }();
+    return indexes;
+}
+
 QStringList TableDef::columnNames() const
 {
     QStringList out;
@@ -137,6 +150,13 @@ const QStringList& stakeTableNames()
         QStringLiteral("BoseDx"), QStringLiteral("Daxiao"), QStringLiteral("DxDs"),
         QStringLiteral("Danshuang"), QStringLiteral("Hedanshuang")};
     return names;
+}
+
+bool isStakeColumn(const QString& column)
+{
+    static const QRegularExpression re(QStringLiteral("^(num|Sx|Bs|Dx|Ds|Heds|Dxds)[0-9]+$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(column).hasMatch();
 }
 
 } // namespace ost

@@ -18,8 +18,20 @@ struct TableDef {
     QStringList columnNames() const;
 };
 
+// An index the program keeps on a table. Indexes change nothing a reader of the
+// tables sees; they only spare whole-table scans.
+struct IndexDef {
+    QString name;
+    QString table;
+    QString column;
+};
+
 // The seventeen tables of the main file Galdorn.db, in their order.
 const std::vector<TableDef>& mainTables();
+// The indexes of the main file: the journal in running-number order, and every
+// posting table by time string, through which a posting's rows are deleted or
+// changed. Made with the file, and added at start-up to a file without them.
+const std::vector<IndexDef>& mainIndexes();
 // dbProc.db: the table User (its row count decides the login).
 const std::vector<TableDef>& procTables();
 // Ureg: User (operators) and Adim (the super-administrator password).
@@ -29,5 +41,10 @@ const TableDef* findTable(const std::vector<TableDef>& tables, const QString& na
 
 // The eleven stake tables, in the order the start-up opens them.
 const QStringList& stakeTableNames();
+
+// Whether a column of a stake table holds what a row stakes: the numbers of
+// Tema, the zodiacs, the colour and range items, the chain stakes. A row with
+// none of them filled adds nothing to any figure.
+bool isStakeColumn(const QString& column);
 
 } // namespace ost

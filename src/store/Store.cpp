@@ -46,13 +46,16 @@ bool seedRows(QSqlDatabase& db, const TableDef& t)
     return true;
 }
 
-// Indexes of the files the program makes (a delivered file is used as it is):
-// the posting list reads the journal in running-number order.
-bool createIndexes(QSqlDatabase& db, const TableDef& t, QString* error)
+// Makes the indexes a file lacks, all or none.
+bool createIndexes(QSqlDatabase& db, const std::vector<IndexDef>& indexes, QString* error)
 {
-    if (t.name == QLatin1String("XiaZu"))
-        return db::exec(db, QStringLiteral("CREATE INDEX \"XiaZu_idx\" ON \"XiaZu\" (\"idx\")"), {}, error);
-    return true;
+    db::Transaction tx(db);
+    for (const IndexDef& i : indexes)
+        if (!db::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                              .arg(quoted(i.name), quoted(i.table), quoted(i.column)),
+                      {}, error))
+            return false;
+    return tx.commit();
 }
 } // namespace
 
@@ -100,7 +103,7 @@ QString Store::defaultDataFolder()
 QString Store::pathOf(const QString& fileName) const { return QDir(folder_).filePath(fileName); }
 
 bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
-                       const QString& connectionName, QString* error)
+                       const std::vector<IndexDef>& indexes, const QString& connectionName, QString* error)
 {
     bool ok = true;
     {
@@ -117,13 +120,18 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
             db::Transaction tx(db);
             for (const auto& t : tables) {
                 QString err;
-                if (!db::exec(db, createSql(t), {}, &err) || !createIndexes(db, t, &err)
-                    || !seedRows(db, t)) {
+                if (!db::exec(db, createSql(t), {}, &err) || !seedRows(db, t)) {
                     ok = false;
                     if (error)
                         *error = err.isEmpty() ? QStringLiteral("table %1").arg(t.name) : err;
                     break;
                 }
+            }
+            QString err;
+            if (ok && !createIndexes(db, indexes, &err)) {
+                ok = false;
+                if (error)
+                    *error = err;
             }
             ok = ok && tx.commit();
             db.close();
@@ -138,14 +146,14 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
 }
 
 bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
-                    const QString& tag)
+                    const std::vector<IndexDef>& indexes, const QString& tag)
 {
     const QString path = pathOf(fileName);
     const QString where = QDir::toNativeSeparators(path);
     if (!QFileInfo::exists(path)) {
         QDir().mkpath(folder_);
         QString err;
-        if (!createFile(path, tables, prefix_ + tag + QStringLiteral("-create"), &err)) {
+        if (!createFile(path, tables, indexes, prefix_ + tag + QStringLiteral("-create"), &err)) {
             error_ = QStringLiteral("无法建立数据文件 %1：%2").arg(where, err);
             return false;
         }
@@ -179,6 +187,9 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
                 return false;
             }
     }
+    // A file made before the program kept its indexes gets them now; one that
+    // cannot take them (read only, a full disk) is used without.
+    createIndexes(db, indexes, nullptr);
     return true;
 }
 
@@ -186,9 +197,9 @@ bool Store::open()
 {
     error_.clear();
     writable_ = false;
-    if (!(openOne(ureg_, uregFileName(), uregTables(), QStringLiteral("ureg"))
-          && openOne(proc_, procFileName(), procTables(), QStringLiteral("proc"))
-          && openOne(main_, mainFileName(), mainTables(), QStringLiteral("main"))))
+    if (!(openOne(ureg_, uregFileName(), uregTables(), {}, QStringLiteral("ureg"))
+          && openOne(proc_, procFileName(), procTables(), {}, QStringLiteral("proc"))
+          && openOne(main_, mainFileName(), mainTables(), mainIndexes(), QStringLiteral("main"))))
         return false;
     // SQLite opens a file it may not write for reading only, and says so.
     writable_ = (!probe_ || probe_(folder_))

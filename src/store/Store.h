@@ -52,13 +52,14 @@ public:
     const QString& folder() const { return folder_; }
     QString pathOf(const QString& fileName) const;
 
-    // Makes one file as delivered (used by open() for a missing file).
+    // Makes one file as delivered, with the program's indexes (used by open()
+    // for a missing file).
     static bool createFile(const QString& path, const std::vector<TableDef>& tables,
-                           const QString& connectionName, QString* error);
+                           const std::vector<IndexDef>& indexes, const QString& connectionName, QString* error);
 
 private:
     bool openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
-                 const QString& tag);
+                 const std::vector<IndexDef>& indexes, const QString& tag);
 
     QString folder_;
     QString prefix_; // unique connection-name prefix of this store

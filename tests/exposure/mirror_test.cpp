@@ -258,3 +258,85 @@ TEST_F(ExposureTest, ASplitLoadReadsWhatItsConnectionSees)
     EXPECT_EQ(mirror.rowCount(StakeTable::Tema), 1u);
     EXPECT_EQ(mirror.names(), std::vector<QString>{QStringLiteral("甲")});
 }
+
+// Rows deleted or changed in the tables are taken out of the mirror or read
+// again in place, rows appended since the load included, and the mirror then
+// equals a fresh load under a new generation.
+TEST_F(ExposureTest, RowsDeletedOrChangedInPlaceEqualAFreshLoad)
+{
+    std::mt19937 rng(20240607);
+    const auto postRandom = [&](int rows) {
+        db::Transaction tx(store->main());
+        for (int i = 0; i < rows; ++i) {
+            const QString table = stakeTableNames()[int(rng() % unsigned(kStakeTables))];
+            post(table, randomRow(table, rng));
+        }
+        ASSERT_TRUE(tx.commit());
+    };
+    postRandom(200);
+    ASSERT_TRUE(mirror.load(store->main()));
+    postRandom(100); // appended: known by rowid only once learned
+    ASSERT_TRUE(mirror.learnRowIds(store->main()));
+
+    // Every third row of each table goes, the stored ones without a stake too.
+    StakeMirror::RowIds gone;
+    for (int t = 0; t < kStakeTables; ++t) {
+        auto q = db::select(store->main(), QStringLiteral("SELECT rowid FROM %1").arg(stakeTableNames()[t]));
+        ASSERT_TRUE(q);
+        for (int i = 0; q->next(); ++i)
+            if (i % 3 == 1)
+                gone[std::size_t(t)].push_back(q->value(0).toLongLong());
+        for (const qint64 id : gone[std::size_t(t)])
+            ASSERT_TRUE(db::exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(stakeTableNames()[t]),
+                                 {id}));
+    }
+    quint64 generation = mirror.generation();
+    ASSERT_TRUE(mirror.removeRows(gone));
+    EXPECT_NE(mirror.generation(), generation);
+    StakeMirror fresh;
+    ASSERT_TRUE(fresh.load(store->main()));
+    expectSameRows(mirror, fresh);
+
+    // Rows rewritten: new cells, a row emptied of its stakes, an empty row given one.
+    StakeMirror::RowIds changed;
+    const std::vector<std::pair<QString, QString>> updates = {
+        {"Tema", "num7 = 25.5, Peilv = 4100"},  {"Tema", "num1 = NULL, num2 = NULL"},
+        {"Shengxiao", "Sx3 = 'abc'"},            {"Bose", "Bs1 = 300, Bs2 = NULL, Bs3 = NULL"},
+        {"PtlShengxiao", "Sx2 = 0, S1 = 13"},   {"Daxiao", "Dx1 = NULL, Dx2 = NULL"},
+    };
+    for (const auto& [table, sets] : updates) {
+        const int t = int(*stakeTableOf(table));
+        auto q = db::select(store->main(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table));
+        ASSERT_TRUE(q);
+        for (int i = 0; q->next(); ++i)
+            if (i % 4 == 0)
+                changed[std::size_t(t)].push_back(q->value(0).toLongLong());
+        for (const qint64 id : changed[std::size_t(t)])
+            ASSERT_TRUE(db::exec(store->main(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets), {id}));
+    }
+    ASSERT_TRUE(db::exec(store->main(), "UPDATE Tema SET num49 = 3 WHERE rowid = (SELECT max(rowid) FROM Tema)"));
+    changed[std::size_t(StakeTable::Tema)].push_back(
+        db::scalar(store->main(), "SELECT max(rowid) FROM Tema").toLongLong());
+    generation = mirror.generation();
+    ASSERT_TRUE(mirror.refreshRows(store->main(), changed));
+    EXPECT_NE(mirror.generation(), generation);
+    ASSERT_TRUE(fresh.load(store->main()));
+    expectSameRows(mirror, fresh);
+}
+
+// Rows appended to the mirror that the tables do not hold past its last known
+// row cannot be placed by rowid: the caller reads every row again.
+TEST_F(ExposureTest, AppendedRowsTheTablesDoNotHoldAreNotLearned)
+{
+    postTema(QStringLiteral("甲"), 0, {{1, 10}});
+    ASSERT_TRUE(mirror.load(store->main()));
+    postTema(QStringLiteral("甲"), 0, {{2, 10}});
+    mirror.append(QStringLiteral("Tema"), {{QStringLiteral("Name"), QStringLiteral("甲")}, {QStringLiteral("num3"), 5}});
+    EXPECT_FALSE(mirror.learnRowIds(store->main()));
+    EXPECT_FALSE(mirror.removeRows({}));
+
+    ASSERT_TRUE(mirror.load(store->main()));
+    postTema(QStringLiteral("甲"), 0, {{2, 10}});
+    ASSERT_TRUE(db::exec(store->main(), "UPDATE Tema SET num2 = 11 WHERE rowid = (SELECT max(rowid) FROM Tema)"));
+    EXPECT_FALSE(mirror.learnRowIds(store->main())); // the stored row is not the one appended
+}

@@ -1,7 +1,8 @@
 #pragma once
-// A ledger with postings written straight into the tables, so that every cell
-// a maintenance command may touch is known, and a check that the stake mirror
-// holds what a fresh load of the tables gives.
+// A ledger with postings written straight into the tables (and their stake
+// rows into the mirror, as a posting does), so that every cell a maintenance
+// command may touch is known, and a check that the stake mirror holds what a
+// fresh load of the tables gives.
 
 #include "customers/LedgerFixture.h"
 
@@ -67,12 +68,14 @@ protected:
         ASSERT_TRUE(db::appendRow(db(), "XiaZu",
                                   {{"idx", 1}, {"Name", name}, {"Time", time}, {"Bet", bet}, {"Money", money}}));
     }
-    // A stake row: its time, name and the given cells.
+    // A stake row: its time, name and the given cells, stored and handed to
+    // the stake mirror as a posting does.
     void stake(const QString& table, const QString& time, const QString& name, db::Row cells)
     {
         cells.emplace_back("Time", time);
         cells.emplace_back("Name", name);
         ASSERT_TRUE(db::appendRow(db(), table, cells)) << table.toStdString();
+        ledger->mirror().append(table, cells);
     }
     // One journal row and one row in every stake table.
     void everyTable(const QString& time, const QString& name)

@@ -61,6 +61,7 @@ protected:
     {
         for (const QString& t : kPostingTables)
             ASSERT_TRUE(db::exec(db(), QStringLiteral("DELETE FROM %1").arg(t)));
+        ledger->mirror().clear();
         st.bolMeima = meima;
         st.bolIgn49 = ign49;
     }

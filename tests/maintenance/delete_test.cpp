@@ -1,11 +1,14 @@
 // Deleting the last posting and the picked posting: the boxes in order, every
 // table losing the rows of the time string (other customers' rows of the same
-// second included), and the mirror reloaded.
+// second included), and the mirror brought along.
 
 #include "MaintenanceFixture.h"
 
 #include "display/PostingList.h"
 #include "maintenance/Maintenance.h"
+#include "store/Sqlite.h"
+
+#include <sqlite3.h>
 
 using namespace ost;
 using namespace ost::test;
@@ -30,6 +33,28 @@ protected:
     }
     static PostingPick pick(const QString& time) { return {time, "码1", 100}; }
 };
+
+// The rows deleted and the result table of the figures computed after them go
+// to the file in one commit.
+TEST_F(DeleteTest, TheRowsAndTheResultTableAreOneCommit)
+{
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"Peilv", 4000}, {"num5", 100}});
+    stake("Tema", kT1, "Bob", {{"Type", 0}, {"Peilv", 4000}, {"num7", 30}});
+    st.bolChkTm = true;
+    int commits = 0;
+    sqlite3* const handle = db::sqliteHandle(db());
+    sqlite3_commit_hook(handle, [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
+    DelLast(*ledger);
+    prompter.answers = {true};
+    mnuDelZhuClick(*ledger, pick(kT1));
+    sqlite3_commit_hook(handle, nullptr, nullptr);
+    EXPECT_EQ(commits, 2);
+    expectAt(kT2, 0);
+    expectAt(kT1, 0);
+    expectMirrorFresh();
+    for (int n = 1; n <= 49; ++n)
+        EXPECT_EQ(db::scalar(db(), "SELECT intPeiFu FROM PeiFu WHERE NUM = ?", {n}).toLongLong(), st.exp.PeiFuNum[n]) << n;
+}
 
 TEST_F(DeleteTest, TheLastPostingGoesWithEveryRowOfItsSecond)
 {

@@ -21,6 +21,17 @@
 using namespace ost;
 
 namespace {
+// The indexes of a file, "name(column)", by name.
+QStringList indexesOf(QSqlDatabase& db)
+{
+    QStringList out;
+    auto q = db::select(db, "SELECT i.name, c.name FROM sqlite_master AS i, pragma_index_info(i.name) AS c "
+                            "WHERE i.type = 'index' AND i.sql IS NOT NULL ORDER BY i.name");
+    while (q && q->next())
+        out << q->value(0).toString() + u'(' + q->value(1).toString() + u')';
+    return out;
+}
+
 QByteArray digest(const QString& path)
 {
     QFile f(path);
@@ -82,11 +93,43 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
     EXPECT_EQ(db::rowCount(store.ureg(), "Adim"), 1);
     EXPECT_TRUE(db::scalar(store.ureg(), "SELECT Password FROM Adim").isNull());
 
-    // The journal is indexed by running number; the posting list reads it in that order.
-    EXPECT_EQ(db::scalar(store.main(), "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'XiaZu'")
-                  .toString(),
-              "CREATE INDEX \"XiaZu_idx\" ON \"XiaZu\" (\"idx\")");
-    EXPECT_EQ(db::scalar(store.main(), "SELECT count(*) FROM sqlite_master WHERE type = 'index'").toInt(), 1);
+    // The journal is indexed by running number, which the posting list reads in
+    // that order, and every posting table by time string.
+    EXPECT_EQ(indexesOf(store.main()),
+              (QStringList{"BoseDs_Time(Time)", "BoseDx_Time(Time)", "Bose_Time(Time)", "Danshuang_Time(Time)",
+                           "Daxiao_Time(Time)", "DxDs_Time(Time)", "Hedanshuang_Time(Time)",
+                           "PtShengxiao_Time(Time)", "PtlShengxiao_Time(Time)", "Shengxiao_Time(Time)",
+                           "Tema_Time(Time)", "XiaZu_Time(Time)", "XiaZu_idx(idx)"}));
+}
+
+// A file made without them (as delivered) gets the indexes when opened, and
+// its rows read as before; a posting's rows are then found by time through them.
+TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
+{
+    QTemporaryDir dir;
+    const QString rows = "SELECT group_concat(Name || '|' || Time, ';') FROM (SELECT * FROM Tema ORDER BY rowid)";
+    QString before;
+    {
+        Store store(dir.path());
+        ASSERT_TRUE(store.open());
+        for (const QString& index : indexesOf(store.main()))
+            ASSERT_TRUE(db::exec(store.main(), QStringLiteral("DROP INDEX \"%1\"").arg(index.section(u'(', 0, 0))));
+        ASSERT_TRUE(indexesOf(store.main()).isEmpty());
+        for (const char* time : {"2024-05-01 09:30:00", "2024-05-01 09:31:00"})
+            ASSERT_TRUE(db::appendRow(store.main(), "Tema", {{"Name", "A"}, {"Time", time}, {"num1", 5}}));
+        before = db::scalar(store.main(), rows).toString();
+    }
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(indexesOf(store.main()).size(), 13);
+    EXPECT_EQ(db::scalar(store.main(), rows).toString(), before);
+    for (const QString& table : {"XiaZu", "Tema", "PtlShengxiao"}) {
+        auto plan = db::select(store.main(), QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM %1 WHERE Time = ?").arg(table),
+                               {"2024-05-01 09:30:00"});
+        ASSERT_TRUE(plan && plan->next());
+        EXPECT_TRUE(plan->value(3).toString().contains(QStringLiteral("USING INDEX %1_Time").arg(table)))
+            << plan->value(3).toString().toStdString();
+    }
 }
 
 TEST(Store, CellsStayEmptyAndNamesCompareWithoutCase)
