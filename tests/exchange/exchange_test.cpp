@@ -812,13 +812,17 @@ TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
 
 // The total row's name never becomes a customer through an import either, nor a
 // name that differs from a customer's only in letter case the tables do not
-// fold (it would share his odds and overwrite them with the defaults).
+// fold (it would share his odds and overwrite them with the defaults), nor a
+// name with blanks at either end.
 TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
 {
     const struct {
         const char* name;
         const char* why;
-    } cases[] = {{" 总计 ", "合计行名称"}, {"Änne", "与客户列表中的“änne”只有大小写不同"}};
+    } cases[] = {{" 总计 ", "合计行名称"},
+                 {"Änne", "与客户列表中的“änne”只有大小写不同"},
+                 {" 总", "用户名“ 总”的开头或结尾有空格"},
+                 {"Wang02\t", "开头或结尾有空格"}};
     ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", "änne"}}));
     OddsSet own = OddsSet::defaults();
     own.peilv[1] = 4300;
