@@ -10,8 +10,6 @@
 #include <sqlite3.h>
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -319,7 +317,6 @@ struct StakeMirror::Stretch {
     std::int64_t first = 0, last = 0; // rowids
     Table rows;
     NameIds names;
-    bool read = false;
 };
 
 void StakeMirror::appendStretch(int t, const Stretch& part)
@@ -351,6 +348,11 @@ void StakeMirror::appendStretch(int t, const Stretch& part)
 }
 
 namespace {
+
+// What the reader of a stretch hands over: nothing yet, its rows, or a refusal.
+constexpr int kNotHanded = 0;
+constexpr int kHandedRead = 1;
+constexpr int kHandedRefused = 2;
 
 // Runs a statement that returns nothing; false when SQLite refuses it.
 bool run(sqlite3* handle, const char* sql)
@@ -468,39 +470,38 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
 
     // The readers take the stretches in order; this thread appends each as soon
     // as it is read and lets it go, so that only the stretches being read are
-    // held twice.
+    // held twice. Every stretch is handed over through its own flag, set once by
+    // the reader that took it (read, or refused) after it is done with the
+    // stretch; this thread touches a stretch only once its flag is set. Once one
+    // stretch is refused, the readers refuse the ones left without reading them,
+    // so that every flag is set.
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> refused{false};
-    std::mutex mutex;
-    std::condition_variable readOne;
+    std::atomic<bool> anyRefused{false};
+    std::vector<std::atomic<int>> handed(parts.size());
     auto work = [&] {
         ReaderConnection conn(file);
-        for (std::size_t i = next++; i < parts.size() && !refused; i = next++) {
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
             Stretch& p = parts[i];
-            const bool read = conn.handle
+            const bool read = !anyRefused.load() && conn.handle
                               && readRows(conn.handle, p.table, std::pair(p.first, p.last), p.rows, p.names);
-            {
-                const std::lock_guard lock(mutex);
-                p.read = read;
-                if (!read)
-                    refused = true;
-            }
-            readOne.notify_all();
+            if (!read)
+                anyRefused = true;
+            handed[i].store(read ? kHandedRead : kHandedRefused, std::memory_order_release);
+            handed[i].notify_one();
         }
     };
     clear();
     std::vector<std::thread> threads;
     for (int i = 0; i < std::min<int>(readers, int(parts.size())); ++i)
         threads.emplace_back(work);
-    for (Stretch& p : parts) {
-        {
-            std::unique_lock lock(mutex);
-            readOne.wait(lock, [&] { return p.read || refused; });
+    bool refused = false;
+    for (std::size_t i = 0; i < parts.size() && !refused; ++i) {
+        handed[i].wait(kNotHanded, std::memory_order_acquire);
+        refused = handed[i].load(std::memory_order_acquire) != kHandedRead;
+        if (!refused) {
+            appendStretch(parts[i].table, parts[i]);
+            parts[i] = Stretch{};
         }
-        if (refused)
-            break;
-        appendStretch(p.table, p);
-        p = Stretch{};
     }
     for (auto& th : threads)
         th.join();
