@@ -166,6 +166,7 @@ StakeMirror& StakeMirror::operator=(const StakeMirror& other)
     if (this != &other) {
         tables_ = other.tables_;
         names_ = other.names_;
+        stakeTotals_ = other.stakeTotals_;
         generation_ = nextGeneration();
     }
     return *this;
@@ -176,6 +177,7 @@ StakeMirror& StakeMirror::operator=(StakeMirror&& other) noexcept
     if (this != &other) {
         tables_ = std::move(other.tables_);
         names_ = std::move(other.names_);
+        stakeTotals_ = std::move(other.stakeTotals_);
         generation_ = nextGeneration();
     }
     return *this;
@@ -187,6 +189,50 @@ void StakeMirror::clear()
     for (auto& tb : tables_)
         tb = Table{};
     names_ = NameIds{};
+    for (auto& totals : stakeTotals_)
+        totals.clear();
+}
+
+bool StakeMirror::isStakeColumn(StakeTable t, int col)
+{
+    const Layout& l = layouts()[int(t)];
+    return col >= 0 && col < int(l.stake.size()) && l.stake[std::size_t(col)];
+}
+
+double StakeMirror::stakeTotal(StakeTable t, int col) const
+{
+    const auto& totals = stakeTotals_[int(t)];
+    return col >= 0 && col < int(totals.size()) ? totals[std::size_t(col)] : 0.0;
+}
+
+void StakeMirror::addStakes(StakeTable t, const RowView& row, double times)
+{
+    auto& totals = stakeTotals_[int(t)];
+    totals.resize(layouts()[int(t)].columns.size());
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (isStakeColumn(t, row.col(i)))
+            totals[row.col(i)] += times * std::fabs(row.val(i));
+}
+
+void StakeMirror::sumStakeTotals()
+{
+    // Rows of one table share their cell sets: each set is counted once, times
+    // the rows that hold it.
+    for (int t = 0; t < kStakeTables; ++t) {
+        const Table& tb = tables_[t];
+        std::vector<std::uint32_t> rowsOfSet(tb.setStart.size() - 1, 0);
+        for (const std::uint32_t s : tb.rowSet)
+            ++rowsOfSet[s];
+        stakeTotals_[t].clear();
+        for (std::size_t s = 0; s < rowsOfSet.size(); ++s) {
+            if (rowsOfSet[s] == 0)
+                continue;
+            const std::uint32_t b = tb.setStart[s], e = tb.setStart[s + 1];
+            addStakes(StakeTable(t),
+                      RowView(-1, std::span(tb.cellCol).subspan(b, e - b), std::span(tb.cellVal).subspan(b, e - b)),
+                      double(rowsOfSet[s]));
+        }
+    }
 }
 
 std::int32_t StakeMirror::NameIds::idOf(const QString& name)
@@ -509,6 +555,7 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
         clear();
         return false;
     }
+    sumStakeTotals();
     return true;
 }
 
@@ -563,6 +610,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
                 addRow(tb, nameId, cells);
         }
     }
+    sumStakeTotals();
     return ok;
 }
 
@@ -588,8 +636,11 @@ void StakeMirror::append(const QString& table, const db::Row& row)
     for (int c : l.kept)
         if (values[c])
             cells.push_back({std::uint8_t(c), *values[c]});
-    if (holdsStake(l, cells))
-        addRow(tables_[int(*t)], nameId, cells);
+    if (holdsStake(l, cells)) {
+        Table& tb = tables_[int(*t)];
+        addRow(tb, nameId, cells);
+        addStakes(*t, viewOf(tb, tb.rowName.size() - 1), 1.0);
+    }
 }
 
 } // namespace ost
