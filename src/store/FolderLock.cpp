@@ -1,10 +1,13 @@
 #include "store/FolderLock.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace ost {
 
@@ -55,21 +58,22 @@ bool FolderLock::acquire()
     if (lock_.error() == QLockFile::LockFailedError && !heldByRunningProgram() && lock_.removeStaleLockFile()
         && lock_.tryLock(0))
         return true;
-    const QString file = QDir::toNativeSeparators(QDir(folder_).filePath(fileName()));
-    switch (lock_.error()) {
-    case QLockFile::NoError:
-        return true;
-    case QLockFile::LockFailedError:
-        refusal_ = heldMessage();
-        break;
-    case QLockFile::PermissionError:
-        refusal_ = QStringLiteral("数据文件夹没有写入权限，无法建立锁文件：\n%1").arg(file);
-        break;
-    case QLockFile::UnknownError:
-        refusal_ = QStringLiteral("无法写入锁文件（磁盘可能已满）：\n%1").arg(file);
-        break;
-    }
+    refusal_ = lock_.error() == QLockFile::LockFailedError ? heldMessage() : unwritableMessage();
     return false;
+}
+
+QString FolderLock::unwritableMessage() const
+{
+    const QString file = QDir::toNativeSeparators(QDir(folder_).filePath(fileName()));
+    const QByteArray folder = QFile::encodeName(folder_);
+    if (!QFileInfo(folder_).isDir())
+        return QStringLiteral("无法建立数据文件夹，程序不能启动：\n%1").arg(QDir::toNativeSeparators(folder_));
+    if (lock_.error() == QLockFile::PermissionError || ::access(folder.constData(), W_OK) != 0)
+        return QStringLiteral("数据文件夹没有写入权限，无法建立锁文件，程序不能启动：\n%1").arg(file);
+    struct statvfs room {};
+    if (::statvfs(folder.constData(), &room) == 0 && room.f_bavail == 0)
+        return QStringLiteral("磁盘已满，无法写入锁文件，程序不能启动：\n%1").arg(file);
+    return QStringLiteral("无法写入锁文件，程序不能启动：\n%1").arg(file);
 }
 
 } // namespace ost

@@ -19,7 +19,7 @@ public:
 
     // Takes the lock for as long as this object lives. False when it cannot be
     // taken: another running program holds it, or the lock file cannot be
-    // written (a full disk, a folder without write access); refusal() says which.
+    // written (no folder, no write access, a full disk); refusal() says which.
     bool acquire();
 
     // Why acquire() refused, as shown to the operator; empty after a success.
@@ -31,6 +31,9 @@ public:
 private:
     // Whether the lock file names a running process of this program.
     bool heldByRunningProgram() const;
+    // Why the lock file could not be written: no folder, no write access, a full
+    // disk, or another fault of the disk.
+    QString unwritableMessage() const;
 
     QString folder_;
     QLockFile lock_;

@@ -323,12 +323,22 @@ TEST(Store, ALockThatCannotBeWrittenRefusesTheStart)
         refusal = lock.refusal();
     }
     EXPECT_FALSE(acquired);
-    EXPECT_TRUE(refusal.contains("磁盘可能已满")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.startsWith("无法写入锁文件，程序不能启动")) << refusal.toStdString();
     EXPECT_TRUE(refusal.contains(FolderLock::fileName())) << refusal.toStdString();
     // Nothing is left that would block the next start.
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(FolderLock::fileName())));
     FolderLock later(folder);
     EXPECT_TRUE(later.acquire());
+
+    // A data folder that cannot be made (a file holds its name).
+    const QString taken = dir.filePath("taken");
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    FolderLock noFolder(taken);
+    EXPECT_FALSE(noFolder.acquire());
+    EXPECT_TRUE(noFolder.refusal().startsWith("无法建立数据文件夹")) << noFolder.refusal().toStdString();
 }
 
 // A posting reads the journal's last row and then writes. While another
