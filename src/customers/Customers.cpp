@@ -120,14 +120,16 @@ Combo1Check Combo1Validate(Ledger& ledger, const QString& text)
         showEmptyName(ledger.prompter());
         return Combo1Check::EmptyName;
     }
-    if (refuseUnfitName(ledger.prompter(), text))
-        return Combo1Check::Reserved;
+    // A registered name is chosen whatever it holds (a customer registered
+    // before names were checked stays reachable); a new one must be fit to register.
     if (isRegistered(ledger, text)) {
         if (text == ledger.state().CusName)
             return Combo1Check::Unchanged;
         Combo1Click(ledger, text);
         return Combo1Check::Chosen;
     }
+    if (refuseUnfitName(ledger.prompter(), text))
+        return Combo1Check::Reserved;
     if (!ledger.prompter().confirm(kNotFound, kNotFoundTitle, MsgIcon::None))
         return Combo1Check::CreateDeclined;
     return Combo1Check::CreateAccepted;

@@ -287,6 +287,13 @@ TEST_F(Customers, NamesWithBlanksAtEitherEndOrThatAreNoTextAreRefused)
     EXPECT_EQ(view.customers, 0);
     // The same names without the blanks are names like any other.
     EXPECT_EQ(addCustomer(*ledger, QStringLiteral("张三"), untouchedGrid()), AddResult::Added);
+    // A customer registered with such a name before stays reachable from the box.
+    registerCustomers({" 旧"});
+    ledger->loadCustomer("Ann");
+    clearShown();
+    EXPECT_EQ(Combo1Validate(*ledger, QStringLiteral(" 旧")), Combo1Check::Chosen);
+    EXPECT_EQ(st.CusName, " 旧");
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 // --- deleting ------------------------------------------------------------------
