@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     const QString dataFolder = ost::Store::defaultDataFolder();
     ost::FolderLock folderLock(dataFolder);
     if (!folderLock.acquire()) {
-        QMessageBox::warning(nullptr, QStringLiteral("Ostrevan"), ost::FolderLock::heldMessage());
+        QMessageBox::warning(nullptr, QStringLiteral("Ostrevan"), folderLock.refusal());
         return 1;
     }
     ost::Store store(dataFolder);

@@ -27,6 +27,8 @@ const QString kConfirmDeleteTitle = QStringLiteral("删除用户");
 const QString kTotalRowName = QStringLiteral("总计");
 const QString kReserved = QStringLiteral("“总计”是结算和历史盈亏的合计行名称，不能用作用户名，请输入另外一个名字。");
 const QString kReservedTitle = QStringLiteral("用户名错误！");
+const QString kBlanks = QStringLiteral("用户名的开头或结尾有空格，请去掉空格后重新输入。");
+const QString kNotText = QStringLiteral("用户名中含有无效的字符，请重新输入。");
 
 bool registerHolds(Ledger& ledger, const QString& condition, const QString& name)
 {
@@ -42,12 +44,48 @@ void showEmptyName(Prompter& prompter) { prompter.message(kEmptyName, kEmptyName
 
 bool isReservedName(const QString& name) { return name.trimmed() == kTotalRowName; }
 
-bool refuseReservedName(Prompter& prompter, const QString& name)
+NameFault nameFault(const QString& name)
 {
-    if (!isReservedName(name))
+    if (isReservedName(name))
+        return NameFault::Reserved;
+    if (name.trimmed() != name)
+        return NameFault::Blanks;
+    if (!QStringView(name).isValidUtf16())
+        return NameFault::NotText;
+    return NameFault::None;
+}
+
+bool refuseUnfitName(Prompter& prompter, const QString& name)
+{
+    switch (nameFault(name)) {
+    case NameFault::None:
         return false;
-    prompter.message(kReserved, kReservedTitle, MsgIcon::Warning);
+    case NameFault::Reserved:
+        prompter.message(kReserved, kReservedTitle, MsgIcon::Warning);
+        break;
+    case NameFault::Blanks:
+        prompter.message(kBlanks, kReservedTitle, MsgIcon::Warning);
+        break;
+    case NameFault::NotText:
+        prompter.message(kNotText, kReservedTitle, MsgIcon::Warning);
+        break;
+    }
     return true;
+}
+
+QString unfitImportedName(const QString& name)
+{
+    switch (nameFault(name)) {
+    case NameFault::None:
+        break;
+    case NameFault::Reserved:
+        return QStringLiteral("用户名“%1”是结算和历史盈亏的合计行名称，不能用作用户名。").arg(name);
+    case NameFault::Blanks:
+        return QStringLiteral("用户名“%1”的开头或结尾有空格，不能用作用户名。").arg(name);
+    case NameFault::NotText:
+        return QStringLiteral("用户名“%1”中含有无效的字符，不能用作用户名。").arg(QString::fromUtf8(name.toUtf8()));
+    }
+    return QString();
 }
 
 QString nameCondition() { return QStringLiteral("Name = ?"); }
@@ -82,14 +120,16 @@ Combo1Check Combo1Validate(Ledger& ledger, const QString& text)
         showEmptyName(ledger.prompter());
         return Combo1Check::EmptyName;
     }
-    if (refuseReservedName(ledger.prompter(), text))
-        return Combo1Check::Reserved;
+    // A registered name is chosen whatever it holds (a customer registered
+    // before names were checked stays reachable); a new one must be fit to register.
     if (isRegistered(ledger, text)) {
         if (text == ledger.state().CusName)
             return Combo1Check::Unchanged;
         Combo1Click(ledger, text);
         return Combo1Check::Chosen;
     }
+    if (refuseUnfitName(ledger.prompter(), text))
+        return Combo1Check::Reserved;
     if (!ledger.prompter().confirm(kNotFound, kNotFoundTitle, MsgIcon::None))
         return Combo1Check::CreateDeclined;
     return Combo1Check::CreateAccepted;
@@ -102,7 +142,7 @@ AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cell
         showEmptyName(prompter);
         return AddResult::EmptyName;
     }
-    if (refuseReservedName(prompter, name))
+    if (refuseUnfitName(prompter, name))
         return AddResult::Reserved;
     if (isRegisteredIgnoringCase(ledger, name)) {
         prompter.message(kDuplicate, kDuplicateTitle);

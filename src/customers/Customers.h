@@ -20,12 +20,23 @@ class Prompter;
 // "用户名为空，请输入一个用户名。", the answer to every empty customer name.
 void showEmptyName(Prompter& prompter);
 
-// Whether a name can never be a customer's: "总计" names the total row of every
+// Why a name can never be a customer's. "总计" names the total row of every
 // settlement and of the history, so a customer of that name would be summed into
-// the banker's totals. Refused with a message; blanks around it count for nothing.
-// Every path that registers a customer asks this first.
-bool refuseReservedName(Prompter& prompter, const QString& name);
-bool isReservedName(const QString& name); // the same question, without the message
+// the banker's totals (blanks around it count for nothing). A name with blanks
+// at either end looks like the name without them. A name that is not valid text
+// (half of a surrogate pair) is stored as another name and read back as that one.
+// Every path that registers a customer asks this first: the add dialog, the
+// customer box and the import.
+enum class NameFault { None, Reserved, Blanks, NotText };
+NameFault nameFault(const QString& name);
+bool isReservedName(const QString& name);
+
+// The same question, refused with a message to the operator who typed the name
+// (title "用户名错误！"); true when refused.
+bool refuseUnfitName(Prompter& prompter, const QString& name);
+
+// Why an imported name can never be a customer's, naming it; empty when it can be one.
+QString unfitImportedName(const QString& name);
 
 // The condition that matches a customer's rows by his name; one bound value.
 // Names compare without regard to letter case, as the Name columns do.
@@ -43,7 +54,7 @@ void Combo1Click(Ledger& ledger, const QString& name);
 // The focus leaving the customer box with this text.
 enum class Combo1Check {
     EmptyName,      // the empty-name message was shown
-    Reserved,       // a name no customer may have; its message was shown
+    Reserved,       // a name no customer may have (see nameFault); its message was shown
     Unchanged,      // the current customer's own name
     Chosen,         // a registered name, now current
     CreateDeclined, // not registered; the operator declined to create it

@@ -67,8 +67,8 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
                     continue;
                 return refuse(QStringLiteral("用户名“%1”与“%2”只有大小写不同，不能作为两个客户加入。").arg(*it, name));
             }
-            if (isReservedName(name))
-                return refuse(QStringLiteral("用户名“%1”是结算和历史盈亏的合计行名称，不能用作用户名。").arg(name));
+            if (const QString unfit = unfitImportedName(name); !unfit.isEmpty())
+                return refuse(unfit);
             if (const auto it = registered.constFind(folded); it != registered.constEnd())
                 return refuse(QStringLiteral("用户名“%1”与客户列表中的“%2”只有大小写不同，不能作为另一个客户加入。")
                                   .arg(name, *it));

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <limits>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -161,6 +159,7 @@ StakeMirror& StakeMirror::operator=(const StakeMirror& other)
     if (this != &other) {
         tables_ = other.tables_;
         names_ = other.names_;
+        stakeTotals_ = other.stakeTotals_;
         generation_ = nextGeneration();
     }
     return *this;
@@ -171,6 +170,7 @@ StakeMirror& StakeMirror::operator=(StakeMirror&& other) noexcept
     if (this != &other) {
         tables_ = std::move(other.tables_);
         names_ = std::move(other.names_);
+        stakeTotals_ = std::move(other.stakeTotals_);
         generation_ = nextGeneration();
     }
     return *this;
@@ -182,6 +182,50 @@ void StakeMirror::clear()
     for (auto& tb : tables_)
         tb = Table{};
     names_ = NameIds{};
+    for (auto& totals : stakeTotals_)
+        totals.clear();
+}
+
+bool StakeMirror::isStakeColumn(StakeTable t, int col)
+{
+    const Layout& l = layouts()[int(t)];
+    return col >= 0 && col < int(l.stake.size()) && l.stake[std::size_t(col)];
+}
+
+double StakeMirror::stakeTotal(StakeTable t, int col) const
+{
+    const auto& totals = stakeTotals_[int(t)];
+    return col >= 0 && col < int(totals.size()) ? totals[std::size_t(col)] : 0.0;
+}
+
+void StakeMirror::addStakes(StakeTable t, const RowView& row, double times)
+{
+    auto& totals = stakeTotals_[int(t)];
+    totals.resize(layouts()[int(t)].columns.size());
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (isStakeColumn(t, row.col(i)))
+            totals[row.col(i)] += times * std::fabs(row.val(i));
+}
+
+void StakeMirror::sumStakeTotals()
+{
+    // Rows of one table share their cell sets: each set is counted once, times
+    // the rows that hold it.
+    for (int t = 0; t < kStakeTables; ++t) {
+        const Table& tb = tables_[t];
+        std::vector<std::uint32_t> rowsOfSet(tb.setStart.size() - 1, 0);
+        for (const std::uint32_t s : tb.rowSet)
+            ++rowsOfSet[s];
+        stakeTotals_[t].clear();
+        for (std::size_t s = 0; s < rowsOfSet.size(); ++s) {
+            if (rowsOfSet[s] == 0)
+                continue;
+            const std::uint32_t b = tb.setStart[s], e = tb.setStart[s + 1];
+            addStakes(StakeTable(t),
+                      RowView(-1, std::span(tb.cellCol).subspan(b, e - b), std::span(tb.cellVal).subspan(b, e - b)),
+                      double(rowsOfSet[s]));
+        }
+    }
 }
 
 std::int32_t StakeMirror::NameIds::idOf(const QString& name)
@@ -316,7 +360,6 @@ struct StakeMirror::Stretch {
     std::int64_t first = 0, last = 0; // rowids
     Table rows;
     NameIds names;
-    bool read = false;
 };
 
 void StakeMirror::appendStretch(int t, const Stretch& part)
@@ -350,6 +393,11 @@ void StakeMirror::appendStretch(int t, const Stretch& part)
 }
 
 namespace {
+
+// What the reader of a stretch hands over: nothing yet, its rows, or a refusal.
+constexpr int kNotHanded = 0;
+constexpr int kHandedRead = 1;
+constexpr int kHandedRefused = 2;
 
 // Runs a statement that returns nothing; false when SQLite refuses it.
 bool run(sqlite3* handle, const char* sql)
@@ -467,39 +515,38 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
 
     // The readers take the stretches in order; this thread appends each as soon
     // as it is read and lets it go, so that only the stretches being read are
-    // held twice.
+    // held twice. Every stretch is handed over through its own flag, set once by
+    // the reader that took it (read, or refused) after it is done with the
+    // stretch; this thread touches a stretch only once its flag is set. Once one
+    // stretch is refused, the readers refuse the ones left without reading them,
+    // so that every flag is set.
     std::atomic<std::size_t> next{0};
-    std::atomic<bool> refused{false};
-    std::mutex mutex;
-    std::condition_variable readOne;
+    std::atomic<bool> anyRefused{false};
+    std::vector<std::atomic<int>> handed(parts.size());
     auto work = [&] {
         ReaderConnection conn(file);
-        for (std::size_t i = next++; i < parts.size() && !refused; i = next++) {
+        for (std::size_t i = next++; i < parts.size(); i = next++) {
             Stretch& p = parts[i];
-            const bool read = conn.handle
+            const bool read = !anyRefused.load() && conn.handle
                               && readRows(conn.handle, p.table, std::pair(p.first, p.last), p.rows, p.names);
-            {
-                const std::lock_guard lock(mutex);
-                p.read = read;
-                if (!read)
-                    refused = true;
-            }
-            readOne.notify_all();
+            if (!read)
+                anyRefused = true;
+            handed[i].store(read ? kHandedRead : kHandedRefused, std::memory_order_release);
+            handed[i].notify_one();
         }
     };
     clear();
     std::vector<std::thread> threads;
     for (int i = 0; i < std::min<int>(readers, int(parts.size())); ++i)
         threads.emplace_back(work);
-    for (Stretch& p : parts) {
-        {
-            std::unique_lock lock(mutex);
-            readOne.wait(lock, [&] { return p.read || refused; });
+    bool refused = false;
+    for (std::size_t i = 0; i < parts.size() && !refused; ++i) {
+        handed[i].wait(kNotHanded, std::memory_order_acquire);
+        refused = handed[i].load(std::memory_order_acquire) != kHandedRead;
+        if (!refused) {
+            appendStretch(parts[i].table, parts[i]);
+            parts[i] = Stretch{};
         }
-        if (refused)
-            break;
-        appendStretch(p.table, p);
-        p = Stretch{};
     }
     for (auto& th : threads)
         th.join();
@@ -507,6 +554,7 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
         clear();
         return false;
     }
+    sumStakeTotals();
     return true;
 }
 
@@ -561,6 +609,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
                 addRow(tb, nameId, cells, q.value(int(l.kept.size()) + 1).toLongLong());
         }
     }
+    sumStakeTotals();
     return ok;
 }
 
@@ -586,8 +635,11 @@ void StakeMirror::append(const QString& table, const db::Row& row)
     for (int c : l.kept)
         if (values[c])
             cells.push_back({std::uint8_t(c), *values[c]});
-    if (holdsStake(l, cells))
-        addRow(tables_[int(*t)], nameId, cells);
+    if (holdsStake(l, cells)) {
+        Table& tb = tables_[int(*t)];
+        addRow(tb, nameId, cells);
+        addStakes(*t, viewOf(tb, tb.rowName.size() - 1), 1.0);
+    }
 }
 
 // --- rows removed or changed in place ------------------------------------------------
@@ -663,6 +715,7 @@ bool StakeMirror::removeRows(const RowIds& rows)
         tb.rowSet.resize(kept);
         tb.rowId.resize(kept);
     }
+    sumStakeTotals();
     return true;
 }
 
@@ -713,6 +766,7 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
             }
         }
     }
+    sumStakeTotals();
     return true;
 }
 

@@ -10,6 +10,9 @@
 // kept as empty, as arithmetic on it would fail). Rows of one table that hold the
 // same cells share one stored cell set, so the many rows a posting writes with
 // nothing but its odds and entry flags cost a few bytes each.
+//
+// Beside the rows it keeps, per stake column, the staked total of every stored
+// row, which the postings check against their bound.
 
 #include "store/Db.h"
 
@@ -53,8 +56,15 @@ class StakeMirror {
 public:
     StakeMirror() = default;
     // A copy or a moved-to copy is a load of its own: it takes a new generation.
-    StakeMirror(const StakeMirror& other) : tables_(other.tables_), names_(other.names_) {}
-    StakeMirror(StakeMirror&& other) noexcept : tables_(std::move(other.tables_)), names_(std::move(other.names_)) {}
+    StakeMirror(const StakeMirror& other)
+        : tables_(other.tables_), names_(other.names_), stakeTotals_(other.stakeTotals_)
+    {
+    }
+    StakeMirror(StakeMirror&& other) noexcept
+        : tables_(std::move(other.tables_)), names_(std::move(other.names_)),
+          stakeTotals_(std::move(other.stakeTotals_))
+    {
+    }
     StakeMirror& operator=(const StakeMirror& other);
     StakeMirror& operator=(StakeMirror&& other) noexcept;
 
@@ -159,6 +169,14 @@ public:
 
     // Column index of a column name in a table's layout, or -1.
     static int column(StakeTable t, const QString& name);
+    // Whether a column holds a stake: a number, zodiac, colour or range item, or
+    // a chain length.
+    static bool isStakeColumn(StakeTable t, int col);
+
+    // The staked total of a stake column over every stored row, every customer and
+    // every kind of the table, each stake counted by its size: no view and no
+    // choice of kinds sums more from that column. 0 for a column without stakes.
+    double stakeTotal(StakeTable t, int col) const;
 
     // Customer names by id (as first met, letter case kept).
     const std::vector<QString>& names() const { return names_.list; }
@@ -210,9 +228,14 @@ private:
     // Appends the rows of a stretch, giving its names and cell sets the ids they
     // would have had if read here in order.
     void appendStretch(int t, const Stretch& part);
+    // Sums the staked totals of the rows loaded.
+    void sumStakeTotals();
+    void addStakes(StakeTable t, const RowView& row, double times);
 
     std::array<Table, kStakeTables> tables_{};
     NameIds names_;
+    std::array<std::vector<double>, kStakeTables> stakeTotals_{}; // by column; empty: none
+
 };
 
 } // namespace ost

@@ -3,6 +3,8 @@
 #include "customers/Customers.h"
 
 #include "entry/Board.h"
+#include "exposure/StakeMirror.h"
+#include "model/Amount.h"
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
@@ -12,7 +14,9 @@
 #include "store/Store.h"
 
 #include <QSqlError>
+#include <cmath>
 #include <functional>
+#include <map>
 
 namespace ost {
 
@@ -34,6 +38,30 @@ bool storeDraft(QSqlDatabase& db, const PostingDraft& d, QString& error)
 {
     for (const auto& r : d.rows)
         if (!db::appendRow(db, r.table, r.row, &error))
+            return false;
+    return true;
+}
+
+// Whether every stake column the posting writes keeps the staked total of the
+// stored rows within kMaxStakeTotal: the totals of every kind, those without a
+// total on the board (平特肖, 平特连肖, 多肖) too, and whatever earlier runs stored.
+bool storedTotalsInRange(const StakeMirror& stored, const PostingDraft& d)
+{
+    std::map<std::pair<int, int>, double> added; // by table and column
+    for (const auto& r : d.rows) {
+        const auto table = r.stake ? stakeTableOf(r.table) : std::nullopt;
+        if (!table)
+            continue;
+        for (const auto& [name, value] : r.row) {
+            const int col = StakeMirror::column(*table, name);
+            if (!StakeMirror::isStakeColumn(*table, col))
+                continue;
+            if (const auto v = numberOf(value))
+                added[{int(*table), col}] += std::fabs(*v);
+        }
+    }
+    for (const auto& [where, amount] : added)
+        if (amount > 0 && stored.stakeTotal(StakeTable(where.first), where.second) + amount > kMaxStakeTotal)
             return false;
     return true;
 }
@@ -79,8 +107,10 @@ bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(Post
         db::Transaction tx(db);
         if (tx.ok()) {
             build(d, readJournalTail(db));
-            // A total past what the board and the figures can hold stores nothing.
-            if (!totalsInRange(d.totals)) {
+            // A total past what the board and the figures can hold stores nothing:
+            // neither the run's totals shown on the board nor the staked totals
+            // of every stored row.
+            if (!totalsInRange(d.totals) || !storedTotalsInRange(ledger.mirror(), d)) {
                 ledger.prompter().message(QStringLiteral("下注金额超出范围，请重新输入。"),
                                           QStringLiteral("输入错误"), MsgIcon::Warning);
                 return false;

@@ -263,6 +263,19 @@ QString drawPageUrl(const QString& base, int year)
     return b + QStringLiteral("/85122/kj/") + QString::number(year) + QStringLiteral(".html");
 }
 
+namespace {
+
+// Whether an address is on the same site as another: the same scheme, host and
+// port (a port left out is the scheme's own).
+bool sameSite(const QUrl& from, const QUrl& to)
+{
+    const int port = from.scheme() == QLatin1String("https") ? 443 : 80;
+    return to.scheme().compare(from.scheme(), Qt::CaseInsensitive) == 0
+        && to.host().compare(from.host(), Qt::CaseInsensitive) == 0 && to.port(port) == from.port(port);
+}
+
+} // namespace
+
 std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs, qint64 maxBytes)
 {
     const QUrl u(url);
@@ -279,10 +292,7 @@ std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs, qint64 ma
     QEventLoop loop;
     // Only the same site may answer for the page.
     QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& target) {
-        const QUrl to = reply->url().resolved(target);
-        const bool sameHost = to.host().compare(u.host(), Qt::CaseInsensitive) == 0;
-        const bool lessSafe = u.scheme() == QLatin1String("https") && to.scheme() != QLatin1String("https");
-        if (sameHost && !lessSafe)
+        if (sameSite(u, reply->url().resolved(target)))
             emit reply->redirectAllowed();
         else
             reply->abort();

@@ -45,8 +45,8 @@ DrawProposal proposeDraw(const DrawCells& cells, int year);
 QString drawPageUrl(const QString& base, int year);
 
 // Loads a page, waiting at most timeoutMs while the event loop runs, and reading
-// at most maxBytes. A redirect is followed only to the same host (and never
-// from https to http). Returns nothing on any failure.
+// at most maxBytes. A redirect is followed only to the same scheme, host and
+// port. Returns nothing on any failure.
 std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs = 5000,
                                     qint64 maxBytes = kMaxPageBytes);
 

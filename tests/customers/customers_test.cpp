@@ -227,11 +227,11 @@ TEST_F(Customers, AddingOnAFullDiskStoresNeitherTheRowNorTheOdds)
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
 }
 
-TEST_F(Customers, NamesWithQuotesOrBlanksAreJustNames)
+TEST_F(Customers, NamesWithQuotesOrInnerBlanksAreJustNames)
 {
     const QString quoted = QStringLiteral("x\" OR \"1\"=\"1");
     const QString dq = QStringLiteral("Li \"Big\" Wang");
-    const QString blanks = QStringLiteral("  ");
+    const QString blanks = QStringLiteral("Li  Wang");
     registerCustomers({"Ann"});
     for (const QString& name : {quoted, dq, blanks}) {
         SCOPED_TRACE(name.toStdString());
@@ -247,6 +247,53 @@ TEST_F(Customers, NamesWithQuotesOrBlanksAreJustNames)
     EXPECT_FALSE(isRegistered(*ledger, "x"));
     // Adding the quoted name again is refused like any other.
     EXPECT_EQ(addCustomer(*ledger, quoted, untouchedGrid()), AddResult::Duplicate);
+}
+
+// A name with blanks at either end looks like another name, and one that is not
+// valid text is read back as another name: both are refused, by the customer box
+// before it offers to create the customer and by the add dialog, and nothing is stored.
+TEST_F(Customers, NamesWithBlanksAtEitherEndOrThatAreNoTextAreRefused)
+{
+    const QString blanksText = QStringLiteral("用户名的开头或结尾有空格，请去掉空格后重新输入。");
+    const QString notText = QStringLiteral("用户名中含有无效的字符，请重新输入。");
+    const struct {
+        QString name;
+        QString text;
+    } cases[] = {
+        {QStringLiteral(" 总"), blanksText},
+        {QStringLiteral("总 "), blanksText},
+        {QStringLiteral("\t张三"), blanksText},
+        {QStringLiteral("张三\u3000"), blanksText},
+        {QStringLiteral("  "), blanksText},
+        {QStringLiteral("张") + QChar(0xD800), notText},
+        {QChar(0xDC00) + QStringLiteral("张"), notText},
+    };
+    registerCustomers({"Ann"});
+    ledger->loadCustomer("Ann");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        clearShown();
+        EXPECT_EQ(Combo1Validate(*ledger, c.name), Combo1Check::Reserved);
+        EXPECT_EQ(addCustomer(*ledger, c.name, untouchedGrid()), AddResult::Reserved);
+        ASSERT_EQ(prompter.shown.size(), 2u); // no question to create the customer
+        for (const auto& shown : prompter.shown) {
+            EXPECT_EQ(shown.text, c.text);
+            EXPECT_EQ(shown.title, "用户名错误！");
+        }
+        EXPECT_EQ(registerRows(), QStringList({"Ann"}));
+        EXPECT_EQ(st.CusName, "Ann");
+        EXPECT_EQ(stored(c.name, "TmPeilv"), "<missing>");
+    }
+    EXPECT_EQ(view.customers, 0);
+    // The same names without the blanks are names like any other.
+    EXPECT_EQ(addCustomer(*ledger, QStringLiteral("张三"), untouchedGrid()), AddResult::Added);
+    // A customer registered with such a name before stays reachable from the box.
+    registerCustomers({" 旧"});
+    ledger->loadCustomer("Ann");
+    clearShown();
+    EXPECT_EQ(Combo1Validate(*ledger, QStringLiteral(" 旧")), Combo1Check::Chosen);
+    EXPECT_EQ(st.CusName, " 旧");
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 // --- deleting ------------------------------------------------------------------

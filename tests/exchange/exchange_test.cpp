@@ -914,7 +914,7 @@ TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
 // The total row's name never becomes a customer through an import either, nor a
 // name that differs from a customer's, or from another new name's, only in
 // letter case the tables do not fold (it would share his odds, and its stakes
-// would settle under neither).
+// would settle under neither), nor a name with blanks at either end.
 TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
 {
     const struct {
@@ -923,7 +923,9 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
         const char* why;
     } cases[] = {{"Wang01", " 总计 ", "合计行名称"},
                  {"Wang01", "Änne", "与客户列表中的“änne”只有大小写不同"},
-                 {"Ωmega", "ωMEGA", "用户名“Ωmega”与“ωMEGA”只有大小写不同，不能作为两个客户加入"}};
+                 {"Ωmega", "ωMEGA", "用户名“Ωmega”与“ωMEGA”只有大小写不同，不能作为两个客户加入"},
+                 {"Wang01", " 总", "用户名“ 总”的开头或结尾有空格"},
+                 {"Wang01", "Wang02\t", "开头或结尾有空格"}};
     ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", "änne"}}));
     OddsSet own = OddsSet::defaults();
     own.peilv[1] = 4300;

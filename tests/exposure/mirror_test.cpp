@@ -64,6 +64,11 @@ void expectSameRows(const StakeMirror& a, const StakeMirror& b)
                 EXPECT_EQ(ra.val(k), rb.val(k));
             }
         }
+        // The staked total of every column, summed in another order.
+        for (int col = 0; col < 80; ++col) {
+            const double x = a.stakeTotal(table, col), y = b.stakeTotal(table, col);
+            EXPECT_NEAR(x, y, 1e-9 * std::max(1.0, std::fabs(x))) << t << " column " << col;
+        }
     }
 }
 
@@ -198,6 +203,32 @@ TEST_F(ExposureTest, RowsWithTheSameCellsShareThemAndRowsWithoutStakeAreLeftOut)
         EXPECT_EQ(r.value(StakeMirror::column(StakeTable::Daxiao, QStringLiteral("Dx1"))), 10);
         EXPECT_EQ(r.value(StakeMirror::column(StakeTable::Daxiao, QStringLiteral("Dx2"))), std::nullopt);
     }
+}
+
+// The staked total of a column counts every stored row's stake by its size,
+// sells too, whoever posted it; a column that holds no stake has none.
+TEST_F(ExposureTest, AColumnsStakedTotalCountsEveryRowByItsSize)
+{
+    {
+        db::Transaction tx(store->main());
+        postTema(QStringLiteral("甲"), 0, {{7, 100}});
+        postTema(QStringLiteral("乙"), 1, {{7, -50.5}, {8, 3}});
+        post(QStringLiteral("PtShengxiao"), {{QStringLiteral("Name"), QStringLiteral("甲")},
+                                             {QStringLiteral("Peilv"), 206},
+                                             {QStringLiteral("Sx5"), 200}});
+        ASSERT_TRUE(tx.commit());
+    }
+    StakeMirror fresh;
+    ASSERT_TRUE(fresh.load(store->main()));
+    for (const StakeMirror* m : {&mirror, &fresh}) {
+        EXPECT_EQ(m->stakeTotal(StakeTable::Tema, StakeMirror::column(StakeTable::Tema, "num7")), 150.5);
+        EXPECT_EQ(m->stakeTotal(StakeTable::Tema, StakeMirror::column(StakeTable::Tema, "num8")), 3);
+        EXPECT_EQ(m->stakeTotal(StakeTable::Tema, StakeMirror::column(StakeTable::Tema, "num9")), 0);
+        EXPECT_EQ(m->stakeTotal(StakeTable::PtShengxiao, StakeMirror::column(StakeTable::PtShengxiao, "Sx5")), 200);
+        EXPECT_EQ(m->stakeTotal(StakeTable::PtShengxiao, StakeMirror::column(StakeTable::PtShengxiao, "Peilv")), 0);
+    }
+    mirror.clear();
+    EXPECT_EQ(mirror.stakeTotal(StakeTable::Tema, StakeMirror::column(StakeTable::Tema, "num7")), 0);
 }
 
 // Read in stretches on connections of their own, the rows are those one

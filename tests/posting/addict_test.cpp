@@ -451,6 +451,78 @@ TEST_F(AddictTest, AnyPositionZodiacWithoutItsZodiacIsNotPosted)
     EXPECT_EQ(count("PtShengxiao"), 0);
 }
 
+// --- the amount bound ---------------------------------------------------------------------
+
+// The bound of 999 999 999 999 holds against the staked totals of every stored
+// row, whichever run stored them, and for every kind: after a start on a book
+// whose stored total is near the bound, a posting that would take it past the
+// bound stores nothing, and one that stays within it is stored.
+TEST_F(AddictTest, TheAmountBoundHoldsAgainstTheStoredTotalsOfEveryKind)
+{
+    const double nearBound = 999'999'999'000.0;
+    const struct {
+        const char* kind;
+        const char* table;
+        db::Row stored;
+        std::function<void(Selection&)> select;
+    } cases[] = {
+        {"特码", "Tema", {{"Type", 0}, {"num7", nearBound}},
+         [](Selection& s) {
+             s.bolSltNum[7] = true;
+             s.nSltNum = 1;
+         }},
+        {"平特肖", "PtShengxiao", {{"Sx5", nearBound}},
+         [](Selection& s) {
+             s.bolSltPtx = true;
+             s.PtxIdx = 5;
+         }},
+        {"平特连肖", "PtlShengxiao", {{"S1", 1}, {"S2", 2}, {"S3", 3}, {"Sx3", nearBound}},
+         [](Selection& s) {
+             s.bolSltPtlx[3] = true;
+             s.PtlSx[3] = {0, 1, 2, 3};
+         }},
+        {"多肖", "Shengxiao", {{"DuoXiao", 4}, {"Sx2", nearBound}},
+         [](Selection& s) {
+             s.bolSltDuoXiao[4] = true;
+             s.DuoXiaoSx[4] = {0, 2, 5, 7, 9};
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        wipe();
+        db::Row row = c.stored;
+        row.insert(row.end(), {{"Name", "李四"}, {"Time", "2026-12-13 10:00:00"}});
+        ASSERT_TRUE(db::appendRow(store.main(), c.table, row));
+        st.totals = RunTotals{};
+        ASSERT_TRUE(ledger.startUp(nullptr)); // a fresh start on the stored book
+        ledger.loadCustomer(QStringLiteral("张三"));
+        entryLoad(st);
+        st.entry.bolMeixiang = true;
+
+        // 1 000 more passes the bound; 999 reaches it, and then 1 more passes it.
+        const std::pair<std::int32_t, bool> steps[] = {{1000, false}, {999, true}, {1, false}};
+        for (const auto& [stake, stored] : steps) {
+            SCOPED_TRACE(stake);
+            const qint64 before = count("XiaZu"), beforeInTable = count(c.table);
+            st.sel = Selection{};
+            c.select(st.sel);
+            setDivisors(st);
+            st.entry.Jine = stake;
+            prompter.messages.clear();
+            EXPECT_EQ(Addict(ledger, kNoon), stored);
+            if (stored) {
+                EXPECT_TRUE(prompter.messages.empty());
+                EXPECT_GT(count("XiaZu"), before);
+            } else {
+                EXPECT_EQ(prompter.messages.size(), 1u);
+                EXPECT_EQ(prompter.lastMessage(), "下注金额超出范围，请重新输入。");
+                EXPECT_EQ(count("XiaZu"), before);
+                EXPECT_EQ(count(c.table), beforeInTable);
+            }
+        }
+    }
+}
+
 // --- names and failures -------------------------------------------------------------------
 
 // Every posting path stores through the one posting routine, which refuses a

@@ -126,16 +126,23 @@ TEST(DrawPage, PageLargerOrDeeperThanAResultsPageIsRefused)
     EXPECT_EQ(markupNesting(repeated("<b>", 20000)), kMaxPageNesting + 1); // counting stops there
 }
 
-TEST(DrawPage, RedirectFollowedOnlyToTheSameHost)
+TEST(DrawPage, RedirectFollowedOnlyToTheSameSchemeHostAndPort)
 {
     PageServer server({{QByteArray("/85122/kj/2026.html"), kWorkedPage}});
+    PageServer otherPort({{QByteArray("/85122/kj/2026.html"), kWorkedPage}});
     server.redirect("/moved", "/85122/kj/2026.html");
     server.redirect("/moved-full", "{base}/85122/kj/2026.html");
     server.redirect("/away", "http://localhost:{port}/85122/kj/2026.html");
+    server.redirect("/other-port", otherPort.base().toLatin1() + "/85122/kj/2026.html");
+    server.redirect("/other-scheme", "https://127.0.0.1:{port}/85122/kj/2026.html");
+    ASSERT_TRUE(fetchPage(otherPort.base() + "/85122/kj/2026.html", 3000).has_value());
     ASSERT_TRUE(fetchPage(server.base() + "/moved", 3000).has_value());
     ASSERT_TRUE(fetchPage(server.base() + "/moved-full", 3000).has_value());
-    // The same server under another name is another site.
+    // The same server under another name is another site, and so is another
+    // port of the same host or another scheme.
     EXPECT_FALSE(fetchPage(server.base() + "/away", 3000).has_value());
+    EXPECT_FALSE(fetchPage(server.base() + "/other-port", 3000).has_value());
+    EXPECT_FALSE(fetchPage(server.base() + "/other-scheme", 3000).has_value());
 }
 
 TEST(DrawPage, ProposedLaterWithinItsTime)

@@ -2,6 +2,7 @@
 #include "store/FolderLock.h"
 #include "store/Schema.h"
 #include "store/Store.h"
+#include "FullDisk.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -307,6 +308,80 @@ TEST(Store, OneProgramPerDataFolder)
     FolderLock after(folder);
     EXPECT_TRUE(after.acquire());
     EXPECT_FALSE(FolderLock(folder).acquire());
+}
+
+// A lock file that names no running process of this program is taken over,
+// whatever it holds; one that names this running program is not.
+TEST(Store, ALockFileOfNoRunningProgramIsTakenOver)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path();
+    const QString file = QDir(folder).filePath(FolderLock::fileName());
+    const auto programOf = [](const QString& pid) {
+        return QFileInfo("/proc/" + pid + "/exe").symLinkTarget().section('/', -1).toUtf8();
+    };
+    const QByteArray self = programOf("self");
+    const QByteArray parent = programOf(QString::number(getppid()));
+    const struct {
+        const char* what;
+        QByteArray content;
+        bool takenOver;
+    } cases[] = {
+        {"empty", "", true},
+        {"garbage", "\x01\xfe lock?\n\n", true},
+        {"no process id", "0\n" + self + "\n", true},
+        {"another running program", QByteArray::number(qint64(getppid())) + "\n" + parent + "\n", true},
+        {"this running program", QByteArray::number(qint64(getpid())) + "\n" + self + "\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.content);
+        }
+        FolderLock lock(folder);
+        EXPECT_EQ(lock.acquire(), c.takenOver);
+        if (c.takenOver) {
+            EXPECT_TRUE(lock.refusal().isEmpty());
+            EXPECT_FALSE(FolderLock(folder).acquire()); // now held by this one
+        } else {
+            EXPECT_EQ(lock.refusal(), FolderLock::heldMessage());
+        }
+    }
+}
+
+// A lock file that cannot be written refuses the start and says why; the
+// program never starts unlocked.
+TEST(Store, ALockThatCannotBeWrittenRefusesTheStart)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("data");
+    bool acquired = true;
+    QString refusal;
+    {
+        ost::test::FullDisk full;
+        FolderLock lock(folder);
+        acquired = lock.acquire();
+        refusal = lock.refusal();
+    }
+    EXPECT_FALSE(acquired);
+    EXPECT_TRUE(refusal.startsWith("无法写入锁文件，程序不能启动")) << refusal.toStdString();
+    EXPECT_TRUE(refusal.contains(FolderLock::fileName())) << refusal.toStdString();
+    // Nothing is left that would block the next start.
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(FolderLock::fileName())));
+    FolderLock later(folder);
+    EXPECT_TRUE(later.acquire());
+
+    // A data folder that cannot be made (a file holds its name).
+    const QString taken = dir.filePath("taken");
+    {
+        QFile f(taken);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    FolderLock noFolder(taken);
+    EXPECT_FALSE(noFolder.acquire());
+    EXPECT_TRUE(noFolder.refusal().startsWith("无法建立数据文件夹")) << noFolder.refusal().toStdString();
 }
 
 // A posting reads the journal's last row and then writes. While another
