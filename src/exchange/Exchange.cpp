@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QSqlError>
 #include <cmath>
+#include <thread>
 
 namespace ost {
 
@@ -318,7 +319,7 @@ namespace {
 // as yes/no, number columns as numbers, text columns as text (an amount such as
 // "100" in the journal stays the text it is); NULL and an empty text leave the
 // cell empty, and a value its column's type cannot hold is written as stored.
-bool writeStoredCell(WorkbookWriter& out, int row, int col, const db::Statement& st, FieldKind kind)
+bool writeStoredCell(WorkbookSheet& out, int row, int col, const db::Statement& st, FieldKind kind)
 {
     using Type = db::Statement::Type;
     const Type type = st.type(col);
@@ -340,9 +341,9 @@ bool writeStoredCell(WorkbookWriter& out, int row, int col, const db::Statement&
     return out.text(row, col, text);
 }
 
-// One table's rows into the current sheet, from row 1 down, straight from the
+// One table's rows into its sheet, from row 1 down, straight from the
 // database: only the row at hand is held.
-ExchangeExport writeTableSheet(WorkbookWriter& out, sqlite3* handle, const TableDef& table)
+ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableDef& table)
 {
     std::vector<FieldKind> kinds;
     QStringList columns;
@@ -358,6 +359,48 @@ ExchangeExport writeTableSheet(WorkbookWriter& out, sqlite3* handle, const Table
             if (!writeStoredCell(out, row, c, st, kinds[std::size_t(c)]))
                 return ExchangeExport::FileUnwritable;
     return st.failed() ? ExchangeExport::TablesUnreadable : ExchangeExport::Written;
+}
+
+// Every table into its sheet, the tables beside each other: each on a thread
+// of its own with a connection of its own, which the sheets allow (they share
+// nothing while their cells are written), while meanwhile() runs on the
+// caller's. A database without a file of its own is read on the caller's
+// connection, one table after another.
+std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<WorkbookSheet*, kExchangeTables>& sheets,
+                                                             sqlite3* handle, const std::function<void()>& meanwhile)
+{
+    std::array<const TableDef*, kExchangeTables> tables{};
+    for (int k = 0; k < kExchangeTables; ++k)
+        tables[std::size_t(k)] = &tableDef(exchangeSheetTables()[std::size_t(k)]);
+    std::array<ExchangeExport, kExchangeTables> written{};
+    if (!db::ReadConnection(handle).handle()) {
+        for (std::size_t k = 0; k < tables.size(); ++k)
+            written[k] = writeTableSheet(*sheets[k], handle, *tables[k]);
+        meanwhile();
+        return written;
+    }
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < tables.size(); ++k)
+        threads.emplace_back([&, k] {
+            const db::ReadConnection own(handle);
+            written[k] = own.handle() ? writeTableSheet(*sheets[k], own.handle(), *tables[k])
+                                      : ExchangeExport::TablesUnreadable;
+        });
+    meanwhile();
+    for (std::thread& t : threads)
+        t.join();
+    return written;
+}
+
+// The posting list as the window shows it, headings first, into the writer's
+// current sheet.
+void writePostingList(WorkbookWriter& out, const PostingListModel& list)
+{
+    for (int r = -1; r < list.rowCount(); ++r) {
+        const SheetRow row = postingListRow(list, r);
+        for (int c = 0; c < int(row.size()); ++c)
+            out.cell(r + 1, c, row[std::size_t(c)]);
+    }
 }
 } // namespace
 
@@ -379,19 +422,16 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
         }
     }
     WorkbookWriter out(path);
-    for (const QString& name : exchangeSheetTables()) {
-        if (!out.addSheet(name))
+    std::array<WorkbookSheet*, kExchangeTables> sheets{};
+    for (int k = 0; k < kExchangeTables; ++k)
+        if (!(sheets[std::size_t(k)] = out.addSheetApart(exchangeSheetTables()[std::size_t(k)])))
             return ExchangeExport::FileUnwritable;
-        if (const ExchangeExport written = writeTableSheet(out, handle, tableDef(name));
-            written != ExchangeExport::Written)
-            return written;
-    }
     out.addSheet();
-    for (int r = -1; r < list.rowCount(); ++r) {
-        const SheetRow row = postingListRow(list, r);
-        for (int c = 0; c < int(row.size()); ++c)
-            out.cell(r + 1, c, row[std::size_t(c)]);
-    }
+    const std::array<ExchangeExport, kExchangeTables> written =
+        writeTableSheets(sheets, handle, [&] { writePostingList(out, list); });
+    for (const ExchangeExport w : written) // the first table that failed says why
+        if (w != ExchangeExport::Written)
+            return w;
     return out.close() ? ExchangeExport::Written : ExchangeExport::FileUnwritable;
 }
 
@@ -563,6 +603,13 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
         reader.describeSheet((*sheetOf)[std::size_t(k)], sheetLabel((*sheetOf)[std::size_t(k)] + 1, k + 1));
         total += reader.declaredSize((*sheetOf)[std::size_t(k)]);
     }
+
+    // The sheets are read ahead on threads of their own while their rows are
+    // checked and stored here, one sheet after another.
+    std::vector<int> inReadOrder;
+    for (int sheetNo : exchangeReadOrder())
+        inReadOrder.push_back((*sheetOf)[std::size_t(sheetNo - 1)]);
+    reader.readAhead(inReadOrder);
 
     qint64 done = 0;
     const auto tell = [&](qint64 bytes) {
