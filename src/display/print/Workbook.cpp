@@ -5,10 +5,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <deque>
 #include <mutex>
@@ -366,7 +368,10 @@ struct WorkbookReader::SharedTexts {
 };
 
 // The sheets read ahead: one thread each, whose rows and progress reports wait
-// in a bounded queue until the caller takes that sheet.
+// until the caller takes that sheet. A few batches wait in memory; the rest go
+// to a spill file of their own, beside the workbook or else in the temporary
+// folder, so every sheet is read at once whatever its size while the memory
+// held stays the same. Where no spill file can be made, a thread waits for room.
 struct WorkbookReader::Ahead {
     // A row read (row >= 0), or a progress report of the sheet's bytes read.
     struct Item {
@@ -374,23 +379,35 @@ struct WorkbookReader::Ahead {
         qint64 bytes;
         SheetRow cells;
     };
-    static constexpr std::size_t kBatch = 256;  // items handed over at once
-    static constexpr std::size_t kQueued = 4;   // batches waiting, at most
+    using Batch = std::vector<Item>;
+    static constexpr std::size_t kBatch = 256; // items handed over at once
+    static constexpr std::size_t kQueued = 4;  // batches waiting in memory, at most
+
+    // A batch waiting: in memory, or at an offset of the spill file.
+    struct Waiting {
+        Batch batch;
+        qint64 at = -1, size = 0;
+    };
 
     struct Channel {
         int sheet = 0;
         std::unique_ptr<WorkbookReader> reader;
         std::mutex m;
         std::condition_variable cv;
-        std::deque<std::vector<Item>> batches;
+        std::deque<Waiting> waiting;
+        std::size_t inMemory = 0;
         bool done = false, ok = false;
         QString error;
+        std::unique_ptr<QTemporaryFile> spill; // written by the thread, read by the caller
+        qint64 spilled = 0;
+        bool noSpill = false;
     };
 
     std::vector<std::unique_ptr<Channel>> channels;
     std::size_t next = 0; // the channel the caller takes next
     std::atomic<bool> stop{false};
     std::vector<std::thread> threads;
+    QString folder; // the workbook's, for the spill files
 
     ~Ahead()
     {
@@ -409,17 +426,171 @@ struct WorkbookReader::Ahead {
         }
     }
 
+    // One batch as bytes: per item its row, bytes and cells, each cell a tag
+    // and its value.
+    static QByteArray packed(const Batch& batch)
+    {
+        QByteArray out;
+        const auto put = [&](const auto& v) { out.append(reinterpret_cast<const char*>(&v), sizeof v); };
+        put(quint32(batch.size()));
+        for (const Item& item : batch) {
+            put(qint32(item.row));
+            put(item.bytes);
+            put(quint32(item.cells.size()));
+            for (const QVariant& cell : item.cells) {
+                switch (cell.typeId()) {
+                case QMetaType::Double:
+                    put(char('d'));
+                    put(cell.toDouble());
+                    break;
+                case QMetaType::Bool:
+                    put(char(cell.toBool() ? 'T' : 'F'));
+                    break;
+                case QMetaType::QString: {
+                    const QString text = cell.toString();
+                    put(char(text.isNull() ? 'n' : 's'));
+                    put(qint32(text.size()));
+                    out.append(reinterpret_cast<const char*>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+                    break;
+                }
+                default:
+                    put(char('-'));
+                }
+            }
+        }
+        return out;
+    }
+
+    static Batch unpacked(const QByteArray& in)
+    {
+        const char* p = in.constData();
+        const auto get = [&](auto& v) {
+            std::memcpy(&v, p, sizeof v);
+            p += sizeof v;
+        };
+        quint32 items = 0;
+        get(items);
+        Batch batch(items);
+        for (Item& item : batch) {
+            qint32 row = 0;
+            quint32 cells = 0;
+            get(row);
+            get(item.bytes);
+            get(cells);
+            item.row = row;
+            item.cells.resize(cells);
+            for (QVariant& cell : item.cells) {
+                char tag = 0;
+                get(tag);
+                if (tag == 'd') {
+                    double d = 0;
+                    get(d);
+                    cell = d;
+                } else if (tag == 'T' || tag == 'F') {
+                    cell = tag == 'T';
+                } else if (tag == 'n') {
+                    qint32 n = 0;
+                    get(n);
+                    cell = QString();
+                } else if (tag == 's') {
+                    qint32 n = 0;
+                    get(n);
+                    cell = QString(reinterpret_cast<const QChar*>(p), n);
+                    p += n * qsizetype(sizeof(QChar));
+                }
+            }
+        }
+        return batch;
+    }
+
+    // A spill file for the channel, beside the workbook or else in the
+    // temporary folder; false when neither can be made.
+    bool openSpill(Channel& ch)
+    {
+        for (const QString& dir : {folder, QDir::tempPath()}) {
+            auto file = std::make_unique<QTemporaryFile>(QDir(dir).filePath(QStringLiteral("ostrevan-read-XXXXXX")));
+            if (file->open()) {
+                ch.spill = std::move(file);
+                return true;
+            }
+        }
+        ch.noSpill = true;
+        return false;
+    }
+
+    // Writes a batch to the channel's spill file; false when it cannot.
+    bool toSpill(Channel& ch, const Batch& batch, qint64& at, qint64& size)
+    {
+        if (ch.noSpill || (!ch.spill && !openSpill(ch)))
+            return false;
+        const QByteArray bytes = packed(batch);
+        at = ch.spilled;
+        size = bytes.size();
+        if (!ch.spill->seek(at) || ch.spill->write(bytes) != size || !ch.spill->flush()) {
+            ch.noSpill = true;
+            return false;
+        }
+        ch.spilled += size;
+        return true;
+    }
+
+    // The caller's side: the next batch waiting, read back from the spill file
+    // where it went there. False when the sheet is done, or when a spilled
+    // batch cannot be read back (unreadable is then set).
+    bool take(Channel& ch, Batch& batch, bool& unreadable)
+    {
+        Waiting w;
+        {
+            std::unique_lock<std::mutex> lock(ch.m);
+            ch.cv.wait(lock, [&] { return !ch.waiting.empty() || ch.done; });
+            if (ch.waiting.empty())
+                return false;
+            w = std::move(ch.waiting.front());
+            ch.waiting.pop_front();
+            if (w.at < 0)
+                --ch.inMemory;
+            ch.cv.notify_all();
+        }
+        if (w.at < 0) {
+            batch = std::move(w.batch);
+            return true;
+        }
+        QFile in(ch.spill->fileName());
+        const QByteArray bytes = in.open(QIODevice::ReadOnly) && in.seek(w.at) ? in.read(w.size) : QByteArray();
+        if (bytes.size() != w.size) {
+            unreadable = true;
+            return false;
+        }
+        batch = unpacked(bytes);
+        return true;
+    }
+
     // One thread's work: its sheet read to the end, or until stopped.
     void read(Channel& ch)
     {
-        std::vector<Item> batch;
+        Batch batch;
         batch.reserve(kBatch);
         const auto handOver = [&] {
             std::unique_lock<std::mutex> lock(ch.m);
-            ch.cv.wait(lock, [&] { return stop || ch.batches.size() < kQueued; });
+            if (ch.inMemory >= kQueued && !ch.noSpill) {
+                lock.unlock();
+                Waiting w;
+                if (toSpill(ch, batch, w.at, w.size)) {
+                    lock.lock();
+                    if (stop)
+                        return false;
+                    ch.waiting.push_back(std::move(w));
+                    batch.clear();
+                    ch.cv.notify_all();
+                    return true;
+                }
+                lock.lock();
+            }
+            ch.cv.wait(lock, [&] { return stop || ch.inMemory < kQueued; });
             if (stop)
                 return false;
-            ch.batches.push_back(std::move(batch));
+            ch.waiting.push_back({std::move(batch)});
+            ++ch.inMemory;
             batch = {};
             batch.reserve(kBatch);
             ch.cv.notify_all();
@@ -436,8 +607,10 @@ struct WorkbookReader::Ahead {
                 return batch.size() < kBatch || handOver();
             });
         const std::lock_guard<std::mutex> lock(ch.m);
-        if (!batch.empty())
-            ch.batches.push_back(std::move(batch));
+        if (!batch.empty()) {
+            ch.waiting.push_back({std::move(batch)});
+            ++ch.inMemory;
+        }
         ch.done = true;
         ch.ok = ok;
         ch.error = ch.reader->error();
@@ -475,6 +648,7 @@ void WorkbookReader::readAhead(const std::vector<int>& sheets)
     if (!zip_)
         return;
     ahead_ = std::make_unique<Ahead>();
+    ahead_->folder = QFileInfo(path_).absolutePath();
     for (int sheet : sheets) {
         auto ch = std::make_unique<Ahead::Channel>();
         ch->sheet = sheet;
@@ -497,15 +671,12 @@ bool WorkbookReader::readAheadSheet(const RowSink& onRow, const ProgressSink& pr
         return fault ? fail(why) : false;
     };
     for (;;) {
-        std::vector<Ahead::Item> batch;
-        {
-            std::unique_lock<std::mutex> lock(ch.m);
-            ch.cv.wait(lock, [&] { return !ch.batches.empty() || ch.done; });
-            if (ch.batches.empty())
-                break;
-            batch = std::move(ch.batches.front());
-            ch.batches.pop_front();
-            ch.cv.notify_all();
+        Ahead::Batch batch;
+        bool unreadable = false;
+        if (!ahead.take(ch, batch, unreadable)) {
+            if (unreadable)
+                return stopped(true, QStringLiteral("读取时的临时文件无法读回"));
+            break;
         }
         for (const Ahead::Item& item : batch) {
             if (item.row >= 0) {
