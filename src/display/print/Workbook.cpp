@@ -811,6 +811,65 @@ bool WorkbookReader::readSharedTexts()
     return error_.isEmpty() && part.finish();
 }
 
+namespace {
+// A cell's type: a number, a shared text, yes/no, a text of its own (kept
+// even when empty), a date as text, or a type no reader knows.
+enum class CellKind { Number, Shared, Boolean, Text, Date, Unknown };
+
+CellKind cellKind(QStringView t)
+{
+    if (t.isEmpty() || t == QLatin1String("n"))
+        return CellKind::Number;
+    if (t == QLatin1String("s"))
+        return CellKind::Shared;
+    if (t == QLatin1String("b"))
+        return CellKind::Boolean;
+    if (t == QLatin1String("str") || t == QLatin1String("inlineStr"))
+        return CellKind::Text;
+    return t == QLatin1String("d") ? CellKind::Date : CellKind::Unknown;
+}
+
+// A cell's text as its value, into v; or what is wrong with it. Shared texts
+// are taken from texts, where tooLong marks those too long to be a cell's.
+QString cellValue(CellKind kind, const QString& raw, const std::vector<QString>& texts,
+                  const std::vector<bool>& tooLong, int textLength, QVariant& v)
+{
+    const QStringView trimmed = QStringView(raw).trimmed();
+    switch (kind) {
+    case CellKind::Shared: {
+        bool ok = false;
+        const int index = trimmed.toInt(&ok);
+        if (!ok || index < 0 || std::size_t(index) >= texts.size())
+            return QStringLiteral("引用的共享文本不存在");
+        if (tooLong[std::size_t(index)])
+            return QStringLiteral("的文字超过%1个字符").arg(textLength);
+        v = texts[std::size_t(index)];
+        return QString();
+    }
+    case CellKind::Boolean:
+        if (trimmed != QLatin1String("0") && trimmed != QLatin1String("1"))
+            break;
+        v = trimmed == QLatin1String("1");
+        return QString();
+    case CellKind::Text:
+    case CellKind::Date:
+        v = raw;
+        return QString();
+    case CellKind::Number: {
+        bool ok = false;
+        const double d = trimmed.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) // NaN, infinities, 1e400
+            return QStringLiteral("的数值无法读取");
+        v = d;
+        return QString();
+    }
+    case CellKind::Unknown:
+        break;
+    }
+    return QStringLiteral("的值无法读取");
+}
+} // namespace
+
 bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSink& progress)
 {
     if (ahead_ && ahead_->next < ahead_->channels.size() && ahead_->channels[ahead_->next]->sheet == sheet)
@@ -830,61 +889,15 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
     int current = -1;    // the row being gathered
     int rowElement = -1; // the row element being read
     int row = 0, col = -1;
-    // A cell's type: a number, a shared text, yes/no, a text of its own (kept
-    // even when empty), a date as text, or a type no reader knows.
-    enum class Kind { Number, Shared, Boolean, Text, Date, Unknown };
-    Kind kind = Kind::Number;
+    CellKind kind = CellKind::Number;
     QString raw;
     bool inCell = false, inValue = false, haveValue = false, stoppedBySink = false;
     int phonetic = 0; // depth inside reading guides of an inline text
 
-    const auto kindOf = [](QStringView t) {
-        if (t.isEmpty() || t == QLatin1String("n"))
-            return Kind::Number;
-        if (t == QLatin1String("s"))
-            return Kind::Shared;
-        if (t == QLatin1String("b"))
-            return Kind::Boolean;
-        if (t == QLatin1String("str") || t == QLatin1String("inlineStr"))
-            return Kind::Text;
-        return t == QLatin1String("d") ? Kind::Date : Kind::Unknown;
-    };
-
     // A cell's text as its value.
     const auto value = [&](QVariant& v) {
-        const QStringView trimmed = QStringView(raw).trimmed();
-        switch (kind) {
-        case Kind::Shared: {
-            bool ok = false;
-            const int index = trimmed.toInt(&ok);
-            if (!ok || index < 0 || std::size_t(index) >= shared_->texts.size())
-                return cellFault(row, col, QStringLiteral("引用的共享文本不存在"));
-            if (shared_->tooLong[std::size_t(index)])
-                return cellFault(row, col, QStringLiteral("的文字超过%1个字符").arg(limits_.textLength));
-            v = shared_->texts[std::size_t(index)];
-            return true;
-        }
-        case Kind::Boolean:
-            if (trimmed != QLatin1String("0") && trimmed != QLatin1String("1"))
-                return cellFault(row, col, QStringLiteral("的值无法读取"));
-            v = trimmed == QLatin1String("1");
-            return true;
-        case Kind::Text:
-        case Kind::Date:
-            v = raw;
-            return true;
-        case Kind::Number: {
-            bool ok = false;
-            const double d = trimmed.toDouble(&ok);
-            if (!ok || !std::isfinite(d)) // NaN, infinities, 1e400
-                return cellFault(row, col, QStringLiteral("的数值无法读取"));
-            v = d;
-            return true;
-        }
-        case Kind::Unknown:
-            break;
-        }
-        return cellFault(row, col, QStringLiteral("的值无法读取"));
+        const QString why = cellValue(kind, raw, shared_->texts, shared_->tooLong, limits_.textLength, v);
+        return why.isEmpty() || cellFault(row, col, why);
     };
 
     // Each token is looked at once: its kind, then its name without a prefix.
@@ -940,7 +953,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
                 return fail(QStringLiteral("%1超过%2行").arg(sheetName).arg(limits_.rows));
             if (row < current)
                 return fail(QStringLiteral("%1的行顺序错乱（第%2行）").arg(sheetName).arg(row + 1));
-            kind = kindOf(type);
+            kind = cellKind(type);
             raw.resize(0); // keeps its room for the next cell
             phonetic = 0;
             inCell = true;
@@ -954,7 +967,7 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
                 inValue = haveValue = true;
         } else if (!start && name == QLatin1String("c")) {
             inCell = inValue = false;
-            if (!haveValue || (raw.isEmpty() && kind != Kind::Text))
+            if (!haveValue || (raw.isEmpty() && kind != CellKind::Text))
                 continue;
             QVariant v;
             if (!value(v))
