@@ -18,7 +18,7 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
 
 ReadConnection::ReadConnection(sqlite3* of)
 {
-    const char* file = of ? sqlite3_db_filename(of, "main") : nullptr;
+    const char* file = of && sqlite3_get_autocommit(of) ? sqlite3_db_filename(of, "main") : nullptr;
     if (!file || !*file)
         return;
     if (sqlite3_open_v2(file, &handle_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {

@@ -24,8 +24,10 @@ sqlite3* sqliteHandle(const QSqlDatabase& db);
 
 // A second connection, for reading only, on the file of an open connection,
 // closed when it goes out of scope: one per thread, for reads that run beside
-// each other. It sees what is committed. handle() is nullptr when the
-// connection has no file of its own (a database in memory) or cannot be opened.
+// each other. It sees only what is committed, so there is none while the
+// connection holds a transaction open. handle() is nullptr then, and when the
+// connection has no file of its own (a database in memory) or it cannot be
+// opened: the reads then go through the connection itself.
 class ReadConnection {
 public:
     explicit ReadConnection(sqlite3* of);

@@ -250,6 +250,22 @@ TEST_F(Exchange, LongTablesLandOnTheirSheetsRowForRow)
     EXPECT_EQ(book[0].size(), 1302u);
 }
 
+// An export made while a transaction is open writes the rows the transaction
+// holds, as every other read of the program's connection sees them.
+TEST_F(Exchange, AnExportInsideATransactionWritesItsRows)
+{
+    fillTables();
+    db::Transaction tx(db());
+    ASSERT_TRUE(tx.ok());
+    ASSERT_TRUE(db::appendRow(db(), "Tema", sampleRow(def("Tema"), QStringLiteral("Pending"), 7)));
+    const qint64 held = db::rowCount(db(), "Tema");
+    ASSERT_EQ(writeExchangeWorkbook(db(), shownList(), path("open.xlsx")), ExchangeExport::Written);
+    const auto book = readWorkbook(path("open.xlsx"));
+    ASSERT_TRUE(book.has_value());
+    ASSERT_EQ(qint64((*book)[4].size()), held);
+    EXPECT_EQ((*book)[4].back()[1].toString(), "Pending");
+}
+
 TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
 {
     fillTables();
