@@ -15,6 +15,12 @@
 #include <QDir>
 #include <QSqlError>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
 
 namespace ost {
 
@@ -314,50 +320,200 @@ SheetRow exchangeHeader(const QString& table)
 }
 
 namespace {
+// A stored cell as its cell of the workbook will hold it.
+struct ExportCell {
+    enum What : char { Empty, Number, Boolean, Text } what = Empty;
+    double number = 0;
+    std::uint32_t at = 0, size = 0; // of its text in its rows' texts, NUL-terminated there
+};
+
+// Rows of a table read for its sheet, their cells one after another.
+struct ExportRows {
+    std::vector<ExportCell> cells;
+    std::string texts;
+    int rows = 0;
+};
+
 // A stored cell as its cell of the workbook, of the field's type: yes/no columns
 // as yes/no, number columns as numbers, text columns as text (an amount such as
 // "100" in the journal stays the text it is); NULL and an empty text leave the
 // cell empty, and a value its column's type cannot hold is written as stored.
-bool writeStoredCell(WorkbookWriter& out, int row, int col, const db::Statement& st, FieldKind kind)
+ExportCell storedCell(const db::Statement& st, int col, FieldKind kind, std::string& texts)
 {
     using Type = db::Statement::Type;
+    const auto numberCell = [&](double v) {
+        return kind == FieldKind::Bool ? ExportCell{ExportCell::Boolean, v != 0 ? 1.0 : 0.0}
+                                       : ExportCell{ExportCell::Number, v};
+    };
     const Type type = st.type(col);
     if (type == Type::Null)
-        return true;
-    if (kind != FieldKind::Text && (type == Type::Integer || type == Type::Float)) {
-        const double v = type == Type::Integer ? double(st.integer(col)) : st.real(col);
-        return kind == FieldKind::Bool ? out.boolean(row, col, v != 0) : out.number(row, col, v);
-    }
+        return {};
+    if (kind != FieldKind::Text && (type == Type::Integer || type == Type::Float))
+        return numberCell(type == Type::Integer ? double(st.integer(col)) : st.real(col));
     const std::string_view text = st.text8(col);
     if (text.empty())
-        return true;
+        return {};
     if (kind != FieldKind::Text) {
         bool numeric = false;
         const double v = QByteArray::fromRawData(text.data(), qsizetype(text.size())).toDouble(&numeric);
         if (numeric)
-            return kind == FieldKind::Bool ? out.boolean(row, col, v != 0) : out.number(row, col, v);
+            return numberCell(v);
     }
-    return out.text(row, col, text);
+    const ExportCell cell{ExportCell::Text, 0, std::uint32_t(texts.size()), std::uint32_t(text.size())};
+    texts.append(text);
+    texts.push_back('\0');
+    return cell;
 }
 
-// One table's rows into the current sheet, from row 1 down, straight from the
-// database: only the row at hand is held.
-ExchangeExport writeTableSheet(WorkbookWriter& out, sqlite3* handle, const TableDef& table)
+bool writeExportCell(WorkbookSheet& out, int row, int col, const ExportCell& cell, const std::string& texts)
 {
+    switch (cell.what) {
+    case ExportCell::Number:
+        return out.number(row, col, cell.number);
+    case ExportCell::Boolean:
+        return out.boolean(row, col, cell.number != 0);
+    case ExportCell::Text:
+        return out.text(row, col, std::string_view(texts.data() + cell.at, cell.size));
+    case ExportCell::Empty:
+        break;
+    }
+    return true;
+}
+
+// Batches of rows handed from the thread that reads a table to the one that
+// writes its sheet; a few at most wait, so the memory held stays the same.
+class ExportQueue {
+public:
+    // False once the writer has stopped.
+    bool put(ExportRows&& rows)
+    {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [&] { return stopped_ || waiting_.size() < kWaiting; });
+        if (stopped_)
+            return false;
+        waiting_.push_back(std::move(rows));
+        cv_.notify_all();
+        return true;
+    }
+    void finish(bool failed)
+    {
+        const std::lock_guard<std::mutex> lock(m_);
+        done_ = true;
+        failed_ = failed;
+        cv_.notify_all();
+    }
+    // The next batch; false once the reader has finished and every batch is taken.
+    bool take(ExportRows& rows)
+    {
+        std::unique_lock<std::mutex> lock(m_);
+        cv_.wait(lock, [&] { return done_ || !waiting_.empty(); });
+        if (waiting_.empty())
+            return false;
+        rows = std::move(waiting_.front());
+        waiting_.pop_front();
+        cv_.notify_all();
+        return true;
+    }
+    void stop()
+    {
+        const std::lock_guard<std::mutex> lock(m_);
+        stopped_ = true;
+        cv_.notify_all();
+    }
+    bool failed() const { return failed_; } // after the reader has finished
+
+private:
+    static constexpr std::size_t kWaiting = 3;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::deque<ExportRows> waiting_;
+    bool done_ = false, failed_ = false, stopped_ = false;
+};
+
+// One table's rows into its sheet, from row 1 down, straight from the
+// database: one thread reads and judges the stored cells while this one writes
+// them, a few hundred rows at a time.
+ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableDef& table)
+{
+    constexpr int kRows = 256;
     std::vector<FieldKind> kinds;
     QStringList columns;
     for (const ColumnDef& col : table.columns) {
         kinds.push_back(kindOf(col));
         columns << u'"' + col.name + u'"';
     }
+    const int width = int(kinds.size());
     db::Statement st(handle, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(u','), table.name));
     if (!st.ok())
         return ExchangeExport::TablesUnreadable;
-    for (int row = 0; st.next(); ++row)
-        for (int c = 0; c < int(kinds.size()); ++c)
-            if (!writeStoredCell(out, row, c, st, kinds[std::size_t(c)]))
-                return ExchangeExport::FileUnwritable;
-    return st.failed() ? ExchangeExport::TablesUnreadable : ExchangeExport::Written;
+    ExportQueue queue;
+    std::thread reader([&] {
+        ExportRows rows;
+        bool going = true;
+        while (going && st.next()) {
+            for (int c = 0; c < width; ++c)
+                rows.cells.push_back(storedCell(st, c, kinds[std::size_t(c)], rows.texts));
+            if (++rows.rows == kRows)
+                going = queue.put(std::exchange(rows, {}));
+        }
+        if (going && rows.rows > 0)
+            going = queue.put(std::move(rows));
+        queue.finish(st.failed());
+    });
+    bool written = true;
+    int row = 0;
+    for (ExportRows rows; written && queue.take(rows);)
+        for (int r = 0; written && r < rows.rows; ++r, ++row)
+            for (int c = 0; written && c < width; ++c)
+                written = writeExportCell(out, row, c, rows.cells[std::size_t(r * width + c)], rows.texts);
+    if (!written)
+        queue.stop();
+    reader.join();
+    if (!written)
+        return ExchangeExport::FileUnwritable;
+    return queue.failed() ? ExchangeExport::TablesUnreadable : ExchangeExport::Written;
+}
+
+// Every table into its sheet, the tables beside each other: each on a thread
+// of its own with a connection of its own, which the sheets allow (they share
+// nothing while their cells are written), while meanwhile() runs on the
+// caller's. A database without a file of its own is read on the caller's
+// connection, one table after another.
+std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<WorkbookSheet*, kExchangeTables>& sheets,
+                                                             sqlite3* handle, const std::function<void()>& meanwhile)
+{
+    std::array<const TableDef*, kExchangeTables> tables{};
+    for (int k = 0; k < kExchangeTables; ++k)
+        tables[std::size_t(k)] = &tableDef(exchangeSheetTables()[std::size_t(k)]);
+    std::array<ExchangeExport, kExchangeTables> written{};
+    if (!db::ReadConnection(handle).handle()) {
+        for (std::size_t k = 0; k < tables.size(); ++k)
+            written[k] = writeTableSheet(*sheets[k], handle, *tables[k]);
+        meanwhile();
+        return written;
+    }
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < tables.size(); ++k)
+        threads.emplace_back([&, k] {
+            const db::ReadConnection own(handle);
+            written[k] = own.handle() ? writeTableSheet(*sheets[k], own.handle(), *tables[k])
+                                      : ExchangeExport::TablesUnreadable;
+        });
+    meanwhile();
+    for (std::thread& t : threads)
+        t.join();
+    return written;
+}
+
+// The posting list as the window shows it, headings first, into the writer's
+// current sheet.
+void writePostingList(WorkbookWriter& out, const PostingListModel& list)
+{
+    for (int r = -1; r < list.rowCount(); ++r) {
+        const SheetRow row = postingListRow(list, r);
+        for (int c = 0; c < int(row.size()); ++c)
+            out.cell(r + 1, c, row[std::size_t(c)]);
+    }
 }
 } // namespace
 
@@ -379,19 +535,16 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
         }
     }
     WorkbookWriter out(path);
-    for (const QString& name : exchangeSheetTables()) {
-        if (!out.addSheet(name))
+    std::array<WorkbookSheet*, kExchangeTables> sheets{};
+    for (int k = 0; k < kExchangeTables; ++k)
+        if (!(sheets[std::size_t(k)] = out.addSheetApart(exchangeSheetTables()[std::size_t(k)])))
             return ExchangeExport::FileUnwritable;
-        if (const ExchangeExport written = writeTableSheet(out, handle, tableDef(name));
-            written != ExchangeExport::Written)
-            return written;
-    }
     out.addSheet();
-    for (int r = -1; r < list.rowCount(); ++r) {
-        const SheetRow row = postingListRow(list, r);
-        for (int c = 0; c < int(row.size()); ++c)
-            out.cell(r + 1, c, row[std::size_t(c)]);
-    }
+    const std::array<ExchangeExport, kExchangeTables> written =
+        writeTableSheets(sheets, handle, [&] { writePostingList(out, list); });
+    for (const ExchangeExport w : written) // the first table that failed says why
+        if (w != ExchangeExport::Written)
+            return w;
     return out.close() ? ExchangeExport::Written : ExchangeExport::FileUnwritable;
 }
 
@@ -563,6 +716,13 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
         reader.describeSheet((*sheetOf)[std::size_t(k)], sheetLabel((*sheetOf)[std::size_t(k)] + 1, k + 1));
         total += reader.declaredSize((*sheetOf)[std::size_t(k)]);
     }
+
+    // The sheets are read ahead on threads of their own while their rows are
+    // checked and stored here, one sheet after another.
+    std::vector<int> inReadOrder;
+    for (int sheetNo : exchangeReadOrder())
+        inReadOrder.push_back((*sheetOf)[std::size_t(sheetNo - 1)]);
+    reader.readAhead(inReadOrder);
 
     qint64 done = 0;
     const auto tell = [&](qint64 bytes) {

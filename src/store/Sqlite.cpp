@@ -16,6 +16,21 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+ReadConnection::ReadConnection(sqlite3* of)
+{
+    const char* file = of && sqlite3_get_autocommit(of) ? sqlite3_db_filename(of, "main") : nullptr;
+    if (!file || !*file)
+        return;
+    if (sqlite3_open_v2(file, &handle_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close(handle_);
+        handle_ = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(handle_, 2000);
+}
+
+ReadConnection::~ReadConnection() { sqlite3_close(handle_); }
+
 namespace {
 // Binds one value the way Qt Sql's SQLite driver does for the types the
 // program binds; false for any other type.

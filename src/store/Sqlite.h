@@ -22,6 +22,24 @@ namespace ost::db {
 // nullptr when there is none (another driver, or a closed connection).
 sqlite3* sqliteHandle(const QSqlDatabase& db);
 
+// A second connection, for reading only, on the file of an open connection,
+// closed when it goes out of scope: one per thread, for reads that run beside
+// each other. It sees only what is committed, so there is none while the
+// connection holds a transaction open. handle() is nullptr then, and when the
+// connection has no file of its own (a database in memory) or it cannot be
+// opened: the reads then go through the connection itself.
+class ReadConnection {
+public:
+    explicit ReadConnection(sqlite3* of);
+    ~ReadConnection();
+    ReadConnection(const ReadConnection&) = delete;
+    ReadConnection& operator=(const ReadConnection&) = delete;
+    sqlite3* handle() const { return handle_; }
+
+private:
+    sqlite3* handle_ = nullptr;
+};
+
 // A prepared statement, finalized when it goes out of scope.
 class Statement {
 public:

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <variant>
 
 using namespace ost;
@@ -229,4 +230,155 @@ TEST(WorkbookReader, PrefixedElementsAreRead)
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0].toDouble(), 5.0);
     EXPECT_EQ(read[1].toString(), "张三");
+}
+
+namespace {
+// A workbook of five sheets of different lengths, numbers, texts and yes/no
+// values, each long enough to come in several pieces.
+QString fiveSheets(const QTemporaryDir& dir, const QString& name)
+{
+    std::vector<Sheet> sheets(5);
+    for (int k = 0; k < 5; ++k)
+        for (int r = 0; r < 1500 + 700 * k; ++r)
+            sheets[std::size_t(k)].push_back(
+                {QVariant(r * 10 + k), QVariant(QStringLiteral("客户%1").arg(r % 37)), QVariant(), QVariant(r % 3 == 0),
+                 QVariant(r * 0.25)});
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(writeWorkbook(path, sheets));
+    return path;
+}
+
+// Everything a reader hands out, in order, taking the sheets in that order,
+// one after another or read ahead: rows, progress reports, and how it stopped.
+std::vector<std::string> transcript(const QString& path, const std::vector<int>& order, bool ahead,
+                                    const WorkbookLimits& limits = {}, int stopAtRow = -1)
+{
+    WorkbookReader reader(path, limits);
+    if (!reader.open())
+        return {"unreadable: " + reader.error().toStdString()};
+    if (ahead)
+        reader.readAhead(order);
+    std::vector<std::string> seen;
+    int rows = 0;
+    for (int sheet : order) {
+        const bool read = reader.readSheet(
+            sheet,
+            [&](int r, const SheetRow& cells) {
+                std::string line = std::to_string(sheet) + ":" + std::to_string(r);
+                for (const QVariant& c : cells)
+                    line += "|" + std::to_string(c.typeId()) + c.toString().toStdString();
+                seen.push_back(line);
+                return ++rows != stopAtRow;
+            },
+            [&](qint64 bytes) {
+                seen.push_back("bytes " + std::to_string(bytes));
+                return true;
+            });
+        if (!read) {
+            seen.push_back("stopped: " + reader.error().toStdString());
+            break;
+        }
+    }
+    return seen;
+}
+} // namespace
+
+// Sheets read ahead on threads of their own hand out the same rows, progress
+// reports, faults and stops, in the same order, as sheets read one after
+// another: whatever the order, with a fault in a sheet, with the whole read's
+// budget running out in a later sheet, and when the caller stops halfway.
+TEST(WorkbookReader, SheetsReadAheadAreTheSheetsReadInTurn)
+{
+    QTemporaryDir dir;
+    const QString whole = fiveSheets(dir, "whole.xlsx");
+
+    // A number that is none, near the end of the third sheet.
+    const QString broken = dir.filePath("broken.xlsx");
+    ASSERT_TRUE(QFile::copy(whole, broken));
+    test::ZipParts parts = test::readZipParts(broken);
+    QByteArray* third = test::zipPart(parts, "xl/worksheets/sheet3.xml");
+    ASSERT_NE(third, nullptr);
+    third->insert(third->lastIndexOf("<v>") + 3, "x");
+    ASSERT_TRUE(test::writeZipParts(broken, parts));
+
+    // A budget that the first two sheets in order leave room for, and the third not.
+    const std::vector<int> order = {3, 0, 4, 2, 1};
+    WorkbookLimits budget;
+    {
+        WorkbookReader sizes(whole);
+        ASSERT_TRUE(sizes.open());
+        budget.unzippedBytes = sizes.declaredSize(3) + sizes.declaredSize(0) + sizes.declaredSize(4) / 2;
+    }
+
+    struct Case {
+        const char* what;
+        QString path;
+        std::vector<int> order;
+        WorkbookLimits limits;
+        int stopAtRow;
+        const char* endsWith;
+    };
+    const std::vector<Case> cases = {
+        {"in sheet order", whole, {0, 1, 2, 3, 4}, {}, -1, nullptr},
+        {"in another order", whole, order, {}, -1, nullptr},
+        {"a fault", broken, order, {}, -1, "的数值无法读取"},
+        {"the budget", whole, order, budget, -1, "MB"},
+        {"stopped halfway", whole, order, {}, 2500, "stopped: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto inTurn = transcript(c.path, c.order, false, c.limits, c.stopAtRow);
+        const auto ahead = transcript(c.path, c.order, true, c.limits, c.stopAtRow);
+        ASSERT_GT(inTurn.size(), 2000u);
+        EXPECT_TRUE(inTurn == ahead) << inTurn.size() << " against " << ahead.size();
+        if (c.endsWith)
+            EXPECT_TRUE(QString::fromStdString(inTurn.back()).endsWith(QString::fromUtf8(c.endsWith)))
+                << inTurn.back();
+        else // the last sheet's last row
+            EXPECT_EQ(inTurn.back().rfind(std::to_string(c.order.back()) + ":", 0), 0u) << inTurn.back();
+    }
+}
+
+// Sheets handed out to be filled apart, each on a thread of its own, read
+// back as written, beside the writer's own sheet after them.
+TEST(Workbook, SheetsFilledOnThreadsReadBackInPlace)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("apart.xlsx");
+    std::vector<Sheet> expected(4);
+    {
+        WorkbookWriter out(path);
+        std::vector<WorkbookSheet*> apart;
+        for (int k = 0; k < 3; ++k)
+            apart.push_back(out.addSheetApart());
+        ASSERT_TRUE(out.addSheet());
+        std::vector<std::thread> threads;
+        for (int k = 0; k < 3; ++k) {
+            Sheet& sheet = expected[std::size_t(k)];
+            for (int r = 0; r < 3000 * (k + 1); ++r)
+                sheet.push_back({QVariant(double(r + k)), QVariant(QStringLiteral("行%1").arg(r)), QVariant(r % 2 == 0)});
+            threads.emplace_back([&sheet, s = apart[std::size_t(k)]] {
+                for (int r = 0; r < int(sheet.size()); ++r) {
+                    const QByteArray text = sheet[std::size_t(r)][1].toString().toUtf8();
+                    s->number(r, 0, sheet[std::size_t(r)][0].toDouble());
+                    s->text(r, 1, std::string_view(text.constData(), std::size_t(text.size())));
+                    s->boolean(r, 2, sheet[std::size_t(r)][2].toBool());
+                }
+            });
+        }
+        expected[3] = {{QVariant("总计"), QVariant(42.0)}};
+        out.cell(0, 0, expected[3][0][0]);
+        out.cell(0, 1, expected[3][0][1]);
+        for (std::thread& t : threads)
+            t.join();
+        ASSERT_TRUE(out.close());
+    }
+    const auto back = readWorkbook(path);
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        ASSERT_EQ((*back)[k].size(), expected[k].size()) << k;
+        for (std::size_t r = 0; r < expected[k].size(); ++r)
+            ASSERT_EQ((*back)[k][r], expected[k][r]) << k << ":" << r;
+    }
 }

@@ -222,6 +222,50 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
             EXPECT_NE(row.at(1).toString(), "S1-99");
 }
 
+// Tables of more rows than are read and written at a time land on their
+// sheets whole, every row in its place and every cell as stored.
+TEST_F(Exchange, LongTablesLandOnTheirSheetsRowForRow)
+{
+    fillTables();
+    {
+        db::Transaction tx(db());
+        for (int i = 0; i < 1300; ++i)
+            for (const char* t : {"XiaZu", "Tema", "Shengxiao"})
+                ASSERT_TRUE(db::appendRow(db(), t, sampleRow(def(t), QStringLiteral("C%1").arg(i), i)));
+        ASSERT_TRUE(tx.commit());
+    }
+    const auto book = exportAs("long");
+    ASSERT_GE(book.size(), 12u);
+    for (int k = 0; k < kExchangeTables; ++k) {
+        const QString table = exchangeSheetTables()[k];
+        const auto stored = rows(table);
+        const Sheet& sheet = book[k];
+        ASSERT_EQ(sheet.size(), stored.size()) << table.toStdString();
+        const TableDef& t = def(table);
+        for (std::size_t r = 0; r < stored.size(); ++r)
+            for (std::size_t c = 0; c < t.columns.size(); ++c)
+                ASSERT_EQ(sheet[r][c], expectedCell(t.columns[c], stored[r].value(int(c))))
+                    << table.toStdString() << " row " << r << " column " << c + 1;
+    }
+    EXPECT_EQ(book[0].size(), 1302u);
+}
+
+// An export made while a transaction is open writes the rows the transaction
+// holds, as every other read of the program's connection sees them.
+TEST_F(Exchange, AnExportInsideATransactionWritesItsRows)
+{
+    fillTables();
+    db::Transaction tx(db());
+    ASSERT_TRUE(tx.ok());
+    ASSERT_TRUE(db::appendRow(db(), "Tema", sampleRow(def("Tema"), QStringLiteral("Pending"), 7)));
+    const qint64 held = db::rowCount(db(), "Tema");
+    ASSERT_EQ(writeExchangeWorkbook(db(), shownList(), path("open.xlsx")), ExchangeExport::Written);
+    const auto book = readWorkbook(path("open.xlsx"));
+    ASSERT_TRUE(book.has_value());
+    ASSERT_EQ(qint64((*book)[4].size()), held);
+    EXPECT_EQ((*book)[4].back()[1].toString(), "Pending");
+}
+
 TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
 {
     fillTables();

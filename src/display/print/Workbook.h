@@ -29,6 +29,24 @@ namespace ost {
 using SheetRow = std::vector<QVariant>;
 using Sheet = std::vector<SheetRow>;
 
+// One sheet's cells, rows and columns from 0, a row's cells before the next
+// row's. The sheets of a workbook written so share nothing while their cells
+// are written, so each may be filled on a thread of its own. Each call returns
+// false once anything on this sheet has failed.
+class WorkbookSheet {
+public:
+    bool number(int row, int col, double value);
+    bool text(int row, int col, std::string_view utf8); // NUL-terminated
+    bool boolean(int row, int col, bool value);
+    bool ok() const { return ok_; }
+
+private:
+    friend class WorkbookWriter;
+    explicit WorkbookSheet(void* sheet) : ws_(sheet), ok_(sheet != nullptr) {}
+    void* ws_;
+    bool ok_;
+};
+
 // A workbook written sheet after sheet and, within a sheet, row after row. It is
 // written to a temporary name beside path and replaces the old file only when
 // close() has written it whole; one left unclosed is removed, the old file kept.
@@ -41,6 +59,10 @@ public:
 
     // Starts the next sheet, named so ("Sheet<n>" when the name is empty).
     bool addSheet(const QString& name = QString());
+    // Starts the next sheet and hands it out to be filled apart from the
+    // writer's own cells, which go on from the sheet after it; nullptr on a
+    // failure. It stays the writer's: fill it before close().
+    WorkbookSheet* addSheetApart(const QString& name = QString());
     // Cells of the current sheet, rows and columns from 0; a row's cells come
     // before the next row's. Each returns false once anything has failed.
     bool number(int row, int col, double value);
@@ -108,12 +130,27 @@ public:
     // says why) or when a sink stopped it (error() empty).
     bool readSheet(int sheet, const RowSink& onRow, const ProgressSink& progress = {});
 
+    // Starts reading these sheets at once, each on a thread of its own with its
+    // own handle on the file; readSheet then takes them in exactly this order.
+    // A sheet read ahead waits in a small queue (memory stays the same whatever
+    // its size), and its caller sees the same rows, progress reports, faults and
+    // stops, in the same order, as when the sheets are read one after another.
+    // Call it after describeSheet.
+    void readAhead(const std::vector<int>& sheets);
+
     const QString& error() const { return error_; }
 
 private:
     struct Zip;
     class Part;
+    struct SharedTexts;
+    struct Ahead;
+    // A reader of one sheet for a thread of its own: this one's sheets and
+    // texts, with a handle of its own on the file.
+    WorkbookReader(const WorkbookReader& parent, int);
     bool readSharedTexts();
+    bool readAheadSheet(const RowSink& onRow, const ProgressSink& progress);
+    QString overBudget(qint64 cap) const;
     bool fail(const QString& why);
 
     QString path_;
@@ -122,10 +159,10 @@ private:
     QStringList names_;
     QStringList parts_;
     QStringList labels_;
-    std::vector<QString> shared_;
-    std::vector<bool> sharedTooLong_;
+    std::shared_ptr<SharedTexts> shared_; // read once, then only read, also by the threads reading ahead
     qint64 budgetUsed_ = 0;
     QString error_;
+    std::unique_ptr<Ahead> ahead_; // stopped first, before what its threads read
 };
 
 } // namespace ost
