@@ -4,6 +4,7 @@
 #include "settlement/ui/ResultGrid.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
+#include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 
 #include <QDate>
@@ -119,8 +120,7 @@ void frmLshm::enterIn(QLineEdit* box)
 void frmLshm::prefill()
 {
     const int year = QDate::currentDate().year();
-    const QString base = ledger_.settings().value(QStringLiteral("Tumvec"), QStringLiteral("Custom"),
-                                                  QStringLiteral("KjUrl"), QString());
+    const QString base = ledger_.settings().value(kTumvecApp, kCustomSection, QStringLiteral("KjUrl"));
     const QString url = drawPageUrl(base, year);
     if (url.isEmpty())
         return;
