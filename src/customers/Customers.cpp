@@ -5,6 +5,7 @@
 #include "maintenance/Maintenance.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
+#include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
 #include "store/Store.h"
@@ -167,9 +168,9 @@ AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cell
                {RowSx, "sxPeilv", "sxHuishui"},
                {RowSx5, "sxPeilv5", "sxHuishui5"}});
     // Written beside the key table with the colour big/small pair; nothing reads them.
-    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsPeilv"),
+    settings.setValue(kTumvecApp, name, QStringLiteral("BsDxDsPeilv"),
                       QString::number(odds->peilv[RowBsDx]));
-    settings.setValue(QStringLiteral("Tumvec"), name, QStringLiteral("BsDxDsHuishui"),
+    settings.setValue(kTumvecApp, name, QStringLiteral("BsDxDsHuishui"),
                       QString::number(odds->huishui[RowBsDx]));
     if (!ledger.settingsSaved(batch.finish()))
         return AddResult::SettingsFailed;

@@ -1,6 +1,7 @@
 #include "customers/OddsCells.h"
 
 #include "model/Amount.h"
+#include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 
 namespace ost {
@@ -56,7 +57,7 @@ std::optional<OddsSet> oddsFromCells(const OddsCells& cells, int* badRow, int* b
 
 OddsSet startingOdds(const SettingsStore& settings)
 {
-    return readOdds(settings, QStringLiteral("Custom"));
+    return readOdds(settings, kCustomSection);
 }
 
 } // namespace ost

@@ -1,17 +1,15 @@
 #include "ledger/AccessHelp.h"
 
 #include "ledger/Prompter.h"
+#include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 
 namespace ost {
 
 namespace {
-const QString kTumvec = QStringLiteral("Tumvec");
-const QString kCustom = QStringLiteral("Custom");
-
 QString setting(const SettingsStore& s, const QString& key)
 {
-    return s.value(kTumvec, kCustom, key, QString()).trimmed();
+    return s.value(kTumvecApp, kCustomSection, key, QString()).trimmed();
 }
 
 QUrl webUrl(const SettingsStore& s, const QString& key)

@@ -5,6 +5,7 @@
 #include "model/Numbers.h"
 #include "ledger/Passwords.h"
 #include "ledger/Prompter.h"
+#include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
 #include "store/Store.h"
@@ -15,9 +16,6 @@
 namespace ost {
 
 namespace {
-const QString kTumvec = QStringLiteral("Tumvec");
-const QString kQelvar = QStringLiteral("Qelvar");
-const QString kCustom = QStringLiteral("Custom");
 const QString kMissing = QStringLiteral("\x01");
 
 const QString kAdminPrompt = QStringLiteral("请输入超级系统管理员密码：");
@@ -31,7 +29,7 @@ const QString kNeedNumber = QStringLiteral("请输入数字");
 template <typename T>
 void readWhole(const SettingsStore& s, const char* key, T def, T& target)
 {
-    const QString text = s.value(kTumvec, kCustom, QString::fromLatin1(key), kMissing);
+    const QString text = s.value(kTumvecApp, kCustomSection, QString::fromLatin1(key), kMissing);
     if (text == kMissing) {
         target = def;
         return;
@@ -58,10 +56,9 @@ Ledger::Ledger(AppState& state, Store& store, SettingsStore& settings, Prompter&
 
 // --- switches -------------------------------------------------------------
 
-void Ledger::readSwitch(const char* section, bool& flag)
+void Ledger::readSwitch(const QString& section, bool& flag)
 {
-    const QString text = settings_.value(kQelvar, QString::fromLatin1(section),
-                                         QStringLiteral("Default"), QStringLiteral("True"))
+    const QString text = settings_.value(kQelvarApp, section, kSwitchKey, QStringLiteral("True"))
                              .trimmed();
     if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         flag = true;
@@ -72,10 +69,9 @@ void Ledger::readSwitch(const char* section, bool& flag)
     view().showSwitches();
 }
 
-bool Ledger::writeSwitch(const char* section, bool value)
+bool Ledger::writeSwitch(const QString& section, bool value)
 {
-    return settingsSaved(settings_.setValue(kQelvar, QString::fromLatin1(section),
-                                            QStringLiteral("Default"),
+    return settingsSaved(settings_.setValue(kQelvarApp, section, kSwitchKey,
                                             value ? QStringLiteral("True") : QStringLiteral("False")));
 }
 
@@ -87,9 +83,9 @@ bool Ledger::settingsSaved(bool written)
     return written;
 }
 
-void Ledger::SxRHmCkd() { readSwitch("SXRHM", st_.bolSxRHm); }
-void Ledger::Ign49Ckd() { readSwitch("Ign49", st_.bolIgn49); }
-void Ledger::Szty() { readSwitch("Szty", st_.bolSzty); }
+void Ledger::SxRHmCkd() { readSwitch(kSxRHmSwitch, st_.bolSxRHm); }
+void Ledger::Ign49Ckd() { readSwitch(kIgn49Switch, st_.bolIgn49); }
+void Ledger::Szty() { readSwitch(kSztySwitch, st_.bolSzty); }
 
 // --- start-up ---------------------------------------------------------------
 
@@ -254,7 +250,7 @@ bool Ledger::superAdminCheck()
 
 void Ledger::mnuIgnoreClick()
 {
-    if (!writeSwitch("Ign49", !st_.bolIgn49))
+    if (!writeSwitch(kIgn49Switch, !st_.bolIgn49))
         return;
     st_.bolIgn49 = !st_.bolIgn49;
     Ign49Ckd();
@@ -262,7 +258,7 @@ void Ledger::mnuIgnoreClick()
 
 void Ledger::mnuSxHmClick()
 {
-    if (!writeSwitch("SXRHM", !st_.bolSxRHm))
+    if (!writeSwitch(kSxRHmSwitch, !st_.bolSxRHm))
         return;
     st_.bolSxRHm = !st_.bolSxRHm;
     SxRHmCkd();
@@ -270,7 +266,7 @@ void Ledger::mnuSxHmClick()
 
 void Ledger::mnuTyjsClick()
 {
-    if (!writeSwitch("Szty", !st_.bolSzty))
+    if (!writeSwitch(kSztySwitch, !st_.bolSzty))
         return;
     st_.bolSzty = !st_.bolSzty;
     Szty();
@@ -280,7 +276,7 @@ void Ledger::mnuJqwClick(int index)
 {
     if (index < 0 || index > 2)
         return;
-    if (!settingsSaved(settings_.setValue(kTumvec, kCustom, QStringLiteral("TzJq"), QString::number(index))))
+    if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, QStringLiteral("TzJq"), QString::number(index))))
         return;
     st_.TzJq = std::int16_t(index);
     st_.JqFormat = jqFormatFor(index);
@@ -300,7 +296,7 @@ void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limi
         prompter_.message(kNeedNumber, kInputError);
         return;
     }
-    if (!settingsSaved(settings_.setValue(kTumvec, kCustom, QString::fromLatin1(key), QString::number(*whole))))
+    if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, QString::fromLatin1(key), QString::number(*whole))))
         return;
     limit = *whole;
     if (redisplay)
@@ -328,7 +324,7 @@ void Ledger::askDigits(const char* key, std::int16_t& digits)
         prompter_.message(kNeedNumber, kInputError);
         return;
     }
-    if (!settingsSaved(settings_.setValue(kTumvec, kCustom, QString::fromLatin1(key), QString::number(*whole))))
+    if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, QString::fromLatin1(key), QString::number(*whole))))
         return;
     digits = *whole;
 }
@@ -356,7 +352,7 @@ void Ledger::mnuYearSetClick()
         return;
     }
     const auto year = std::int16_t(roundHalfEven(*v));
-    if (settingsSaved(settings_.setValue(kTumvec, kCustom, QStringLiteral("Year"), QString::number(year))))
+    if (settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, QStringLiteral("Year"), QString::number(year))))
         st_.Year = year;
 }
 

@@ -99,8 +99,8 @@ public:
     void mnuYearSetClick();
 
 private:
-    void readSwitch(const char* section, bool& flag);
-    bool writeSwitch(const char* section, bool value);
+    void readSwitch(const QString& section, bool& flag);
+    bool writeSwitch(const QString& section, bool value);
     void askLimit(const QString& prompt, const char* key, std::int32_t& limit, bool redisplay);
     void askDigits(const char* key, std::int16_t& digits);
     void readAdmin();

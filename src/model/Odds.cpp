@@ -1,6 +1,7 @@
 #include "model/Odds.h"
 
 #include "model/Amount.h"
+#include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 
 namespace ost {
@@ -43,7 +44,7 @@ OddsSet OddsSet::defaults()
 static std::int16_t readValue(const SettingsStore& settings, const QString& customer,
                               const char* key, std::int16_t def)
 {
-    const QString text = settings.value(QStringLiteral("Tumvec"), customer,
+    const QString text = settings.value(kTumvecApp, customer,
                                         QString::fromLatin1(key), QString::number(def));
     const auto v = parseNumber(text);
     if (!v)
@@ -63,13 +64,13 @@ OddsSet readOdds(const SettingsStore& settings, const QString& customer)
     return s;
 }
 
-quint64 oddsRevision(const SettingsStore& settings) { return settings.revision(QStringLiteral("Tumvec")); }
+quint64 oddsRevision(const SettingsStore& settings) { return settings.revision(kTumvecApp); }
 
 bool holdsOdds(const SettingsStore& settings, const QString& customer)
 {
     for (int r = 1; r <= kOddsRows; ++r)
         for (const char* key : {oddsKeys()[r].peilvKey, oddsKeys()[r].huishuiKey})
-            if (settings.contains(QStringLiteral("Tumvec"), customer, QString::fromLatin1(key)))
+            if (settings.contains(kTumvecApp, customer, QString::fromLatin1(key)))
                 return true;
     return false;
 }
@@ -86,9 +87,9 @@ bool writeOdds(SettingsStore& settings, const QString& customer, const OddsSet& 
                 peilvKey = cased.peilvKey;
                 huishuiKey = cased.huishuiKey;
             }
-        settings.setValue(QStringLiteral("Tumvec"), customer, QString::fromLatin1(peilvKey),
+        settings.setValue(kTumvecApp, customer, QString::fromLatin1(peilvKey),
                           QString::number(odds.peilv[r]));
-        settings.setValue(QStringLiteral("Tumvec"), customer, QString::fromLatin1(huishuiKey),
+        settings.setValue(kTumvecApp, customer, QString::fromLatin1(huishuiKey),
                           QString::number(odds.huishui[r]));
     }
     return batch.finish();

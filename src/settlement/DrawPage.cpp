@@ -1,6 +1,8 @@
 #include "settlement/DrawPage.h"
 
 #include "model/Amount.h"
+#include "store/SettingsKeys.h"
+#include "store/SettingsStore.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -261,6 +263,11 @@ QString drawPageUrl(const QString& base, int year)
     while (b.endsWith(u'/'))
         b.chop(1);
     return b + QStringLiteral("/85122/kj/") + QString::number(year) + QStringLiteral(".html");
+}
+
+QString drawPageUrl(const SettingsStore& settings, int year)
+{
+    return drawPageUrl(settings.value(kTumvecApp, kCustomSection, QStringLiteral("KjUrl")), year);
 }
 
 namespace {

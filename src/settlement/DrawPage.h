@@ -11,6 +11,8 @@
 
 namespace ost {
 
+class SettingsStore;
+
 // What the page proposes. Each field is set only where the page had it.
 struct DrawProposal {
     std::optional<QString> qihao;              // the period as decimal text
@@ -43,6 +45,9 @@ DrawProposal proposeDraw(const DrawCells& cells, int year);
 // The page's address: base followed by "/85122/kj/", the year and ".html";
 // empty when no base address is configured.
 QString drawPageUrl(const QString& base, int year);
+// The same for the base address the operator set (the "KjUrl" of the program's
+// settings).
+QString drawPageUrl(const SettingsStore& settings, int year);
 
 // Loads a page, waiting at most timeoutMs while the event loop runs, and reading
 // at most maxBytes. A redirect is followed only to the same scheme, host and

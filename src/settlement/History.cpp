@@ -164,4 +164,28 @@ std::vector<std::pair<int, std::int64_t>> rankByResult(QSqlDatabase& db,
     return ranked;
 }
 
+std::vector<StoredRow> resultList(Ledger& ledger)
+{
+    return readResultList(ledger.store().main()).value_or(std::vector<StoredRow>{});
+}
+
+HistorySet historyOf(Ledger& ledger, const QString& name) { return historyOf(ledger.store().main(), name); }
+
+HistorySet historyOf(Ledger& ledger, const QString& name, double from, double to)
+{
+    return historyOf(ledger.store().main(), name, from, to);
+}
+
+HistorySet wholeHistory(Ledger& ledger) { return wholeHistory(ledger.store().main()); }
+
+bool deleteHistoryRange(Ledger& ledger, double from, double to)
+{
+    return deleteHistoryRange(ledger.store().main(), from, to);
+}
+
+std::vector<std::pair<int, std::int64_t>> rankByResult(Ledger& ledger)
+{
+    return rankByResult(ledger.store().main(), ledger.state().exp.PeiFuNum);
+}
+
 } // namespace ost

@@ -63,4 +63,14 @@ void sortResultRows(std::vector<StoredRow>& rows, int column);
 std::vector<std::pair<int, std::int64_t>> rankByResult(QSqlDatabase& db,
                                                        const std::array<std::int64_t, 50>& peiFuNum);
 
+// What the result, history and ranking windows show, read for them from the
+// ledger's main file, so that no window reads the tables itself.
+std::vector<StoredRow> resultList(Ledger& ledger); // empty when it could not be read
+HistorySet historyOf(Ledger& ledger, const QString& name);
+HistorySet historyOf(Ledger& ledger, const QString& name, double from, double to);
+HistorySet wholeHistory(Ledger& ledger);
+bool deleteHistoryRange(Ledger& ledger, double from, double to);
+// The numbers ranked by the result of the figures now shown.
+std::vector<std::pair<int, std::int64_t>> rankByResult(Ledger& ledger);
+
 } // namespace ost

@@ -22,8 +22,8 @@ class SettingsStore;
 // boxes (0 the special number, 1..6 the ordinary numbers) and the period box,
 // exactly as typed.
 struct DrawEntry {
-    std::array<QString, 7> KaijiangHm;
-    QString strQihao;
+    std::array<QString, 7> KaijiangHm; // the drawn numbers: 0 the special number, 1..6 the others
+    QString strQihao;                  // the period, e.g. "2006018"
 };
 
 // A draw and period that passed the checks.
@@ -50,14 +50,14 @@ QString kaijiangText(const DrawEntry& entry);
 
 // One row of Duijiang / Lishi.
 struct ResultRow {
-    std::int32_t Qihao = 0;
-    QString Kaijiang;
-    QString Name;
-    double Xiazhu = 0;
-    std::int64_t Jiangjin = 0;
-    std::int64_t Huishui = 0;
-    std::int64_t Yingfu = 0;
-    std::int64_t Shuying = 0;
+    std::int32_t Qihao = 0;     // the period settled
+    QString Kaijiang;           // the draw, as kaijiangText writes it
+    QString Name;               // the customer, or kTotalName on the total row
+    double Xiazhu = 0;          // what he staked on the kinds that count
+    std::int64_t Jiangjin = 0;  // his prize on the drawn number (the odds include the stake)
+    std::int64_t Huishui = 0;   // his rebate
+    std::int64_t Yingfu = 0;    // what the banker owes him: prize and rebate
+    std::int64_t Shuying = 0;   // the banker's result on him, positive when the banker wins
 };
 
 inline const QString kTotalName = QStringLiteral("总计");
@@ -67,7 +67,7 @@ inline const QString kTotalName = QStringLiteral("总计");
 struct SettlementResult {
     std::vector<ResultRow> rows;
     SettlementWork last;
-    std::array<std::int64_t, 50> ChaoXian{};
+    std::array<std::int64_t, 50> ChaoXian{}; // per number, the loss over the limit (negative) the run found
     QString error; // set when the run failed and nothing was stored
 };
 

@@ -22,7 +22,7 @@ struct About : ::testing::Test {
 
 TEST_F(About, Texts)
 {
-    AboutDialog dlg(*f.ledger, launcher);
+    AboutDialog dlg(f.ledger, launcher);
     EXPECT_EQ(dlg.windowTitle(), "关于 Ostrevan");
     EXPECT_EQ(dlg.lblTitle()->text(), "Ostrevan");
     EXPECT_TRUE(dlg.lblVersion()->text().startsWith("版本 "));
@@ -31,7 +31,7 @@ TEST_F(About, Texts)
               "Ostrevan是为彩民开发的一款研究、交流彩票规律和资金管理的工具，纯属兴趣爱好。"
               "严禁用于赌博活动，否则造成的非法后果由使用者承担！");
     EXPECT_EQ(dlg.lblDataFolder()->text(),
-              "数据文件夹：" + QDir::toNativeSeparators(f.store->folder()));
+              "数据文件夹：" + QDir::toNativeSeparators(f.store.folder()));
     EXPECT_EQ(dlg.cmdOK()->text(), "确定");
     EXPECT_TRUE(dlg.cmdOK()->isDefault());
     EXPECT_EQ(dlg.cmdSysInfo()->text(), "系统信息(&S)...");
@@ -39,11 +39,11 @@ TEST_F(About, Texts)
 
 TEST_F(About, ButtonsAndMenu)
 {
-    AboutDialog* dlg = mnuAboutClick(*f.ledger, nullptr, &launcher);
+    AboutDialog* dlg = mnuAboutClick(f.ledger, nullptr, &launcher);
     ASSERT_NE(dlg, nullptr);
     EXPECT_TRUE(dlg->isVisible());
     EXPECT_FALSE(dlg->isModal());
-    EXPECT_EQ(mnuAboutClick(*f.ledger, nullptr, &launcher), dlg);
+    EXPECT_EQ(mnuAboutClick(f.ledger, nullptr, &launcher), dlg);
 
     QTest::mouseClick(dlg->cmdSysInfo(), Qt::LeftButton);
     EXPECT_EQ(f.prompter.lastMessage(), "此时系统信息不可用");
@@ -70,10 +70,10 @@ TEST_F(About, HelpLinks)
     };
     for (const auto& [menu, key, value, url] : cases) {
         launcher.opened.clear();
-        EXPECT_FALSE(menu(*f.ledger, nullptr, &launcher)) << key; // empty by default
+        EXPECT_FALSE(menu(f.ledger, nullptr, &launcher)) << key; // empty by default
         EXPECT_TRUE(launcher.opened.empty()) << key;
         set(key, value);
-        EXPECT_TRUE(menu(*f.ledger, nullptr, &launcher)) << key;
+        EXPECT_TRUE(menu(f.ledger, nullptr, &launcher)) << key;
         ASSERT_EQ(launcher.opened.size(), 1u) << key;
         EXPECT_EQ(launcher.opened[0].toString(), url);
     }
@@ -83,7 +83,7 @@ TEST_F(About, HelpLinks)
 // does: a title and a close box, no minimise or maximise button, one size.
 TEST_F(About, AsksForAPlainDialogsFrame)
 {
-    AboutDialog dlg(*f.ledger, launcher);
+    AboutDialog dlg(f.ledger, launcher);
     dlg.show();
     const Qt::WindowFlags flags = dlg.windowFlags();
     EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);

@@ -19,7 +19,7 @@ struct LoginWindow : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(f.startUp());
-        ASSERT_TRUE(db::appendRow(f.store->ureg(), "User",
+        ASSERT_TRUE(db::appendRow(f.store.ureg(), "User",
                                   {{"Name", "Alice"}, {"Password", hashPassword("pw1")}}));
     }
 };
@@ -37,7 +37,7 @@ bool runLoginWith(Ledger& ledger, const std::function<void(LoginDialog&)>& act)
 
 TEST_F(LoginWindow, Layout)
 {
-    LoginDialog dlg(*f.ledger);
+    LoginDialog dlg(f.ledger);
     EXPECT_EQ(dlg.windowTitle(), "登录");
     EXPECT_EQ(dlg.txtUserName()->text(), "Overwatchuser");
     EXPECT_EQ(dlg.txtPassword()->echoMode(), QLineEdit::Password);
@@ -58,14 +58,14 @@ TEST_F(LoginWindow, EveryWayOutButARightPasswordEndsTheProgram)
          [](LoginDialog& d) { QTest::mouseClick(d.cmdOK(), Qt::LeftButton); }},
     };
     for (const auto& [label, act] : ways)
-        EXPECT_FALSE(runLoginWith(*f.ledger, act)) << label;
+        EXPECT_FALSE(runLoginWith(f.ledger, act)) << label;
     EXPECT_EQ(f.prompter.messages.size(), 1u);
     EXPECT_EQ(f.prompter.lastMessage(), "密码错误，退出本软件");
 }
 
 TEST_F(LoginWindow, OperatorLogsInWithEnter)
 {
-    EXPECT_TRUE(runLoginWith(*f.ledger, [](LoginDialog& d) {
+    EXPECT_TRUE(runLoginWith(f.ledger, [](LoginDialog& d) {
         d.txtUserName()->setText("alice");
         d.txtPassword()->setFocus();
         QTest::keyClicks(d.txtPassword(), "pw1");
@@ -73,7 +73,7 @@ TEST_F(LoginWindow, OperatorLogsInWithEnter)
     }));
     EXPECT_TRUE(f.prompter.messages.empty());
 
-    EXPECT_FALSE(runLoginWith(*f.ledger, [](LoginDialog& d) {
+    EXPECT_FALSE(runLoginWith(f.ledger, [](LoginDialog& d) {
         d.txtUserName()->setText("Nobody");
         QTest::mouseClick(d.cmdOK(), Qt::LeftButton);
     }));

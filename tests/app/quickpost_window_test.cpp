@@ -1,7 +1,7 @@
 // The amount menu on the main window: a right click on a number pops it up, and
 // the chosen entry posts the selection at once with its amount.
 
-#include "support/LedgerFixture.h"
+#include "LedgerFixture.h"
 #include "customers/Customers.h"
 #include "store/Db.h"
 #include "app/ui/MainWindow.h"
@@ -26,9 +26,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(f.storeOpened);
-        window = std::make_unique<MainWindow>(*f.ledger);
+        window = std::make_unique<MainWindow>(f.ledger);
         ASSERT_TRUE(window->startUp());
-        ASSERT_EQ(addCustomer(*f.ledger, QStringLiteral("甲"), cellsFromOdds(startingOdds(*f.settings))),
+        ASSERT_EQ(addCustomer(f.ledger, QStringLiteral("甲"), cellsFromOdds(startingOdds(f.settings))),
                   AddResult::Added);
         window->show();
         window->activateWindow();
@@ -57,7 +57,7 @@ protected:
     std::vector<QSqlRecord> journal()
     {
         std::vector<QSqlRecord> out;
-        db::forEachRow(f.store->main(), QStringLiteral("XiaZu"), [&](const QSqlRecord& r) {
+        db::forEachRow(f.store.main(), QStringLiteral("XiaZu"), [&](const QSqlRecord& r) {
             out.push_back(r);
             return true;
         });
@@ -83,7 +83,7 @@ TEST_F(QuickPostWindow, ARightClickOnANumberAndAnAmountPostItAtOnce)
     EXPECT_EQ(rows[0].value("Bet").toString(), "码5");
     EXPECT_EQ(rows[0].value("Money").toString(), "50");
     EXPECT_EQ(rows[0].value("Name").toString(), "甲");
-    auto tema = db::select(f.store->main(), "SELECT num5 FROM Tema WHERE Type = 0");
+    auto tema = db::select(f.store.main(), "SELECT num5 FROM Tema WHERE Type = 0");
     ASSERT_TRUE(tema && tema->next());
     EXPECT_EQ(tema->value(0).toDouble(), 50);
 

@@ -21,7 +21,7 @@ struct OperatorWindow : ::testing::Test {
     {
         ASSERT_TRUE(f.startUp());
         for (const char* n : {"Alice", "x\" OR \"1\"=\"1", "Bob"})
-            ASSERT_TRUE(db::appendRow(f.store->ureg(), "User", {{"Name", n}, {"Password", "h"}}));
+            ASSERT_TRUE(db::appendRow(f.store.ureg(), "User", {{"Name", n}, {"Password", "h"}}));
     }
     static QStringList column(QTableWidget* g, int c)
     {
@@ -41,7 +41,7 @@ struct OperatorWindow : ::testing::Test {
 
 TEST_F(OperatorWindow, ListsOperatorsWithMaskedPasswords)
 {
-    UserMsgWindow w(*f.ledger);
+    UserMsgWindow w(f.ledger);
     EXPECT_EQ(w.windowTitle(), "人事管理(双击姓名删除)");
     QTableWidget* g = w.DataGrid1();
     EXPECT_EQ(g->horizontalHeaderItem(0)->text(), "姓名");
@@ -54,7 +54,7 @@ TEST_F(OperatorWindow, ListsOperatorsWithMaskedPasswords)
 
 TEST_F(OperatorWindow, AddThroughTheBoxes)
 {
-    UserMsgWindow w(*f.ledger);
+    UserMsgWindow w(f.ledger);
     w.show();
     // An existing name in another letter case keeps what was typed.
     w.Text1()->setText("ALICE");
@@ -76,7 +76,7 @@ TEST_F(OperatorWindow, AddThroughTheBoxes)
 
 TEST_F(OperatorWindow, DoubleClickDeletesTheRow)
 {
-    UserMsgWindow w(*f.ledger);
+    UserMsgWindow w(f.ledger);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTableWidget* g = w.DataGrid1();
@@ -90,22 +90,22 @@ TEST_F(OperatorWindow, DoubleClickDeletesTheRow)
     f.prompter.confirmations = {true};
     doubleClickRow(g, 1);
     EXPECT_EQ(column(g, 0), QStringList({"Alice", "Bob"}));
-    EXPECT_EQ(db::rowCount(f.store->ureg(), "User"), 2);
+    EXPECT_EQ(db::rowCount(f.store.ureg(), "User"), 2);
 }
 
 TEST_F(OperatorWindow, MenuIsGuardedAndOpensOneWindow)
 {
     f.state.AdimPsw = hashPassword("Boss");
     f.prompter.answers = {QString("boss")};
-    EXPECT_EQ(mnuManagerClick(*f.ledger, nullptr), nullptr);
+    EXPECT_EQ(mnuManagerClick(f.ledger, nullptr), nullptr);
     EXPECT_EQ(f.prompter.lastMessage(), "超级系统管理员密码不不正确，退出设置");
 
     f.state.AdimPsw.clear();
-    UserMsgWindow* first = mnuManagerClick(*f.ledger, nullptr);
+    UserMsgWindow* first = mnuManagerClick(f.ledger, nullptr);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(first->isModal());
-    EXPECT_EQ(mnuManagerClick(*f.ledger, nullptr), first);
+    EXPECT_EQ(mnuManagerClick(f.ledger, nullptr), first);
     first->close(); // deletes itself
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

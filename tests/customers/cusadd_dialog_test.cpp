@@ -1,4 +1,4 @@
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "customers/ui/CusAddDialog.h"
 #include "customers/ui/OddsGridEditor.h"
@@ -15,13 +15,15 @@ using namespace ost;
 using namespace ost::test;
 
 namespace {
-class CusAddDialogTest : public LedgerFixture {
+class CusAddDialogTest : public ::testing::Test, public LedgerFixture {
+public:
+    CusAddDialogTest() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
 protected:
     void SetUp() override
     {
         LedgerFixture::SetUp();
         registerCustomers({"Ann", "Bob"});
-        dialog = std::make_unique<CusAddDialog>(*ledger);
+        dialog = std::make_unique<CusAddDialog>(ledger);
         dialog->show();
         grid = dialog->grid();
         box = dialog->findChild<QLineEdit*>("Text2");
@@ -30,7 +32,6 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        LedgerFixture::TearDown();
     }
     QString cell(int row, int col) { return grid->item(row - 1, col)->text(); }
     void typeOnGrid(int row, int col, const char* keys)
@@ -47,7 +48,7 @@ protected:
     void pressOk() { QTest::mouseClick(dialog->findChild<QPushButton*>("Command2"), Qt::LeftButton); }
     QString stored(const QString& section, const char* key)
     {
-        return settings->value("Tumvec", section, QString::fromLatin1(key), "<missing>");
+        return settings.value("Tumvec", section, QString::fromLatin1(key), "<missing>");
     }
 
     std::unique_ptr<CusAddDialog> dialog;

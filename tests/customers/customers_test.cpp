@@ -1,4 +1,4 @@
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "FullDisk.h"
 
@@ -15,20 +15,22 @@ const QString kTumvec = QStringLiteral("Tumvec");
 const char* const kReservedText =
     "“总计”是结算和历史盈亏的合计行名称，不能用作用户名，请输入另外一个名字。";
 
-class Customers : public LedgerFixture {
+class Customers : public ::testing::Test, public LedgerFixture {
+public:
+    Customers() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
 protected:
     QString stored(const QString& section, const char* key)
     {
-        return settings->value(kTumvec, section, QString::fromLatin1(key), QStringLiteral("<missing>"));
+        return settings.value(kTumvec, section, QString::fromLatin1(key), QStringLiteral("<missing>"));
     }
     QString settingsFileText()
     {
-        QFile f(settingsDir.path() + QStringLiteral("/Tumvec.ini"));
+        QFile f(config.path() + QStringLiteral("/Tumvec.ini"));
         if (!f.open(QIODevice::ReadOnly))
             return QString();
         return QString::fromUtf8(f.readAll());
     }
-    OddsCells untouchedGrid() { return cellsFromOdds(startingOdds(*settings)); }
+    OddsCells untouchedGrid() { return cellsFromOdds(startingOdds(settings)); }
 };
 } // namespace
 
@@ -37,8 +39,8 @@ protected:
 TEST_F(Customers, ChoosingANameMakesItCurrentWithItsOddsAndRefreshes)
 {
     registerCustomers({"Ann", "Bob"});
-    settings->setValue(kTumvec, "Bob", "TmPeilv", "4200");
-    Combo1Click(*ledger, "Bob");
+    settings.setValue(kTumvec, "Bob", "TmPeilv", "4200");
+    Combo1Click(ledger, "Bob");
     EXPECT_EQ(st.CusName, "Bob");
     EXPECT_EQ(st.odds.TmPeilv(), 4200);
     EXPECT_EQ(st.odds.TmHuishui(), 10); // missing key: the default
@@ -46,8 +48,8 @@ TEST_F(Customers, ChoosingANameMakesItCurrentWithItsOddsAndRefreshes)
     EXPECT_EQ(view.postingLists, 1);
 
     // Picking him again reloads his set and recomputes again.
-    settings->setValue(kTumvec, "Bob", "TmPeilv", "4300");
-    Combo1Click(*ledger, "Bob");
+    settings.setValue(kTumvec, "Bob", "TmPeilv", "4300");
+    Combo1Click(ledger, "Bob");
     EXPECT_EQ(st.odds.TmPeilv(), 4300);
     EXPECT_EQ(view.computations, 2);
 }
@@ -77,12 +79,12 @@ TEST_F(Customers, LeavingTheBoxChecksTheTypedName)
     registerCustomers({"Ann", "Bob"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        ledger->loadCustomer("Ann");
+        ledger.loadCustomer("Ann");
         view = CountingView();
         clearShown();
         if (c.answer)
-            prompter.answers = {*c.answer};
-        EXPECT_EQ(Combo1Validate(*ledger, QString::fromUtf8(c.typed)), c.expected);
+            prompter.confirmations = {*c.answer};
+        EXPECT_EQ(Combo1Validate(ledger, QString::fromUtf8(c.typed)), c.expected);
         EXPECT_EQ(st.CusName, QString::fromUtf8(c.current));
         EXPECT_EQ(view.computations, c.refreshes);
         EXPECT_EQ(view.postingLists, c.refreshes);
@@ -98,8 +100,8 @@ TEST_F(Customers, LeavingTheBoxChecksTheTypedName)
 
 TEST_F(Customers, AnEmptyRegisterAsksForANameAndHasNoOneToDelete)
 {
-    EXPECT_EQ(Combo1Validate(*ledger, ""), Combo1Check::EmptyName);
-    EXPECT_FALSE(mnuDelcusClick(*ledger));
+    EXPECT_EQ(Combo1Validate(ledger, ""), Combo1Check::EmptyName);
+    EXPECT_FALSE(mnuDelcusClick(ledger));
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[1].text, "请选择要删除的用户");
     EXPECT_EQ(prompter.shown[1].title, "选择用户");
@@ -112,8 +114,8 @@ TEST_F(Customers, AddingStoresTheRowAndAll34KeysAndMakesHimCurrentWithoutRecompu
 {
     registerCustomers({"Ann"});
     // The starting values come from the program-wide section.
-    settings->setValue(kTumvec, "Custom", "TmPeilv", "4100");
-    EXPECT_EQ(addCustomer(*ledger, "Bob", untouchedGrid()), AddResult::Added);
+    settings.setValue(kTumvec, "Custom", "TmPeilv", "4100");
+    EXPECT_EQ(addCustomer(ledger, "Bob", untouchedGrid()), AddResult::Added);
 
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
     EXPECT_EQ(st.customers, QStringList({"Ann", "Bob"}));
@@ -148,7 +150,7 @@ TEST_F(Customers, AddingReadsEachCellsLeadingNumberRoundedHalfToEven)
     cells.at(RowBs, 1) = "abc";
     cells.at(RowBs, 2) = " -7x";
     cells.at(RowPtl4, 1) = "32767";
-    ASSERT_EQ(addCustomer(*ledger, "Bob", cells), AddResult::Added);
+    ASSERT_EQ(addCustomer(ledger, "Bob", cells), AddResult::Added);
     EXPECT_EQ(st.odds.peilv[RowTm], 12);
     EXPECT_EQ(st.odds.huishui[RowTm], 14);
     EXPECT_EQ(st.odds.peilv[RowBs], 0);
@@ -180,12 +182,12 @@ TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
         {"总计", untouchedGrid(), AddResult::Reserved, kReservedText, "用户名错误！"},
         {"总计\u3000", untouchedGrid(), AddResult::Reserved, kReservedText, "用户名错误！"},
     };
-    settings->setValue(kTumvec, "Ann", "TmPeilv", "3900");
+    settings.setValue(kTumvec, "Ann", "TmPeilv", "3900");
     registerCustomers({"Ann"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearShown();
-        EXPECT_EQ(addCustomer(*ledger, QString::fromUtf8(c.name), c.cells), c.expected);
+        EXPECT_EQ(addCustomer(ledger, QString::fromUtf8(c.name), c.cells), c.expected);
         ASSERT_EQ(prompter.shown.size(), 1u);
         if (c.text)
             EXPECT_EQ(prompter.shown[0].text, QString::fromUtf8(c.text));
@@ -206,12 +208,12 @@ TEST_F(Customers, AddingOnAFullDiskStoresNeitherTheRowNorTheOdds)
 {
     registerCustomers({"Ann"});
     // A settings file larger than the room left; the register's own write fits.
-    settings->setValue(kTumvec, "Ann", "Note", QString(100000, u'x'));
+    settings.setValue(kTumvec, "Ann", "Note", QString(100000, u'x'));
     const QString before = settingsFileText();
     AddResult result;
     {
         FullDisk full(32 * 1024);
-        result = addCustomer(*ledger, "Bob", untouchedGrid());
+        result = addCustomer(ledger, "Bob", untouchedGrid());
     }
     EXPECT_EQ(result, AddResult::SettingsFailed);
     ASSERT_EQ(prompter.shown.size(), 1u);
@@ -223,7 +225,7 @@ TEST_F(Customers, AddingOnAFullDiskStoresNeitherTheRowNorTheOdds)
     EXPECT_EQ(settingsFileText(), before);
     EXPECT_EQ(stored("Bob", "TmPeilv"), "<missing>");
     // With room again the same name is added.
-    EXPECT_EQ(addCustomer(*ledger, "Bob", untouchedGrid()), AddResult::Added);
+    EXPECT_EQ(addCustomer(ledger, "Bob", untouchedGrid()), AddResult::Added);
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
 }
 
@@ -237,16 +239,16 @@ TEST_F(Customers, NamesWithQuotesOrInnerBlanksAreJustNames)
         SCOPED_TRACE(name.toStdString());
         OddsCells cells = untouchedGrid();
         cells.at(RowTm, 1) = QString::number(4000 + name.size());
-        EXPECT_EQ(addCustomer(*ledger, name, cells), AddResult::Added);
+        EXPECT_EQ(addCustomer(ledger, name, cells), AddResult::Added);
         EXPECT_EQ(st.CusName, name);
-        EXPECT_TRUE(isRegistered(*ledger, name));
+        EXPECT_TRUE(isRegistered(ledger, name));
         EXPECT_EQ(stored(name, "TmPeilv"), QString::number(4000 + name.size()));
     }
     EXPECT_EQ(registerRows(), QStringList({"Ann", quoted, dq, blanks}));
     EXPECT_EQ(stored("Ann", "TmPeilv"), "<missing>");
-    EXPECT_FALSE(isRegistered(*ledger, "x"));
+    EXPECT_FALSE(isRegistered(ledger, "x"));
     // Adding the quoted name again is refused like any other.
-    EXPECT_EQ(addCustomer(*ledger, quoted, untouchedGrid()), AddResult::Duplicate);
+    EXPECT_EQ(addCustomer(ledger, quoted, untouchedGrid()), AddResult::Duplicate);
 }
 
 // A name with blanks at either end looks like another name, and one that is not
@@ -269,12 +271,12 @@ TEST_F(Customers, NamesWithBlanksAtEitherEndOrThatAreNoTextAreRefused)
         {QChar(0xDC00) + QStringLiteral("张"), notText},
     };
     registerCustomers({"Ann"});
-    ledger->loadCustomer("Ann");
+    ledger.loadCustomer("Ann");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         clearShown();
-        EXPECT_EQ(Combo1Validate(*ledger, c.name), Combo1Check::Reserved);
-        EXPECT_EQ(addCustomer(*ledger, c.name, untouchedGrid()), AddResult::Reserved);
+        EXPECT_EQ(Combo1Validate(ledger, c.name), Combo1Check::Reserved);
+        EXPECT_EQ(addCustomer(ledger, c.name, untouchedGrid()), AddResult::Reserved);
         ASSERT_EQ(prompter.shown.size(), 2u); // no question to create the customer
         for (const auto& shown : prompter.shown) {
             EXPECT_EQ(shown.text, c.text);
@@ -286,12 +288,12 @@ TEST_F(Customers, NamesWithBlanksAtEitherEndOrThatAreNoTextAreRefused)
     }
     EXPECT_EQ(view.customers, 0);
     // The same names without the blanks are names like any other.
-    EXPECT_EQ(addCustomer(*ledger, QStringLiteral("张三"), untouchedGrid()), AddResult::Added);
+    EXPECT_EQ(addCustomer(ledger, QStringLiteral("张三"), untouchedGrid()), AddResult::Added);
     // A customer registered with such a name before stays reachable from the box.
     registerCustomers({" 旧"});
-    ledger->loadCustomer("Ann");
+    ledger.loadCustomer("Ann");
     clearShown();
-    EXPECT_EQ(Combo1Validate(*ledger, QStringLiteral(" 旧")), Combo1Check::Chosen);
+    EXPECT_EQ(Combo1Validate(ledger, QStringLiteral(" 旧")), Combo1Check::Chosen);
     EXPECT_EQ(st.CusName, " 旧");
     EXPECT_TRUE(prompter.shown.empty());
 }
@@ -317,12 +319,12 @@ TEST_P(CustomerDeletion, AsksTwiceAndMakesTheFirstRemainingCustomerCurrent)
 {
     const DeletionCase c = GetParam();
     registerCustomers({"Ann", "Bob", "Carl"});
-    settings->setValue(kTumvec, "Ann", "TmPeilv", "3800");
-    ledger->loadCustomer("Bob");
+    settings.setValue(kTumvec, "Ann", "TmPeilv", "3800");
+    ledger.loadCustomer("Bob");
     addPosting(db(), "Bob");
-    prompter.answers = {c.deleteCustomer, c.deletePostings};
+    prompter.confirmations = {c.deleteCustomer, c.deletePostings};
 
-    EXPECT_EQ(mnuDelcusClick(*ledger), c.deleteCustomer);
+    EXPECT_EQ(mnuDelcusClick(ledger), c.deleteCustomer);
     ASSERT_GE(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, "确认删除该用户吗？");
     EXPECT_EQ(prompter.shown[0].title, "删除用户");
@@ -355,8 +357,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, CustomerDeletion,
 TEST_F(Customers, DeletingTheOnlyCustomerLeavesNoCurrentCustomer)
 {
     registerCustomers({"Ann"});
-    prompter.answers = {true, false};
-    EXPECT_TRUE(mnuDelcusClick(*ledger));
+    prompter.confirmations = {true, false};
+    EXPECT_TRUE(mnuDelcusClick(ledger));
     EXPECT_TRUE(registerRows().isEmpty());
     EXPECT_TRUE(st.customers.isEmpty());
     EXPECT_EQ(st.CusName, "");
@@ -366,11 +368,11 @@ TEST_F(Customers, DeletingANameWithQuotesRemovesExactlyThatCustomer)
 {
     const QString quoted = QStringLiteral("x\" OR \"1\"=\"1");
     registerCustomers({"Ann", quoted, "x", "y\" OR \"1\"=\"1"});
-    ledger->loadCustomer(quoted);
+    ledger.loadCustomer(quoted);
     addPosting(db(), quoted);
     addPosting(db(), "Ann");
-    prompter.answers = {true, true};
-    EXPECT_TRUE(mnuDelcusClick(*ledger));
+    prompter.confirmations = {true, true};
+    EXPECT_TRUE(mnuDelcusClick(ledger));
     EXPECT_EQ(registerRows(), QStringList({"Ann", "x", "y\" OR \"1\"=\"1"}));
     EXPECT_EQ(rowsOf("XiaZu", quoted), 0);
     EXPECT_EQ(rowsOf("XiaZu", "Ann"), 1);

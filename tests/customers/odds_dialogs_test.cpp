@@ -1,5 +1,5 @@
 #include "customers/IniSections.h"
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "FullDisk.h"
 
@@ -42,10 +42,12 @@ QMap<QString, QString> keysOf(const OddsSet& odds,
     return out;
 }
 
-class OddsDialogsCore : public LedgerFixture {
+class OddsDialogsCore : public ::testing::Test, public LedgerFixture {
+public:
+    OddsDialogsCore() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
 protected:
-    IniSections sections() { return readIniSections(settingsDir.path() + QStringLiteral("/Tumvec.ini")); }
-    OddsSet stored(const QString& name) { return readOdds(*settings, name); }
+    IniSections sections() { return readIniSections(config.path() + QStringLiteral("/Tumvec.ini")); }
+    OddsSet stored(const QString& name) { return readOdds(settings, name); }
 };
 } // namespace
 
@@ -54,13 +56,13 @@ TEST_F(OddsDialogsCore, ApplyToAllWritesEveryRegisteredSectionAndTheCurrentCusto
     // Names the settings file would misread unless escaped.
     const QStringList names = {"Ann", "a]b", "x=y", "p/q", "say \"hi\""};
     registerCustomers(names);
-    ledger->loadCustomer("x=y");
-    settings->setValue(kTumvec, "Zed", "TmPeilv", "4100");   // a section of no registered customer
-    settings->setValue(kTumvec, "Custom", "TmPeilv", "3900"); // the starting values of new customers
-    settings->setValue(kTumvec, "a]b", "TMPEILV", "1");       // an earlier casing keeps its place
+    ledger.loadCustomer("x=y");
+    settings.setValue(kTumvec, "Zed", "TmPeilv", "4100");   // a section of no registered customer
+    settings.setValue(kTumvec, "Custom", "TmPeilv", "3900"); // the starting values of new customers
+    settings.setValue(kTumvec, "a]b", "TMPEILV", "1");       // an earlier casing keeps its place
 
     const OddsSet odds = sampleOdds(500);
-    applyDefaultsToAll(*ledger, odds);
+    applyDefaultsToAll(ledger, odds);
 
     EXPECT_EQ(st.odds, odds);
     EXPECT_EQ(st.CusName, "x=y");
@@ -91,7 +93,7 @@ TEST_F(OddsDialogsCore, SavingTheCurrentCustomerWritesHisSectionOnly)
     OddsCells cells = cellsFromOdds(sampleOdds(300));
     cells.at(RowTm, kOddsColPeilv) = "4100.5"; // the cell's number, halves to even
     cells.at(RowSx, kOddsColHuishui) = "7.5";
-    ASSERT_EQ(saveCurrentOdds(*ledger, cells), OddsSave::Saved);
+    ASSERT_EQ(saveCurrentOdds(ledger, cells), OddsSave::Saved);
 
     OddsSet expected = sampleOdds(300);
     expected.peilv[RowTm] = 4100;
@@ -118,12 +120,12 @@ TEST_F(OddsDialogsCore, SavingOneCustomerWritesThatSectionAndReachesMemoryOnlyFo
     registerCustomers({"Ann", "Bob"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ledger->loadCustomer("Ann");
+        ledger.loadCustomer("Ann");
         const OddsSet before = st.odds;
         const IniSections was = sections();
         const OddsSet odds = sampleOdds(700);
 
-        EXPECT_EQ(saveCustomerOdds(*ledger, c.name, cellsFromOdds(odds)), OddsSave::Saved);
+        EXPECT_EQ(saveCustomerOdds(ledger, c.name, cellsFromOdds(odds)), OddsSave::Saved);
 
         EXPECT_EQ(stored(c.name), odds);
         EXPECT_EQ(st.odds, c.current ? odds : before);
@@ -140,8 +142,8 @@ TEST_F(OddsDialogsCore, SavingOneCustomerWritesThatSectionAndReachesMemoryOnlyFo
         for (auto it = now.begin(); it != now.end(); ++it)
             if (sameSection(it.key(), c.name))
                 EXPECT_EQ(it.value(), keysOf(odds));
-        ledger->loadCustomer("Ann");
-        writeOdds(*settings, "Ann", OddsSet::defaults());
+        ledger.loadCustomer("Ann");
+        writeOdds(settings, "Ann", OddsSet::defaults());
     }
     EXPECT_EQ(view.computations, 0);
 }
@@ -183,7 +185,7 @@ TEST_F(OddsDialogsCore, EmptyNamesAndOutOfRangeCellsAreRefusedAndNothingIsStored
             registerCustomers({"Ann", "Bob"});
         clearShown();
         const OddsSet before = st.odds;
-        EXPECT_EQ(c.save(*ledger), c.expected);
+        EXPECT_EQ(c.save(ledger), c.expected);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text, QString::fromUtf8(c.text));
         EXPECT_EQ(prompter.shown[0].title, QString::fromUtf8(c.title));
@@ -197,7 +199,7 @@ TEST_F(OddsDialogsCore, EmptyNamesAndOutOfRangeCellsAreRefusedAndNothingIsStored
 TEST_F(OddsDialogsCore, AFullDiskStoresNoOddsAndKeepsThoseInMemory)
 {
     registerCustomers({"Ann", "Bob"});
-    ASSERT_TRUE(saveCustomerOdds(*ledger, "Ann", sampleOdds(7)));
+    ASSERT_TRUE(saveCustomerOdds(ledger, "Ann", sampleOdds(7)));
     const OddsCells fine = cellsFromOdds(sampleOdds(100));
     struct Case {
         const char* label;
@@ -217,13 +219,13 @@ TEST_F(OddsDialogsCore, AFullDiskStoresNoOddsAndKeepsThoseInMemory)
         OddsSave result;
         {
             FullDisk full;
-            result = c.save(*ledger);
+            result = c.save(ledger);
         }
         EXPECT_EQ(result, OddsSave::NotSaved);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text, "设置保存失败，原设置未改动。");
         EXPECT_EQ(st.odds, before);
         EXPECT_EQ(sections(), sectionsBefore);
-        EXPECT_EQ(readOdds(*settings, "Ann"), sampleOdds(7));
+        EXPECT_EQ(readOdds(settings, "Ann"), sampleOdds(7));
     }
 }

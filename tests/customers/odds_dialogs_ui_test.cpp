@@ -1,4 +1,4 @@
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "customers/OddsDialogs.h"
 #include "customers/ui/CusEditDialog.h"
@@ -21,16 +21,18 @@ using namespace ost::test;
 namespace {
 const QString kTumvec = QStringLiteral("Tumvec");
 
-class OddsDialogWindows : public LedgerFixture {
+class OddsDialogWindows : public ::testing::Test, public LedgerFixture {
+public:
+    OddsDialogWindows() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
 protected:
     void SetUp() override
     {
         LedgerFixture::SetUp();
         registerCustomers({"Ann", "Bob", "Carl", "Dora", "Eve"});
-        settings->setValue(kTumvec, "Ann", "TmPeilv", "4100");
-        settings->setValue(kTumvec, "Bob", "TmPeilv", "4200");
-        settings->setValue(kTumvec, "Carl", "BsHuishui", "7");
-        ledger->loadCustomer("Bob");
+        settings.setValue(kTumvec, "Ann", "TmPeilv", "4100");
+        settings.setValue(kTumvec, "Bob", "TmPeilv", "4200");
+        settings.setValue(kTumvec, "Carl", "BsHuishui", "7");
+        ledger.loadCustomer("Bob");
     }
 
     QString cell(OddsGridEditor* grid, int row, int col) { return grid->item(row - 1, col)->text(); }
@@ -51,11 +53,11 @@ protected:
     }
     QString stored(const QString& section, const char* key)
     {
-        return settings->value(kTumvec, section, QString::fromLatin1(key), "<missing>");
+        return settings.value(kTumvec, section, QString::fromLatin1(key), "<missing>");
     }
     QByteArray settingsFile()
     {
-        QFile f(settingsDir.path() + "/Tumvec.ini");
+        QFile f(config.path() + "/Tumvec.ini");
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
@@ -78,7 +80,7 @@ void whenModal(std::function<void(QWidget*)> action, bool* seen = nullptr)
 TEST_F(OddsDialogWindows, DefaultOddsShowTheCurrentCustomersStoredValues)
 {
     st.odds.peilv[RowTm] = 1; // memory that drifted from the store is reloaded
-    DefEditDialog dialog(*ledger);
+    DefEditDialog dialog(ledger);
     EXPECT_EQ(dialog.windowTitle(), "设置缺省值");
     EXPECT_EQ(dialog.grid()->horizontalHeaderItem(2)->text(), "回水 (%)");
     EXPECT_EQ(cell(dialog.grid(), 1, 0), "特码");
@@ -90,7 +92,7 @@ TEST_F(OddsDialogWindows, DefaultOddsShowTheCurrentCustomersStoredValues)
 
 TEST_F(OddsDialogWindows, ApplyToAllWritesFiveSectionsAndStaysOpenAndCancelKeepsThem)
 {
-    DefEditDialog dialog(*ledger);
+    DefEditDialog dialog(ledger);
     dialog.show();
     edit(dialog.grid(), RowTm, 1, "3800");
     edit(dialog.grid(), RowPtSx, 2, "4");
@@ -117,7 +119,7 @@ TEST_F(OddsDialogWindows, ApplyToAllWritesFiveSectionsAndStaysOpenAndCancelKeeps
 
 TEST_F(OddsDialogWindows, DefaultOkSavesForTheCurrentCustomerOnlyAndCloses)
 {
-    DefEditDialog dialog(*ledger);
+    DefEditDialog dialog(ledger);
     dialog.show();
     edit(dialog.grid(), RowSx, 1, "900");
     edit(dialog.grid(), RowDx, 1, "150", false); // not confirmed: the old value stays
@@ -137,13 +139,13 @@ TEST_F(OddsDialogWindows, CancellingEitherDialogWritesNothing)
     const QByteArray before = settingsFile();
     const OddsSet odds = st.odds;
     {
-        DefEditDialog dialog(*ledger);
+        DefEditDialog dialog(ledger);
         dialog.show();
         edit(dialog.grid(), RowTm, 1, "1");
         click(dialog, "Command1");
     }
     {
-        CusEditDialog dialog(*ledger);
+        CusEditDialog dialog(ledger);
         dialog.show();
         edit(dialog.grid(), RowTm, 1, "2");
         dialog.nameBox()->setEditText("Bob");
@@ -157,9 +159,9 @@ TEST_F(OddsDialogWindows, CancellingEitherDialogWritesNothing)
 
 TEST_F(OddsDialogWindows, WithoutACurrentCustomerTheDefaultOddsAreNotSaved)
 {
-    ledger->loadCustomer(QString());
+    ledger.loadCustomer(QString());
     const QByteArray before = settingsFile();
-    DefEditDialog dialog(*ledger);
+    DefEditDialog dialog(ledger);
     dialog.show();
     for (const char* button : {"Command2", "Command3"}) {
         clearShown();
@@ -175,7 +177,7 @@ TEST_F(OddsDialogWindows, WithoutACurrentCustomerTheDefaultOddsAreNotSaved)
 
 TEST_F(OddsDialogWindows, EditShowsTheFirstCustomerAndAPickedNamesValues)
 {
-    CusEditDialog dialog(*ledger);
+    CusEditDialog dialog(ledger);
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), "编辑用户");
     QComboBox* box = dialog.nameBox();
@@ -215,7 +217,7 @@ TEST_F(OddsDialogWindows, EditShowsTheFirstCustomerAndAPickedNamesValues)
 TEST_F(OddsDialogWindows, EditOkSavesThePickedCustomerOnly)
 {
     const OddsSet bobs = st.odds;
-    CusEditDialog dialog(*ledger);
+    CusEditDialog dialog(ledger);
     dialog.show();
     dialog.nameBox()->setFocus();
     QTest::keyClick(dialog.nameBox(), Qt::Key_Down, Qt::NoModifier);
@@ -242,8 +244,8 @@ TEST_F(OddsDialogWindows, EditOkUnderTheCurrentOrATypedName)
     };
     for (const Case c : {Case{"Fay", false}, Case{"Bob", true}}) {
         SCOPED_TRACE(c.typed);
-        ledger->loadCustomer("Bob");
-        CusEditDialog dialog(*ledger);
+        ledger.loadCustomer("Bob");
+        CusEditDialog dialog(ledger);
         dialog.show();
         edit(dialog.grid(), RowPtl4, 2, "1");
         dialog.nameBox()->setEditText(QString::fromLatin1(c.typed));
@@ -261,7 +263,7 @@ TEST_F(OddsDialogWindows, EditOkUnderTheCurrentOrATypedName)
 
 TEST_F(OddsDialogWindows, EditOkWithAnEmptyNameIsRefused)
 {
-    CusEditDialog dialog(*ledger);
+    CusEditDialog dialog(ledger);
     dialog.show();
     dialog.nameBox()->setEditText(QString());
     click(dialog, "Command2");
@@ -295,7 +297,7 @@ TEST_F(OddsDialogWindows, DefaultOddsCommandChecksTheSuperAdministratorFirst)
         SCOPED_TRACE(c.label);
         st.AdimPsw = c.psw;
         clearShown();
-        prompter.inputs = {c.answer};
+        prompter.answers = {c.answer};
         bool seen = false;
         QString title;
         whenModal(
@@ -304,7 +306,7 @@ TEST_F(OddsDialogWindows, DefaultOddsCommandChecksTheSuperAdministratorFirst)
                 static_cast<QDialog*>(w)->reject();
             },
             &seen);
-        EXPECT_EQ(mnuPlSetupClick(*ledger, nullptr), c.shown);
+        EXPECT_EQ(mnuPlSetupClick(ledger, nullptr), c.shown);
         QApplication::processEvents(); // lets the guard run when no dialog came up
         EXPECT_EQ(seen, c.shown);
         if (c.shown)
@@ -323,6 +325,6 @@ TEST_F(OddsDialogWindows, EditCommandShowsTheEditDialog)
         title = w->windowTitle();
         static_cast<QDialog*>(w)->reject();
     });
-    msgRivcusClick(*ledger, nullptr);
+    msgRivcusClick(ledger, nullptr);
     EXPECT_EQ(title, "编辑用户");
 }

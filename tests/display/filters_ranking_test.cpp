@@ -1,7 +1,7 @@
 // The kind boxes' flags, the order of "清空" and of the presets, and the click on
 // the ranking grid.
 
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "display/KindFilters.h"
 #include "display/Ranking.h"
@@ -13,26 +13,29 @@ namespace {
 
 using K = KindBox;
 
-class KindFilters : public LedgerFixture {};
+class KindFilters : public ::testing::Test, public LedgerFixture {
+public:
+    KindFilters() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
+};
 
 TEST_F(KindFilters, EachBoxKeepsItsOwnFlagAndRefreshes)
 {
     for (int k = 0; k < kKindBoxes; ++k) {
         const auto box = KindBox(k);
         const int before = view.computations;
-        kindBoxClick(*ledger, box, true);
+        kindBoxClick(ledger, box, true);
         EXPECT_TRUE(kindFlag(st, box)) << k;
         EXPECT_EQ(view.computations, before + 1);
         EXPECT_EQ(view.postingLists, before + 1);
         for (int other = 0; other < kKindBoxes; ++other)
             if (other != k)
                 EXPECT_FALSE(kindFlag(st, KindBox(other))) << k << " moved " << other;
-        kindBoxClick(*ledger, box, false);
+        kindBoxClick(ledger, box, false);
         EXPECT_FALSE(kindFlag(st, box));
     }
-    check2Click(*ledger, true);
+    check2Click(ledger, true);
     EXPECT_TRUE(st.bolKcHuishui);
-    check2Click(*ledger, false);
+    check2Click(ledger, false);
     EXPECT_FALSE(st.bolKcHuishui);
 }
 
@@ -74,7 +77,9 @@ TEST_F(KindFilters, PresetFlagsLeaveTheAnyPositionAndLinkedZodiacFlagsAlone)
     EXPECT_EQ(view.computations, 0); // the flags alone: the boxes' clicks refresh
 }
 
-class RankingClick : public LedgerFixture {
+class RankingClick : public ::testing::Test, public LedgerFixture {
+public:
+    RankingClick() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
 protected:
     std::vector<std::pair<int, int>> listed(const std::vector<RankRow>& rows)
     {
@@ -96,7 +101,7 @@ TEST_F(RankingClick, EachClickReversesTheOrderThroughTheResultTable)
     st.exp.PeiFuNum[30] = 300;
     bool desc = false;
 
-    auto rows = MSFlexGrid2Click(*ledger, desc);
+    auto rows = MSFlexGrid2Click(ledger, desc);
     ASSERT_TRUE(rows);
     EXPECT_TRUE(desc);
     ASSERT_EQ(rows->size(), 49u);
@@ -107,7 +112,7 @@ TEST_F(RankingClick, EachClickReversesTheOrderThroughTheResultTable)
     EXPECT_EQ(v[48], std::make_pair(7, -500));
     EXPECT_EQ(db::scalar(db(), "SELECT intPeiFu FROM PeiFu WHERE NUM = ?", {7}).toInt(), -500);
 
-    rows = MSFlexGrid2Click(*ledger, desc);
+    rows = MSFlexGrid2Click(ledger, desc);
     ASSERT_TRUE(rows);
     EXPECT_FALSE(desc);
     v = listed(*rows);
@@ -120,7 +125,7 @@ TEST_F(RankingClick, AnUnreadableTableLeavesTheGridAlone)
 {
     ASSERT_TRUE(db::exec(db(), "DROP TABLE PeiFu"));
     bool desc = false;
-    EXPECT_FALSE(MSFlexGrid2Click(*ledger, desc));
+    EXPECT_FALSE(MSFlexGrid2Click(ledger, desc));
     EXPECT_TRUE(desc);
 }
 

@@ -2,7 +2,7 @@
 // and the two lay-off lists (Paochu.xlsx, or the plain document Paochu.txt when
 // the workbook cannot be written or shown).
 
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
@@ -12,14 +12,14 @@
 #include <QFile>
 #include <QFileInfo>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 using namespace ost;
 using namespace ost::test;
 
 namespace {
 
-class ListExports : public LedgerFixture {
+class ListExports : public ::testing::Test, public LedgerFixture {
+public:
+    ListExports() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
 protected:
     void SetUp() override
     {
@@ -30,7 +30,7 @@ protected:
                           &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds})
             *box = true;
     }
-    QString path(const QString& file) const { return QDir(store->folder()).filePath(file); }
+    QString path(const QString& file) const { return QDir(store.folder()).filePath(file); }
     Opener recorder(bool workbooksOpen = true, bool documentsOpen = true)
     {
         return [this, workbooksOpen, documentsOpen](const QUrl& url) {
@@ -81,7 +81,7 @@ TEST_F(ListExports, ThePostingListIsWrittenAsShown)
     st.CusName = "Ann";
     PostingListModel list;
     ASSERT_TRUE(list.refill(db(), postingListQuery(st)));
-    ASSERT_TRUE(mnuDaoChuClick(*ledger, list, recorder()));
+    ASSERT_TRUE(mnuDaoChuClick(ledger, list, recorder()));
     EXPECT_EQ(opened, QStringList{"Print.xlsx"});
     EXPECT_TRUE(prompter.shown.empty());
     const auto rows = texts(sheet1("Print.xlsx"));
@@ -92,7 +92,7 @@ TEST_F(ListExports, ThePostingListIsWrittenAsShown)
 
     // An empty list: the header row alone, replacing the earlier file.
     list.clear();
-    ASSERT_TRUE(mnuDaoChuClick(*ledger, list, recorder()));
+    ASSERT_TRUE(mnuDaoChuClick(ledger, list, recorder()));
     EXPECT_EQ(texts(sheet1("Print.xlsx")), std::vector<QStringList>{kListHeaders});
 }
 
@@ -106,7 +106,7 @@ TEST_F(ListExports, NumbersAreWrittenAsNumberCells)
     journal(3, "Wang01", "bolTm", "码9", "3620");
     PostingListModel list;
     ASSERT_TRUE(list.refill(db(), postingListQuery(st)));
-    ASSERT_TRUE(mnuDaoChuClick(*ledger, list, recorder()));
+    ASSERT_TRUE(mnuDaoChuClick(ledger, list, recorder()));
     const Sheet sheet = sheet1("Print.xlsx");
     ASSERT_EQ(sheet.size(), 4u);
     double sum = 0;
@@ -136,12 +136,12 @@ TEST_F(ListExports, NumbersAreWrittenAsNumberCells)
 TEST_F(ListExports, APostingListThatCannotBeShownIsReported)
 {
     PostingListModel list;
-    ASSERT_TRUE(mnuDaoChuClick(*ledger, list, recorder()));
+    ASSERT_TRUE(mnuDaoChuClick(ledger, list, recorder()));
     // Nothing opens workbooks: the file is written, and the operator told where.
-    EXPECT_FALSE(mnuDaoChuClick(*ledger, list, recorder(false)));
+    EXPECT_FALSE(mnuDaoChuClick(ledger, list, recorder(false)));
     // The workbook cannot be written: the earlier file stays.
-    ASSERT_TRUE(QDir(store->folder()).mkpath("Print.xlsx.tmp.xlsx/inside"));
-    EXPECT_FALSE(mnuDaoChuClick(*ledger, list, recorder()));
+    ASSERT_TRUE(QDir(store.folder()).mkpath("Print.xlsx.tmp.xlsx/inside"));
+    EXPECT_FALSE(mnuDaoChuClick(ledger, list, recorder()));
     EXPECT_EQ(texts(sheet1("Print.xlsx")), std::vector<QStringList>{kListHeaders});
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].text,
@@ -171,7 +171,7 @@ void layOffAmounts(Exposure& e)
 TEST_F(ListExports, TheLayOffListsHoldTheirAmountsAsSales)
 {
     layOffAmounts(st.exp);
-    EXPECT_EQ(printLayOff(*ledger, LayOffList::Payout, recorder(), nullptr), ListShown::Workbook);
+    EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(), nullptr), ListShown::Workbook);
     EXPECT_EQ(opened, QStringList{"Paochu.xlsx"});
     const Sheet payout = sheet1("Paochu.xlsx");
     const Sheet expected = {{"抛出号码", "抛出金额"},
@@ -184,12 +184,12 @@ TEST_F(ListExports, TheLayOffListsHoldTheirAmountsAsSales)
     EXPECT_EQ(payout, expected);
 
     // The per-number list: numbers only, the same file replaced.
-    EXPECT_EQ(printLayOff(*ledger, LayOffList::PerNumber, recorder(), nullptr), ListShown::Workbook);
+    EXPECT_EQ(printLayOff(ledger, LayOffList::PerNumber, recorder(), nullptr), ListShown::Workbook);
     EXPECT_EQ(sheet1("Paochu.xlsx"), (Sheet{{"抛出号码", "抛出金额"}, {3.0, 40.0}, {7.0, 75.0}}));
 
     // Nothing to sell: the heading alone.
     st.exp = Exposure{};
-    EXPECT_EQ(printLayOff(*ledger, LayOffList::Payout, recorder(), nullptr), ListShown::Workbook);
+    EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(), nullptr), ListShown::Workbook);
     EXPECT_EQ(sheet1("Paochu.xlsx"), (Sheet{{"抛出号码", "抛出金额"}}));
     EXPECT_TRUE(prompter.shown.empty());
 }
@@ -209,7 +209,7 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
     const auto toClipboard = [&](const QString& t) { clipboard = t; };
 
     // Nothing opens workbooks.
-    EXPECT_EQ(printLayOff(*ledger, LayOffList::Payout, recorder(false), toClipboard, when), ListShown::Document);
+    EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(false), toClipboard, when), ListShown::Document);
     EXPECT_EQ(opened, QStringList({"Paochu.xlsx", "Paochu.txt"}));
     EXPECT_EQ(clipboard, expected);
     QFile doc(path("Paochu.txt"));
@@ -219,16 +219,16 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
 
     // The workbook cannot be written: the document, without opening a workbook.
     opened.clear();
-    ASSERT_TRUE(QDir(store->folder()).mkpath("Paochu.xlsx.tmp.xlsx/inside"));
-    EXPECT_EQ(printLayOff(*ledger, LayOffList::PerNumber, recorder(), toClipboard, when), ListShown::Document);
+    ASSERT_TRUE(QDir(store.folder()).mkpath("Paochu.xlsx.tmp.xlsx/inside"));
+    EXPECT_EQ(printLayOff(ledger, LayOffList::PerNumber, recorder(), toClipboard, when), ListShown::Document);
     EXPECT_EQ(opened, QStringList{"Paochu.txt"});
     EXPECT_EQ(clipboard, "打印时间:2024-05-01 09:05:07\n号码3   抛出：40元\n号码7   抛出：75元\n");
     EXPECT_TRUE(prompter.shown.empty());
 
     // Nothing shows either: the operator is told where the list is saved.
-    ASSERT_TRUE(QDir(store->folder()).rmdir("Paochu.xlsx.tmp.xlsx/inside"));
-    ASSERT_TRUE(QDir(store->folder()).rmdir("Paochu.xlsx.tmp.xlsx"));
-    EXPECT_EQ(printLayOff(*ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
+    ASSERT_TRUE(QDir(store.folder()).rmdir("Paochu.xlsx.tmp.xlsx/inside"));
+    ASSERT_TRUE(QDir(store.folder()).rmdir("Paochu.xlsx.tmp.xlsx"));
+    EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
               ListShown::Nothing);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "列表显示错误");

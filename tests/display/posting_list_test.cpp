@@ -1,4 +1,4 @@
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
@@ -22,7 +22,9 @@ struct JournalRow {
     const char* money;
 };
 
-class PostingList : public LedgerFixture {
+class PostingList : public ::testing::Test, public LedgerFixture {
+public:
+    PostingList() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
 protected:
     void SetUp() override
     {

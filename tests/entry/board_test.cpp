@@ -1,4 +1,4 @@
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/Board.h"
 
@@ -7,7 +7,7 @@ using namespace ost::test;
 
 namespace {
 
-class BoardTest : public LedgerFixture {
+class BoardTest : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {

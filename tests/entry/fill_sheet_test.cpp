@@ -1,4 +1,4 @@
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/Board.h"
 #include "entry/FillSheet.h"
@@ -12,7 +12,7 @@ namespace {
 
 const QDateTime kWhen(QDate(2026, 12, 14), QTime(11, 30, 5));
 
-class FillSheetTest : public LedgerFixture {
+class FillSheetTest : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {

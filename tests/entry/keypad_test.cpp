@@ -1,4 +1,4 @@
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/Board.h"
 #include "entry/Keypad.h"
@@ -10,7 +10,7 @@ using namespace ost::test;
 
 namespace {
 
-class KeypadTest : public LedgerFixture {
+class KeypadTest : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {

@@ -1,4 +1,4 @@
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/zodiac/ZodiacPicker.h"
 
@@ -7,7 +7,7 @@ using namespace ost::test;
 
 namespace {
 
-class ZodiacPickerTest : public LedgerFixture {
+class ZodiacPickerTest : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {

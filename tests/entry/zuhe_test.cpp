@@ -1,4 +1,4 @@
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/Board.h"
 #include "entry/zuhe/Zuhe.h"
@@ -120,7 +120,7 @@ TEST(ZuhePicker, AndAfterOrStartsFromEveryNumber)
     EXPECT_EQ(listOf(p.picked()), range(25, 49));
 }
 
-class ZuheSelectTest : public LedgerFixture {
+class ZuheSelectTest : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {

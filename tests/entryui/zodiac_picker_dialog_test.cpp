@@ -26,7 +26,7 @@ struct PickerDialog : ::testing::Test {
 
 TEST_F(PickerDialog, TicksEnableConfirmAndTheAcceptedPickIsStored)
 {
-    ZodiacPicker picker(*f.ledger, ZodiacPicker::Kind::DuoXiao, 4);
+    ZodiacPicker picker(f.ledger, ZodiacPicker::Kind::DuoXiao, 4);
     ZodiacPickerDialog dlg(picker);
     EXPECT_EQ(dlg.windowTitle(), "生肖");
     EXPECT_EQ(dlg.box(1)->text(), "龙");
@@ -50,7 +50,7 @@ TEST_F(PickerDialog, TicksEnableConfirmAndTheAcceptedPickIsStored)
 
 TEST_F(PickerDialog, ClearUnticksEveryBox)
 {
-    ZodiacPicker picker(*f.ledger, ZodiacPicker::Kind::Linked, 2);
+    ZodiacPicker picker(f.ledger, ZodiacPicker::Kind::Linked, 2);
     ZodiacPickerDialog dlg(picker);
     dlg.box(5)->setChecked(true);
     dlg.box(6)->setChecked(true);
@@ -64,7 +64,7 @@ TEST_F(PickerDialog, ClearUnticksEveryBox)
 
 TEST_F(PickerDialog, DecliningABrokenChainKeepsTheWindowWithItsTicks)
 {
-    ZodiacPicker picker(*f.ledger, ZodiacPicker::Kind::Linked, 2);
+    ZodiacPicker picker(f.ledger, ZodiacPicker::Kind::Linked, 2);
     ZodiacPickerDialog dlg(picker);
     dlg.box(3)->setChecked(true);
     dlg.box(7)->setChecked(true);
@@ -80,7 +80,7 @@ TEST_F(PickerDialog, CloseBoxAndCancelButtonCancel)
     for (bool viaButton : {false, true}) {
         SCOPED_TRACE(viaButton ? "取消" : "close box");
         f.state.sel.bolSxCancel = false;
-        ZodiacPicker picker(*f.ledger, ZodiacPicker::Kind::DuoXiao, 5);
+        ZodiacPicker picker(f.ledger, ZodiacPicker::Kind::DuoXiao, 5);
         ZodiacPickerDialog dlg(picker);
         dlg.show();
         if (viaButton)
@@ -102,7 +102,7 @@ TEST_F(PickerDialog, BoardLabelShowsThePickerModally)
             dlg->box(i)->setChecked(true);
         dlg->okButton()->click();
     });
-    ptlXiaoLabelMouseUp(*f.ledger, 3, Qt::LeftButton, nullptr);
+    ptlXiaoLabelMouseUp(f.ledger, 3, Qt::LeftButton, nullptr);
     EXPECT_TRUE(f.state.sel.bolSltPtlx[3]);
     EXPECT_EQ(f.state.sel.PtlSx[3][1], 12);
     EXPECT_EQ(f.state.sel.PtlSx[3][3], 2);
@@ -111,7 +111,7 @@ TEST_F(PickerDialog, BoardLabelShowsThePickerModally)
         if (auto* dlg = QApplication::activeModalWidget())
             dlg->close();
     });
-    EXPECT_FALSE(showDuoXiaoPicker(*f.ledger, 6, nullptr));
+    EXPECT_FALSE(showDuoXiaoPicker(f.ledger, 6, nullptr));
     EXPECT_TRUE(f.state.sel.bolSxCancel);
 }
 

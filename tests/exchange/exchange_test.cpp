@@ -3,7 +3,7 @@
 // posting list as shown on the twelfth, and the rows of such a workbook appended
 // back, renumbered, in one transaction, or nothing when anything in it is wrong.
 
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
@@ -80,7 +80,9 @@ int columnOf(const QString& table, const QString& column)
     return int(def(table).columnNames().indexOf(column)) + 1; // from 1, as the sheets count
 }
 
-class Exchange : public LedgerFixture {
+class Exchange : public ::testing::Test, public LedgerFixture {
+public:
+    Exchange() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
 protected:
     void SetUp() override
     {
@@ -114,16 +116,6 @@ protected:
         ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET bolTm = 1"));
     }
 
-    std::vector<QSqlRecord> rows(const QString& table)
-    {
-        std::vector<QSqlRecord> out;
-        db::forEachRow(db(), table, [&](const QSqlRecord& r) {
-            out.push_back(r);
-            return true;
-        });
-        return out;
-    }
-
     // The posting list as the window shows it now.
     const PostingListModel& shownList()
     {
@@ -131,13 +123,13 @@ protected:
         return list_;
     }
 
-    QString path(const QString& file) const { return QDir(store->folder()).filePath(file); }
+    QString path(const QString& file) const { return QDir(store.folder()).filePath(file); }
 
     std::vector<Sheet> exportAs(const QString& name)
     {
-        prompter.inputs = {name};
+        prompter.answers = {name};
         const PostingListModel& list = shownList();
-        EXPECT_TRUE(mnuExpClick(*ledger, list, open));
+        EXPECT_TRUE(mnuExpClick(ledger, list, open));
         const auto book = readWorkbook(path(name + ".xlsx"));
         EXPECT_TRUE(book.has_value());
         return book.value_or(std::vector<Sheet>{});
@@ -270,7 +262,7 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
 {
     fillTables();
     st.bolCustomView = true;
-    ledger->loadCustomer("Bob");
+    ledger.loadCustomer("Bob");
     const auto book = exportAs("bob");
     ASSERT_GE(book.size(), 12u);
     // Every customer's rows on the table sheets…
@@ -301,16 +293,16 @@ TEST_F(Exchange, AnEmptyNameIsAskedAgainAndCancelWritesNothing)
     for (const auto& answers : {std::deque<std::optional<QString>>{std::nullopt},
                                 std::deque<std::optional<QString>>{QString(), std::nullopt}}) {
         prompter.shown.clear();
-        prompter.inputs = answers;
-        EXPECT_FALSE(mnuExpClick(*ledger, list, open));
+        prompter.answers = answers;
+        EXPECT_FALSE(mnuExpClick(ledger, list, open));
         EXPECT_EQ(messages().size(), answers.size() - 1);
         EXPECT_TRUE(opened.empty());
-        EXPECT_TRUE(QDir(store->folder()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(store.folder()).entryList({"*.xlsx"}, QDir::Files).isEmpty());
     }
 
     prompter.shown.clear();
-    prompter.inputs = {QString(), QString("   ")};
-    EXPECT_TRUE(mnuExpClick(*ledger, list, open));
+    prompter.answers = {QString(), QString("   ")};
+    EXPECT_TRUE(mnuExpClick(ledger, list, open));
     ASSERT_EQ(prompter.shown.size(), 3u);
     EXPECT_EQ(prompter.shown[0].text, "请输入需要保存的excel文件名（不包括后缀名）");
     EXPECT_EQ(prompter.shown[0].title, "文件名设置");
@@ -320,8 +312,8 @@ TEST_F(Exchange, AnEmptyNameIsAskedAgainAndCancelWritesNothing)
     // Blanks are a name; a name given with its ending gets another.
     EXPECT_TRUE(QFile::exists(path("   .xlsx")));
     prompter.shown.clear();
-    prompter.inputs = {QString("jilu.xlsx")};
-    EXPECT_TRUE(mnuExpClick(*ledger, list, open));
+    prompter.answers = {QString("jilu.xlsx")};
+    EXPECT_TRUE(mnuExpClick(ledger, list, open));
     EXPECT_TRUE(QFile::exists(path("jilu.xlsx.xlsx")));
     EXPECT_TRUE(messages().empty());
 }
@@ -335,11 +327,11 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    ASSERT_TRUE(QDir(store->folder()).mkpath("jilu.xlsx.tmp.xlsx/inside")); // the new file cannot be made
-    prompter.inputs = {QString("jilu")};
+    ASSERT_TRUE(QDir(store.folder()).mkpath("jilu.xlsx.tmp.xlsx/inside")); // the new file cannot be made
+    prompter.answers = {QString("jilu")};
     const PostingListModel& list = shownList();
     opened.clear();
-    EXPECT_FALSE(mnuExpClick(*ledger, list, open));
+    EXPECT_FALSE(mnuExpClick(ledger, list, open));
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(messages().size(), 1u);
     QFile f(path("jilu.xlsx"));
@@ -348,15 +340,15 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
 
     // A name that leads out of the data folder is not written.
     prompter.shown.clear();
-    prompter.inputs = {QString("../elsewhere")};
-    EXPECT_FALSE(mnuExpClick(*ledger, list, open));
-    EXPECT_FALSE(QFile::exists(QDir(store->folder()).absoluteFilePath("../elsewhere.xlsx")));
+    prompter.answers = {QString("../elsewhere")};
+    EXPECT_FALSE(mnuExpClick(ledger, list, open));
+    EXPECT_FALSE(QFile::exists(QDir(store.folder()).absoluteFilePath("../elsewhere.xlsx")));
     EXPECT_EQ(messages().size(), 1u);
 
     // Nothing can show the workbook: written, and the operator told where it is.
     prompter.shown.clear();
-    prompter.inputs = {QString("shown")};
-    EXPECT_FALSE(mnuExpClick(*ledger, list, [](const QUrl&) { return false; }));
+    prompter.answers = {QString("shown")};
+    EXPECT_FALSE(mnuExpClick(ledger, list, [](const QUrl&) { return false; }));
     EXPECT_TRUE(QFile::exists(path("shown.xlsx")));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "文件已保存：" + QFileInfo(path("shown.xlsx")).absoluteFilePath() +
@@ -387,7 +379,7 @@ TEST_F(Exchange, FieldsKeepTheirStoredTypesThroughTheRoundTrip)
     // The list sheet: the amount shown as a number, as in the list export.
     EXPECT_EQ(book[11].at(1).at(4), QVariant(100.0));
 
-    ASSERT_TRUE(importExchangeWorkbook(*ledger, path("types.xlsx")));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("types.xlsx")));
     const auto journal = rows("XiaZu");
     ASSERT_EQ(journal.size(), 2u);
     for (int c = 1; c < journal[0].count(); ++c)
@@ -479,7 +471,7 @@ TEST_F(Exchange, AWorkbookLaidOutByPositionImports)
                 QVariant(), QVariant(), QVariant(), 100.0}};
     book[11] = {{"批次"}, {1.0, "Bob"}};
     ASSERT_TRUE(writeWorkbook(path("plain.xlsx"), book));
-    ASSERT_TRUE(importExchangeWorkbook(*ledger, path("plain.xlsx")));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("plain.xlsx")));
     const auto journal = rows("XiaZu");
     ASSERT_EQ(journal.size(), 2u);
     EXPECT_EQ(journal[0].value("Name").toString(), "Bob");
@@ -524,7 +516,7 @@ TEST_F(Exchange, EveryRowIsCheckedAgainstItsTable)
         ASSERT_TRUE(writeWorkbook(path("wrong.xlsx"), book));
         prompter.shown.clear();
         const auto before = counts();
-        EXPECT_FALSE(importExchangeWorkbook(*ledger, path("wrong.xlsx")));
+        EXPECT_FALSE(importExchangeWorkbook(ledger, path("wrong.xlsx")));
         EXPECT_EQ(counts(), before);
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.reason))) << messages()[0].toStdString();
@@ -558,7 +550,7 @@ TEST_F(Exchange, CellsTakeTheirFieldsTypes)
 TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
 {
     fillTables();
-    ASSERT_TRUE(ledger->mirror().load(db()));
+    ASSERT_TRUE(ledger.mirror().load(db()));
     const auto before = counts();
     std::map<QString, std::vector<QSqlRecord>> stored;
     for (const QString& t : exchangeSheetTables())
@@ -567,11 +559,11 @@ TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
 
     const int computations = view.computations;
     QString askedFolder;
-    mnuImpClick(*ledger, [&](const QString& folder) {
+    mnuImpClick(ledger, [&](const QString& folder) {
         askedFolder = folder;
         return path("jilu.xlsx");
     });
-    EXPECT_EQ(askedFolder, store->folder());
+    EXPECT_EQ(askedFolder, store.folder());
     // The closing message counts the rows, and those without a customer.
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(prompter.shown.back().title, "导入完成");
@@ -599,14 +591,14 @@ TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
     StakeMirror fresh;
     ASSERT_TRUE(fresh.load(db()));
     for (int t = 0; t < kStakeTables; ++t)
-        EXPECT_EQ(ledger->mirror().rowCount(StakeTable(t)), fresh.rowCount(StakeTable(t)));
-    EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 6u);
+        EXPECT_EQ(ledger.mirror().rowCount(StakeTable(t)), fresh.rowCount(StakeTable(t)));
+    EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 6u);
 }
 
 TEST_F(Exchange, ABadWorkbookAppendsNothing)
 {
     fillTables();
-    ASSERT_TRUE(ledger->mirror().load(db()));
+    ASSERT_TRUE(ledger.mirror().load(db()));
     const auto before = counts();
 
     // Not a workbook at all.
@@ -615,7 +607,7 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("just some text");
     }
-    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("notes.xlsx")));
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("notes.xlsx")));
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(prompter.shown.back().title, "导入错误");
 
@@ -624,7 +616,7 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
     few.resize(5);
     few[0] = tableSheet(0, {{1.0, "Bob", "t", "码7"}});
     ASSERT_TRUE(writeBook(path("few.xlsx"), few));
-    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("few.xlsx")));
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("few.xlsx")));
     EXPECT_EQ(messages().size(), 2u);
 
     // A row the database refuses on a late sheet undoes the sheets before it.
@@ -636,11 +628,11 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
     book[9] = tableSheet(9, {{1.0, "ok", "t"}, {1.0, "bad", "t"}});
     ASSERT_TRUE(writeBook(path("bad.xlsx"), book));
     const int computations = view.computations;
-    mnuImpClick(*ledger, [&](const QString&) { return path("bad.xlsx"); });
+    mnuImpClick(ledger, [&](const QString&) { return path("bad.xlsx"); });
     ASSERT_EQ(messages().size(), 3u);
     EXPECT_TRUE(messages().back().contains("第10张工作表（大小单双）第3行无法保存")) << messages().back().toStdString();
     EXPECT_EQ(counts(), before);
-    EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 3u);
+    EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 3u);
     EXPECT_GT(view.computations, computations); // the refresh runs all the same
 }
 
@@ -649,7 +641,7 @@ TEST_F(Exchange, ACancelledChoiceAppendsNothingAndStillRefreshes)
     fillTables();
     const auto before = counts();
     const int computations = view.computations;
-    mnuImpClick(*ledger, [](const QString&) { return QString(); });
+    mnuImpClick(ledger, [](const QString&) { return QString(); });
     EXPECT_EQ(counts(), before);
     EXPECT_TRUE(messages().empty());
     EXPECT_GT(view.computations, computations);
@@ -801,7 +793,7 @@ TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
         c.change(parts);
         ASSERT_TRUE(writeZipParts(path("broken.xlsx"), parts));
         prompter.shown.clear();
-        EXPECT_FALSE(importExchangeWorkbook(*ledger, path("broken.xlsx")));
+        EXPECT_FALSE(importExchangeWorkbook(ledger, path("broken.xlsx")));
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(prompter.shown.back().title, "导入错误");
         EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.reason))) << messages()[0].toStdString();
@@ -830,7 +822,7 @@ TEST_F(Exchange, SheetsListedInAnyOrderGoToTheirOwnTables)
     ASSERT_EQ(reader.sheetNames().first(), "Sheet12");
 
     const auto before = counts();
-    EXPECT_TRUE(importExchangeWorkbook(*ledger, path("reversed.xlsx")));
+    EXPECT_TRUE(importExchangeWorkbook(ledger, path("reversed.xlsx")));
     for (const QString& t : exchangeSheetTables())
         EXPECT_EQ(counts().at(t), 2 * before.at(t)) << t.toStdString();
     EXPECT_EQ(rows("XiaZu").back().value("Name").toString(), "Bob");
@@ -850,7 +842,7 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
         ASSERT_TRUE(tx.commit());
     }
     exportAs("big");
-    ASSERT_TRUE(ledger->mirror().load(db()));
+    ASSERT_TRUE(ledger.mirror().load(db()));
     const auto before = counts();
 
     ScriptedProgress whole;
@@ -873,12 +865,12 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
         ScriptedProgress progress;
         progress.cancelAt = at;
         prompter.shown.clear();
-        EXPECT_FALSE(importExchangeWorkbook(*ledger, path("big.xlsx"), &progress));
+        EXPECT_FALSE(importExchangeWorkbook(ledger, path("big.xlsx"), &progress));
         EXPECT_TRUE(progress.ended);
         EXPECT_EQ(counts(), before);
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(messages()[0], "导入已取消，没有导入任何数据。");
-        EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 3u);
+        EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 3u);
     }
 }
 
@@ -895,18 +887,18 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
                {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}});
     book[4] = tableSheet(4, {{1.0, "Li", "2024-05-02 08:00:00"}, {2.0, "Wang01", "2024-05-02 08:00:00"}});
     ASSERT_TRUE(writeBook(path("new.xlsx"), book));
-    settings->setValue("Tumvec", "Li", "TmPeilv", "4200"); // his own, kept by these settings
+    settings.setValue("Tumvec", "Li", "TmPeilv", "4200"); // his own, kept by these settings
     const int shown = view.customers;
-    ASSERT_TRUE(importExchangeWorkbook(*ledger, path("new.xlsx")));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("new.xlsx")));
 
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_GT(view.customers, shown);
-    EXPECT_EQ(readOdds(*settings, "Wang01"), OddsSet::defaults());
+    EXPECT_EQ(readOdds(settings, "Wang01"), OddsSet::defaults());
     OddsSet his = OddsSet::defaults();
     his.peilv[RowTm] = 4200;
-    EXPECT_EQ(readOdds(*settings, "Li"), his);
-    EXPECT_EQ(settings->value("Tumvec", "Li", "TmPeilv"), "4200");
+    EXPECT_EQ(readOdds(settings, "Li"), his);
+    EXPECT_EQ(settings.value("Tumvec", "Li", "TmPeilv"), "4200");
     ASSERT_EQ(messages().size(), 2u);
     EXPECT_EQ(messages().front(), "已导入6行下注数据。其中2行没有用户名。");
     EXPECT_EQ(prompter.shown.back().title, "导入客户");
@@ -921,7 +913,7 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
     book[0] = tableSheet(0, {{1.0, "Zhao", "t", "码7"}});
     book[9] = tableSheet(9, {{1.0, "bad", "t"}});
     ASSERT_TRUE(writeBook(path("bad.xlsx"), book));
-    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("bad.xlsx")));
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("bad.xlsx")));
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_EQ(prompter.shown.back().title, "导入错误");
@@ -932,7 +924,7 @@ TEST_F(Exchange, AddedCustomersWhoseOddsCannotBeWrittenAreToldSo)
 {
     {
         test::FullDisk full;
-        takeAddedCustomers(*ledger, {QStringLiteral("Wang01")});
+        takeAddedCustomers(ledger, {QStringLiteral("Wang01")});
     }
     EXPECT_TRUE(st.customers.contains("Wang01"));
     ASSERT_FALSE(messages().empty());
@@ -949,7 +941,7 @@ TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
     book[4] = tableSheet(4, {{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, 1e15}});
     ASSERT_TRUE(writeBook(path("huge.xlsx"), book));
     const auto before = counts();
-    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("huge.xlsx")));
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("huge.xlsx")));
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(prompter.shown.back().title, "导入错误");
     EXPECT_TRUE(messages().back().contains("数值超出范围")) << messages().back().toStdString();
@@ -973,20 +965,20 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
     ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", "änne"}}));
     OddsSet own = OddsSet::defaults();
     own.peilv[1] = 4300;
-    ASSERT_TRUE(writeOdds(*settings, "änne", own));
+    ASSERT_TRUE(writeOdds(settings, "änne", own));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto book = emptyBook();
         book[0] = tableSheet(0, {{1.0, c.first, "t", "码7"}, {2.0, c.name, "t", "码8"}});
         ASSERT_TRUE(writeBook(path("names.xlsx"), book));
         const auto before = counts();
-        EXPECT_FALSE(importExchangeWorkbook(*ledger, path("names.xlsx")));
+        EXPECT_FALSE(importExchangeWorkbook(ledger, path("names.xlsx")));
         EXPECT_EQ(counts(), before);
         EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "änne"}));
         EXPECT_EQ(prompter.shown.back().title, "导入错误");
         EXPECT_TRUE(messages().back().contains(QString::fromUtf8(c.why))) << messages().back().toStdString();
     }
-    EXPECT_EQ(readOdds(*settings, "änne"), own);
+    EXPECT_EQ(readOdds(settings, "änne"), own);
 }
 
 // A number column holds a finite number or nothing, and the journal's amount
@@ -1025,7 +1017,7 @@ TEST_F(Exchange, ImportRefusesValuesThatAreNotFiniteNumbers)
             else
                 textCell(QString::fromLatin1(value), form == 2);
             prompter.shown.clear();
-            EXPECT_FALSE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
+            EXPECT_FALSE(importExchangeWorkbook(ledger, path("odd.xlsx")));
             EXPECT_EQ(counts(), before);
             ASSERT_EQ(messages().size(), 1u);
             EXPECT_EQ(prompter.shown.back().title, "导入错误");
@@ -1037,9 +1029,9 @@ TEST_F(Exchange, ImportRefusesValuesThatAreNotFiniteNumbers)
     }
     // An amount in words is no amount either; a numeric one is.
     textCell("一百", true);
-    EXPECT_FALSE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("odd.xlsx")));
     textCell(" 100 ", true);
-    EXPECT_TRUE(importExchangeWorkbook(*ledger, path("odd.xlsx")));
+    EXPECT_TRUE(importExchangeWorkbook(ledger, path("odd.xlsx")));
     EXPECT_EQ(rows("XiaZu").back().value("Money").toString(), " 100 ");
 }
 
@@ -1089,8 +1081,8 @@ TEST_F(Exchange, ATableLargerThanASheetIsNotExported)
                                "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                "SELECT i FROM n)",
                          {kSheetRows + 1}));
-    prompter.inputs = {QString("jilu")};
-    EXPECT_FALSE(mnuExpClick(*ledger, shownList(), open));
+    prompter.answers = {QString("jilu")};
+    EXPECT_FALSE(mnuExpClick(ledger, shownList(), open));
     EXPECT_FALSE(QFile::exists(path("jilu.xlsx")));
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(messages().size(), 1u);

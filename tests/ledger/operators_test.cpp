@@ -17,19 +17,19 @@ struct Operators : ::testing::Test {
     // Rows made directly, so that only the cases about adding pay for a hash.
     void addRow(const QString& name)
     {
-        ASSERT_TRUE(db::appendRow(f.store->ureg(), "User", {{"Name", name}, {"Password", "h"}}));
+        ASSERT_TRUE(db::appendRow(f.store.ureg(), "User", {{"Name", name}, {"Password", "h"}}));
     }
-    QStringList names() { return operatorNames(*f.ledger).value_or(QStringList{"<unreadable>"}); }
+    QStringList names() { return operatorNames(f.ledger).value_or(QStringList{"<unreadable>"}); }
 };
 } // namespace
 
 TEST_F(Operators, AddStoresNameAndHash)
 {
-    EXPECT_EQ(addOperator(*f.ledger, kQuoted, "pw"), AddOperatorResult::Added);
+    EXPECT_EQ(addOperator(f.ledger, kQuoted, "pw"), AddOperatorResult::Added);
     EXPECT_TRUE(f.prompter.messages.empty());
     EXPECT_EQ(names(), QStringList({kQuoted}));
     const QString stored =
-        db::scalar(f.store->ureg(), "SELECT Password FROM User WHERE Name = ?", {kQuoted}).toString();
+        db::scalar(f.store.ureg(), "SELECT Password FROM User WHERE Name = ?", {kQuoted}).toString();
     EXPECT_TRUE(verifyPassword(stored, "pw"));
 }
 
@@ -49,7 +49,7 @@ TEST_F(Operators, AddRefusals)
     };
     for (const Case& c : cases) {
         f.prompter.messages.clear();
-        EXPECT_EQ(addOperator(*f.ledger, c.name, c.password), c.result) << c.name.toStdString();
+        EXPECT_EQ(addOperator(f.ledger, c.name, c.password), c.result) << c.name.toStdString();
         ASSERT_EQ(f.prompter.messages.size(), 1u);
         EXPECT_EQ(f.prompter.messages[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(f.prompter.messages[0].title, QString::fromUtf8(c.title));
@@ -63,27 +63,27 @@ TEST_F(Operators, DeleteAsksThenRemovesOnlyThatName)
         addRow(n);
 
     f.prompter.confirmations = {false};
-    EXPECT_FALSE(deleteOperator(*f.ledger, kQuoted));
+    EXPECT_FALSE(deleteOperator(f.ledger, kQuoted));
     ASSERT_EQ(f.prompter.questions.size(), 1u);
     EXPECT_EQ(f.prompter.questions[0].text, "是否删除操作员" + kQuoted + "？");
     EXPECT_EQ(f.prompter.questions[0].title, "删除操作员");
     EXPECT_EQ(names().size(), 3);
 
     f.prompter.confirmations = {true};
-    EXPECT_TRUE(deleteOperator(*f.ledger, kQuoted));
+    EXPECT_TRUE(deleteOperator(f.ledger, kQuoted));
     EXPECT_EQ(names(), QStringList({"Alice", "Bob"}));
 
     // Every row of the name goes, whatever its letter case.
     addRow("BOB");
     f.prompter.confirmations = {true};
-    EXPECT_TRUE(deleteOperator(*f.ledger, "bob"));
+    EXPECT_TRUE(deleteOperator(f.ledger, "bob"));
     EXPECT_EQ(names(), QStringList({"Alice"}));
 }
 
 TEST_F(Operators, UnreadableStoreFailsQuietly)
 {
-    ASSERT_TRUE(db::exec(f.store->ureg(), "DROP TABLE User"));
-    EXPECT_FALSE(operatorNames(*f.ledger).has_value());
-    EXPECT_EQ(addOperator(*f.ledger, "Alice", "pw"), AddOperatorResult::Failed);
+    ASSERT_TRUE(db::exec(f.store.ureg(), "DROP TABLE User"));
+    EXPECT_FALSE(operatorNames(f.ledger).has_value());
+    EXPECT_EQ(addOperator(f.ledger, "Alice", "pw"), AddOperatorResult::Failed);
     EXPECT_TRUE(f.prompter.messages.empty());
 }

@@ -19,12 +19,12 @@ struct Password : ::testing::Test {
     void setAdmin(const QString& password)
     {
         const QString hash = hashPassword(password);
-        ASSERT_TRUE(db::exec(f.store->ureg(), "UPDATE Adim SET Password = ?", {hash}));
+        ASSERT_TRUE(db::exec(f.store.ureg(), "UPDATE Adim SET Password = ?", {hash}));
         f.state.AdimPsw = hash;
     }
     QString storedAdmin()
     {
-        return db::scalar(f.store->ureg(), "SELECT Password FROM Adim").toString();
+        return db::scalar(f.store.ureg(), "SELECT Password FROM Adim").toString();
     }
     void answer(std::initializer_list<const char*> answers)
     {
@@ -44,7 +44,7 @@ struct Password : ::testing::Test {
 TEST_F(Password, FirstPasswordIsStoredAsItsHash)
 {
     answer({"Zk8-first", "Zk8-first"});
-    EXPECT_TRUE(changeSuperAdminPassword(*f.ledger));
+    EXPECT_TRUE(changeSuperAdminPassword(f.ledger));
 
     // No check without a password; the two new-password questions, both masked.
     ASSERT_EQ(f.prompter.asked.size(), 2u);
@@ -69,7 +69,7 @@ TEST_F(Password, DifferentAnswersStartAgainThenOldPasswordIsRefused)
     setAdmin("Old");
     answer({"Old", "Old", "New", "Neu", // check, once more, two different answers
             "Old", "Old", "New", "New"}); // all again from the check
-    EXPECT_TRUE(changeSuperAdminPassword(*f.ledger));
+    EXPECT_TRUE(changeSuperAdminPassword(f.ledger));
     EXPECT_EQ(titlesAsked(), QStringList({"密码输入", "密码设置", "密码设置", "密码设置", "密码输入",
                                           "密码设置", "密码设置", "密码设置"}));
     ASSERT_EQ(f.prompter.messages.size(), 2u);
@@ -80,9 +80,9 @@ TEST_F(Password, DifferentAnswersStartAgainThenOldPasswordIsRefused)
     // The guarded menus take the new password at once and refuse the old one.
     f.prompter.messages.clear();
     answer({"Old", "New"});
-    EXPECT_FALSE(f.ledger->superAdminCheck());
+    EXPECT_FALSE(f.ledger.superAdminCheck());
     EXPECT_EQ(f.prompter.lastMessage(), kCheckWrong);
-    EXPECT_TRUE(f.ledger->superAdminCheck());
+    EXPECT_TRUE(f.ledger.superAdminCheck());
 }
 
 TEST_F(Password, RefusalsLeaveTheOldPassword)
@@ -108,7 +108,7 @@ TEST_F(Password, RefusalsLeaveTheOldPassword)
         f.prompter.answers.clear();
         for (const char* a : c.answers)
             f.prompter.answers.push_back(a ? std::optional<QString>(QString::fromUtf8(a)) : std::nullopt);
-        EXPECT_FALSE(changeSuperAdminPassword(*f.ledger)) << c.label;
+        EXPECT_FALSE(changeSuperAdminPassword(f.ledger)) << c.label;
         EXPECT_EQ(f.prompter.asked.size(), c.asked) << c.label;
         ASSERT_EQ(f.prompter.messages.size(), 1u) << c.label;
         EXPECT_EQ(f.prompter.messages[0].text, QString::fromUtf8(c.message)) << c.label;
@@ -122,7 +122,7 @@ TEST_F(Password, UnreadableStoreRefusesTheChange)
 {
     f.state.adimReadable = false;
     answer({"a", "a"});
-    EXPECT_FALSE(changeSuperAdminPassword(*f.ledger));
+    EXPECT_FALSE(changeSuperAdminPassword(f.ledger));
     EXPECT_TRUE(f.prompter.asked.empty());
     EXPECT_EQ(f.prompter.lastMessage(), kCheckWrong);
     EXPECT_TRUE(f.state.AdimPsw.isEmpty());
@@ -130,10 +130,10 @@ TEST_F(Password, UnreadableStoreRefusesTheChange)
 
 TEST_F(Password, MissingAdminRowIsMadeRatherThanLosingThePassword)
 {
-    ASSERT_TRUE(db::exec(f.store->ureg(), "DELETE FROM Adim"));
+    ASSERT_TRUE(db::exec(f.store.ureg(), "DELETE FROM Adim"));
     answer({"Row-pw", "Row-pw"});
-    EXPECT_TRUE(changeSuperAdminPassword(*f.ledger));
-    EXPECT_EQ(db::rowCount(f.store->ureg(), "Adim"), 1);
+    EXPECT_TRUE(changeSuperAdminPassword(f.ledger));
+    EXPECT_EQ(db::rowCount(f.store.ureg(), "Adim"), 1);
     EXPECT_EQ(storedAdmin(), f.state.AdimPsw);
 }
 
@@ -142,11 +142,11 @@ TEST_F(Password, NoClearTextAnywhereInTheStore)
     const QString adminPw = QStringLiteral("Adm-Qx7-clear");
     const QString opPw = QStringLiteral("Op-Wv3-clear");
     answer({"Adm-Qx7-clear", "Adm-Qx7-clear"});
-    ASSERT_TRUE(changeSuperAdminPassword(*f.ledger));
-    ASSERT_EQ(addOperator(*f.ledger, "Zhang", opPw), AddOperatorResult::Added);
+    ASSERT_TRUE(changeSuperAdminPassword(f.ledger));
+    ASSERT_EQ(addOperator(f.ledger, "Zhang", opPw), AddOperatorResult::Added);
 
     for (const char* table : {"User", "Adim"}) {
-        db::forEachRow(f.store->ureg(), table, [&](const QSqlRecord& r) {
+        db::forEachRow(f.store.ureg(), table, [&](const QSqlRecord& r) {
             for (int i = 0; i < r.count(); ++i) {
                 EXPECT_FALSE(r.value(i).toString().contains(adminPw)) << table;
                 EXPECT_FALSE(r.value(i).toString().contains(opPw)) << table;
@@ -154,7 +154,7 @@ TEST_F(Password, NoClearTextAnywhereInTheStore)
             return true;
         });
     }
-    const QString path = f.store->pathOf("Ureg");
+    const QString path = f.store.pathOf("Ureg");
     for (const QString& file : {path, path + "-wal", path + "-journal"}) {
         QFile in(file);
         if (!in.open(QIODevice::ReadOnly))

@@ -22,7 +22,7 @@ struct Menus : ::testing::Test {
     }
     QString stored(const char* key)
     {
-        return f.settings->value("Tumvec", "Custom", QString::fromLatin1(key), "<none>");
+        return f.settings.value("Tumvec", "Custom", QString::fromLatin1(key), "<none>");
     }
 };
 } // namespace
@@ -44,7 +44,7 @@ TEST_F(Menus, LimitAnswers)
         f.state.XianE = 50000;
         f.prompter.messages.clear();
         f.prompter.answers = {c.answer};
-        f.ledger->mnuMaxClick();
+        f.ledger.mnuMaxClick();
         EXPECT_EQ(f.state.XianE, c.limit);
         EXPECT_EQ(f.prompter.lastMessage(), c.message ? QString::fromUtf8(c.message) : QString());
     }
@@ -57,10 +57,10 @@ TEST_F(Menus, LimitAnswers)
 TEST_F(Menus, EachLimitMenuWritesItsKey)
 {
     f.prompter.answers = {QString("100"), QString("200"), QString("300"), QString("400")};
-    f.ledger->mnuMaxClick();
-    f.ledger->mnuPtMaxClick();
-    f.ledger->mnuPtlMaxClick();
-    f.ledger->mnuMaxPerClick();
+    f.ledger.mnuMaxClick();
+    f.ledger.mnuPtMaxClick();
+    f.ledger.mnuPtlMaxClick();
+    f.ledger.mnuMaxPerClick();
     EXPECT_EQ(f.state.XianE, 100);
     EXPECT_EQ(f.state.PtXianE, 200);
     EXPECT_EQ(f.state.PtlXianE, 300);
@@ -80,7 +80,7 @@ TEST_F(Menus, GuardedMenusAskForThePasswordWhenOneIsStored)
     for (const std::optional<QString> answer : {std::optional<QString>(), std::optional<QString>("boss"),
                                                 std::optional<QString>("Boss ")}) {
         f.prompter.answers = {answer, QString("1")};
-        f.ledger->mnuMaxClick();
+        f.ledger.mnuMaxClick();
         EXPECT_EQ(f.state.XianE, 50000);
         EXPECT_EQ(f.prompter.lastMessage(), kWrong);
         EXPECT_EQ(f.prompter.messages.back().title, "输入错误");
@@ -90,7 +90,7 @@ TEST_F(Menus, GuardedMenusAskForThePasswordWhenOneIsStored)
     EXPECT_TRUE(f.prompter.asked.back().secret);
 
     f.prompter.answers = {QString("Boss"), QString("7")};
-    f.ledger->mnuWsMaClick();
+    f.ledger.mnuWsMaClick();
     EXPECT_EQ(f.state.WsMa, 7);
     EXPECT_EQ(stored("WsMa"), "7");
 }
@@ -98,7 +98,7 @@ TEST_F(Menus, GuardedMenusAskForThePasswordWhenOneIsStored)
 TEST_F(Menus, NoPasswordAsksNothingFirst)
 {
     f.prompter.answers = {QString("6")};
-    f.ledger->mnuWsSxClick();
+    f.ledger.mnuWsSxClick();
     ASSERT_EQ(f.prompter.asked.size(), 1u);
     EXPECT_EQ(f.prompter.asked[0].prompt, "请输入输入位数最值：");
     EXPECT_EQ(f.prompter.asked[0].title, "设置输入位数最值");
@@ -109,7 +109,7 @@ TEST_F(Menus, UnreadableAccessStoreRefusesGuardedMenus)
 {
     f.state.adimReadable = false;
     f.prompter.answers = {QString("1")};
-    f.ledger->mnuYearSetClick();
+    f.ledger.mnuYearSetClick();
     EXPECT_TRUE(f.prompter.asked.empty());
     EXPECT_EQ(f.prompter.lastMessage(), kWrong);
 }
@@ -117,11 +117,11 @@ TEST_F(Menus, UnreadableAccessStoreRefusesGuardedMenus)
 TEST_F(Menus, DigitLimitsFitSixteenBits)
 {
     f.prompter.answers = {QString("70000"), QString("x"), QString("3"), QString("4")};
-    f.ledger->mnuWsDxdsClick();
+    f.ledger.mnuWsDxdsClick();
     EXPECT_EQ(f.prompter.lastMessage(), "请输入数字");
-    f.ledger->mnuWsDxdsClick();
-    f.ledger->mnuWsDxdsClick();
-    f.ledger->mnuWsBsDxdsClick();
+    f.ledger.mnuWsDxdsClick();
+    f.ledger.mnuWsDxdsClick();
+    f.ledger.mnuWsBsDxdsClick();
     EXPECT_EQ(f.state.WsDxds, 3);
     EXPECT_EQ(f.state.WsBsDxds, 4);
     EXPECT_EQ(stored("WsBsDxds"), "4");
@@ -147,7 +147,7 @@ TEST_F(Menus, YearAnswers)
     for (const auto& c : cases) {
         f.prompter.messages.clear();
         f.prompter.answers = {QString::fromUtf8(c.answer)};
-        f.ledger->mnuYearSetClick();
+        f.ledger.mnuYearSetClick();
         EXPECT_EQ(f.state.Year, c.year) << c.answer;
         EXPECT_EQ(f.prompter.lastMessage(), c.message ? QString::fromUtf8(c.message) : QString());
     }
@@ -161,28 +161,28 @@ TEST_F(Menus, YearAnswers)
 
 TEST_F(Menus, SwitchesToggleAndPersist)
 {
-    f.ledger->mnuIgnoreClick();
+    f.ledger.mnuIgnoreClick();
     EXPECT_FALSE(f.state.bolIgn49);
-    EXPECT_EQ(f.settings->value("Qelvar", "Ign49", "Default"), "False");
-    f.ledger->mnuIgnoreClick();
+    EXPECT_EQ(f.settings.value("Qelvar", "Ign49", "Default"), "False");
+    f.ledger.mnuIgnoreClick();
     EXPECT_TRUE(f.state.bolIgn49);
-    EXPECT_EQ(f.settings->value("Qelvar", "Ign49", "Default"), "True");
-    f.ledger->mnuSxHmClick();
-    f.ledger->mnuTyjsClick();
+    EXPECT_EQ(f.settings.value("Qelvar", "Ign49", "Default"), "True");
+    f.ledger.mnuSxHmClick();
+    f.ledger.mnuTyjsClick();
     EXPECT_FALSE(f.state.bolSxRHm);
     EXPECT_FALSE(f.state.bolSzty);
-    EXPECT_EQ(f.settings->value("Qelvar", "SXRHM", "Default"), "False");
-    EXPECT_EQ(f.settings->value("Qelvar", "Szty", "Default"), "False");
+    EXPECT_EQ(f.settings.value("Qelvar", "SXRHM", "Default"), "False");
+    EXPECT_EQ(f.settings.value("Qelvar", "Szty", "Default"), "False");
     EXPECT_TRUE(f.prompter.asked.empty()); // switches are open to every operator
 }
 
 TEST_F(Menus, PrecisionChoosesThePattern)
 {
-    f.ledger->mnuJqwClick(2);
+    f.ledger.mnuJqwClick(2);
     EXPECT_EQ(f.state.TzJq, 2);
     EXPECT_EQ(f.state.JqFormat, "0.00");
     EXPECT_EQ(stored("TzJq"), "2");
-    f.ledger->mnuJqwClick(0);
+    f.ledger.mnuJqwClick(0);
     EXPECT_EQ(f.state.JqFormat, "0");
 }
 
@@ -191,7 +191,7 @@ TEST_F(Menus, PrecisionChoosesThePattern)
 TEST_F(Menus, AFullDiskChangesNoSettingAndSaysSo)
 {
     f.prompter.answers = {QString("100")};
-    f.ledger->mnuMaxClick();
+    f.ledger.mnuMaxClick();
     ASSERT_EQ(stored("XianE"), "100");
     const AppState before = f.state;
     struct Case {
@@ -199,14 +199,14 @@ TEST_F(Menus, AFullDiskChangesNoSettingAndSaysSo)
         std::function<void()> run;
     };
     const Case cases[] = {
-        {"limit", [&] { f.ledger->mnuMaxClick(); }},
-        {"per-number limit", [&] { f.ledger->mnuMaxPerClick(); }},
-        {"digits", [&] { f.ledger->mnuWsMaClick(); }},
-        {"year", [&] { f.ledger->mnuYearSetClick(); }},
-        {"precision", [&] { f.ledger->mnuJqwClick(2); }},
-        {"switch 49", [&] { f.ledger->mnuIgnoreClick(); }},
-        {"switch zodiac", [&] { f.ledger->mnuSxHmClick(); }},
-        {"switch", [&] { f.ledger->mnuTyjsClick(); }},
+        {"limit", [&] { f.ledger.mnuMaxClick(); }},
+        {"per-number limit", [&] { f.ledger.mnuMaxPerClick(); }},
+        {"digits", [&] { f.ledger.mnuWsMaClick(); }},
+        {"year", [&] { f.ledger.mnuYearSetClick(); }},
+        {"precision", [&] { f.ledger.mnuJqwClick(2); }},
+        {"switch 49", [&] { f.ledger.mnuIgnoreClick(); }},
+        {"switch zodiac", [&] { f.ledger.mnuSxHmClick(); }},
+        {"switch", [&] { f.ledger.mnuTyjsClick(); }},
     };
     for (const Case& c : cases) {
         f.prompter.messages.clear();
@@ -227,7 +227,7 @@ TEST_F(Menus, AFullDiskChangesNoSettingAndSaysSo)
         EXPECT_EQ(f.state.bolSxRHm, before.bolSxRHm) << c.what;
         EXPECT_EQ(f.state.bolSzty, before.bolSzty) << c.what;
     }
-    SettingsStore again(f.settings->folder());
+    SettingsStore again(f.settings.folder());
     EXPECT_EQ(again.value("Tumvec", "Custom", "XianE"), "100");
     EXPECT_FALSE(again.contains("Tumvec", "Custom", "Year"));
     EXPECT_FALSE(again.contains("Qelvar", "Ign49", "Default"));

@@ -74,7 +74,7 @@ TEST(StartUp, FirstCustomerBecomesCurrentWithHisOdds)
 {
     LedgerFixture f;
     for (const char* n : {"A", "B", "C"})
-        db::appendRow(f.store->main(), "Custom", {{"Name", n}});
+        db::appendRow(f.store.main(), "Custom", {{"Name", n}});
     f.setSetting("Tumvec", "A", "TmPeilv", "4100");
     f.setSetting("Tumvec", "B", "TmPeilv", "4200");
     ASSERT_TRUE(f.startUp());
@@ -87,12 +87,12 @@ TEST(StartUp, LoginIsAskedOnlyWhenOperatorsAreRegistered)
 {
     LedgerFixture f;
     int asked = 0;
-    EXPECT_TRUE(f.ledger->startUp([&] { ++asked; return false; }));
+    EXPECT_TRUE(f.ledger.startUp([&] { ++asked; return false; }));
     EXPECT_EQ(asked, 0);
 
-    db::appendRow(f.store->proc(), "User", {{"Name", "op"}});
+    db::appendRow(f.store.proc(), "User", {{"Name", "op"}});
     AppState fresh;
-    Ledger again(fresh, *f.store, *f.settings, f.prompter);
+    Ledger again(fresh, f.store, f.settings, f.prompter);
     EXPECT_FALSE(again.startUp([&] { ++asked; return false; }));
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(fresh.loginRequired);
@@ -104,7 +104,7 @@ TEST(StartUp, StoredSuperAdministratorPasswordIsKeptAsItsHash)
     LedgerFixture f;
     const QString hash = hashPassword("Secret");
     ASSERT_FALSE(hash.isEmpty());
-    db::exec(f.store->ureg(), "UPDATE Adim SET Password = ?", {hash});
+    db::exec(f.store.ureg(), "UPDATE Adim SET Password = ?", {hash});
     ASSERT_TRUE(f.startUp());
     EXPECT_EQ(f.state.AdimPsw, hash);
     EXPECT_TRUE(verifyPassword(f.state.AdimPsw, "Secret"));
@@ -122,17 +122,17 @@ TEST(StartUp, AReadOnlyDataFolderIsToldAtOnce)
     EXPECT_FALSE(Store::folderAcceptsFiles("/proc")); // read-only even for root
 
     LedgerFixture f;
-    ASSERT_TRUE(f.store->writable());
+    ASSERT_TRUE(f.store.writable());
     ASSERT_TRUE(f.startUp());
     EXPECT_TRUE(f.prompter.messages.empty());
 
     // The same files, in a folder that takes no new files.
-    Store readOnly(f.dataDir.path(), [](const QString&) { return Store::folderAcceptsFiles("/proc"); });
+    Store readOnly(f.data.path(), [](const QString&) { return Store::folderAcceptsFiles("/proc"); });
     ASSERT_TRUE(readOnly.open()) << readOnly.error().toStdString();
     EXPECT_FALSE(readOnly.writable());
     AppState state;
     FakePrompter prompter;
-    Ledger ledger(state, readOnly, *f.settings, prompter);
+    Ledger ledger(state, readOnly, f.settings, prompter);
     EXPECT_TRUE(ledger.startUp([] { return false; }));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "数据文件夹只读，无法下注。");
@@ -144,12 +144,12 @@ TEST(StartUp, StakeRowsThatCannotBeReadAreTold)
 {
     LedgerFixture f;
     ASSERT_TRUE(f.storeOpened);
-    ASSERT_TRUE(db::exec(f.store->main(), QStringLiteral("DROP TABLE Daxiao")));
+    ASSERT_TRUE(db::exec(f.store.main(), QStringLiteral("DROP TABLE Daxiao")));
     ASSERT_TRUE(f.startUp());
     ASSERT_FALSE(f.prompter.messages.empty());
     EXPECT_EQ(f.prompter.messages.back().title, "数据文件");
     EXPECT_TRUE(f.prompter.lastMessage().contains("未能全部读出"));
     f.prompter.messages.clear();
-    EXPECT_FALSE(f.ledger->reloadStakes());
+    EXPECT_FALSE(f.ledger.reloadStakes());
     EXPECT_EQ(f.prompter.messages.size(), 1u);
 }

@@ -4,7 +4,7 @@
 // command may touch is known, and a check that the stake mirror holds what a
 // fresh load of the tables gives.
 
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "exposure/StakeMirror.h"
 #include "store/Schema.h"
@@ -22,45 +22,25 @@ inline const QString kT1 = QStringLiteral("2024-05-01 09:30:00");
 inline const QString kT2 = QStringLiteral("2024-05-01 09:31:07");
 inline const QString kT3 = QStringLiteral("2024-05-01 09:32:15");
 
-// Hands every box on to the scripted prompter and keeps the answer proposed
-// in each input box.
-class ProposingPrompter : public Prompter {
-public:
-    explicit ProposingPrompter(ScriptedPrompter& inner) : inner_(inner) {}
-    QStringList proposed;
-
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText, bool secret) override
-    {
-        proposed << defaultText;
-        return inner_.inputBox(prompt, title, defaultText, secret);
-    }
-    void message(const QString& text, const QString& title, MsgIcon icon) override
-    {
-        inner_.message(text, title, icon);
-    }
-    bool confirm(const QString& text, const QString& title, MsgIcon icon) override
-    {
-        return inner_.confirm(text, title, icon);
-    }
-
-private:
-    ScriptedPrompter& inner_;
-};
-
-class MaintenanceFixture : public LedgerFixture {
+class MaintenanceFixture : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {
         LedgerFixture::SetUp();
-        ledger = std::make_unique<Ledger>(st, *store, *settings, proposing);
-        ledger->setView(&view);
+        prompter.okWhenUnscripted = true;
         st.bolMeima = true;
         st.bolIgn49 = true;
         st.bolSxRHm = true;
     }
 
-    ProposingPrompter proposing{prompter};
+    // The answer proposed in each input box, in order.
+    QStringList proposed() const
+    {
+        QStringList out;
+        for (const auto& a : prompter.asked)
+            out << a.defaultText;
+        return out;
+    }
 
     // A journal row of a posting.
     void journal(const QString& time, const QString& name, const QString& bet, const QVariant& money)
@@ -75,7 +55,7 @@ protected:
         cells.emplace_back("Time", time);
         cells.emplace_back("Name", name);
         ASSERT_TRUE(db::appendRow(db(), table, cells)) << table.toStdString();
-        ledger->mirror().append(table, cells);
+        ledger.mirror().append(table, cells);
     }
     // One journal row and one row in every stake table.
     void everyTable(const QString& time, const QString& name)
@@ -123,7 +103,7 @@ protected:
     {
         StakeMirror fresh;
         ASSERT_TRUE(fresh.load(db()));
-        const StakeMirror& m = ledger->mirror();
+        const StakeMirror& m = ledger.mirror();
         for (int t = 0; t < kStakeTables; ++t) {
             const auto table = StakeTable(t);
             ASSERT_EQ(m.rowCount(table), fresh.rowCount(table)) << stakeTableNames()[t].toStdString();

@@ -30,15 +30,15 @@ protected:
     // "修改上一投注(&R)" answered with the given text.
     void changeLast(const QString& answer)
     {
-        prompter.inputs = {answer};
-        Command11Click(*ledger);
+        prompter.answers = {answer};
+        Command11Click(ledger);
     }
     // "修改该次下注(&M)" on a picked row, confirmed and answered.
     void changePicked(const QString& time, std::int32_t amount, const QString& answer)
     {
-        prompter.answers = {true};
-        prompter.inputs = {answer};
-        mnuModfyZhuClick(*ledger, {time, "码5", amount});
+        prompter.confirmations = {true};
+        prompter.answers = {answer};
+        mnuModfyZhuClick(ledger, {time, "码5", amount});
     }
     // An earlier posting at another time, which no change may reach.
     void earlierPosting()
@@ -61,7 +61,7 @@ protected:
     {
         for (const QString& t : kPostingTables)
             ASSERT_TRUE(db::exec(db(), QStringLiteral("DELETE FROM %1").arg(t)));
-        ledger->mirror().clear();
+        ledger.mirror().clear();
         st.bolMeima = meima;
         st.bolIgn49 = ign49;
     }
@@ -83,12 +83,12 @@ TEST_F(ChangeTest, LastNumbersPostingTakesTheNewAmountEverywhereItHeldTheOld)
     stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}, {"num6", 100}, {"num7", 50}});
     journal(kT2, "Bob", "码9", "100"); // same second, same amount: changes too
     journal(kT2, "Bob", "码9", "70");  // same second, another amount: stays
-    ASSERT_TRUE(ledger->mirror().load(db()));
+    ASSERT_TRUE(ledger.mirror().load(db()));
 
-    prompter.inputs = {"200"};
-    Command11Click(*ledger);
+    prompter.answers = {"200"};
+    Command11Click(ledger);
     EXPECT_EQ(boxes(), QStringList{"input:请输入修改上次投注金额：/设置金额"});
-    EXPECT_EQ(proposing.proposed, QStringList{"70"}); // the last row's amount
+    EXPECT_EQ(proposed(), QStringList{"70"}); // the last row's amount
     // The sought amount is the last row's: only the 70 changes.
     EXPECT_EQ(at("XiaZu", "Money", 1).toString(), "100");
     EXPECT_EQ(at("XiaZu", "Money", 4).toString(), "200");
@@ -96,7 +96,7 @@ TEST_F(ChangeTest, LastNumbersPostingTakesTheNewAmountEverywhereItHeldTheOld)
     clearShown();
     ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Money = '200'"));
     changeLast("300");
-    EXPECT_EQ(proposing.proposed.last(), "100");
+    EXPECT_EQ(proposed().last(), "100");
     for (int r : {1, 2, 3})
         EXPECT_EQ(at("XiaZu", "Money", r).toString(), "300") << r;
     EXPECT_EQ(at("Tema", "num5", 1).toDouble(), 300);
@@ -210,13 +210,13 @@ TEST_F(ChangeTest, AnswersThatChangeNothing)
     };
     for (const Case& c : cases) {
         clearShown();
-        prompter.inputs = {c.answer};
-        Command11Click(*ledger);
+        prompter.answers = {c.answer};
+        Command11Click(ledger);
         EXPECT_EQ(boxes(), c.shown);
         clearShown();
-        prompter.answers = {true};
-        prompter.inputs = {c.answer};
-        mnuModfyZhuClick(*ledger, {kT2, "码5", 100});
+        prompter.confirmations = {true};
+        prompter.answers = {c.answer};
+        mnuModfyZhuClick(ledger, {kT2, "码5", 100});
         ASSERT_GE(prompter.shown.size(), 2u);
         EXPECT_EQ(prompter.shown.size(), c.shown.size() + 1);
         EXPECT_EQ(dump(), before);
@@ -252,14 +252,14 @@ TEST_F(ChangeTest, JournalAmountsAreComparedAsNumbers)
     stake("Tema", kT3, "Ann", {{"Type", 0}, {"num5", 100.5}});
     const QStringList before = dump();
     changeLast("130");
-    EXPECT_EQ(proposing.proposed.last(), "100");
+    EXPECT_EQ(proposed().last(), "100");
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(view.computations, 2);
 }
 
 TEST_F(ChangeTest, AnEmptyJournalAsksNothing)
 {
-    Command11Click(*ledger);
+    Command11Click(ledger);
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(view.computations, 0);
 }
@@ -270,7 +270,7 @@ TEST_F(ChangeTest, ARefusedStatementLeavesEveryTableAsItWas)
     stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}});
     stake("PtlShengxiao", kT2, "Ann", {{"Sx2", 100}});
     refuse("PtlShengxiao", "UPDATE");
-    ASSERT_TRUE(ledger->mirror().load(db()));
+    ASSERT_TRUE(ledger.mirror().load(db()));
     const QStringList before = dump();
     changeLast("200");
     changePicked(kT2, 100, "200");
@@ -293,7 +293,7 @@ TEST_F(ChangeTest, PickedPostingAsksThenChangesTheRowsOfItsAmount)
     EXPECT_EQ(boxes(), (QStringList{"confirm:是否修改投注时间为2024-05-01 09:31:07的投注记录？/修改投注",
                                     "input:请输入修改上次投注金额：/设置金额"}));
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Question);
-    EXPECT_EQ(proposing.proposed, QStringList{"-300"});
+    EXPECT_EQ(proposed(), QStringList{"-300"});
     EXPECT_EQ(at("XiaZu", "Money", 1).toString(), "-250");
     EXPECT_EQ(at("XiaZu", "Money", 2).toString(), "-200");
     EXPECT_EQ(at("Tema", "num5", 1).toDouble(), -250);
@@ -309,11 +309,11 @@ TEST_F(ChangeTest, PickedPostingHeaderRowAndCancel)
     journal(kT2, "Ann", "码5", "100");
     const QStringList before = dump();
     PostingListModel empty;
-    mnuModfyZhuClick(*ledger, empty.pickRow(-1));
+    mnuModfyZhuClick(ledger, empty.pickRow(-1));
     EXPECT_EQ(boxes(), QStringList{"message:请先用鼠标左键选择某一期然后再是用鼠标右键弹出管理本菜单/错误,没有相关选项"});
     clearShown();
-    prompter.answers = {false};
-    mnuModfyZhuClick(*ledger, {kT2, "码5", 100});
+    prompter.confirmations = {false};
+    mnuModfyZhuClick(ledger, {kT2, "码5", 100});
     EXPECT_EQ(boxes(), QStringList{"confirm:是否修改投注时间为2024-05-01 09:31:07的投注记录？/修改投注"});
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(view.computations, 0);
@@ -403,15 +403,16 @@ TEST(AmountChangePlan, ZodiacsComeWithTheirNumbersAndRangesWithTheirs)
 // A book of its own: a data folder with one registered customer, the box and
 // the switches of a case, and the amount menu to post with.
 struct Book {
-    QTemporaryDir dataDir, settingsDir;
-    Store store{dataDir.path()};
-    SettingsStore settings{settingsDir.path()};
+    QTemporaryDir data, config;
+    Store store{data.path()};
+    SettingsStore settings{config.path()};
     AppState st;
-    ScriptedPrompter prompter;
+    FakePrompter prompter;
     Ledger ledger{st, store, settings, prompter};
 
     Book()
     {
+        prompter.okWhenUnscripted = true;
         EXPECT_TRUE(store.open());
         // Hundreds of postings: the files need not reach the disk on every commit.
         EXPECT_TRUE(db::exec(store.main(), "PRAGMA synchronous = OFF"));
@@ -523,7 +524,7 @@ TEST(ChangeAgreesWithPosting, EveryKindUnderEveryBoxAndSwitch)
                              << sxrhm << " → " << a.newText << (picked ? " picked" : " last"));
                 book.start(meima, ign49, sxrhm, kind.select);
                 ASSERT_TRUE(mnuXiazhuClick(book.ledger, a.oldIndex, kWhen));
-                book.prompter.inputs = {QString::fromLatin1(a.newText)};
+                book.prompter.answers = {QString::fromLatin1(a.newText)};
                 if (picked)
                     mnuModfyZhuClick(book.ledger, {kWhen.toString("yyyy-MM-dd HH:mm:ss"), kind.name,
                                                    quickAmount(a.oldIndex)});

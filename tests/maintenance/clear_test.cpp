@@ -21,7 +21,7 @@ protected:
         everyTable(kT2, "Bob");
         for (const char* t : {"Duijiang", "Lishi"})
             ASSERT_TRUE(db::appendRow(db(), t, {{"Qihao", 2024018}, {"Name", "Ann"}, {"Yingfu", 70}}));
-        ASSERT_TRUE(ledger->mirror().load(db()));
+        ASSERT_TRUE(ledger.mirror().load(db()));
         dirtyFigures();
     }
 
@@ -65,8 +65,8 @@ protected:
 TEST_F(ClearTest, CancelChangesNothing)
 {
     const QStringList before = dump();
-    prompter.answers = {false};
-    EXPECT_FALSE(Command12Click(*ledger));
+    prompter.confirmations = {false};
+    EXPECT_FALSE(Command12Click(ledger));
     EXPECT_EQ(boxes(), QStringList{"confirm:是否清空该期所有投注记录？/清空投注"});
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Question);
     EXPECT_EQ(dump(), before);
@@ -79,7 +79,7 @@ TEST_F(ClearTest, CancelChangesNothing)
 TEST_F(ClearTest, EveryPostingGoesAndTheFiguresAreThoseOfAnEmptyLedger)
 {
     st.bolCustomView = true; // every customer's postings go all the same
-    EXPECT_TRUE(Command12Click(*ledger));
+    EXPECT_TRUE(Command12Click(ledger));
     EXPECT_EQ(prompter.shown.size(), 1u);
     for (const QString& t : kPostingTables)
         EXPECT_EQ(allRows(t), 0) << t.toStdString();
@@ -139,14 +139,14 @@ TEST_F(ClearTest, EveryPostingGoesAndTheFiguresAreThoseOfAnEmptyLedger)
     EXPECT_EQ(view.computations, 1);
     EXPECT_EQ(view.postingLists, 1);
     expectMirrorFresh();
-    EXPECT_EQ(ledger->mirror().rowCount(StakeTable::Tema), 0u);
+    EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 0u);
 }
 
 TEST_F(ClearTest, ClearingAnEmptyLedgerResetsTheFiguresAllTheSame)
 {
-    ASSERT_TRUE(Command12Click(*ledger));
+    ASSERT_TRUE(Command12Click(ledger));
     dirtyFigures();
-    EXPECT_TRUE(Command12Click(*ledger));
+    EXPECT_TRUE(Command12Click(ledger));
     EXPECT_EQ(st.exp.PeiFuNum[5], 0);
     EXPECT_EQ(st.totals.JineNum[5], 0);
 }
@@ -155,7 +155,7 @@ TEST_F(ClearTest, ARefusedStatementLeavesTablesAndFiguresAsTheyWere)
 {
     refuse("Hedanshuang", "DELETE");
     const QStringList before = dump();
-    EXPECT_FALSE(Command12Click(*ledger));
+    EXPECT_FALSE(Command12Click(ledger));
     EXPECT_EQ(dump(), before);
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[1].kind, "message");

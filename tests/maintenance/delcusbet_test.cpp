@@ -1,4 +1,4 @@
-#include "customers/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "maintenance/Maintenance.h"
 #include "store/Schema.h"
@@ -11,7 +11,9 @@ const QStringList kTables = {"XiaZu",     "Tema",  "Shengxiao", "PtShengxiao",
                              "PtlShengxiao", "Bose", "BoseDs",   "BoseDx",
                              "Daxiao",    "DxDs",  "Danshuang", "Hedanshuang"};
 
-class DelCusBetTest : public LedgerFixture {
+class DelCusBetTest : public ::testing::Test, public LedgerFixture {
+public:
+    DelCusBetTest() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
 protected:
     // One row per table for the name; postings in the same second as others'.
     void seed(const QString& name, int rows = 1)
@@ -39,9 +41,9 @@ TEST_F(DelCusBetTest, RemovesTheCurrentCustomersRowsFromAllTwelveTables)
     seed("Ann");
     seed(quoted);
     seed("");
-    ledger->loadCustomer("Bob");
+    ledger.loadCustomer("Bob");
 
-    DelCusBet(*ledger);
+    DelCusBet(ledger);
     expectRows("Bob", 0);
     expectRows("bob", 0);
     expectRows("Ann", 1);
@@ -52,8 +54,8 @@ TEST_F(DelCusBetTest, RemovesTheCurrentCustomersRowsFromAllTwelveTables)
     EXPECT_EQ(view.postingLists, 1);
     EXPECT_TRUE(prompter.shown.empty());
 
-    ledger->loadCustomer(quoted);
-    DelCusBet(*ledger);
+    ledger.loadCustomer(quoted);
+    DelCusBet(ledger);
     expectRows(quoted, 0);
     expectRows("Ann", 1);
 }
@@ -62,7 +64,7 @@ TEST_F(DelCusBetTest, WithNoCurrentCustomerNothingIsDeletedButTheFiguresAreRecom
 {
     seed("");
     seed("Ann");
-    DelCusBet(*ledger);
+    DelCusBet(ledger);
     expectRows("", 1);
     expectRows("Ann", 1);
     EXPECT_EQ(view.computations, 1);
@@ -72,11 +74,11 @@ TEST_F(DelCusBetTest, WithNoCurrentCustomerNothingIsDeletedButTheFiguresAreRecom
 TEST_F(DelCusBetTest, TheButtonAsksFirstAndCancelChangesNothing)
 {
     seed("Ann");
-    ledger->loadCustomer("Ann");
+    ledger.loadCustomer("Ann");
     for (const bool ok : {false, true}) {
         clearShown();
-        prompter.answers = {ok};
-        Command10Click(*ledger);
+        prompter.confirmations = {ok};
+        Command10Click(ledger);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text, "是否删除该客户投注记录？");
         EXPECT_EQ(prompter.shown[0].title, "删除投注");
@@ -90,11 +92,11 @@ TEST_F(DelCusBetTest, TheButtonAsksFirstAndCancelChangesNothing)
 TEST_F(DelCusBetTest, ARefusedStatementLeavesEveryTableAsItWas)
 {
     seed("Ann");
-    ledger->loadCustomer("Ann");
+    ledger.loadCustomer("Ann");
     // A table that refuses deletes halfway through the list.
     ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER keep BEFORE DELETE ON Daxiao BEGIN "
                                "SELECT RAISE(ABORT, 'kept'); END"));
-    DelCusBet(*ledger);
+    DelCusBet(ledger);
     expectRows("Ann", 1);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].kind, "message");

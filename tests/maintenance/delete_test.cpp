@@ -23,7 +23,7 @@ protected:
         everyTable(kT1, "Ann");
         everyTable(kT2, "Ann");
         everyTable(kT2, "Bob"); // the same second as Ann's second posting
-        ASSERT_TRUE(ledger->mirror().load(db()));
+        ASSERT_TRUE(ledger.mirror().load(db()));
         registerCustomers({"Ann", "Bob"});
     }
     void expectAt(const QString& time, qint64 n)
@@ -44,9 +44,9 @@ TEST_F(DeleteTest, TheRowsAndTheResultTableAreOneCommit)
     int commits = 0;
     sqlite3* const handle = db::sqliteHandle(db());
     sqlite3_commit_hook(handle, [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
-    DelLast(*ledger);
-    prompter.answers = {true};
-    mnuDelZhuClick(*ledger, pick(kT1));
+    DelLast(ledger);
+    prompter.confirmations = {true};
+    mnuDelZhuClick(ledger, pick(kT1));
     sqlite3_commit_hook(handle, nullptr, nullptr);
     EXPECT_EQ(commits, 2);
     expectAt(kT2, 0);
@@ -58,7 +58,7 @@ TEST_F(DeleteTest, TheRowsAndTheResultTableAreOneCommit)
 
 TEST_F(DeleteTest, TheLastPostingGoesWithEveryRowOfItsSecond)
 {
-    Command9Click(*ledger);
+    Command9Click(ledger);
     EXPECT_EQ(boxes(), QStringList{"confirm:是否删除上次投注记录？/删除投注"});
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Question);
     expectAt(kT2, 0);
@@ -68,7 +68,7 @@ TEST_F(DeleteTest, TheLastPostingGoesWithEveryRowOfItsSecond)
     expectMirrorFresh();
 
     // Now Ann's first posting is the last one.
-    Command9Click(*ledger);
+    Command9Click(ledger);
     expectAt(kT1, 0);
     expectMirrorFresh();
 }
@@ -76,9 +76,9 @@ TEST_F(DeleteTest, TheLastPostingGoesWithEveryRowOfItsSecond)
 TEST_F(DeleteTest, CancelChangesNothing)
 {
     const QStringList before = dump();
-    prompter.answers = {false, false};
-    Command9Click(*ledger);
-    mnuDelZhuClick(*ledger, pick(kT1));
+    prompter.confirmations = {false, false};
+    Command9Click(ledger);
+    mnuDelZhuClick(ledger, pick(kT1));
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(view.computations, 0);
     EXPECT_EQ(view.postingLists, 0);
@@ -89,8 +89,8 @@ TEST_F(DeleteTest, TheLastPostingOfAnotherCustomerGoesInTheCustomersView)
 {
     st.bolCustomView = true;
     everyTable(kT3, "Bob");
-    ledger->loadCustomer("Ann");
-    Command9Click(*ledger);
+    ledger.loadCustomer("Ann");
+    Command9Click(ledger);
     expectAt(kT3, 0);
     expectAt(kT2, 2);
     EXPECT_EQ(view.computations, 1);
@@ -105,7 +105,7 @@ TEST_F(DeleteTest, AnEmptyJournalOrALastRowWithoutTimeDeletesNothing)
         stake(t, "", "Ann", {});
     ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu"));
     const QStringList before = dump();
-    Command9Click(*ledger);
+    Command9Click(ledger);
     EXPECT_EQ(dump(), before);
     EXPECT_EQ(boxes(), QStringList{"confirm:是否删除上次投注记录？/删除投注"});
     EXPECT_EQ(view.computations, 1);
@@ -113,13 +113,13 @@ TEST_F(DeleteTest, AnEmptyJournalOrALastRowWithoutTimeDeletesNothing)
 
     journal(QString(), "Ann", "码1", "100");
     const QStringList withRow = dump();
-    DelLast(*ledger);
+    DelLast(ledger);
     EXPECT_EQ(dump(), withRow);
 }
 
 TEST_F(DeleteTest, ThePickedPostingGoesWithEveryRowOfItsSecond)
 {
-    mnuDelZhuClick(*ledger, pick(kT2));
+    mnuDelZhuClick(ledger, pick(kT2));
     EXPECT_EQ(boxes(), QStringList{"confirm:是否删除投注时间为2024-05-01 09:31:07的投注记录？/删除投注"});
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Question);
     expectAt(kT2, 0);
@@ -136,7 +136,7 @@ TEST_F(DeleteTest, TheHeaderRowIsRefusedWithoutAQuestion)
     const QStringList before = dump();
     for (const PostingPick& p : {empty.pickRow(-1), empty.pickRow(0)}) {
         clearShown();
-        mnuDelZhuClick(*ledger, p);
+        mnuDelZhuClick(ledger, p);
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].kind, "message");
         EXPECT_EQ(prompter.shown[0].text, "请先用鼠标左键选择某一期然后再是用鼠标右键弹出管理本菜单");
@@ -151,7 +151,7 @@ TEST_F(DeleteTest, ATimeStringWithQuotesIsJustAValue)
 {
     const QString odd = QStringLiteral("x\" OR \"1\"=\"1");
     everyTable(odd, "Ann");
-    mnuDelZhuClick(*ledger, pick(odd));
+    mnuDelZhuClick(ledger, pick(odd));
     expectAt(odd, 0);
     expectAt(kT1, 1);
     expectAt(kT2, 2);
@@ -164,9 +164,9 @@ TEST_F(DeleteTest, ARefusedStatementLeavesEveryTableAsItWas)
     for (int run = 0; run < 2; ++run) {
         clearShown();
         if (run == 0)
-            Command9Click(*ledger);
+            Command9Click(ledger);
         else
-            mnuDelZhuClick(*ledger, pick(kT1));
+            mnuDelZhuClick(ledger, pick(kT1));
         EXPECT_EQ(dump(), before);
         ASSERT_EQ(prompter.shown.size(), 2u);
         EXPECT_EQ(prompter.shown[1].kind, "message");

@@ -1,4 +1,4 @@
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/Board.h"
 #include "entry/FillSheet.h"
@@ -19,7 +19,7 @@ namespace {
 
 const QDateTime kNoon(QDate(2026, 12, 14), QTime(9, 15, 38));
 
-class AddictTest : public LedgerFixture {
+class AddictTest : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {

@@ -1,4 +1,4 @@
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/Board.h"
 #include "entry/Keypad.h"
@@ -96,7 +96,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class ColourRangeStakeTest : public LedgerFixture, public ::testing::WithParamInterface<Case> {
+class ColourRangeStakeTest : public ::testing::Test, public LedgerFixture, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override
     {
@@ -243,7 +243,7 @@ const Case kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Kinds, ColourRangeStakeTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ColourRangePostingTest : public LedgerFixture {
+class ColourRangePostingTest : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {

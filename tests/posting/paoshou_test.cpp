@@ -5,7 +5,7 @@ using namespace ost;
 using namespace ost::test;
 
 namespace {
-class LayOff : public LedgerFixture {
+class LayOff : public ::testing::Test, public LedgerFixture {
 protected:
     // A journal that already ends at batch number 7.
     void journalEndingAt(qint64 idx)

@@ -1,4 +1,4 @@
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/Keypad.h"
 #include "entry/zodiac/ZodiacPicker.h"
@@ -13,7 +13,7 @@ namespace {
 
 const QDateTime kNoon(QDate(2026, 12, 14), QTime(9, 15, 38));
 
-class ZodiacStakesTest : public LedgerFixture {
+class ZodiacStakesTest : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {
@@ -244,8 +244,14 @@ TEST_F(ZodiacStakesTest, SoldAnyPositionAndLinkedZodiacsStoreTheNegativeStake)
     EXPECT_EQ(ptl.value("S4").toInt(), 2);
 }
 
+// A ledger not started: the test makes its own start-up.
+class FreshLedger : public ::testing::Test, public LedgerFixture {
+protected:
+    void SetUp() override { LedgerFixture::SetUp(); }
+};
+
 // A new user with the year 2000 picks 4肖 from the board and posts 100.
-TEST_F(LedgerFixture, NewUserPostsFourZodiacsPickedOnTheBoard)
+TEST_F(FreshLedger, NewUserPostsFourZodiacsPickedOnTheBoard)
 {
     ASSERT_TRUE(db::appendRow(store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), QStringLiteral("张三")}}));
     settings.setValue(QStringLiteral("Tumvec"), QStringLiteral("Custom"), QStringLiteral("Year"), QStringLiteral("2000"));

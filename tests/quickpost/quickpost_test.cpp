@@ -2,7 +2,7 @@
 // every kind under each box and switch, the journal's batch numbers, the staked
 // totals, the closing steps and a posting that cannot be stored.
 
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/Board.h"
 #include "quickpost/QuickPost.h"
@@ -34,7 +34,7 @@ Numbers where(const std::function<bool(int)>& pred, int last = 49)
 // Entry indexes of some amounts.
 constexpr int k50 = 9, k100 = 10, k200 = 12, k600 = 19, k10000 = 32, k10 = 5;
 
-class QuickPost : public LedgerFixture {
+class QuickPost : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {

@@ -17,7 +17,7 @@ namespace ost::test {
 
 struct SettlementFixture : ::testing::Test {
     LedgerFixture f;
-    QSqlDatabase& db() { return f.store->main(); }
+    QSqlDatabase& db() { return f.store.main(); }
 
     void SetUp() override
     {
@@ -124,7 +124,7 @@ struct SettlementFixture : ::testing::Test {
     SettlementResult settle(const DrawEntry& entry)
     {
         SettlementResult r;
-        EXPECT_EQ(settlePeriod(*f.ledger, entry, &r), SettleOutcome::Settled)
+        EXPECT_EQ(settlePeriod(f.ledger, entry, &r), SettleOutcome::Settled)
             << r.error.toStdString();
         return r;
     }

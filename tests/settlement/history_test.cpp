@@ -90,11 +90,11 @@ TEST_F(History, ClearAllAsksFirst)
 {
     db::appendRow(db(), "Duijiang", {{"Qihao", 2006018}, {"Name", "张三"}});
     f.prompter.confirmations = {false};
-    EXPECT_FALSE(clearAllHistory(*f.ledger));
+    EXPECT_FALSE(clearAllHistory(f.ledger));
     EXPECT_EQ(wholeHistory(db()).rows.size(), 6u);
 
     f.prompter.confirmations = {true};
-    EXPECT_TRUE(clearAllHistory(*f.ledger));
+    EXPECT_TRUE(clearAllHistory(f.ledger));
     EXPECT_TRUE(wholeHistory(db()).rows.empty());
     EXPECT_EQ(tableRows("Duijiang").size(), 1u);
     ASSERT_EQ(f.prompter.questions.size(), 2u);

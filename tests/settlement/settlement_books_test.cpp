@@ -242,14 +242,14 @@ TEST_F(SettledBooks, SettleToTheRecordedRowsAndFigures)
 
         const DrawCheck check = checkDraw(b.draw);
         ASSERT_TRUE(check.accepted);
-        const auto outside = stakesOutsideRegister(db(), *f.settings, st, *check.accepted);
+        const auto outside = stakesOutsideRegister(db(), f.settings, st, *check.accepted);
         ASSERT_TRUE(outside);
         QStringList outsideParts;
         for (const OutsideStake& o : *outside)
             outsideParts << QStringLiteral("%1=%2").arg(o.name, QString::number(o.staked, 'g', 17));
 
         SettlementResult r;
-        ASSERT_TRUE(JisuanCusJinE(db(), *f.settings, st, *check.accepted, r)) << r.error.toStdString();
+        ASSERT_TRUE(JisuanCusJinE(db(), f.settings, st, *check.accepted, r)) << r.error.toStdString();
         std::vector<QString> rows, history;
         for (const StoredRow& row : tableRows("Duijiang"))
             rows.push_back(rowText(row));
@@ -266,7 +266,7 @@ TEST_F(SettledBooks, SettleToTheRecordedRowsAndFigures)
         // connection: the same rows.
         db::Transaction open(db());
         SettlementResult again;
-        ASSERT_TRUE(JisuanCusJinE(db(), *f.settings, st, *check.accepted, again));
+        ASSERT_TRUE(JisuanCusJinE(db(), f.settings, st, *check.accepted, again));
         std::vector<QString> againRows;
         for (const StoredRow& row : tableRows("Duijiang"))
             againRows.push_back(rowText(row));
@@ -290,7 +290,7 @@ TEST_F(SettledBooks, FractionalTypesSettleAsTheTypeTheyReadAs)
     const DrawCheck check = checkDraw(draw("7"));
     ASSERT_TRUE(check.accepted);
     SettlementResult r;
-    ASSERT_TRUE(JisuanCusJinE(db(), *f.settings, f.state, *check.accepted, r));
+    ASSERT_TRUE(JisuanCusJinE(db(), f.settings, f.state, *check.accepted, r));
     const std::vector<QString> rows = texts("Duijiang");
     // Stakes 10.1 + 20.2 + 0.7 at Type 0, 0.3 at Type 5 and 5.7 at Type 3, all
     // winning on 7 at 40 times; rebate 10 %.
@@ -299,7 +299,7 @@ TEST_F(SettledBooks, FractionalTypesSettleAsTheTypeTheyReadAs)
 
     db::Transaction open(db()); // every table read on the program's own connection
     SettlementResult again;
-    ASSERT_TRUE(JisuanCusJinE(db(), *f.settings, f.state, *check.accepted, again));
+    ASSERT_TRUE(JisuanCusJinE(db(), f.settings, f.state, *check.accepted, again));
     EXPECT_EQ(texts("Duijiang"), rows);
     EXPECT_EQ(again.last.TmXiazhu, r.last.TmXiazhu);
 }

@@ -27,7 +27,7 @@ TEST_F(SettlementCommand, ClosedWindowEndsSilently)
     addCustomer("张三");
     settle("7"); // an earlier settlement in the same run
     const auto before = texts("Lishi");
-    EXPECT_EQ(settlePeriod(*f.ledger, std::nullopt), SettleOutcome::NotConfirmed);
+    EXPECT_EQ(settlePeriod(f.ledger, std::nullopt), SettleOutcome::NotConfirmed);
     EXPECT_TRUE(f.prompter.messages.empty());
     EXPECT_EQ(texts("Lishi"), before);
     EXPECT_EQ(texts("Duijiang").size(), 2u);
@@ -74,7 +74,7 @@ TEST_F(SettlementCommand, ChecksInTheirOrder)
         f.prompter.messages.clear();
         db::exec(db(), "DELETE FROM Duijiang");
         SettlementResult r;
-        const SettleOutcome out = settlePeriod(*f.ledger, DrawEntry{c.hm, c.qihao}, &r);
+        const SettleOutcome out = settlePeriod(f.ledger, DrawEntry{c.hm, c.qihao}, &r);
         if (c.message == "ok") {
             EXPECT_EQ(out, SettleOutcome::Settled);
             EXPECT_TRUE(f.prompter.messages.empty());
@@ -214,7 +214,7 @@ TEST_F(SettlementRun, AFailingStepStoresNothingAndTellsTheOperator)
                                "BEGIN SELECT RAISE(ABORT, 'history is read-only'); END"));
 
     SettlementResult r;
-    EXPECT_EQ(settlePeriod(*f.ledger, draw("3"), &r), SettleOutcome::Failed);
+    EXPECT_EQ(settlePeriod(f.ledger, draw("3"), &r), SettleOutcome::Failed);
     EXPECT_TRUE(r.rows.empty());
     EXPECT_EQ(texts("Duijiang"), listBefore);
     EXPECT_EQ(texts("Lishi"), historyBefore);
@@ -456,7 +456,7 @@ TEST_F(SettlementCommand, StakesOutsideTheRegisterAreShownBeforeTheRun)
         f.prompter.questions.clear();
         f.prompter.confirmations = {settleTheRest};
         SettlementResult r;
-        EXPECT_EQ(settlePeriod(*f.ledger, draw("3"), &r),
+        EXPECT_EQ(settlePeriod(f.ledger, draw("3"), &r),
                   settleTheRest ? SettleOutcome::Settled : SettleOutcome::Cancelled);
         ASSERT_EQ(f.prompter.questions.size(), 1u);
         EXPECT_EQ(f.prompter.questions[0].title, "本期结算");
@@ -478,6 +478,6 @@ TEST_F(SettlementCommand, StakesOutsideTheRegisterAreShownBeforeTheRun)
     ASSERT_TRUE(db::exec(db(), "DELETE FROM Tema WHERE Name <> '张三' OR Name IS NULL"));
     ASSERT_TRUE(db::exec(db(), "DELETE FROM Bose"));
     f.prompter.questions.clear();
-    EXPECT_EQ(settlePeriod(*f.ledger, draw("3")), SettleOutcome::Settled);
+    EXPECT_EQ(settlePeriod(f.ledger, draw("3")), SettleOutcome::Settled);
     EXPECT_TRUE(f.prompter.questions.empty());
 }

@@ -407,8 +407,8 @@ TEST_F(SettlementPasses, ComputationAndSettlementReadStoredCellsAlike)
                               {{"Name", "张三"}, {"Peilv", 400}, {"Huishui", 0}, {"S1", "鼠"},
                                {"S2", 10}, {"Sx2", "abc"}, {"Sx3", 50}, {"S3", 11}}));
 
-    ASSERT_TRUE(f.ledger->mirror().load(db()));
-    f.ledger->Jisuan();
+    ASSERT_TRUE(f.ledger.mirror().load(db()));
+    f.ledger.Jisuan();
     const Exposure e = f.state.exp;
     const SettlementResult r = settle("3");
 

@@ -92,7 +92,7 @@ TEST_F(DrawEntryWindow, ProposesTheLatestDrawFromTheResultsPage)
 {
     PageServer server({{pagePath(), kResultsPage}});
     f.setSetting("Tumvec", "Custom", "KjUrl", server.base());
-    frmLshm w(*f.ledger);
+    frmLshm w(f.ledger);
     // The window is there at once with its designed texts; the page fills it later.
     EXPECT_EQ(boxTexts(w), kDesigned);
     EXPECT_TRUE(w.pageLoading());
@@ -117,7 +117,7 @@ TEST_F(DrawEntryWindow, WithoutAPageItOpensAsDesigned)
     for (const QString& base : {server.base(), QStringLiteral("http://127.0.0.1:%1").arg(closedPort),
                                 QString()}) {
         f.setSetting("Tumvec", "Custom", "KjUrl", base);
-        frmLshm w(*f.ledger);
+        frmLshm w(f.ledger);
         ASSERT_TRUE(pageSettled(w));
         EXPECT_EQ(boxTexts(w), kDesigned) << base.toStdString();
     }
@@ -128,7 +128,7 @@ TEST_F(DrawEntryWindow, WhatTheOperatorTypedBeforeThePageArrivedStays)
 {
     PageServer server({{pagePath(), kResultsPage}});
     f.setSetting("Tumvec", "Custom", "KjUrl", server.base());
-    frmLshm w(*f.ledger);
+    frmLshm w(f.ledger);
     w.show();
     w.txtQihao->selectAll();
     QTest::keyClicks(w.txtQihao, "2026019");
@@ -149,7 +149,7 @@ TEST_F(DrawEntryWindow, LeavingANumberBoxChecksIt)
         {"-3", "开奖号码的范围应该从1~49"}, {"50", "开奖号码的范围应该从1~49"},
         {"1", ""}, {"49", ""}, {"07", ""},
     };
-    frmLshm w(*f.ledger);
+    frmLshm w(f.ledger);
     for (const Case& c : cases) {
         for (int i : {0, 6}) {
             f.prompter.messages.clear();
@@ -169,7 +169,7 @@ TEST_F(DrawEntryWindow, LeavingANumberBoxChecksIt)
 
 TEST_F(DrawEntryWindow, MovingTheFocusRunsTheCheckButNotForThePeriodBox)
 {
-    frmLshm w(*f.ledger);
+    frmLshm w(f.ledger);
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -191,7 +191,7 @@ TEST_F(DrawEntryWindow, MovingTheFocusRunsTheCheckButNotForThePeriodBox)
 // the button is never a stop, and only Enter in the last box confirms.
 TEST_F(DrawEntryWindow, EnterWalksTheBoxesAndConfirmsOnlyFromTheLast)
 {
-    frmLshm w(*f.ledger);
+    frmLshm w(f.ledger);
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
@@ -230,7 +230,7 @@ TEST_F(DrawEntryWindow, EnterWalksTheBoxesAndConfirmsOnlyFromTheLast)
 
 TEST_F(DrawEntryWindow, ConfirmStoresTheBoxesAsTyped)
 {
-    frmLshm w(*f.ledger);
+    frmLshm w(f.ledger);
     w.txtQihao->setText(" 2006018");
     w.txtKaiJiang[0]->setText("07");
     QTest::mouseClick(w.Command1, Qt::LeftButton);
@@ -241,7 +241,7 @@ TEST_F(DrawEntryWindow, ConfirmStoresTheBoxesAsTyped)
         EXPECT_EQ(w.confirmed()->KaijiangHm[std::size_t(i)], "");
     EXPECT_EQ(w.result(), QDialog::Accepted);
 
-    frmLshm closed(*f.ledger);
+    frmLshm closed(f.ledger);
     closed.show();
     closed.close();
     EXPECT_FALSE(closed.confirmed().has_value());
@@ -255,7 +255,7 @@ TEST_F(DrawEntryWindow, SettlementCommandFromTheMenu)
 
     // Closed without confirming: nothing, silently.
     whenModal([](QWidget* w) { w->close(); });
-    mnuJiesuanClick(*f.ledger, &mainWindow);
+    mnuJiesuanClick(f.ledger, &mainWindow);
     EXPECT_TRUE(f.prompter.messages.empty());
     EXPECT_TRUE(tableRows("Lishi").empty());
     EXPECT_EQ(mainWindow.findChild<frmDuiJiang*>(), nullptr);
@@ -270,7 +270,7 @@ TEST_F(DrawEntryWindow, SettlementCommandFromTheMenu)
         d->txtQihao->setText("2006018");
         d->Command1->click();
     });
-    mnuJiesuanClick(*f.ledger, &mainWindow);
+    mnuJiesuanClick(f.ledger, &mainWindow);
     EXPECT_TRUE(f.prompter.messages.empty());
     EXPECT_EQ(tableRows("Lishi").size(), 2u);
     auto* list = mainWindow.findChild<frmDuiJiang*>();
@@ -290,7 +290,7 @@ TEST_F(DrawEntryWindow, SettlementCommandFromTheMenu)
                        shown.push_back(boxTexts(*d));
                        d->close();
                    }});
-    mnuJiesuanClick(*f.ledger, &mainWindow);
+    mnuJiesuanClick(f.ledger, &mainWindow);
     ASSERT_EQ(f.prompter.messages.size(), 1u);
     EXPECT_EQ(f.prompter.messages[0].text, "请输入正确的开奖号码(1~49)");
     EXPECT_EQ(tableRows("Lishi").size(), 2u);
@@ -321,7 +321,7 @@ TEST_F(DrawEntryWindow, ARefusedDrawComesBackToBeCorrected)
                            d->txtKaiJiang[std::size_t(i)]->setText(numbers[i - 1]);
                        d->Command1->click();
                    }});
-    mnuJiesuanClick(*f.ledger, &mainWindow);
+    mnuJiesuanClick(f.ledger, &mainWindow);
     ASSERT_EQ(f.prompter.messages.size(), 1u);
     EXPECT_EQ(f.prompter.messages[0].text, "请输入数字");
     EXPECT_EQ(*showings.count, 2);
@@ -334,7 +334,7 @@ TEST_F(DrawEntryWindow, ARefusedDrawComesBackToBeCorrected)
         d->txtKaiJiang[0]->clear();
         d->Command1->click();
     }});
-    mnuJiesuanClick(*f.ledger, &mainWindow);
+    mnuJiesuanClick(f.ledger, &mainWindow);
     EXPECT_EQ(*showings.count, 1);
     EXPECT_TRUE(f.prompter.messages.empty());
     EXPECT_EQ(tableRows("Lishi").size(), 2u);

@@ -57,7 +57,7 @@ struct HistoryWindows : SettlementFixture {
 
 TEST_F(HistoryWindows, ViewerListsTheCustomerWithSums)
 {
-    frmYingKui w(*f.ledger, true);
+    frmYingKui w(f.ledger, true);
     EXPECT_EQ(w.windowTitle(), "历史盈亏");
     EXPECT_EQ(w.height(), 638);
     EXPECT_GE(w.width(), 674); // wider when the columns need it
@@ -70,7 +70,7 @@ TEST_F(HistoryWindows, ViewerListsTheCustomerWithSums)
 
 TEST_F(HistoryWindows, ViewerRangeQueryInTheTotalsMode)
 {
-    frmYingKui w(*f.ledger, false);
+    frmYingKui w(f.ledger, false);
     EXPECT_EQ(listed(w.MSFlexGrid1),
               (std::vector<QString>{"2006017:总计", "2006018:总计", "2006019:总计"}));
     struct Case {
@@ -101,14 +101,14 @@ TEST_F(HistoryWindows, ViewerRangeQueryInTheTotalsMode)
 TEST_F(HistoryWindows, ViewerWithNoCustomerOrNoRowsKeepsTheDesignTexts)
 {
     f.state.CusName.clear();
-    frmYingKui w(*f.ledger, true);
+    frmYingKui w(f.ledger, true);
     EXPECT_TRUE(listed(w.MSFlexGrid1).empty());
     EXPECT_EQ(boxes(w), std::make_pair(QString("2005001"), QString("2005100")));
 }
 
 TEST_F(HistoryWindows, EditorDeletesAPeriodRangeAfterAsking)
 {
-    frmYingKuiEdit w(*f.ledger);
+    frmYingKuiEdit w(f.ledger);
     EXPECT_EQ(w.height(), 592);
     EXPECT_GE(w.width(), 674); // wider when the columns need it
     EXPECT_EQ(listed(w.MSFlexGrid1).size(), 6u);
@@ -141,7 +141,7 @@ TEST_F(HistoryWindows, EditorDeletesAPeriodRangeAfterAsking)
 
 TEST_F(HistoryWindows, EditorBoxesTakeDigitsOnly)
 {
-    frmYingKuiEdit w(*f.ledger);
+    frmYingKuiEdit w(f.ledger);
     w.show();
     QLineEdit* box = w.Text1[0];
     box->setFocus();
@@ -159,14 +159,14 @@ TEST_F(HistoryWindows, ClearAllFromTheMenu)
 {
     db::appendRow(db(), "Duijiang", {{"Qihao", 2006019}, {"Name", "总计"}});
     f.prompter.confirmations = {false};
-    mnuQingKongClick(*f.ledger, nullptr);
+    mnuQingKongClick(f.ledger, nullptr);
     EXPECT_EQ(wholeHistory(db()).rows.size(), 6u);
     f.prompter.confirmations = {true};
-    mnuQingKongClick(*f.ledger, nullptr);
+    mnuQingKongClick(f.ledger, nullptr);
     EXPECT_TRUE(wholeHistory(db()).rows.empty());
     EXPECT_EQ(tableRows("Duijiang").size(), 1u);
     EXPECT_TRUE(f.prompter.messages.empty());
-    frmYingKui w(*f.ledger, false);
+    frmYingKui w(f.ledger, false);
     EXPECT_TRUE(listed(w.MSFlexGrid1).empty());
 }
 
@@ -177,7 +177,7 @@ TEST_F(HistoryWindows, RankingListsTheResultsInMemorySmallestFirst)
     results[7] = -900;
     results[33] = 150;
     QWidget mainWindow;
-    frmYkarr* w = showRanking(*f.ledger, &mainWindow);
+    frmYkarr* w = showRanking(f.ledger, &mainWindow);
     QEvent activate(QEvent::WindowActivate);
     QCoreApplication::sendEvent(w, &activate);
     const auto cell = [&](int r, int c) { return w->MSFlexGrid1->item(r, c)->text(); };
@@ -193,7 +193,7 @@ TEST_F(HistoryWindows, RankingListsTheResultsInMemorySmallestFirst)
     results[33] = -1000;
     QCoreApplication::sendEvent(w, &activate);
     EXPECT_EQ(cell(0, 1) + " " + cell(0, 2), "33 -1000");
-    EXPECT_EQ(showRanking(*f.ledger, &mainWindow), w);
+    EXPECT_EQ(showRanking(f.ledger, &mainWindow), w);
 }
 
 // The ranking opens centred on the main window; the draw column of the history
@@ -202,7 +202,7 @@ TEST_F(HistoryWindows, TheRankingOpensCentredOnTheMainWindow)
 {
     QWidget mainWindow;
     mainWindow.setGeometry(60, 8, 640, 584); // within the test screen, the ranking fits inside
-    frmYkarr* w = showRanking(*f.ledger, &mainWindow);
+    frmYkarr* w = showRanking(f.ledger, &mainWindow);
     // Placed before the desktop adds its frame: centred to within the frame's size.
     const QSize frame = w->frameGeometry().size() - w->size();
     EXPECT_LE((w->frameGeometry().center() - mainWindow.frameGeometry().center()).manhattanLength(),
@@ -214,7 +214,7 @@ TEST_F(HistoryWindows, TheDrawColumnShowsTheWholeDraw)
 {
     addHistory(2006020, "张三", 5, 0, 0, 5);
     ASSERT_TRUE(db::exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
-    frmYingKui w(*f.ledger, true);
+    frmYingKui w(f.ledger, true);
     const QFontMetrics fm(w.MSFlexGrid1->font());
     EXPECT_GE(w.MSFlexGrid1->columnWidth(1), fm.horizontalAdvance("05 12 23 34 41 48+03") + 6);
     EXPECT_GE(w.MSFlexGrid1->columnWidth(0), fm.horizontalAdvance("2006020") + 6);
@@ -237,8 +237,8 @@ TEST_F(HistoryWindows, EveryColumnIsInViewOnA1366x768Screen)
     addHistory(2006020, "Zhangsan2024-Wangwu", 123456789.5, 987654321, 12345678, -1234567890);
     ASSERT_TRUE(db::exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
     std::vector<std::unique_ptr<HistoryWindow>> windows;
-    windows.push_back(std::make_unique<frmYingKui>(*f.ledger, false));
-    windows.push_back(std::make_unique<frmYingKuiEdit>(*f.ledger));
+    windows.push_back(std::make_unique<frmYingKui>(f.ledger, false));
+    windows.push_back(std::make_unique<frmYingKuiEdit>(f.ledger));
     for (auto& w : windows) {
         const std::string name = w->objectName().toStdString();
         w->show();
@@ -264,7 +264,7 @@ TEST_F(HistoryWindows, ALongHistoryOpensAtItsEnd)
         ASSERT_TRUE(db::exec(db(), "DELETE FROM Lishi"));
         for (int i = 0; i < rows; ++i)
             addHistory(2006001 + i, "总计", 5, 0, 0, 5);
-        frmYingKuiEdit w(*f.ledger);
+        frmYingKuiEdit w(f.ledger);
         w.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
         QCoreApplication::processEvents();

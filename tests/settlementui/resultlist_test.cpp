@@ -54,7 +54,7 @@ struct ResultListWindow : SettlementFixture {
 
 TEST_F(ResultListWindow, ListsTheLastSettlement)
 {
-    frmDuiJiang w(*f.ledger);
+    frmDuiJiang w(f.ledger);
     EXPECT_EQ(w.windowTitle(), "兑奖（双击任意列可就该列排序）");
     EXPECT_EQ(w.Command1->text(), "导出到excel表打印");
     const Grid g = gridTexts(w.MSFlexGrid1);
@@ -71,7 +71,7 @@ TEST_F(ResultListWindow, ListsTheLastSettlement)
 
 TEST_F(ResultListWindow, DoubleClickSortsByThatColumnLargestFirst)
 {
-    frmDuiJiang w(*f.ledger);
+    frmDuiJiang w(f.ledger);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     doubleClickCell(w.MSFlexGrid1, 0, 7);
@@ -86,7 +86,7 @@ TEST_F(ResultListWindow, DoubleClickSortsByThatColumnLargestFirst)
 
 TEST_F(ResultListWindow, ExportWritesTheListAsShownAndOpensIt)
 {
-    frmDuiJiang w(*f.ledger);
+    frmDuiJiang w(f.ledger);
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     std::vector<QUrl> opened;
@@ -97,7 +97,7 @@ TEST_F(ResultListWindow, ExportWritesTheListAsShownAndOpensIt)
     w.sortByColumn(7);
     QTest::mouseClick(w.Command1, Qt::LeftButton);
     EXPECT_TRUE(f.prompter.messages.empty());
-    const QString path = QDir(f.store->folder()).filePath("Duijiang.xlsx");
+    const QString path = QDir(f.store.folder()).filePath("Duijiang.xlsx");
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(path));
     const auto book = readWorkbook(path);
@@ -122,7 +122,7 @@ TEST_F(ResultListWindow, ExportWritesTheListAsShownAndOpensIt)
 
 TEST_F(ResultListWindow, ExportFailuresAreReported)
 {
-    frmDuiJiang w(*f.ledger);
+    frmDuiJiang w(f.ledger);
     bool openerCalled = false;
     w.setOpener([&](const QUrl&) {
         openerCalled = true;
@@ -133,16 +133,16 @@ TEST_F(ResultListWindow, ExportFailuresAreReported)
     // Written, but nothing opens it: the operator is told where it is.
     ASSERT_EQ(f.prompter.messages.size(), 1u);
     EXPECT_EQ(f.prompter.messages[0].text, "文件已保存：" +
-                                               QFileInfo(QDir(f.store->folder()).filePath("Duijiang.xlsx"))
+                                               QFileInfo(QDir(f.store.folder()).filePath("Duijiang.xlsx"))
                                                    .absoluteFilePath() +
                                                "，但没有可以打开它的程序。");
     EXPECT_EQ(f.prompter.messages[0].title, "列表显示错误");
 
     // The file cannot be written: a folder stands in its place.
     openerCalled = false;
-    ASSERT_TRUE(QDir(f.store->folder()).remove("Duijiang.xlsx"));
-    ASSERT_TRUE(QDir(f.store->folder()).mkpath("Duijiang.xlsx"));
-    ASSERT_TRUE(QDir(f.store->folder()).mkpath("Duijiang.xlsx/inside"));
+    ASSERT_TRUE(QDir(f.store.folder()).remove("Duijiang.xlsx"));
+    ASSERT_TRUE(QDir(f.store.folder()).mkpath("Duijiang.xlsx"));
+    ASSERT_TRUE(QDir(f.store.folder()).mkpath("Duijiang.xlsx/inside"));
     EXPECT_FALSE(w.exportList());
     EXPECT_FALSE(openerCalled);
     ASSERT_EQ(f.prompter.messages.size(), 2u);
@@ -153,7 +153,7 @@ TEST_F(ResultListWindow, OpensCentredOnTheScreen)
 {
     QWidget mainWindow;
     mainWindow.setGeometry(0, 0, 300, 200);
-    frmDuiJiang* w = showResultList(*f.ledger, &mainWindow);
+    frmDuiJiang* w = showResultList(f.ledger, &mainWindow);
     const QRect screen = w->screen()->availableGeometry();
     const QRect frame = w->frameGeometry();
     // In the middle of the screen; on a screen smaller than the window, from its top left.
@@ -172,10 +172,10 @@ TEST_F(ResultListWindow, OpensCentredOnTheScreen)
 TEST_F(ResultListWindow, ANewSettlementRefreshesTheOpenList)
 {
     QWidget mainWindow;
-    frmDuiJiang* first = showResultList(*f.ledger, &mainWindow);
+    frmDuiJiang* first = showResultList(f.ledger, &mainWindow);
     db::exec(db(), "DELETE FROM Tema");
     settle("4");
-    frmDuiJiang* again = showResultList(*f.ledger, &mainWindow);
+    frmDuiJiang* again = showResultList(f.ledger, &mainWindow);
     EXPECT_EQ(first, again);
     EXPECT_EQ(gridTexts(again->MSFlexGrid1)[1][1], "5 12 23 34 41 48+4");
 }

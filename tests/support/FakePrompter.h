@@ -1,5 +1,7 @@
 #pragma once
-// A Prompter that answers from a script and records what was asked and shown.
+// A Prompter that answers from a script and records what was asked and shown:
+// every box in order (shown), and the input boxes, messages and questions each
+// on their own.
 
 #include "ledger/Prompter.h"
 
@@ -22,9 +24,17 @@ public:
         QString defaultText;
         bool secret;
     };
+    struct Box {
+        QString kind; // "message", "confirm" or "input"
+        QString text;
+        QString title;
+        MsgIcon icon = MsgIcon::None;
+    };
 
     std::deque<std::optional<QString>> answers; // input boxes, in order (nullopt = Cancel)
     std::deque<bool> confirmations;             // OK/Cancel questions, in order
+    bool okWhenUnscripted = false;              // the answer to a question past the script
+    std::vector<Box> shown;
     std::vector<Asked> asked;
     std::vector<Shown> messages;
     std::vector<Shown> questions;
@@ -32,6 +42,7 @@ public:
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText, bool secret) override
     {
+        shown.push_back({QStringLiteral("input"), prompt, title});
         asked.push_back({prompt, title, defaultText, secret});
         if (answers.empty())
             return std::nullopt;
@@ -39,15 +50,17 @@ public:
         answers.pop_front();
         return a;
     }
-    void message(const QString& text, const QString& title, MsgIcon) override
+    void message(const QString& text, const QString& title, MsgIcon icon) override
     {
+        shown.push_back({QStringLiteral("message"), text, title, icon});
         messages.push_back({text, title});
     }
-    bool confirm(const QString& text, const QString& title, MsgIcon) override
+    bool confirm(const QString& text, const QString& title, MsgIcon icon) override
     {
+        shown.push_back({QStringLiteral("confirm"), text, title, icon});
         questions.push_back({text, title});
         if (confirmations.empty())
-            return false;
+            return okWhenUnscripted;
         const bool b = confirmations.front();
         confirmations.pop_front();
         return b;

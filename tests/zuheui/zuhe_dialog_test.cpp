@@ -1,4 +1,4 @@
-#include "posting/LedgerFixture.h"
+#include "LedgerFixture.h"
 
 #include "entry/zuhe/ui/ZuheDialog.h"
 
@@ -54,7 +54,7 @@ TEST(ZuheDialog, NumberBoxesFollowThePick)
     EXPECT_TRUE(d.optLj(1)->isChecked());
 }
 
-class ZuheWindowTest : public LedgerFixture {
+class ZuheWindowTest : public ::testing::Test, public LedgerFixture {
 protected:
     void SetUp() override
     {

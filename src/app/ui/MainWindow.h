@@ -106,39 +106,39 @@ public:
         std::array<QLabel*, 3> lblHeDs{};     // 1..2
         std::array<QLabel*, 7> lblDuoXiao{};  // 4..6
         std::array<QLabel*, 5> lblPtlXiao{};  // 2..4
-        QLabel* lblPtx = nullptr;
-        QLabel* lblPtXiao = nullptr;
+        QLabel* lblPtx = nullptr;    // "平特肖": a right click picks the zodiac
+        QLabel* lblPtXiao = nullptr; // staked on 平特肖
         // Result figures.
-        QLabel* lblZdlr = nullptr;
-        QLabel* lblZxlr = nullptr;
-        QLabel* lblPjlr = nullptr;
-        QLabel* lblYm = nullptr;
-        QLabel* lblHeji = nullptr;
-        QLabel* lblHeshui = nullptr;
+        QLabel* lblZdlr = nullptr;   // "最大利润": the banker's best result over the 49 numbers
+        QLabel* lblZxlr = nullptr;   // "最小利润": his worst
+        QLabel* lblPjlr = nullptr;   // "平均利润": his average
+        QLabel* lblYm = nullptr;     // "赢面(%)": the share of the 49 numbers on which he wins
+        QLabel* lblHeji = nullptr;   // "总计特|平特|平特连": staked on 特码, 平特肖 and 平特连肖
+        QLabel* lblHeshui = nullptr; // "总水特|平特|平特连": the rebates of the same
 
         // Entry frame.
-        QGroupBox* Frame2 = nullptr;
-        QComboBox* Combo1 = nullptr;
-        QLineEdit* Text1 = nullptr;
-        QLineEdit* Text2 = nullptr;
+        QGroupBox* Frame2 = nullptr;           // the entry frame itself
+        QComboBox* Combo1 = nullptr;           // the customer box
+        QLineEdit* Text1 = nullptr;            // "下注项目": what the next posting stakes on
+        QLineEdit* Text2 = nullptr;            // the amount, over the keypad
         std::array<QPushButton*, 11> cmdNum{}; // 0..9, 10 = "00"
-        QPushButton* cmdNumOK = nullptr;
-        std::array<QRadioButton*, 2> Option3{};
-        std::array<QRadioButton*, 2> Option2{};
-        QCheckBox* Check1 = nullptr;
-        QCheckBox* Check4 = nullptr;
-        QPushButton* Command5 = nullptr;
-        QPushButton* Command6 = nullptr;
-        QPushButton* Command7 = nullptr;
-        QPushButton* Command8 = nullptr;
-        QPushButton* Command9 = nullptr;
-        QPushButton* Command10 = nullptr;
-        QPushButton* Command11 = nullptr;
-        QPushButton* Command12 = nullptr;
+        QPushButton* cmdNumOK = nullptr;       // "确认": posts the amount
+        std::array<QRadioButton*, 2> Option3{}; // "每码", "每项": the amount per chosen item, or shared out
+        std::array<QRadioButton*, 2> Option2{}; // " 买进(吃码)", " 卖出(吐码)": taking bets, or laying them off
+        QCheckBox* Check1 = nullptr;           // "每码": each chosen item takes the whole stake
+        QCheckBox* Check4 = nullptr;           // "集合散列": the stake spread over the numbers covered
+        QPushButton* Command5 = nullptr;       // "客户管理": pops up the customer menu
+        QPushButton* Command6 = nullptr;       // "全码选中(&A)": chooses all 49 numbers
+        QPushButton* Command7 = nullptr;       // "清除": clears what is chosen
+        QPushButton* Command8 = nullptr;       // "组合特码下注(&P)": the combination picker
+        QPushButton* Command9 = nullptr;       // "删除上一投注(&D)": deletes the last posting
+        QPushButton* Command10 = nullptr;      // "删除客户下注(&E)": deletes the customer's postings
+        QPushButton* Command11 = nullptr;      // "修改上一投注(&R)": changes the last posting's amount
+        QPushButton* Command12 = nullptr;      // "清空已下注(&P)": clears every posting of the period
         QTableWidget* MSFlexGrid2 = nullptr; // ranking grid: row 0 of the design is the header
 
         // Kind filters.
-        QGroupBox* Frame1 = nullptr;
+        QGroupBox* Frame1 = nullptr;            // the kind filters' frame
         QCheckBox* chkTm = nullptr;
         QCheckBox* chkSx = nullptr;
         QCheckBox* chkPtx = nullptr;
@@ -151,19 +151,19 @@ public:
         QCheckBox* chkDs = nullptr;
         QCheckBox* chkHeds = nullptr;
         QCheckBox* chkDuoXiao = nullptr;
-        QCheckBox* Check2 = nullptr;
-        QCheckBox* Check3 = nullptr;
-        std::array<QRadioButton*, 3> Option1{};
-        QPushButton* Command1 = nullptr;
+        QCheckBox* Check2 = nullptr;            // "扣除回水": rebates come off the banker's result
+        QCheckBox* Check3 = nullptr;            // "盈亏金额显示": shows the result under each number
+        std::array<QRadioButton*, 3> Option1{}; // the presets "全选", "特码", "特肖波"
+        QPushButton* Command1 = nullptr;        // "清空": unticks every kind box
 
         // Posting list.
-        QTableView* MSFlexGrid1 = nullptr;
+        QTableView* MSFlexGrid1 = nullptr;      // the postings of the period
         PostingListModel* postingModel = nullptr;
 
         // Tab strips and result panels.
-        QTabBar* TabStrip1 = nullptr;
-        QTabBar* TabStrip2 = nullptr;
-        std::array<QFrame*, 4> PicCe{};
+        QTabBar* TabStrip1 = nullptr;           // picks one of the four result panels
+        QTabBar* TabStrip2 = nullptr;           // "所有用户总计", "当前用户统计", "当前用户填单式投注"
+        std::array<QFrame*, 4> PicCe{};         // the four result panels, in TabStrip1's order
         std::array<QLabel*, 51> lblCe{};        // 0 "总计", 1..49, 50 the total
         std::array<ResultBarTile*, 50> PicRect{}; // 1..49 result bars
         std::array<QLabel*, 57> lblMai{};       // 0..50 and 56
@@ -177,7 +177,7 @@ public:
         QPushButton* Command15 = nullptr;       // "按照推荐抛售(&L)" on the fourth panel
 
         // Fill-in sheet.
-        QFrame* Picture1 = nullptr;
+        QFrame* Picture1 = nullptr;             // the sheet itself, shown by "当前用户填单式投注"
         std::array<QLineEdit*, 50> txtInNum{};  // 1..49
         std::array<QLineEdit*, 13> txtInSx{};   // 1..12
         std::array<QLabel*, 13> lblInSx{};      // 1..12
@@ -194,18 +194,18 @@ public:
 
         // Menus.
         QMenu* mnuWeishu = nullptr; // "填单输入位数设定(&U)", only with the fill-in sheet
-        QAction* mnuIgnore = nullptr;
-        QAction* mnuSxHm = nullptr;
-        QAction* mnuTyjs = nullptr;
-        std::array<QAction*, 3> mnuJqw{};
-        QAction* mnuQuit = nullptr;
-        QAction* nnuNew = nullptr;
-        QMenu* mnuCusmsg = nullptr;
-        QMenu* mnuPt = nullptr;
+        QAction* mnuIgnore = nullptr; // "大小单双生肖不计49码(&I)", ticked while bolIgn49 is on
+        QAction* mnuSxHm = nullptr;   // "生肖按照映射号码计算赔率回水(&G)", ticked while bolSxRHm is on
+        QAction* mnuTyjs = nullptr;   // "资金散列数额按照统一数额计算(&U)", ticked while bolSzty is on
+        std::array<QAction*, 3> mnuJqw{}; // "精确至元(&Y)", "精确至角(&J)", "精确至分(&F)": the amount precision
+        QAction* mnuQuit = nullptr;   // "退出系统(&Q)"
+        QAction* nnuNew = nullptr;    // "显示更新": recomputes and redraws
+        QMenu* mnuCusmsg = nullptr;   // "客户管理": add, change or delete a customer
+        QMenu* mnuPt = nullptr;       // "平特肖": the zodiac to stake 平特肖 on
         std::array<QAction*, 13> mnuPtx{};      // 1..12
-        QMenu* mnuXZ = nullptr;
+        QMenu* mnuXZ = nullptr;       // "下注": posts a fixed amount on what is chosen
         std::array<QAction*, 33> mnuXiazhu{};   // 0..32
-        QMenu* mnuMang = nullptr;
+        QMenu* mnuMang = nullptr;     // "管理": delete or change the posting right-clicked in the list
     };
     Controls& ui() { return ui_; }
 
@@ -224,9 +224,6 @@ public:
         std::function<void(const QString& text)> toClipboard;
     };
     ExportHooks& exportHooks() { return exportHooks_; }
-private:
-    void wireExports();
-    ExportHooks exportHooks_;
 
 protected:
     bool event(QEvent* event) override;
@@ -280,6 +277,9 @@ private:
     // fill-in sheet and combination picker (MainWindowSheet.cpp)
     void wireSheet();
 
+    // lists and exchange workbook (MainWindowExport.cpp)
+    void wireExports();
+
     // Names a control, puts it at its design place and records it for the scaling.
     template <typename W>
     W* placed(W* control, const QString& name, ControlKind kind, const QRect& r)
@@ -305,6 +305,7 @@ private:
 
     Ledger& ledger_;
     Controls ui_;
+    ExportHooks exportHooks_;
     ControlScaler scaler_;
     float kx_ = 1.0f;
     float ky_ = 1.0f;

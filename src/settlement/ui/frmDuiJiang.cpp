@@ -4,7 +4,6 @@
 #include "settlement/ui/ResultGrid.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
-#include "store/Store.h"
 #include "display/ui/DesktopLauncher.h"
 #include "display/ui/Fitting.h"
 #include "display/ui/WindowPlacement.h"
@@ -50,12 +49,12 @@ void frmDuiJiang::list(std::vector<StoredRow> rows)
 
 void frmDuiJiang::reload()
 {
-    list(readResultList(ledger_.store().main()).value_or(std::vector<StoredRow>{}));
+    list(resultList(ledger_));
 }
 
 void frmDuiJiang::sortByColumn(int column)
 {
-    auto rows = readResultList(ledger_.store().main()).value_or(std::vector<StoredRow>{});
+    auto rows = resultList(ledger_);
     sortResultRows(rows, column);
     list(std::move(rows));
 }

@@ -4,7 +4,6 @@
 #include "settlement/ui/ResultGrid.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
-#include "store/SettingsStore.h"
 
 #include <QDate>
 #include <QEvent>
@@ -119,9 +118,7 @@ void frmLshm::enterIn(QLineEdit* box)
 void frmLshm::prefill()
 {
     const int year = QDate::currentDate().year();
-    const QString base = ledger_.settings().value(QStringLiteral("Tumvec"), QStringLiteral("Custom"),
-                                                  QStringLiteral("KjUrl"), QString());
-    const QString url = drawPageUrl(base, year);
+    const QString url = drawPageUrl(ledger_.settings(), year);
     if (url.isEmpty())
         return;
     pageLoading_ = true;

@@ -10,7 +10,6 @@
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
-#include "store/Store.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -114,7 +113,7 @@ frmYingKui::frmYingKui(Ledger& ledger, bool bolCusYk, QWidget* parent)
             &QScrollBar::setValue);
     connect(Command1, &QPushButton::clicked, this, &frmYingKui::Command1Click);
 
-    listSet(historyOf(ledger_.store().main(), name()));
+    listSet(historyOf(ledger_, name()));
 }
 
 QString frmYingKui::name() const { return bolCusYk_ ? ledger_.state().CusName : kTotalName; }
@@ -129,7 +128,7 @@ void frmYingKui::listSet(const HistorySet& set)
 
 void frmYingKui::Command1Click()
 {
-    listSet(historyOf(ledger_.store().main(), name(), lowerBound(), upperBound()));
+    listSet(historyOf(ledger_, name(), lowerBound(), upperBound()));
 }
 
 frmYingKuiEdit::frmYingKuiEdit(Ledger& ledger, QWidget* parent)
@@ -139,7 +138,7 @@ frmYingKuiEdit::frmYingKuiEdit(Ledger& ledger, QWidget* parent)
     for (QLineEdit* box : Text1)
         box->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &frmYingKuiEdit::Command1Click);
-    listRows(wholeHistory(ledger_.store().main()).rows);
+    listRows(wholeHistory(ledger_).rows);
 }
 
 bool frmYingKuiEdit::eventFilter(QObject* watched, QEvent* event)
@@ -167,11 +166,10 @@ void frmYingKuiEdit::Command1Click()
     if (!ledger_.prompter().confirm(QStringLiteral("是否删除指定期数盈亏纪录？"),
                                     QStringLiteral("删除盈亏"), MsgIcon::Question))
         return;
-    QSqlDatabase& db = ledger_.store().main();
-    if (!deleteHistoryRange(db, lowerBound(), upperBound()))
+    if (!deleteHistoryRange(ledger_, lowerBound(), upperBound()))
         ledger_.prompter().message(QStringLiteral("删除盈亏纪录失败，历史盈亏纪录未改变。"),
                                    QStringLiteral("删除盈亏"), MsgIcon::Warning);
-    listRows(wholeHistory(db).rows);
+    listRows(wholeHistory(ledger_).rows);
 }
 
 } // namespace ost

@@ -2,9 +2,7 @@
 
 #include "settlement/History.h"
 #include "settlement/ui/ResultGrid.h"
-#include "ledger/AppState.h"
 #include "ledger/Ledger.h"
-#include "store/Store.h"
 #include "display/ui/WindowPlacement.h"
 
 #include <QEvent>
@@ -31,7 +29,7 @@ frmYkarr::frmYkarr(Ledger& ledger, QWidget* parent) : QWidget(parent, Qt::Window
 
 void frmYkarr::refill()
 {
-    const auto ranked = rankByResult(ledger_.store().main(), ledger_.state().exp.PeiFuNum);
+    const auto ranked = rankByResult(ledger_);
     MSFlexGrid1->setRowCount(std::max(49, int(ranked.size())));
     const int widths[3] = {1000, 1200, 1600};
     for (int c = 0; c < 3; ++c)
