@@ -427,24 +427,6 @@ private:
     sqlite3* handle_;
 };
 
-// A read-only connection of one reader, closed when done.
-struct ReaderConnection {
-    sqlite3* handle = nullptr;
-    explicit ReaderConnection(const char* file)
-    {
-        if (sqlite3_open_v2(file, &handle, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-            sqlite3_close(handle);
-            handle = nullptr;
-            return;
-        }
-        // Each page is read once, in order: a small cache does.
-        run(handle, "PRAGMA cache_size = -256");
-    }
-    ~ReaderConnection() { sqlite3_close(handle); }
-    ReaderConnection(const ReaderConnection&) = delete;
-    ReaderConnection& operator=(const ReaderConnection&) = delete;
-};
-
 } // namespace
 
 bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
@@ -524,11 +506,11 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
     std::atomic<bool> anyRefused{false};
     std::vector<std::atomic<int>> handed(parts.size());
     auto work = [&] {
-        ReaderConnection conn(file);
+        const db::ReadConnection conn(file);
         for (std::size_t i = next++; i < parts.size(); i = next++) {
             Stretch& p = parts[i];
-            const bool read = !anyRefused.load() && conn.handle
-                              && readRows(conn.handle, p.table, std::pair(p.first, p.last), p.rows, p.names);
+            const bool read = !anyRefused.load() && conn.handle()
+                              && readRows(conn.handle(), p.table, std::pair(p.first, p.last), p.rows, p.names);
             if (!read)
                 anyRefused = true;
             handed[i].store(read ? kHandedRead : kHandedRefused, std::memory_order_release);

@@ -241,43 +241,6 @@ const QStringList& settledTables()
     return names;
 }
 
-namespace {
-
-// The file of a connection that other connections can read as it is: none
-// for a database without a file or a connection inside an open transaction
-// (whose rows no other connection sees).
-std::string sharedFile(sqlite3* handle)
-{
-    const char* file = sqlite3_get_autocommit(handle) ? sqlite3_db_filename(handle, "main") : nullptr;
-    return file ? std::string(file) : std::string();
-}
-
-// A read-only connection of its own to a file, closed when done; opened on
-// the thread that uses it.
-class OwnConnection {
-public:
-    explicit OwnConnection(const std::string& file)
-    {
-        if (sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr)
-            != SQLITE_OK) {
-            sqlite3_close(handle_);
-            handle_ = nullptr;
-            return;
-        }
-        // Each page is read once, in order: a small cache does.
-        sqlite3_exec(handle_, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
-    }
-    ~OwnConnection() { sqlite3_close(handle_); }
-    OwnConnection(const OwnConnection&) = delete;
-    OwnConnection& operator=(const OwnConnection&) = delete;
-    sqlite3* handle() const { return handle_; }
-
-private:
-    sqlite3* handle_ = nullptr;
-};
-
-} // namespace
-
 std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
 {
     sqlite3* const handle = db::sqliteHandle(db);
@@ -316,10 +279,10 @@ std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
     std::array<Half, 2> halves = {half(0, 3, QStringLiteral("Type IN (0, 1, 2, 3)"), {}),
                                   half(4, 8, QStringLiteral("(Type IS NULL OR Type NOT IN (0, 1, 2, 3))"), lowType)};
     std::vector<std::thread> readers;
-    if (const std::string file = sharedFile(handle); !file.empty())
+    if (const std::string file = db::sharedFile(handle); !file.empty())
         for (Half& h : halves)
             readers.emplace_back([&h, &ctx, &tema, file] {
-                const OwnConnection conn(file);
+                const db::ReadConnection conn(file);
                 Reader r(h.works, ctx);
                 h.done = conn.handle() && r.readTable(conn.handle(), tema, h.read, h.columns, h.refused);
             });

@@ -16,17 +16,25 @@ sqlite3* sqliteHandle(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-ReadConnection::ReadConnection(sqlite3* of)
+std::string sharedFile(sqlite3* of)
 {
     const char* file = of && sqlite3_get_autocommit(of) ? sqlite3_db_filename(of, "main") : nullptr;
-    if (!file || !*file)
+    return file ? std::string(file) : std::string();
+}
+
+ReadConnection::ReadConnection(sqlite3* of) : ReadConnection(sharedFile(of)) {}
+
+ReadConnection::ReadConnection(const std::string& file)
+{
+    if (file.empty())
         return;
-    if (sqlite3_open_v2(file, &handle_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close(handle_);
         handle_ = nullptr;
         return;
     }
     sqlite3_busy_timeout(handle_, 2000);
+    sqlite3_exec(handle_, "PRAGMA cache_size = -256", nullptr, nullptr, nullptr);
 }
 
 ReadConnection::~ReadConnection() { sqlite3_close(handle_); }

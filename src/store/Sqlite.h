@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 struct sqlite3;
@@ -22,15 +23,23 @@ namespace ost::db {
 // nullptr when there is none (another driver, or a closed connection).
 sqlite3* sqliteHandle(const QSqlDatabase& db);
 
+// The file of an open connection that other connections can read as it is:
+// empty for a database without a file or a connection inside an open
+// transaction (whose rows no other connection sees).
+std::string sharedFile(sqlite3* of);
+
 // A second connection, for reading only, on the file of an open connection,
 // closed when it goes out of scope: one per thread, for reads that run beside
 // each other. It sees only what is committed, so there is none while the
 // connection holds a transaction open. handle() is nullptr then, and when the
 // connection has no file of its own (a database in memory) or it cannot be
-// opened: the reads then go through the connection itself.
+// opened: the reads then go through the connection itself. Its cache is
+// small: each page is read once, in order.
 class ReadConnection {
 public:
     explicit ReadConnection(sqlite3* of);
+    // On a file named by sharedFile(), opened on the thread that uses it.
+    explicit ReadConnection(const std::string& file);
     ~ReadConnection();
     ReadConnection(const ReadConnection&) = delete;
     ReadConnection& operator=(const ReadConnection&) = delete;
