@@ -149,18 +149,19 @@ bool readTable(QSqlDatabase& db, const QString& table, const QString& time, Tabl
     return true;
 }
 
-// Whether the update seeks the cell: its value before the change equals the
-// sought value, or, for a multi-zodiac column, is a stake other than 0 in a
-// row of the update's size.
-bool seeks(const AmountUpdate& u, const QSqlRecord& before)
+// Whether the update seeks the cell at position `column` of a row (-1: none):
+// its value before the change equals the sought value, or, for a multi-zodiac
+// column, is a stake other than 0 in a row whose size (at position `size`) is
+// the update's.
+bool seeks(const AmountUpdate& u, const QSqlRecord& before, int column, int size)
 {
-    const auto v = numberOf(before.value(u.column));
+    const auto v = numberOf(before.value(column));
     if (!v)
         return false;
     if (u.sought)
         return *v == double(*u.sought);
-    const auto size = numberOf(before.value(QStringLiteral("DuoXiao")));
-    return *v != 0 && size && *size == double(u.duoXiao);
+    const auto rowSize = numberOf(before.value(size));
+    return *v != 0 && rowSize && *rowSize == double(u.duoXiao);
 }
 
 // Takes the updates in order over the posting's stake rows, each cell written
@@ -178,8 +179,13 @@ bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<
                 return false;
         }
         TableCells& t = it->second;
+        if (t.rowids.empty())
+            continue;
+        // The rows of one table share their columns' positions.
+        const int column = t.before.front().indexOf(u.column);
+        const int size = t.before.front().indexOf(QStringLiteral("DuoXiao"));
         for (std::size_t r = 0; r < t.rowids.size(); ++r)
-            if (!t.written[r].contains(u.column) && seeks(u, t.before[r]))
+            if (!t.written[r].contains(u.column) && seeks(u, t.before[r], column, size))
                 t.written[r].emplace(u.column, qint64(u.value));
     }
     for (const auto& [table, t] : tables)
