@@ -4,6 +4,7 @@
 #include "model/Numbers.h"
 #include "store/Db.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -134,6 +135,11 @@ struct TableCells {
     std::vector<qint64> rowids;
     std::vector<QSqlRecord> before;
     std::vector<std::map<QString, qint64>> written;
+    QHash<QString, int> columns; // position of each column in the rows, by its name in lower case
+    int duoXiao = -1;            // position of DuoXiao
+
+    // The position of a column in the rows (names compared without regard to case), or -1.
+    int column(const QString& name) const { return columns.value(name.toLower(), -1); }
 };
 
 bool readTable(QSqlDatabase& db, const QString& table, const QString& time, TableCells& out)
@@ -146,6 +152,11 @@ bool readTable(QSqlDatabase& db, const QString& table, const QString& time, Tabl
         out.before.push_back(q->record());
         out.written.emplace_back();
     }
+    // The first of two columns of one name is the one a look-up by name finds.
+    const QSqlRecord layout = q->record();
+    for (int i = layout.count() - 1; i >= 0; --i)
+        out.columns.insert(layout.fieldName(i).toLower(), i);
+    out.duoXiao = out.column(QStringLiteral("DuoXiao"));
     return true;
 }
 
@@ -179,13 +190,9 @@ bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<
                 return false;
         }
         TableCells& t = it->second;
-        if (t.rowids.empty())
-            continue;
-        // The rows of one table share their columns' positions.
-        const int column = t.before.front().indexOf(u.column);
-        const int size = t.before.front().indexOf(QStringLiteral("DuoXiao"));
+        const int column = t.column(u.column);
         for (std::size_t r = 0; r < t.rowids.size(); ++r)
-            if (!t.written[r].contains(u.column) && seeks(u, t.before[r], column, size))
+            if (!t.written[r].contains(u.column) && seeks(u, t.before[r], column, t.duoXiao))
                 t.written[r].emplace(u.column, qint64(u.value));
     }
     for (const auto& [table, t] : tables)
