@@ -113,18 +113,18 @@ void addCell(const db::Statement& st, int c, std::u16string& out)
 std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDatabase& db)
 {
     const QVariant maxRowid = db::scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
-    qint64 lowestEdited = 0;
+    db::LowestEdit lowest;
     const auto mark = maxRowid.isValid()
-                          ? db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong(), &lowestEdited)
+                          ? db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong(), &lowest)
                           : std::nullopt;
     // Rows counted before are still there as they were only when this look
     // finds the journal as the look before left it, or edited by this
-    // connection only from a rowid on.
+    // connection only from a rowid on since then.
     if (!mark || !lastLook_ || countedOn_ != &db || mark->dataVersion != lastLook_->dataVersion
-        || mark->schemaVersion != lastLook_->schemaVersion)
+        || mark->schemaVersion != lastLook_->schemaVersion || lowest.fromEdits > lastLook_->edits)
         counted_.clear();
     else if (mark != lastLook_)
-        keepCountsBelow(lowestEdited);
+        keepCountsBelow(lowest.rowid);
     countedOn_ = &db;
     lastLook_ = mark;
     if (!mark)

@@ -113,10 +113,10 @@ qint64 rowCount(QSqlDatabase& db, const QString& table)
         .toLongLong();
 }
 
-std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid, qint64* lowestEdited)
+std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid, LowestEdit* lowest)
 {
-    // One counter row per table: the edits so far, the rowids watched and the
-    // lowest rowid edited since the last look.
+    // One counter row per table: the edits so far, the rowids watched, the
+    // lowest rowid edited since the last look and the edits that look found.
     const QString literal = u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\'';
     const QString counter = QStringLiteral("(SELECT upto FROM ost_edits WHERE tbl = %1)").arg(literal);
     const QString trigger = QStringLiteral(
@@ -128,8 +128,9 @@ std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 
     // Installed once per connection: the counter row is there from then on.
     const auto install = [&] {
         return exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits (tbl TEXT PRIMARY KEY, "
-                                       "n INTEGER NOT NULL, upto INTEGER NOT NULL, low INTEGER NOT NULL)"))
-               && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0, %1)").arg(none),
+                                       "n INTEGER NOT NULL, upto INTEGER NOT NULL, low INTEGER NOT NULL, "
+                                       "lowfrom INTEGER NOT NULL)"))
+               && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0, %1, 0)").arg(none),
                        {table})
                && exec(db, trigger.arg(quoted(QStringLiteral("ost_deleted_") + table), QStringLiteral("DELETE"),
                                        quoted(table), QStringLiteral("old.rowid <= ") + counter, literal,
@@ -145,14 +146,15 @@ std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 
     if (!edits.isValid())
         edits = scalar(db, edited, {table});
     const QVariant low = scalar(db, QStringLiteral("SELECT low FROM temp.ost_edits WHERE tbl = ?"), {table});
+    const QVariant lowFrom = scalar(db, QStringLiteral("SELECT lowfrom FROM temp.ost_edits WHERE tbl = ?"), {table});
     const QVariant data = scalar(db, QStringLiteral("PRAGMA data_version"));
     const QVariant schema = scalar(db, QStringLiteral("PRAGMA schema_version"));
-    if (!edits.isValid() || !low.isValid() || !data.isValid() || !schema.isValid()
-        || !exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1 WHERE tbl = ?").arg(none),
-                 {upToRowid, table}))
+    if (!edits.isValid() || !low.isValid() || !lowFrom.isValid() || !data.isValid() || !schema.isValid()
+        || !exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1, lowfrom = ? WHERE tbl = ?").arg(none),
+                 {upToRowid, edits, table}))
         return std::nullopt;
-    if (lowestEdited)
-        *lowestEdited = low.toLongLong();
+    if (lowest)
+        *lowest = {low.toLongLong(), lowFrom.toLongLong()};
     return EditMark{edits.toLongLong(), data.toLongLong(), schema.toLongLong()};
 }
 

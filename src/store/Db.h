@@ -48,18 +48,24 @@ qint64 rowCount(QSqlDatabase& db, const QString& table);
 // by a temporary trigger, installed on the first look, that lives and dies with the
 // connection), the changes other connections committed to the file, and the
 // file's layout. Each look counts from then on the rows up to upToRowid; two
-// equal marks mean those rows are all still there as they were. When given,
-// lowestEdited takes the lowest rowid this connection deleted or changed among
-// the rows the look before counted (none: the largest rowid there can be), so
-// that two marks that differ only in their edits still vouch for the rows below it.
+// equal marks mean those rows are all still there as they were.
 struct EditMark {
     qint64 edits = 0;
     qint64 dataVersion = 0;
     qint64 schemaVersion = 0;
     bool operator==(const EditMark&) const = default;
 };
+// The lowest rowid this connection deleted or changed among the rows watched
+// since the look before (by any reader), which found `fromEdits` edits: none,
+// the largest rowid there can be. Two marks that differ only in their edits
+// still vouch for the rows below it when the earlier one's edits are fromEdits
+// or more.
+struct LowestEdit {
+    qint64 rowid = 0;
+    qint64 fromEdits = 0;
+};
 std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid,
-                                 qint64* lowestEdited = nullptr);
+                                 LowestEdit* lowest = nullptr);
 
 // A group of writes that is stored whole or not at all: rolled back unless
 // commit() succeeds before the guard ends. It takes the file for writing when it

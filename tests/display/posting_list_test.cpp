@@ -274,6 +274,25 @@ TEST_F(PostingListRefresh, PostingsAreAddedToTheListAsAFullRefillWouldList)
     EXPECT_EQ(model.text(model.rowCount() - 1, 3), "11");
 }
 
+// Two lists on one connection: each counts again after an edit the other
+// looked at first.
+TEST_F(PostingListRefresh, AListSeesEveryEditSinceItsOwnLastLook)
+{
+    journal(kJournal);
+    const ListQuery q = XianShiFlexQuery(st);
+    PostingListModel other;
+    ASSERT_TRUE(model.refill(db(), q));
+    ASSERT_TRUE(other.refill(db(), q));
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE idx = 1"));
+    ASSERT_TRUE(other.refill(db(), q));
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1)"));
+    ASSERT_TRUE(model.refill(db(), q));
+    PostingListModel fresh;
+    ASSERT_TRUE(fresh.refill(db(), q));
+    EXPECT_EQ(model.rowCount(), kJournal.size() - 2);
+    EXPECT_EQ(cellsOf(model), cellsOf(fresh));
+}
+
 TEST_F(PostingListRefresh, AnyOtherChangeReadsTheWholeList)
 {
     const ListQuery q = XianShiFlexQuery(st);
