@@ -113,17 +113,37 @@ void addCell(const db::Statement& st, int c, std::u16string& out)
 std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDatabase& db)
 {
     const QVariant maxRowid = db::scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
-    const auto mark =
-        maxRowid.isValid() ? db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong()) : std::nullopt;
+    db::LowestEdit lowest;
+    const auto mark = maxRowid.isValid()
+                          ? db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong(), &lowest)
+                          : std::nullopt;
     // Rows counted before are still there as they were only when this look
-    // finds the journal as the look before left it.
-    if (!mark || countedOn_ != &db || mark != lastLook_)
+    // finds the journal as the look before left it, or edited by this
+    // connection only from a rowid on since then.
+    if (!mark || !lastLook_ || countedOn_ != &db || mark->dataVersion != lastLook_->dataVersion
+        || mark->schemaVersion != lastLook_->schemaVersion || lowest.fromEdits > lastLook_->edits)
         counted_.clear();
+    else if (mark != lastLook_)
+        keepCountsBelow(lowest.rowid);
     countedOn_ = &db;
     lastLook_ = mark;
     if (!mark)
         return std::nullopt;
     return Journal{*mark, maxRowid.toLongLong()}; // 0 for an empty journal
+}
+
+void PostingListModel::keepCountsBelow(qint64 lowestEdited)
+{
+    for (auto it = counted_.begin(); it != counted_.end();) {
+        Counted& c = it->second;
+        const auto below = [&](const Upto& u) { return u.upTo && *u.upTo < lowestEdited; };
+        if (!below(c) && below(c.before))
+            static_cast<Upto&>(c) = c.before;
+        if (below(c))
+            ++it;
+        else
+            it = counted_.erase(it);
+    }
 }
 
 std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Source& source, const Journal& now)
@@ -134,6 +154,24 @@ std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Sour
     if (counted_.size() >= kCountsKept && !counted_.contains(key))
         counted_.clear();
     Counted& c = counted_[key];
+    // Counted from the start, the rows before the journal's last posting are
+    // counted first, so that a delete or change of that posting keeps them.
+    if (!c.upTo) {
+        const QVariant first = db::scalar(
+            db, QStringLiteral("SELECT min(rowid) FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu WHERE rowid = ?)"),
+            {now.maxRowid});
+        if (first.isValid() && !first.isNull() && first.toLongLong() > 1 && first.toLongLong() <= now.maxRowid) {
+            const QVariant n = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
+                                                  + QStringLiteral(" AND rowid < ?"),
+                                          plus(source.query.binds, {first}));
+            if (!n.isValid()) {
+                counted_.erase(key);
+                return std::nullopt;
+            }
+            c.upTo = first.toLongLong() - 1;
+            c.rows = n.toLongLong();
+        }
+    }
     if (!c.upTo || *c.upTo < now.maxRowid) {
         const QString sql = QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
                             + (c.upTo ? QStringLiteral(" AND rowid > ? AND rowid <= ?") : QStringLiteral(" AND rowid <= ?"));
@@ -144,6 +182,7 @@ std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Sour
             counted_.erase(key);
             return std::nullopt;
         }
+        c.before = c;
         c.rows += n.toLongLong();
         c.upTo = now.maxRowid;
     }

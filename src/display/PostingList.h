@@ -114,15 +114,24 @@ private:
         QString condition;
     };
 
-    // How many rows a query listed up to a rowid (none: counted from the start).
-    struct Counted {
+    // How many rows a query listed up to a rowid (none: counted from the start),
+    // and as many before the last rows counted: the rows of the journal's last
+    // posting or those added since the count before. A delete or change of rows
+    // only beyond that takes the count back to it.
+    struct Upto {
         std::optional<qint64> upTo;
         qint64 rows = 0;
+    };
+    struct Counted : Upto {
+        Upto before;
     };
     // Queries counted, kept for the next refill with the same query.
     static constexpr std::size_t kCountsKept = 64;
 
     std::optional<Journal> journalNow(QSqlDatabase& db);
+    // Keeps the counts of rows all below the lowest rowid edited, takes the
+    // others back to their count before when that lies below it, drops the rest.
+    void keepCountsBelow(qint64 lowestEdited);
     // The rows one of the list's own queries lists up to the journal's end:
     // counted once per query, then only the rows added since.
     std::optional<qint64> countListed(QSqlDatabase& db, const Source& source, const Journal& now);

@@ -27,6 +27,7 @@ Run::Run(AppState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& 
     : st(state), e(state.exp), mirror(m), settings(s), db(database), customView(custom),
       tally(tallyOf(state.exp, custom)), sums(tally.sums)
 {
+    end.fill(StakeMirror::kUntouched);
     if (customView) {
         const auto& names = mirror.names();
         selected_.assign(names.size(), false);
@@ -35,26 +36,24 @@ Run::Run(AppState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& 
                 selected_[i] = sameCustomer(names[i], st.CusName);
     }
     const quint64 odds = oddsRevision(settings);
-    if (!tallyHolds(odds)) {
+    // The zodiac odds are kept by name id, which only rows of the same load share.
+    if (!(rowsOnlyAppended() || takeUpBeforeTouched()) || !readsTheSame(odds)) {
         tally = PassTally{};
         tally.generation = mirror.generation();
         tally.customer = customView ? st.CusName : QString();
         tally.sxRHm = st.bolSxRHm;
         tally.ign49 = st.bolIgn49;
+        firstLeg = mirror.lastTouched();
     }
     tally.oddsRevision = odds;
 }
 
-// Whether the rows counted are still the first rows of the mirror, counted as
-// this run would count them.
-bool Run::tallyHolds(quint64 odds) const
+// Whether what the passes read beside the rows is as it was when the tally was
+// counted: the switches, the customer of the view and the zodiac odds.
+bool Run::readsTheSame(quint64 odds) const
 {
-    if (tally.generation != mirror.generation() || tally.sxRHm != st.bolSxRHm || tally.ign49 != st.bolIgn49
-        || (customView && tally.customer != st.CusName))
+    if (tally.sxRHm != st.bolSxRHm || tally.ign49 != st.bolIgn49 || (customView && tally.customer != st.CusName))
         return false;
-    for (int t = 0; t < kStakeTables; ++t)
-        if (tally.rows[std::size_t(t)] > mirror.rowCount(StakeTable(t)))
-            return false;
     // Zodiac rows priced at their customer's odds were priced at the odds then;
     // they are read again only when the settings may have changed.
     if (odds == tally.oddsRevision)
@@ -65,6 +64,39 @@ bool Run::tallyHolds(quint64 odds) const
     return true;
 }
 
+// Whether the rows counted are still the first rows of the mirror.
+bool Run::rowsOnlyAppended() const
+{
+    if (tally.generation != mirror.generation())
+        return false;
+    for (int t = 0; t < kStakeTables; ++t)
+        if (tally.rows[std::size_t(t)] > mirror.rowCount(StakeTable(t)))
+            return false;
+    return true;
+}
+
+// Rows removed or changed in place only at or beyond the count kept before the
+// last rows counted leave the rows before it as they were: the tally goes back
+// to that count, and the run counts on from there as if every row were counted,
+// keeping the count up to the rows touched.
+bool Run::takeUpBeforeTouched()
+{
+    const auto touched = mirror.touchedSince(tally.generation);
+    if (!touched)
+        return false;
+    for (int t = 0; t < kStakeTables; ++t) {
+        const std::size_t counted = tally.before.rows[std::size_t(t)];
+        if (counted > (*touched)[std::size_t(t)] || counted > mirror.rowCount(StakeTable(t)))
+            return false;
+    }
+    static_cast<PassCount&>(tally) = tally.before;
+    tally.generation = mirror.generation();
+    // The rows up to those touched are counted first: the same change made
+    // again takes up from there.
+    firstLeg = touched;
+    return true;
+}
+
 const ZodiacOdds& Run::zodiacOdds(std::int32_t nameId)
 {
     if (const auto it = tally.zodiacOdds.constFind(nameId); it != tally.zodiacOdds.constEnd())
@@ -72,8 +104,10 @@ const ZodiacOdds& Run::zodiacOdds(std::int32_t nameId)
     return *tally.zodiacOdds.insert(nameId, readZodiacOdds(settings, mirror, nameId));
 }
 
-// Every pass over the rows not counted yet, whatever the kind boxes say.
-void countRows(Run& run)
+namespace {
+
+// Every pass over the rows not counted yet up to run.end, whatever the kind boxes say.
+void countUpToEnd(Run& run)
 {
     temaPass(run);
     colourPass(run, StakeTable::Bose);
@@ -88,7 +122,33 @@ void countRows(Run& run)
     dxdsPass(run);
     rangePass(run, StakeTable::Hedanshuang);
     for (int t = 0; t < kStakeTables; ++t)
-        run.tally.rows[std::size_t(t)] = run.mirror.rowCount(StakeTable(t));
+        run.tally.rows[std::size_t(t)] = std::min(run.end[std::size_t(t)], run.mirror.rowCount(StakeTable(t)));
+}
+
+bool rowsToCount(const Run& run)
+{
+    for (int t = 0; t < kStakeTables; ++t)
+        if (run.tally.rows[std::size_t(t)] < run.mirror.rowCount(StakeTable(t)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// Every pass over the rows not counted yet, whatever the kind boxes say. The
+// count before them is kept when there are any; after rows were touched in
+// place the rows before those touched are counted first, and that count is kept.
+void countRows(Run& run)
+{
+    if (run.firstLeg) {
+        run.end = *run.firstLeg;
+        countUpToEnd(run);
+        run.end.fill(StakeMirror::kUntouched);
+        run.tally.before = run.tally;
+    } else if (rowsToCount(run)) {
+        run.tally.before = run.tally;
+    }
+    countUpToEnd(run);
 }
 
 // The work area takes the tally's sums; a kind whose box is not ticked adds

@@ -46,9 +46,10 @@ inline void addSingle(float& target, double addend) { target = float(double(targ
 
 class Run {
 public:
-    // Takes up the view's tally where the last run left it, or starts it again
-    // when the rows were changed or reloaded, or what the passes read beside
-    // them is another.
+    // Takes up the view's tally where the last run left it; or from the count
+    // before the last rows counted when rows were removed or changed in place
+    // only beyond it; or starts it again when the rows were otherwise changed
+    // or reloaded, or what the passes read beside them is another.
     Run(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db,
         bool customView);
 
@@ -60,6 +61,12 @@ public:
     const bool customView;
     PassTally& tally;
     ExposureSums& sums; // the tally's: what the passes add to
+    // Where the passes stop counting, per table (the whole table: kUntouched).
+    StakeMirror::Positions end;
+    // After rows were touched in place: where the rows before those touched
+    // end, counted first so that the next such change to the same rows takes
+    // up from there.
+    std::optional<StakeMirror::Positions> firstLeg;
 
     // Calls visit(RowView) for each row of the view's source not counted yet, in
     // stored order.
@@ -72,20 +79,22 @@ public:
                 if (!customView || (r.nameId() >= 0 && selected_[std::size_t(r.nameId())]))
                     visit(r);
             },
-            tally.rows[std::size_t(t)]);
+            tally.rows[std::size_t(t)], end[std::size_t(t)]);
     }
     // The same over every customer's rows, in both views.
     template <typename F>
     void everyCustomersRows(StakeTable t, F&& visit) const
     {
-        mirror.forEachRow(t, visit, tally.rows[std::size_t(t)]);
+        mirror.forEachRow(t, visit, tally.rows[std::size_t(t)], end[std::size_t(t)]);
     }
 
     // The zodiac odds of a row's customer, read once per tally and customer.
     const ZodiacOdds& zodiacOdds(std::int32_t nameId);
 
 private:
-    bool tallyHolds(quint64 odds) const;
+    bool readsTheSame(quint64 odds) const;
+    bool rowsOnlyAppended() const;
+    bool takeUpBeforeTouched();
     std::vector<bool> selected_; // by name id: rows of the current customer
 };
 

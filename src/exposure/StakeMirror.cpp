@@ -160,7 +160,7 @@ StakeMirror& StakeMirror::operator=(const StakeMirror& other)
         tables_ = other.tables_;
         names_ = other.names_;
         stakeTotals_ = other.stakeTotals_;
-        generation_ = nextGeneration();
+        newLoad();
     }
     return *this;
 }
@@ -171,14 +171,55 @@ StakeMirror& StakeMirror::operator=(StakeMirror&& other) noexcept
         tables_ = std::move(other.tables_);
         names_ = std::move(other.names_);
         stakeTotals_ = std::move(other.stakeTotals_);
-        generation_ = nextGeneration();
+        newLoad();
     }
     return *this;
 }
 
-void StakeMirror::clear()
+void StakeMirror::newLoad()
 {
     generation_ = nextGeneration();
+    loadedAt_ = generation_;
+    edits_.clear();
+}
+
+void StakeMirror::touched(const Positions& from)
+{
+    generation_ = nextGeneration();
+    if (edits_.size() == kEditsKept) {
+        edits_.pop_front();
+        loadedAt_ = 0; // the generations before the oldest edit kept are forgotten
+    }
+    edits_.push_back({generation_, from});
+}
+
+std::optional<StakeMirror::Positions> StakeMirror::touchedSince(quint64 since) const
+{
+    Positions from;
+    from.fill(kUntouched);
+    // The edits after `since`, which must be the load's generation or an edit's.
+    bool seen = since != 0 && since == loadedAt_;
+    for (const Edit& edit : edits_) {
+        if (seen)
+            for (std::size_t t = 0; t < from.size(); ++t)
+                from[t] = std::min(from[t], edit.from[t]);
+        seen = seen || edit.generation == since;
+    }
+    if (!seen)
+        return std::nullopt;
+    return from;
+}
+
+std::optional<StakeMirror::Positions> StakeMirror::lastTouched() const
+{
+    if (edits_.empty())
+        return std::nullopt;
+    return edits_.back().from;
+}
+
+void StakeMirror::clear()
+{
+    newLoad();
     for (auto& tb : tables_)
         tb = Table{};
     names_ = NameIds{};
@@ -205,6 +246,26 @@ void StakeMirror::addStakes(StakeTable t, const RowView& row, double times)
     for (std::size_t i = 0; i < row.size(); ++i)
         if (isStakeColumn(t, row.col(i)))
             totals[row.col(i)] += times * std::fabs(row.val(i));
+}
+
+bool StakeMirror::shiftStakes(StakeTable t, const RowView& row, double times)
+{
+    // Whole numbers below 2^52 add exactly in any order: the totals are then
+    // those of summing every row again.
+    constexpr double kExact = 4503599627370496.0;
+    const auto whole = [](double v) { return std::trunc(v) == v && std::fabs(v) < kExact; };
+    auto& totals = stakeTotals_[int(t)];
+    totals.resize(layouts()[int(t)].columns.size());
+    bool exact = true;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (!isStakeColumn(t, row.col(i)))
+            continue;
+        double& total = totals[row.col(i)];
+        const double v = times * std::fabs(row.val(i));
+        exact = exact && whole(v) && whole(total);
+        total += v;
+    }
+    return exact;
 }
 
 void StakeMirror::sumStakeTotals()
@@ -677,17 +738,24 @@ bool StakeMirror::removeRows(const RowIds& rows)
 {
     if (!rowIdsKnown())
         return false;
-    generation_ = nextGeneration();
+    Positions from;
+    from.fill(kUntouched);
+    bool exact = true; // the staked totals moved by the rows taken out
     for (int t = 0; t < kStakeTables; ++t) {
         std::vector<std::int64_t> gone = rows[std::size_t(t)];
         if (gone.empty())
             continue;
         std::sort(gone.begin(), gone.end());
         Table& tb = tables_[t];
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < tb.rowName.size(); ++i) {
-            if (std::binary_search(gone.begin(), gone.end(), tb.rowId[i]))
+        // Rows are held in rowid order: none before the first one gone moves.
+        std::size_t kept = std::size_t(std::lower_bound(tb.rowId.begin(), tb.rowId.end(), gone.front())
+                                       - tb.rowId.begin());
+        from[std::size_t(t)] = kept;
+        for (std::size_t i = kept; i < tb.rowName.size(); ++i) {
+            if (std::binary_search(gone.begin(), gone.end(), tb.rowId[i])) {
+                exact = shiftStakes(StakeTable(t), viewOf(tb, i), -1.0) && exact;
                 continue;
+            }
             tb.rowName[kept] = tb.rowName[i];
             tb.rowSet[kept] = tb.rowSet[i];
             tb.rowId[kept] = tb.rowId[i];
@@ -697,7 +765,9 @@ bool StakeMirror::removeRows(const RowIds& rows)
         tb.rowSet.resize(kept);
         tb.rowId.resize(kept);
     }
-    sumStakeTotals();
+    touched(from);
+    if (!exact)
+        sumStakeTotals();
     return true;
 }
 
@@ -706,7 +776,11 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
     sqlite3* const handle = db::sqliteHandle(db);
     if (!handle || !rowIdsKnown())
         return false;
-    generation_ = nextGeneration();
+    // Until every table is read, every row counts as touched.
+    touched(Positions{});
+    Positions from;
+    from.fill(kUntouched);
+    bool exact = true; // the staked totals moved by the rows changed
     for (int t = 0; t < kStakeTables; ++t) {
         std::vector<std::int64_t> ids = rows[std::size_t(t)];
         if (ids.empty())
@@ -722,10 +796,12 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
         for (const std::int64_t id : ids) {
             const auto mine = std::lower_bound(tb.rowId.begin(), tb.rowId.end(), id);
             const std::size_t at = std::size_t(mine - tb.rowId.begin());
+            from[std::size_t(t)] = std::min(from[std::size_t(t)], at);
             const bool held = mine != tb.rowId.end() && *mine == id;
             const auto theirs = std::lower_bound(stored.rowId.begin(), stored.rowId.end(), id);
             if (theirs == stored.rowId.end() || *theirs != id) {
                 if (held) {
+                    exact = shiftStakes(StakeTable(t), viewOf(tb, at), -1.0) && exact;
                     tb.rowName.erase(tb.rowName.begin() + std::ptrdiff_t(at));
                     tb.rowSet.erase(tb.rowSet.begin() + std::ptrdiff_t(at));
                     tb.rowId.erase(mine);
@@ -739,6 +815,7 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
             const std::uint32_t set =
                 setOf(tb, std::span(stored.cellCol).subspan(b, e - b), std::span(stored.cellVal).subspan(b, e - b));
             if (held) {
+                exact = shiftStakes(StakeTable(t), viewOf(tb, at), -1.0) && exact;
                 tb.rowName[at] = name;
                 tb.rowSet[at] = set;
             } else {
@@ -746,9 +823,12 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
                 tb.rowSet.insert(tb.rowSet.begin() + std::ptrdiff_t(at), set);
                 tb.rowId.insert(mine, id);
             }
+            exact = shiftStakes(StakeTable(t), viewOf(tb, at), 1.0) && exact;
         }
     }
-    sumStakeTotals();
+    edits_.back().from = from;
+    if (!exact)
+        sumStakeTotals();
     return true;
 }
 

@@ -21,6 +21,8 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -73,6 +75,21 @@ public:
     // appends since. No two loads of any two copies in one program share a
     // generation.
     quint64 generation() const { return generation_; }
+
+    // Per table, a row position: every row before it is the row that stood
+    // there before.
+    using Positions = std::array<std::size_t, kStakeTables>;
+    static constexpr std::size_t kUntouched = std::numeric_limits<std::size_t>::max();
+
+    // Per table, the lowest row position a removal or change in place touched
+    // since the rows were at generation `since` (kUntouched for a table none
+    // touched): the rows before it are those the reader saw then, the rows
+    // appended since included. nullopt when the rows were emptied or loaded
+    // since, or `since` is not a generation these rows have had lately.
+    std::optional<Positions> touchedSince(quint64 since) const;
+    // The lowest positions the last removal or change in place touched, or
+    // nullopt when none was made since the rows were loaded.
+    std::optional<Positions> lastTouched() const;
 
     struct Cell {
         std::uint8_t col; // column index in the table's layout (Schema)
@@ -157,12 +174,14 @@ public:
     // Readers.
     std::size_t rowCount(StakeTable t) const { return tables_[int(t)].rowName.size(); }
     RowView row(StakeTable t, std::size_t i) const;
-    // Calls visit(RowView) for each row of the table in stored order, from row `from`.
+    // Calls visit(RowView) for each row of the table in stored order, from row
+    // `from` to before row `to`.
     template <typename F>
-    void forEachRow(StakeTable t, F&& visit, std::size_t from = 0) const
+    void forEachRow(StakeTable t, F&& visit, std::size_t from = 0,
+                    std::size_t to = std::numeric_limits<std::size_t>::max()) const
     {
         const Table& tb = tables_[int(t)];
-        const std::size_t n = tb.rowName.size();
+        const std::size_t n = std::min(to, tb.rowName.size());
         for (std::size_t i = from; i < n; ++i)
             visit(viewOf(tb, i));
     }
@@ -187,6 +206,19 @@ public:
 private:
     static quint64 nextGeneration();
     quint64 generation_ = nextGeneration();
+    // The rows take a new generation as a new load, forgetting the edits.
+    void newLoad();
+    // The rows take a new generation after rows were removed or changed in place.
+    void touched(const Positions& from);
+    // The generations the rows had since the last load: the load's first, then
+    // each edit in place's, with the lowest positions it touched (a few kept).
+    struct Edit {
+        quint64 generation;
+        Positions from;
+    };
+    quint64 loadedAt_ = generation_;
+    std::deque<Edit> edits_;
+    static constexpr std::size_t kEditsKept = 16;
     struct Table {
         std::vector<std::int32_t> rowName;  // name id per row, -1 when empty
         std::vector<std::uint32_t> rowSet;  // cell set per row
@@ -231,6 +263,10 @@ private:
     // Sums the staked totals of the rows loaded.
     void sumStakeTotals();
     void addStakes(StakeTable t, const RowView& row, double times);
+    // Moves the staked totals by a row's stakes times `times`; false when the
+    // totals may then differ from summing every row again (a stake or total
+    // that is not a whole number), and the caller sums them again.
+    bool shiftStakes(StakeTable t, const RowView& row, double times);
 
     std::array<Table, kStakeTables> tables_{};
     NameIds names_;

@@ -124,6 +124,18 @@ struct ZodiacOdds {
     bool operator==(const ZodiacOdds&) const = default;
 };
 
+// What the passes over the stake rows have counted: the rows per stake table
+// and the sums they added.
+struct PassCount {
+    std::array<std::size_t, 11> rows{}; // rows counted per stake table
+    ExposureSums sums; // what the passes added; the totals and per-number results stay zero
+    std::array<std::int64_t, 13> ptxRebate{}; // 平特肖 rebate per zodiac position
+    // 平特连肖 stake per chain length 2..4 and first position 1..12, of every
+    // customer in both views, and whether any row stored one.
+    std::array<std::array<double, 13>, 5> chain{};
+    std::array<std::array<bool, 13>, 5> chainStored{};
+};
+
 // What the passes over the stake rows have counted so far in one view, kept from
 // one run to the next. Postings only append stake rows, so while the rows and
 // what the passes read beside them stay the same, a run counts only the rows
@@ -131,9 +143,13 @@ struct ZodiacOdds {
 // order (halves round by the running total). Every pass counts whatever the
 // kind boxes say, since each kind adds only to sums of its own: a run takes the
 // sums of the ticked kinds and leaves the others at zero.
-struct PassTally {
+//
+// Beside it the tally keeps what had been counted before the last rows a run
+// counted: when rows are removed or changed in place only from there on (the
+// last posting deleted or its amount changed), a run takes up from that point
+// instead of counting every row again.
+struct PassTally : PassCount {
     std::uint64_t generation = 0;       // of the in-memory stake rows counted (no two loads share one)
-    std::array<std::size_t, 11> rows{}; // rows counted per stake table
     QString customer;                   // the current customer, in the customer's view
     bool sxRHm = false, ign49 = false;  // the switches the zodiac and range passes read
     // The zodiac odds of each customer whose rows were priced at them, by name
@@ -141,12 +157,7 @@ struct PassTally {
     QHash<std::int32_t, ZodiacOdds> zodiacOdds;
     quint64 oddsRevision = 0;
 
-    ExposureSums sums; // what the passes added; the totals and per-number results stay zero
-    std::array<std::int64_t, 13> ptxRebate{}; // 平特肖 rebate per zodiac position
-    // 平特连肖 stake per chain length 2..4 and first position 1..12, of every
-    // customer in both views, and whether any row stored one.
-    std::array<std::array<double, 13>, 5> chain{};
-    std::array<std::array<bool, 13>, 5> chainStored{};
+    PassCount before; // the count before the last rows counted (none counted: the empty count)
 };
 
 // One tally per view: switching between them counts only what was added since.

@@ -4,6 +4,7 @@
 #include "model/Numbers.h"
 #include "store/Db.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -134,6 +135,11 @@ struct TableCells {
     std::vector<qint64> rowids;
     std::vector<QSqlRecord> before;
     std::vector<std::map<QString, qint64>> written;
+    QHash<QString, int> columns; // position of each column in the rows, by its name in lower case
+    int duoXiao = -1;            // position of DuoXiao
+
+    // The position of a column in the rows (names compared without regard to case), or -1.
+    int column(const QString& name) const { return columns.value(name.toLower(), -1); }
 };
 
 bool readTable(QSqlDatabase& db, const QString& table, const QString& time, TableCells& out)
@@ -146,21 +152,27 @@ bool readTable(QSqlDatabase& db, const QString& table, const QString& time, Tabl
         out.before.push_back(q->record());
         out.written.emplace_back();
     }
+    // The first of two columns of one name is the one a look-up by name finds.
+    const QSqlRecord layout = q->record();
+    for (int i = layout.count() - 1; i >= 0; --i)
+        out.columns.insert(layout.fieldName(i).toLower(), i);
+    out.duoXiao = out.column(QStringLiteral("DuoXiao"));
     return true;
 }
 
-// Whether the update seeks the cell: its value before the change equals the
-// sought value, or, for a multi-zodiac column, is a stake other than 0 in a
-// row of the update's size.
-bool seeks(const AmountUpdate& u, const QSqlRecord& before)
+// Whether the update seeks the cell at position `column` of a row (-1: none):
+// its value before the change equals the sought value, or, for a multi-zodiac
+// column, is a stake other than 0 in a row whose size (at position `size`) is
+// the update's.
+bool seeks(const AmountUpdate& u, const QSqlRecord& before, int column, int size)
 {
-    const auto v = numberOf(before.value(u.column));
+    const auto v = numberOf(before.value(column));
     if (!v)
         return false;
     if (u.sought)
         return *v == double(*u.sought);
-    const auto size = numberOf(before.value(QStringLiteral("DuoXiao")));
-    return *v != 0 && size && *size == double(u.duoXiao);
+    const auto rowSize = numberOf(before.value(size));
+    return *v != 0 && rowSize && *rowSize == double(u.duoXiao);
 }
 
 // Takes the updates in order over the posting's stake rows, each cell written
@@ -178,8 +190,9 @@ bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<
                 return false;
         }
         TableCells& t = it->second;
+        const int column = t.column(u.column);
         for (std::size_t r = 0; r < t.rowids.size(); ++r)
-            if (!t.written[r].contains(u.column) && seeks(u, t.before[r]))
+            if (!t.written[r].contains(u.column) && seeks(u, t.before[r], column, t.duoXiao))
                 t.written[r].emplace(u.column, qint64(u.value));
     }
     for (const auto& [table, t] : tables)

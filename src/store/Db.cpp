@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <cmath>
+#include <limits>
 #include <QStringList>
 
 namespace ost::db {
@@ -112,37 +113,48 @@ qint64 rowCount(QSqlDatabase& db, const QString& table)
         .toLongLong();
 }
 
-std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid)
+std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid, LowestEdit* lowest)
 {
-    // One counter row per table: the edits so far and the rowids watched.
+    // One counter row per table: the edits so far, the rowids watched, the
+    // lowest rowid edited since the last look and the edits that look found.
     const QString literal = u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\'';
     const QString counter = QStringLiteral("(SELECT upto FROM ost_edits WHERE tbl = %1)").arg(literal);
     const QString trigger = QStringLiteral(
         "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3 WHEN %4 BEGIN "
-        "UPDATE ost_edits SET n = n + 1 WHERE tbl = %5; END");
+        "UPDATE ost_edits SET n = n + 1, low = min(low, %6) WHERE tbl = %5; END");
     const QString edited = QStringLiteral("SELECT n FROM temp.ost_edits WHERE tbl = ?");
+    const QString none = QString::number(std::numeric_limits<qint64>::max());
     QVariant edits = scalar(db, edited, {table});
     // Installed once per connection: the counter row is there from then on.
     const auto install = [&] {
-        return exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits "
-                                       "(tbl TEXT PRIMARY KEY, n INTEGER NOT NULL, upto INTEGER NOT NULL)"))
-               && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0)"), {table})
+        return exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits (tbl TEXT PRIMARY KEY, "
+                                       "n INTEGER NOT NULL, upto INTEGER NOT NULL, low INTEGER NOT NULL, "
+                                       "lowfrom INTEGER NOT NULL)"))
+               && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0, %1, 0)").arg(none),
+                       {table})
                && exec(db, trigger.arg(quoted(QStringLiteral("ost_deleted_") + table), QStringLiteral("DELETE"),
-                                       quoted(table), QStringLiteral("old.rowid <= ") + counter, literal))
+                                       quoted(table), QStringLiteral("old.rowid <= ") + counter, literal,
+                                       QStringLiteral("old.rowid")))
                && exec(db, trigger.arg(quoted(QStringLiteral("ost_changed_") + table), QStringLiteral("UPDATE"),
                                        quoted(table),
-                                       QStringLiteral("old.rowid <= %1 OR new.rowid <= %1").arg(counter), literal));
+                                       QStringLiteral("old.rowid <= %1 OR new.rowid <= %1").arg(counter), literal,
+                                       QStringLiteral("min(old.rowid, new.rowid)")));
     };
     const bool installed = edits.isValid() || install();
     if (!installed)
         return std::nullopt;
     if (!edits.isValid())
         edits = scalar(db, edited, {table});
+    const QVariant low = scalar(db, QStringLiteral("SELECT low FROM temp.ost_edits WHERE tbl = ?"), {table});
+    const QVariant lowFrom = scalar(db, QStringLiteral("SELECT lowfrom FROM temp.ost_edits WHERE tbl = ?"), {table});
     const QVariant data = scalar(db, QStringLiteral("PRAGMA data_version"));
     const QVariant schema = scalar(db, QStringLiteral("PRAGMA schema_version"));
-    if (!edits.isValid() || !data.isValid() || !schema.isValid()
-        || !exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ? WHERE tbl = ?"), {upToRowid, table}))
+    if (!edits.isValid() || !low.isValid() || !lowFrom.isValid() || !data.isValid() || !schema.isValid()
+        || !exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1, lowfrom = ? WHERE tbl = ?").arg(none),
+                 {upToRowid, edits, table}))
         return std::nullopt;
+    if (lowest)
+        *lowest = {low.toLongLong(), lowFrom.toLongLong()};
     return EditMark{edits.toLongLong(), data.toLongLong(), schema.toLongLong()};
 }
 

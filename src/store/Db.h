@@ -55,7 +55,17 @@ struct EditMark {
     qint64 schemaVersion = 0;
     bool operator==(const EditMark&) const = default;
 };
-std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid);
+// The lowest rowid this connection deleted or changed among the rows watched
+// since the look before (by any reader), which found `fromEdits` edits: none,
+// the largest rowid there can be. Two marks that differ only in their edits
+// still vouch for the rows below it when the earlier one's edits are fromEdits
+// or more.
+struct LowestEdit {
+    qint64 rowid = 0;
+    qint64 fromEdits = 0;
+};
+std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid,
+                                 LowestEdit* lowest = nullptr);
 
 // A group of writes that is stored whole or not at all: rolled back unless
 // commit() succeeds before the guard ends. It takes the file for writing when it

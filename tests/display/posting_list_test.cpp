@@ -276,6 +276,25 @@ TEST_F(PostingListRefresh, PostingsAreAddedToTheListAsAFullRefillWouldList)
     EXPECT_EQ(model.text(model.rowCount() - 1, 3), "11");
 }
 
+// Two lists on one connection: each counts again after an edit the other
+// looked at first.
+TEST_F(PostingListRefresh, AListSeesEveryEditSinceItsOwnLastLook)
+{
+    journal(kJournal);
+    const ListQuery q = XianShiFlexQuery(st);
+    PostingListModel other;
+    ASSERT_TRUE(model.refill(db(), q));
+    ASSERT_TRUE(other.refill(db(), q));
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE idx = 1"));
+    ASSERT_TRUE(other.refill(db(), q));
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1)"));
+    ASSERT_TRUE(model.refill(db(), q));
+    PostingListModel fresh;
+    ASSERT_TRUE(fresh.refill(db(), q));
+    EXPECT_EQ(model.rowCount(), kJournal.size() - 2);
+    EXPECT_EQ(cellsOf(model), cellsOf(fresh));
+}
+
 TEST_F(PostingListRefresh, AnyOtherChangeReadsTheWholeList)
 {
     const ListQuery q = XianShiFlexQuery(st);
@@ -465,6 +484,19 @@ TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdde
             journal({{idx, names[idx % 4], flags[idx % 9], "07", "1"}});
         ASSERT_TRUE(tx.commit());
     };
+    // One posting: three rows under one time.
+    auto postOne = [&] {
+        db::Transaction tx(db());
+        journal({{idx, names[idx % 4], "bolTm", "07", "1"}, {idx, names[idx % 4], "bolDs", "单", "2"},
+                 {idx, names[idx % 4], "bolSx", "鼠", "3"}});
+        ++idx;
+        ASSERT_TRUE(tx.commit());
+    };
+    const QString last = QStringLiteral("(SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1)");
+    auto deleteLast = [&] { ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Time = " + last)); };
+    auto changeLast = [&](const char* money) {
+        ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = ? WHERE Time = " + last, {QString::fromLatin1(money)}));
+    };
     postMany(5000);
     // A row with a flag of text and one with two flags.
     ASSERT_TRUE(db::exec(db(), "INSERT INTO XiaZu (idx, Name, Bet, bolTm, bolDs) VALUES (5000, 'Ann', 'x', 'x', 0)"));
@@ -487,6 +519,17 @@ TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdde
         {"rows added", [&] { postMany(20); }, true},
         {"the overall view after rows were added", [&] { st.bolCustomView = false; postMany(7); }, true},
         {"单双 ticked after rows were added", [&] { st.bolChkDs = true; }, true},
+        {"a posting added", [&] { postOne(); }, true},
+        {"the last posting deleted", [&] { deleteLast(); }, true},
+        {"a posting added and its amounts changed", [&] { postOne(); changeLast("9"); }, true},
+        {"its amounts changed again", [&] { changeLast("8"); }, true},
+        {"the customer's view with 单双 ticked, first counted", [&] { st.bolCustomView = true; }, false},
+        {"deleted in the customer's view", [&] { deleteLast(); }, true},
+        {"the posting before it deleted next", [&] { deleteLast(); }, false},
+        {"the overall view after two deletes", [&] { st.bolCustomView = false; }, false},
+        {"a posting added after them", [&] { postOne(); }, true},
+        {"deleted again", [&] { deleteLast(); }, true},
+        {"another added and changed twice", [&] { postOne(); changeLast("7"); changeLast("6"); }, true},
         {"a row deleted", [&] { db::exec(db(), "DELETE FROM XiaZu WHERE idx = 17"); }, false},
         {"a flag changed", [&] { db::exec(db(), "UPDATE XiaZu SET bolTm = 0 WHERE idx = 18"); st.bolChkDx = false; }, false},
         {"大小 ticked again", [&] { st.bolChkDx = true; }, false},

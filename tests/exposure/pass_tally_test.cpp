@@ -79,7 +79,8 @@ protected:
     {
         const int i = posted++;
         const double half = 0.5 + i % 3;
-        postTema(name, i % 2 ? 0 : 1, {{1 + i % 49, half}, {7, 12.5 + i}}, 4100, 3);
+        const int n = 1 + i % 48; // every number but 7, which the second stake takes
+        postTema(name, i % 2 ? 0 : 1, {{n < 7 ? n : n + 1, half}, {7, 12.5 + i}}, 4100, 3);
         postTema(name, 3 + i % 6, {{2 + i % 47, 1.5}, {30, half}}, 198, 3);
         const Cells item = {{"Meima", false}, {"Sanlie", false}, {"Peilv", 197}, {"Huishui", 3}};
         auto itemRow = [&](const char* table, std::initializer_list<const char*> cols) {
@@ -132,7 +133,77 @@ protected:
         return fresh.exp;
     }
 
+    // The run's figures are those of a run that counts every row again.
+    void expectCountedAgain(bool custom)
+    {
+        const Exposure again = countedAgain(custom);
+        EXPECT_TRUE(static_cast<const ExposureSums&>(e()) == static_cast<const ExposureSums&>(again));
+        EXPECT_EQ(e().PeiFuNum, again.PeiFuNum);
+        EXPECT_EQ(e().MaiJinE, again.MaiJinE);
+        EXPECT_EQ(e().MaiPtx, again.MaiPtx);
+        EXPECT_EQ(e().MaiPtlx, again.MaiPtlx);
+        EXPECT_EQ(e().MaiPtlxSum, again.MaiPtlxSum);
+        EXPECT_EQ(e().fig.lblHeji, again.fig.lblHeji);
+        EXPECT_EQ(e().fig.lblHeshui, again.fig.lblHeshui);
+    }
+
     int posted = 0;
+
+    // The largest rowid of each stake table now (0 for an empty one).
+    std::array<qint64, kStakeTables> lastRowids()
+    {
+        std::array<qint64, kStakeTables> last{};
+        for (int t = 0; t < kStakeTables; ++t)
+            last[std::size_t(t)] =
+                db::scalar(store->main(), QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(stakeTableNames()[t]))
+                    .toLongLong();
+        return last;
+    }
+
+    // The rowids of the rows of each table after `after` and up to `upTo`.
+    StakeMirror::RowIds rowidsBetween(const std::array<qint64, kStakeTables>& after,
+                                      const std::array<qint64, kStakeTables>& upTo)
+    {
+        StakeMirror::RowIds ids;
+        for (int t = 0; t < kStakeTables; ++t) {
+            auto q = db::select(store->main(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ?")
+                                                   .arg(stakeTableNames()[t]),
+                                {after[std::size_t(t)], upTo[std::size_t(t)]});
+            EXPECT_TRUE(q);
+            while (q && q->next())
+                ids[std::size_t(t)].push_back(q->value(0).toLongLong());
+        }
+        return ids;
+    }
+
+    // Deletes the rows with these rowids and takes them out of the mirror in place.
+    void deleteInPlace(const StakeMirror::RowIds& ids)
+    {
+        ASSERT_TRUE(mirror.learnRowIds(store->main()));
+        for (int t = 0; t < kStakeTables; ++t)
+            for (const qint64 id : ids[std::size_t(t)])
+                ASSERT_TRUE(db::exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(stakeTableNames()[t]),
+                                     {id}));
+        ASSERT_TRUE(mirror.removeRows(ids));
+    }
+
+    // Changes the amounts of the rows with these rowids and reads them again in place.
+    void changeInPlace(const StakeMirror::RowIds& ids)
+    {
+        ASSERT_TRUE(mirror.learnRowIds(store->main()));
+        const std::pair<StakeTable, const char*> sets[] = {
+            {StakeTable::Tema, "num7 = num7 * 2"},      {StakeTable::Danshuang, "Ds1 = Ds1 + 2.5"},
+            {StakeTable::PtShengxiao, "Sx4 = 20.5"},     {StakeTable::Shengxiao, "Sx2 = Sx2 * 3"},
+            {StakeTable::PtlShengxiao, "Sx2 = Sx2 + 1"}, {StakeTable::Bose, "Bs1 = Bs1 * 2, Bs3 = Bs3 + 1"},
+        };
+        for (const auto& [t, set] : sets)
+            for (const qint64 id : ids[std::size_t(t)])
+                ASSERT_TRUE(db::exec(store->main(),
+                                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                                         .arg(stakeTableNames()[int(t)], QString::fromLatin1(set)),
+                                     {id}));
+        ASSERT_TRUE(mirror.refreshRows(store->main(), ids));
+    }
 };
 
 TEST_F(PassTallyTest, ARunEqualsCountingEveryRowAgain)
@@ -192,15 +263,7 @@ TEST_F(PassTallyTest, ARunEqualsCountingEveryRowAgain)
         SCOPED_TRACE(s.what);
         s.change();
         run(s.custom);
-        const Exposure again = countedAgain(s.custom);
-        EXPECT_TRUE(static_cast<const ExposureSums&>(e()) == static_cast<const ExposureSums&>(again));
-        EXPECT_EQ(e().PeiFuNum, again.PeiFuNum);
-        EXPECT_EQ(e().MaiJinE, again.MaiJinE);
-        EXPECT_EQ(e().MaiPtx, again.MaiPtx);
-        EXPECT_EQ(e().MaiPtlx, again.MaiPtlx);
-        EXPECT_EQ(e().MaiPtlxSum, again.MaiPtlxSum);
-        EXPECT_EQ(e().fig.lblHeji, again.fig.lblHeji);
-        EXPECT_EQ(e().fig.lblHeshui, again.fig.lblHeshui);
+        expectCountedAgain(s.custom);
         // A ticked kind has the sums it has with every box ticked, an unticked one none.
         const Exposure everyBox = countedAgain(s.custom, true);
         for (bool AppState::*box : kBoxes) {
@@ -242,6 +305,92 @@ TEST_F(PassTallyTest, SwitchesGoOnFromTheRowsCounted)
     run(true);
     EXPECT_EQ(e().tallies.custom.rows[std::size_t(StakeTable::Shengxiao)], mirror.rowCount(StakeTable::Shengxiao));
     EXPECT_EQ(e().tallies.custom.customer, st.CusName);
+}
+
+// Rows deleted or changed in place: a run takes up from the count before the
+// last rows counted when every row touched lies beyond it (the last posting
+// deleted or its amount changed), else counts every row again; either way its
+// figures are those of counting every row in order.
+TEST_F(PassTallyTest, RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt)
+{
+    st.XianE = 2000;
+    st.PtXianE = 100;
+    st.PtlXianE = 100;
+    enum Counting { NoTouch, TakesUp, CountsAll };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool custom;
+        Counting counting;
+    };
+    std::vector<std::array<qint64, kStakeTables>> marks; // the rowids before each batch posted
+    const auto postBatch = [&] {
+        marks.push_back(lastRowids());
+        postSome();
+    };
+    const auto lastBatch = [&] { return rowidsBetween(marks.back(), lastRowids()); };
+    const auto batch = [&](std::size_t i) {
+        return rowidsBetween(marks.at(i), i + 1 < marks.size() ? marks[i + 1] : lastRowids());
+    };
+    const auto dropLastBatch = [&] {
+        deleteInPlace(lastBatch());
+        marks.pop_back();
+    };
+    const Step steps[] = {
+        {"appended", [&] { postBatch(); }, false, NoTouch},
+        {"appended again", [&] { postBatch(); }, false, NoTouch},
+        {"the last posting deleted", [&] { dropLastBatch(); }, false, TakesUp},
+        {"appended after the delete", [&] { postBatch(); }, false, NoTouch},
+        {"the last posting's amounts changed", [&] { changeInPlace(lastBatch()); }, false, TakesUp},
+        {"changed again", [&] { changeInPlace(lastBatch()); }, false, TakesUp},
+        {"the customer's view, first counted", [&] { st.CusName = QStringLiteral("甲"); }, true, CountsAll},
+        {"changed in the customer's view", [&] { changeInPlace(lastBatch()); }, true, TakesUp},
+        {"the overall view after two changes", [] {}, false, TakesUp},
+        {"a kind box off", [&] { st.bolChkBs = false; }, false, NoTouch},
+        {"appended with the box off", [&] { postBatch(); }, false, NoTouch},
+        {"deleted with the box off", [&] { dropLastBatch(); }, false, TakesUp},
+        {"the box on again", [&] { st.bolChkBs = true; }, false, NoTouch},
+        {"appended twice and an earlier posting deleted", [&] {
+             postBatch();
+             postBatch();
+             deleteInPlace(batch(1));
+         }, false, CountsAll},
+        {"the last posting changed after it", [&] { changeInPlace(lastBatch()); }, false, TakesUp},
+        {"appended and deleted again before a run", [&] { postBatch(); dropLastBatch(); }, false, TakesUp},
+        {"appended and the first one changed", [&] { postBatch(); changeInPlace(batch(0)); }, false, CountsAll},
+        {"the customer's view after the earlier change", [] {}, true, CountsAll},
+        {"appended, changed, appended, deleted", [&] {
+             postBatch();
+             changeInPlace(lastBatch());
+             postBatch();
+             dropLastBatch();
+         }, true, TakesUp},
+        {"another customer", [&] { st.CusName = QStringLiteral("ABC"); changeInPlace(lastBatch()); }, true, CountsAll},
+        {"49 counts", [&] { st.bolIgn49 = false; changeInPlace(lastBatch()); }, false, CountsAll},
+        {"reloaded, then the last posting changed", [&] {
+             ASSERT_TRUE(mirror.load(store->main()));
+             changeInPlace(lastBatch());
+         }, false, CountsAll},
+        {"changed again after the reload", [&] { changeInPlace(lastBatch()); }, false, TakesUp},
+    };
+    // A mark in a slot no pass adds to shows whether a run took up from the
+    // count before.
+    constexpr std::int64_t kMark = 987654321;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        for (PassTally* t : {&st.exp.tallies.overall, &st.exp.tallies.custom})
+            t->before.ptxRebate[0] = kMark;
+        s.change();
+        run(s.custom);
+        PassTally& tally = s.custom ? st.exp.tallies.custom : st.exp.tallies.overall;
+        if (s.counting != NoTouch)
+            EXPECT_EQ(tally.ptxRebate[0], s.counting == TakesUp ? kMark : 0);
+        for (PassTally* t : {&st.exp.tallies.overall, &st.exp.tallies.custom})
+            t->ptxRebate[0] = t->before.ptxRebate[0] = 0;
+        expectCountedAgain(s.custom);
+    }
+    EXPECT_NE(e().XiazhuDsSum, 0);
+    EXPECT_NE(e().MaiPtlxSum[2], 0);
 }
 
 } // namespace
