@@ -2,6 +2,7 @@
 // called in the run's order only while its kind box is ticked.
 
 #include "exposure/Run.h"
+#include "model/Numbers.h"
 
 namespace ost::exposure {
 
@@ -99,19 +100,11 @@ void duoXiaoPass(Run& run)
         const auto duoXiao = r.value(c.duoXiao);
         if (!duoXiao || !(*duoXiao > 0))
             return;
-        std::array<double, 13> amount{};
-        int first = 0;
-        for (int z = 1; z <= 12; ++z) {
-            const auto v = r.value(c.sx[std::size_t(z)]);
-            if (v && *v != 0) {
-                amount[std::size_t(z)] = *v;
-                if (!first)
-                    first = z;
-            }
-        }
-        if (!first)
+        const DuoXiaoChoice chosen = duoXiaoChoice([&](int z) { return r.value(c.sx[std::size_t(z)]); });
+        if (!chosen.first)
             return;
-        const double a = amount[std::size_t(first)];
+        const auto& amount = chosen.amount;
+        const double a = amount[std::size_t(chosen.first)];
         const double k = roundHalfEven(*duoXiao);
         if (k >= 4 && k <= 6)
             addLong(e.XiazhuDuoXiao[std::size_t(k)], a);
@@ -123,7 +116,7 @@ void duoXiaoPass(Run& run)
             return;
         // 49 is paid by no 多肖 bet.
         for (int n = 1; n <= 48; ++n) {
-            const double v = amount[std::size_t(((n - 1) % 12) + 1)];
+            const double v = amount[std::size_t(zodiacPosition(n))];
             if (v != 0)
                 addLong(e.JiangjinNumDuoXiao[std::size_t(n)], v * *peilv / 100);
         }

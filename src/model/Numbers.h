@@ -14,6 +14,28 @@ inline constexpr int kZodiacs = 12;
 // Number n belongs to zodiac position ((n - 1) mod 12) + 1; position 1 owns 1, 13, 25, 37, 49.
 constexpr int zodiacPosition(int n) { return ((n - 1) % 12) + 1; }
 
+// The zodiacs a 多肖 row chooses: a zodiac is chosen where its column holds an
+// amount other than zero (so a sold bet counts with its sign); the row's stake
+// is the amount of the first one chosen. amountOf(z) reads zodiac z's column.
+struct DuoXiaoChoice {
+    std::array<double, 13> amount{}; // by zodiac position; 0 where not chosen
+    int first = 0;                   // the first position chosen, 0 for none
+};
+template <class AmountOf>
+DuoXiaoChoice duoXiaoChoice(AmountOf amountOf)
+{
+    DuoXiaoChoice c;
+    for (int z = 1; z <= kZodiacs; ++z) {
+        const std::optional<double> v = amountOf(z);
+        if (v && *v != 0) {
+            c.amount[std::size_t(z)] = *v;
+            if (!c.first)
+                c.first = z;
+        }
+    }
+    return c;
+}
+
 // Zodiac names in base order (index 0..11): 猪 狗 鸡 猴 羊 马 蛇 龙 兔 虎 牛 鼠.
 const std::array<QString, 12>& sxBase();
 

@@ -324,22 +324,13 @@ void passDuoXiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
     const auto duoXiao = duoXiaoOf(row);
     if (!duoXiao || !(*duoXiao > 0))
         return;
-    // A zodiac is chosen where its column holds an amount other than zero,
-    // so a sold bet counts with its sign.
-    std::array<double, 13> amount{};
-    int first = 0;
-    for (int z = 1; z <= kZodiacs; ++z) {
-        const auto v = row.at(row.columns().sx[std::size_t(z)]);
-        if (v && *v != 0) {
-            amount[std::size_t(z)] = *v;
-            if (!first)
-                first = z;
-        }
-    }
-    if (!first)
+    const DuoXiaoChoice chosen =
+        duoXiaoChoice([&row](int z) { return row.at(row.columns().sx[std::size_t(z)]); });
+    if (!chosen.first)
         return;
+    const auto& amount = chosen.amount;
     const Pair p = pairOf(row);
-    const double a = amount[std::size_t(first)];
+    const double a = amount[std::size_t(chosen.first)];
     w.XiazhuDuoXiaoSum = addRounded(w.XiazhuDuoXiaoSum, a);
     addRebate(w.HuishuiDuoXiao, a, p);
     // No 多肖 bet wins on 49, whatever Ign49 says.

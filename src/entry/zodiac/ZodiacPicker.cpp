@@ -4,6 +4,7 @@
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
+#include "model/Numbers.h"
 
 namespace ost {
 
@@ -69,11 +70,11 @@ LinkedOrder linkedOrder(const std::array<bool, 13>& ticks, int n)
     LinkedOrder out;
     int j = 0;
     for (int k = s + 1; k <= s + 12 && j < n; ++k) {
-        const int p = ((k - 1) % 12) + 1;
+        const int p = zodiacPosition(k); // round the wheel of twelve
         if (!ticks[std::size_t(p)])
             continue;
         out.pos[std::size_t(++j)] = p;
-        if (j < n && !ticks[std::size_t((p % 12) + 1)])
+        if (j < n && !ticks[std::size_t(zodiacPosition(p + 1))])
             out.contiguous = false;
     }
     return out;
