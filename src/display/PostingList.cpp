@@ -3,6 +3,7 @@
 #include "customers/Customers.h"
 #include "model/Amount.h"
 #include "ledger/AppState.h"
+#include "store/Schema.h"
 #include "store/Sqlite.h"
 
 #include <QSqlQuery>
@@ -115,7 +116,7 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
     const QVariant maxRowid = db::scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
     db::LowestEdit lowest;
     const auto mark = maxRowid.isValid()
-                          ? db::editMark(db, QStringLiteral("XiaZu"), maxRowid.toLongLong(), &lowest)
+                          ? db::editMark(db, kJournalTable, maxRowid.toLongLong(), &lowest)
                           : std::nullopt;
     // Rows counted before are still there as they were only when this look
     // finds the journal as the look before left it, or edited by this

@@ -298,7 +298,7 @@ QString refusedText(const QString& why)
 const std::array<QString, kExchangeTables>& exchangeSheetTables()
 {
     static const std::array<QString, kExchangeTables> tables = {
-        QStringLiteral("XiaZu"),  QStringLiteral("Bose"),        QStringLiteral("BoseDs"),
+        kJournalTable,            QStringLiteral("Bose"),        QStringLiteral("BoseDs"),
         QStringLiteral("BoseDx"), QStringLiteral("Tema"),        QStringLiteral("Shengxiao"),
         QStringLiteral("Daxiao"), QStringLiteral("Hedanshuang"), QStringLiteral("Danshuang"),
         QStringLiteral("DxDs"),   QStringLiteral("PtShengxiao")};

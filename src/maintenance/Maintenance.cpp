@@ -8,6 +8,7 @@
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
+#include "store/Schema.h"
 #include "store/Store.h"
 
 #include <QStringList>
@@ -16,17 +17,6 @@
 namespace ost {
 
 namespace {
-// The journal and the eleven stake tables, in the order their rows are deleted.
-const QStringList& postingTables()
-{
-    static const QStringList tables = {
-        QStringLiteral("XiaZu"),     QStringLiteral("Bose"),        QStringLiteral("Tema"),
-        QStringLiteral("Shengxiao"), QStringLiteral("Danshuang"),   QStringLiteral("Hedanshuang"),
-        QStringLiteral("Daxiao"),    QStringLiteral("DxDs"),        QStringLiteral("BoseDs"),
-        QStringLiteral("BoseDx"),    QStringLiteral("PtShengxiao"), QStringLiteral("PtlShengxiao")};
-    return tables;
-}
-
 const QString kAskLast = QStringLiteral("是否删除上次投注记录？");
 const QString kAskCustomer = QStringLiteral("是否删除该客户投注记录？");
 const QString kDeleteTitle = QStringLiteral("删除投注");
@@ -53,7 +43,7 @@ bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const d
     db::Transaction tx(db);
     bool ok = tx.ok();
     StakeMirror::RowIds deleted;
-    for (const QString& table : postingTables()) {
+    for (const QString& table : postingTableNames()) {
         if (!ok)
             break;
         const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
@@ -182,7 +172,7 @@ struct LastPosting {
 };
 std::optional<LastPosting> lastPosting(Ledger& ledger)
 {
-    const auto rec = db::lastRow(ledger.store().main(), QStringLiteral("XiaZu"));
+    const auto rec = db::lastRow(ledger.store().main(), kJournalTable);
     if (!rec)
         return std::nullopt;
     LastPosting last;

@@ -11,6 +11,7 @@
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
+#include "store/Schema.h"
 #include "store/Store.h"
 
 #include <QSqlError>
@@ -23,7 +24,7 @@ namespace ost {
 JournalTail readJournalTail(QSqlDatabase& db)
 {
     JournalTail tail;
-    if (const auto last = db::lastRow(db, QStringLiteral("XiaZu"))) {
+    if (const auto last = db::lastRow(db, kJournalTable)) {
         tail.idx = last->value(QStringLiteral("idx")).toLongLong();
         tail.time = last->value(QStringLiteral("Time")).toString();
     }

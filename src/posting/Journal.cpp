@@ -5,12 +5,12 @@
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
 #include "ledger/AppState.h"
+#include "store/Schema.h"
 
 namespace ost {
 
 namespace {
 
-const QString kXiaZu = QStringLiteral("XiaZu");
 const QString kYes = QStringLiteral("是");
 const QString kNo = QStringLiteral("否");
 const QString kMeima = QStringLiteral("每码");
@@ -99,7 +99,7 @@ void JournalWriter::row(const char* flagColumn, const QString& bet, const QStrin
         r.emplace_back(QStringLiteral("hefen"), settings.hefen);
     if (!beiZhu.isNull())
         r.emplace_back(QStringLiteral("BeiZhu"), beiZhu);
-    d_.append(kXiaZu, std::move(r), false);
+    d_.append(kJournalTable, std::move(r), false);
     tail_ = {idx, d_.betTime};
 }
 

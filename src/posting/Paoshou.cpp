@@ -6,6 +6,7 @@
 #include "ledger/AppState.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
+#include "store/Schema.h"
 
 #include <QDateTime>
 
@@ -13,7 +14,6 @@ namespace ost {
 
 namespace {
 
-const QString kXiaZu = QStringLiteral("XiaZu");
 
 QString yesNo(bool b) { return b ? QStringLiteral("是") : QStringLiteral("否"); }
 
@@ -37,7 +37,7 @@ struct LayOffJournal {
             r.emplace_back(QStringLiteral("hefen"), hefen);
         if (!beizhu.isEmpty())
             r.emplace_back(QStringLiteral("BeiZhu"), beizhu);
-        d.append(kXiaZu, std::move(r), false);
+        d.append(kJournalTable, std::move(r), false);
     }
 };
 

@@ -36,7 +36,7 @@ std::vector<TableDef> buildMain()
 {
     std::vector<TableDef> tables;
     tables.push_back({QStringLiteral("Custom"), {c("Name", kName)}});
-    tables.push_back({QStringLiteral("XiaZu"),
+    tables.push_back({kJournalTable,
                       {c("idx", kInt), c("Name", kName), c("Time", kText), c("Bet", kText),
                        c("Meima", kText), c("bolTm", kBool), c("bolSx", kBool), c("bolBs", kBool),
                        c("bolDx", kBool), c("bolDs", kBool), c("bolHeDs", kBool),
@@ -97,8 +97,8 @@ std::vector<TableDef> buildMain()
 const std::vector<IndexDef>& mainIndexes()
 {
     static const std::vector<IndexDef> indexes = [] {
-        std::vector<IndexDef> out = {{QStringLiteral("XiaZu_idx"), QStringLiteral("XiaZu"), QStringLiteral("idx")}};
-        for (const QString& table : QStringList{QStringLiteral("XiaZu")} + stakeTableNames())
+        std::vector<IndexDef> out = {{QStringLiteral("XiaZu_idx"), kJournalTable, QStringLiteral("idx")}};
+        for (const QString& table : postingTableNames())
             out.push_back({table + QStringLiteral("_Time"), table, QStringLiteral("Time")});
         return out;
     }();
@@ -149,6 +149,12 @@ const QStringList& stakeTableNames()
         QStringLiteral("PtlShengxiao"), QStringLiteral("Bose"), QStringLiteral("BoseDs"),
         QStringLiteral("BoseDx"), QStringLiteral("Daxiao"), QStringLiteral("DxDs"),
         QStringLiteral("Danshuang"), QStringLiteral("Hedanshuang")};
+    return names;
+}
+
+const QStringList& postingTableNames()
+{
+    static const QStringList names = QStringList{kJournalTable} + stakeTableNames();
     return names;
 }
 

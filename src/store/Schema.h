@@ -42,6 +42,12 @@ const TableDef* findTable(const std::vector<TableDef>& tables, const QString& na
 // The eleven stake tables, in the order the start-up opens them.
 const QStringList& stakeTableNames();
 
+// The posting journal's table.
+inline const QString kJournalTable = QStringLiteral("XiaZu");
+
+// The tables a posting writes: the journal, then the eleven stake tables.
+const QStringList& postingTableNames();
+
 // Whether a column of a stake table holds what a row stakes: the numbers of
 // Tema, the zodiacs, the colour and range items, the chain stakes. A row with
 // none of them filled adds nothing to any figure.
