@@ -28,11 +28,10 @@ long statusKiB(const QByteArray& field)
 void keepResidentSetFlat()
 {
 #if defined(__GLIBC__)
-    // Fixed thresholds also stop the allocator from raising them after each
-    // large block it frees, which is how a burst's memory stays behind.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // A fixed trim threshold also fixes the threshold above which a block is
+    // mapped on its own (128 KiB): without it the allocator raises both after
+    // each large block it frees, which is how a burst's memory stays behind.
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
-    mallopt(M_ARENA_MAX, 2);
 #endif
 }
 

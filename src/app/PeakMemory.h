@@ -6,13 +6,14 @@
 namespace ost {
 
 // Makes the allocator hand freed memory back to the system instead of keeping
-// it for later: a large block is mapped on its own and unmapped when freed,
-// free memory at the top of the heap is given back beyond a megabyte, and the
-// threads that read the stake rows at start-up share two heaps instead of
-// keeping one each. Without it the resident set keeps the high-water mark of
-// every burst (the start-up's readers, a posting's temporary buffers). Call it
-// first thing, before any thread starts. Does nothing where the C library has
-// no such settings.
+// it for later: a large block is mapped on its own and unmapped when freed, and
+// free memory at the top of the heap is given back beyond a megabyte. Without
+// it the resident set keeps the high-water mark of every burst (a posting's
+// temporary buffers, a list's pages). The threads of the start-up, the export
+// and the import keep heaps of their own, so they do not wait for each other;
+// the start-up's readers give theirs back when they end. Call it first thing,
+// before any thread starts. Does nothing where the C library has no such
+// settings.
 void keepResidentSetFlat();
 
 // The peak resident set of this process in KiB (VmHWM), 0 where unknown.

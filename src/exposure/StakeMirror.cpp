@@ -4,6 +4,9 @@
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
@@ -593,6 +596,11 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
     }
     for (auto& th : threads)
         th.join();
+#if defined(__GLIBC__)
+    // The readers' heaps are free now: hand their pages back to the system, or
+    // the program would keep them resident for the rest of the day.
+    malloc_trim(0);
+#endif
     if (refused) {
         clear();
         return false;
