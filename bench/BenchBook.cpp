@@ -1,5 +1,7 @@
 #include "BenchBook.h"
 
+#include <cstdlib>
+
 #include "MixedBets.h"
 #include "PostingWriter.h"
 #include "entry/Keypad.h"
@@ -200,6 +202,24 @@ QString preparedBook(int postings, BookKind kind)
     if (!marker.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write " + done.toStdString());
     return folder;
+}
+
+BookArgs bookArgs(int argc, char** argv, BookKind kind, const std::function<bool(const char*)>& other)
+{
+    BookArgs args;
+    args.kind = kind;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray word(argv[i]);
+        if (word == "--prepare")
+            args.prepareOnly = true;
+        else if (word == "--mixed")
+            args.kind = BookKind::Mixed;
+        else if (word == "--tema")
+            args.kind = BookKind::Tema;
+        else if (!(other && word.startsWith("--") && other(argv[i])))
+            args.postings = std::atoi(argv[i]);
+    }
+    return args;
 }
 
 std::optional<QString> measuredBook(int postings, BookKind kind, bool prepareOnly)

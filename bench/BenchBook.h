@@ -39,6 +39,18 @@ enum class BookKind { Tema, Mixed };
 QString preparedBook(int postings);
 QString preparedBook(int postings, BookKind kind);
 
+// The words every program that measures one process takes: a count of
+// postings, "--prepare" (build the book only), "--mixed" or "--tema". Any other
+// word starting with "--" goes to `other`, which says whether it knew it; a word
+// nobody knows is read as the count.
+struct BookArgs {
+    int postings = 100000;
+    bool prepareOnly = false;
+    BookKind kind = BookKind::Tema;
+};
+BookArgs bookArgs(int argc, char** argv, BookKind kind,
+                  const std::function<bool(const char*)>& other = {});
+
 // The book of a program that measures one process: built when missing in a
 // child process (this program run with "<postings> --prepare" and "--mixed" or
 // "--tema"), so that building it does not count in this process's peak memory.

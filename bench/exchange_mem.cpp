@@ -19,33 +19,21 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
-#include <cstring>
 
 using namespace ost;
 
 int main(int argc, char** argv)
 {
     keepResidentSetFlat(); // as the program does first thing
-    int postings = 100000;
-    bool prepareOnly = false;
-    bench::BookKind kind = bench::BookKind::Mixed;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--prepare") == 0)
-            prepareOnly = true;
-        else if (std::strcmp(argv[i], "--tema") == 0)
-            kind = bench::BookKind::Tema;
-        else if (std::strcmp(argv[i], "--mixed") == 0)
-            kind = bench::BookKind::Mixed;
-        else
-            postings = std::atoi(argv[i]);
-    }
+    const bench::BookArgs args = bench::bookArgs(argc, argv, bench::BookKind::Mixed);
+    const int postings = args.postings;
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const auto book = bench::measuredBook(postings, kind, prepareOnly);
+    const auto book = bench::measuredBook(postings, args.kind, args.prepareOnly);
     if (!book)
-        return prepareOnly ? 0 : 1;
+        return args.prepareOnly ? 0 : 1;
     // The workbook is written into the data folder: a copy keeps the prepared book as it was.
     QTemporaryDir copy;
     bench::copyBook(*book, copy.path());
@@ -89,7 +77,7 @@ int main(int argc, char** argv)
     const long peakKiB = peakResidentKiB();
 
     std::printf("postings              %d (%s)\n", postings,
-                kind == bench::BookKind::Mixed ? "every kind" : "special numbers");
+                args.kind == bench::BookKind::Mixed ? "every kind" : "special numbers");
     std::printf("workbook              %.1f MiB\n", double(QFile(workbook).size()) / (1024.0 * 1024.0));
     std::printf("export                %lld ms, peak RSS %.1f MiB\n", static_cast<long long>(exportMs),
                 exportKiB / 1024.0);

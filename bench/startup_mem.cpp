@@ -68,32 +68,23 @@ bool workAsTheOperator(Ledger& ledger, MainWindow& window)
 int main(int argc, char** argv)
 {
     keepResidentSetFlat(); // as the program does first thing
-    int postings = 100000;
     bool withList = false;
-    bool prepareOnly = false;
     bool running = false;
-    bench::BookKind kind = bench::BookKind::Tema;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--with-list") == 0)
-            withList = true;
-        else if (std::strcmp(argv[i], "--prepare") == 0)
-            prepareOnly = true;
-        else if (std::strcmp(argv[i], "--mixed") == 0)
-            kind = bench::BookKind::Mixed;
-        else if (std::strcmp(argv[i], "--tema") == 0)
-            kind = bench::BookKind::Tema;
-        else if (std::strcmp(argv[i], "--running") == 0)
-            running = true;
-        else
-            postings = std::atoi(argv[i]);
-    }
+    const bench::BookArgs args = bench::bookArgs(argc, argv, bench::BookKind::Tema, [&](const char* word) {
+        if (std::strcmp(word, "--with-list") == 0)
+            return withList = true;
+        if (std::strcmp(word, "--running") == 0)
+            return running = true;
+        return false;
+    });
+    const int postings = args.postings;
 
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 
-    const auto book = bench::measuredBook(postings, kind, prepareOnly);
+    const auto book = bench::measuredBook(postings, args.kind, args.prepareOnly);
     if (!book)
-        return prepareOnly ? 0 : 1;
+        return args.prepareOnly ? 0 : 1;
     QString folder = *book;
     QTemporaryDir copy;
     if (running) {
@@ -133,7 +124,7 @@ int main(int argc, char** argv)
     const long rssKiB = residentKiB();
 
     std::printf("postings            %d (%s)\n", postings,
-                kind == bench::BookKind::Mixed ? "every kind" : "special numbers");
+                args.kind == bench::BookKind::Mixed ? "every kind" : "special numbers");
     std::printf("start-up to shown   %lld ms\n", static_cast<long long>(shownMs));
     if (withList)
         std::printf("with posting list   %lld ms (%d rows)\n", static_cast<long long>(totalMs),
