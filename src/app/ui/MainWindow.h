@@ -6,6 +6,13 @@
 // loads. The rules behind it live in the core: the window hands each click, key
 // and box change to its handler there and redraws what the handler leaves in
 // the state when the ledger asks it to (LedgerView).
+//
+// Its files, one concern each: MainWindow.cpp the making, the start-up, the
+// fitting and the ending; MainWindowLayout.cpp and MainWindowPanels.cpp the
+// layout; MainWindowMenus.cpp the menus; MainWindowWiring.cpp the controls tied
+// to their handlers (MainWindowSheet.cpp, MainWindowMaint.cpp and
+// MainWindowExport.cpp those of the sheet, bet maintenance and the exports);
+// MainWindowView.cpp the LedgerView updates.
 
 #include "display/KindFilters.h"
 #include "display/PostingList.h"
@@ -67,7 +74,7 @@ public:
     // posting list hand on.
     virtual void formKeyPress(QChar key);
 
-    // LedgerView
+    // LedgerView (MainWindowView.cpp)
     void showPostingList() override;
     void showComputation() override;
     void showSwitches() override;
@@ -232,53 +239,19 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void buildMenus();
-    void buildPopupMenus();
+    // Layout: each region's controls at their design places (MainWindowLayout.cpp:
+    // the board, the figures, the entry frame, the kind filters, the tab strips;
+    // MainWindowPanels.cpp: the posting list, the result panels, the fill-in sheet).
     void buildBoard(QWidget* area);
     void buildFigures(QWidget* area);
     void buildEntryFrame(QWidget* area);
     void buildFilterFrame(QWidget* area);
+    void buildTabStrips(QWidget* area);
+    void setWorkTabOrder();
     void buildPostingList(QWidget* area);
     void buildResultPanels(QWidget* area);
     void buildSheet(QWidget* area);
-    void buildTabStrips(QWidget* area);
-    void setWorkTabOrder();
-    void formLoad();
-
-    void tabStrip1Click(int index);
-    void tabStrip2Click(int index);
-
-    // Wiring of the controls to their handlers (MainWindowWiring.cpp).
-    void wireBoard();
-    void wireEntry();
-    void wireFilters();
-    void wireLists();
-
-    // quick-amount posting
-    void wireQuickPost(); // the amount menu's entries (MainWindowQuick.cpp)
-
-    // bet maintenance
-    void wireMaintenance();
-    // A mouse handler for a board control: on the button's release, or on its
-    // press when onPress is set. The control's own handling of the button is eaten.
-    void onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, bool onPress = false);
-    // Keys typed on these controls are handed to the keyboard entry.
-    void forwardKeys(std::initializer_list<QWidget*> controls);
-    bool keyToEntry(QKeyEvent* event);
-    void combo1Validate();
-    void command1Click();
-    void option1MouseUp(int preset);
-    void postingListMouseUp(const QPoint& globalPos);
-    void fillRanking(const std::vector<RankRow>& rows);
-    void showFigures(const Exposure& e);
     static void postingListWidths(QTableView* view);
-    static void showNewestPosting(QTableView* view);
-
-    // fill-in sheet and combination picker (MainWindowSheet.cpp)
-    void wireSheet();
-
-    // lists and exchange workbook (MainWindowExport.cpp)
-    void wireExports();
 
     // Names a control, puts it at its design place and records it for the scaling.
     template <typename W>
@@ -303,6 +276,45 @@ private:
                            const QString& totalCaptionName, const QPoint& origin, int rowStep,
                            int captionW, int valueW);
 
+    // Menus: the menu bar and the pop-up menus (MainWindowMenus.cpp).
+    void buildMenus();
+    void buildPopupMenus();
+
+    // Wiring of the controls to their handlers (MainWindowWiring.cpp).
+    void wireBoard();
+    void wireEntry();
+    void wireFilters();
+    void wireLists();
+    void wireQuickPost(); // the amount menu's entries
+    // A mouse handler for a board control: on the button's release, or on its
+    // press when onPress is set. The control's own handling of the button is eaten.
+    void onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, bool onPress = false);
+    // Keys typed on these controls are handed to the keyboard entry.
+    void forwardKeys(std::initializer_list<QWidget*> controls);
+    bool keyToEntry(QKeyEvent* event);
+    void combo1Validate();
+    void command1Click();
+    void option1MouseUp(int preset);
+    void postingListMouseUp(const QPoint& globalPos);
+    void tabStrip1Click(int index);
+    void tabStrip2Click(int index);
+    // fill-in sheet and combination picker (MainWindowSheet.cpp)
+    void wireSheet();
+    // bet maintenance (MainWindowMaint.cpp)
+    void wireMaintenance();
+    // lists and exchange workbook (MainWindowExport.cpp)
+    void wireExports();
+
+    // View updates beside the LedgerView ones (MainWindowView.cpp).
+    void fillRanking(const std::vector<RankRow>& rows);
+    void showFigures(const Exposure& e);
+    static void showNewestPosting(QTableView* view);
+
+    // Load step and fitting (MainWindow.cpp).
+    void formLoad();
+    QMargins frameNow() const;
+    void watchFrame(int tries);
+
     Ledger& ledger_;
     Controls ui_;
     ExportHooks exportHooks_;
@@ -311,8 +323,6 @@ private:
     float ky_ = 1.0f;
     QRect fittedArea_;      // the work area of the last fitting
     QMargins fittedFrame_;  // the frame it allowed for
-    QMargins frameNow() const;
-    void watchFrame(int tries);
 
     struct MouseHandler {
         std::function<void(Qt::MouseButton)> handler;

@@ -2,11 +2,14 @@
 // fifteen twips each). Regions: the view strip and the board (the fill-in sheet
 // over it) with the posting list below on the left; the entry frame with the
 // ranking grid, the kind filters and the result figures at the top right; the
-// result panels under their tab strip at the bottom right.
+// result panels under their tab strip at the bottom right. This file places the
+// board, the result figures, the entry frame, the kind filters and the two tab
+// strips; MainWindowPanels.cpp the posting list, the result panels and the
+// fill-in sheet.
 
 #include "model/Numbers.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/MainWindowBars.h"
+#include "app/ui/MainWindowLayout.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,10 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
+#include <QTabBar>
 #include <QTableView>
 #include <QTableWidget>
-#include <utility>
 
 namespace ost {
 
@@ -37,6 +39,15 @@ const unsigned kZodiacBack = 0xFFC0C0;
 const unsigned kPtxBack = 0xFFFFC0;
 const unsigned kWaveBack[3] = {0x8080FF, 0xFF8080, 0x80FF80}; // red, blue, green
 
+void setPointSize(QWidget* w, int pt)
+{
+    QFont f = w->font();
+    f.setPointSize(pt);
+    w->setFont(f);
+}
+
+} // namespace
+
 // The background of a label, box or picture (buttons paint theirs in the button role).
 void setBack(QWidget* w, const QColor& c)
 {
@@ -47,13 +58,6 @@ void setBack(QWidget* w, const QColor& c)
     w->setAutoFillBackground(true);
 }
 
-void setPointSize(QWidget* w, int pt)
-{
-    QFont f = w->font();
-    f.setPointSize(pt);
-    w->setFont(f);
-}
-
 QString two(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 QString indexed(const QString& name, int i) { return QStringLiteral("%1_%2").arg(name).arg(i); }
@@ -62,22 +66,6 @@ const QString kMeimaTip = QStringLiteral(
     "选中后所选的生肖（波色、大小、单双）里面的每一个对应的码押相应的金额。不选则是单独按生肖（波色、大小、单双）押注");
 const QString kSanlieTip = QStringLiteral(
     "选中后所选的生肖（波色、大小、单双）平均分配到相应的码中押相应的金额，否则按照生肖（波色、大小、单双）的项目来押。");
-
-// The posting list. Its current row is the header's until the operator picks a
-// row: coming into focus it does not make the first posting current.
-class PostingGrid : public QTableView {
-public:
-    using QTableView::QTableView;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override
-    {
-        QAbstractScrollArea::focusInEvent(event);
-        viewport()->update();
-    }
-};
-
-} // namespace
 
 // --- factories -----------------------------------------------------------------------
 
@@ -395,165 +383,27 @@ void MainWindow::setWorkTabOrder()
     setTabOrder(ui_.Text2, ui_.cmdNumOK);
 }
 
-// --- posting list -----------------------------------------------------------------------------
+// --- tab strips ------------------------------------------------------------------
 
-void MainWindow::buildPostingList(QWidget* area)
+void MainWindow::buildTabStrips(QWidget* area)
 {
-    auto* model = new PostingListModel(this);
-    model->setObjectName(QStringLiteral("postingModel"));
+    ui_.TabStrip1 = placed(new QTabBar(area), QStringLiteral("TabStrip1"), ControlKind::TabStrip,
+                           QRect(618, 462, 660, 24));
+    for (const char* caption : {"亏损超额统计", "盈亏图形显示", "推荐最忧抛售", "每码超限额统计"})
+        ui_.TabStrip1->addTab(QString::fromUtf8(caption));
+    ui_.TabStrip1->setExpanding(false);
+    ui_.TabStrip1->setDrawBase(false);
 
-    auto* view = placed(new PostingGrid(area), QStringLiteral("MSFlexGrid1"), ControlKind::Grid,
-                        QRect(4, 462, 610, 228));
-    view->setModel(model);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(20);
-    view->horizontalHeader()->setHighlightSections(false);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->setToolTip(QStringLiteral("鼠标右键可以弹出管理菜单对以往投注修改或删除"));
-    ui_.MSFlexGrid1 = view;
-    ui_.postingModel = model;
-    postingListWidths(view);
-    // Rows scrolled into view are fitted too.
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [view] {
-        growColumnsToRowsInView(view);
-        shareColumnWidth(view);
-    });
-}
+    ui_.TabStrip2 = placed(new QTabBar(area), QStringLiteral("TabStrip2"), ControlKind::TabStrip,
+                           QRect(4, 2, 610, 24));
+    for (const char* caption : {"所有用户总计", "当前用户统计", "当前用户填单式投注"})
+        ui_.TabStrip2->addTab(QString::fromUtf8(caption));
+    ui_.TabStrip2->setExpanding(false);
+    ui_.TabStrip2->setDrawBase(false);
 
-void MainWindow::postingListWidths(QTableView* view)
-{
-    for (int c = 0; c < kPostingListColumns; ++c)
-        view->setColumnWidth(c, PostingListModel::columnWidthTwips(c) / 15);
-    growColumnsToRowsInView(view);
-    // The list does not grow with its texts: the columns share its width.
-    shareColumnWidth(view);
-}
-
-// --- result panels -----------------------------------------------------------------------------
-
-void MainWindow::buildResultPanels(QWidget* area)
-{
-    for (int i = 0; i < 4; ++i) {
-        QFrame* p = addPicture(area, indexed("PicCe", i), QRect(618, 486, 660, 204));
-        p->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-        setBack(p, QColor(250, 250, 246));
-        ui_.PicCe[std::size_t(i)] = p;
-    }
-
-    // "亏损超额统计": the breach per number; lblCe(0) is the caption of the total.
-    {
-        QFrame* p = ui_.PicCe[0];
-        // Element 0 is the caption of the total.
-        ui_.lblCe[0] = addNumberCells(p, QStringLiteral("lblCe"), ui_.lblCe.data(), QStringLiteral("lblCe_0"),
-                                      QPoint(6, 6), 19, 26, 98);
-    }
-
-    // "盈亏图形显示": one bar tile per number with the number beneath, in two rows.
-    {
-        QFrame* p = ui_.PicCe[1];
-        for (int n = 1; n <= 49; ++n) {
-            const int row = n <= 25 ? 0 : 1;
-            const int x = 6 + (row == 0 ? n - 1 : n - 26) * 26;
-            const int y = 6 + row * 98;
-            auto* tile = placed(new ResultBarTile(p), indexed("PicRect", n), ControlKind::PictureBox,
-                                QRect(x, y, 24, 76));
-            tile->setFrameStyle(QFrame::Box | QFrame::Plain);
-            setBack(tile, Qt::white);
-            ui_.PicRect[std::size_t(n)] = tile;
-            QLabel* num = addLabel(p, indexed("lblRectNum", n), two(n), QRect(x, y + 77, 24, 17));
-            num->setAlignment(Qt::AlignCenter);
-        }
-    }
-
-    // "推荐最忧抛售": lay-off per number, per 平特肖 zodiac and per linked-zodiac size.
-    {
-        QFrame* p = ui_.PicCe[2];
-        ui_.lblMai[56] = addLabel(p, QStringLiteral("lblMai_56"), QStringLiteral("  号码  抛售金额"), QRect(6, 2, 430, 16));
-        ui_.lblMai[0] = addNumberCells(p, QStringLiteral("lblMai"), ui_.lblMai.data(), QStringLiteral("lblMai_0"),
-                                       QPoint(6, 20), 18, 24, 60);
-
-        ui_.lblMaiPtx[0] = addLabel(p, QStringLiteral("lblMaiPtx_0"), QStringLiteral("  平特肖  抛售金额"), QRect(446, 2, 208, 16));
-        for (int s = 1; s <= 12; ++s) {
-            const int x = 446 + ((s - 1) / 6) * 104;
-            const int y = 20 + ((s - 1) % 6) * 18;
-            QLabel* name = addLabel(p, indexed("lblMaiPtxName", s), QString(), QRect(x, y, 22, 17));
-            name->setAlignment(Qt::AlignCenter);
-            ui_.lblMaiPtxName[std::size_t(s)] = name;
-            ui_.lblMaiPtx[std::size_t(s)] = addBoxLabel(p, indexed("lblMaiPtx", s), QRect(x + 22, y, 78, 17));
-        }
-        const QPoint ptl[5] = {{}, {}, {446, 130}, {550, 130}, {446, 148}};
-        for (int k = 2; k <= 4; ++k) {
-            const QPoint at = ptl[k];
-            addLabel(p, indexed("lblMaiPtlxCaption", k), QStringLiteral("%1连肖").arg(k), QRect(at.x(), at.y(), 34, 17));
-            ui_.lblMaiPtlx[std::size_t(k)] = addBoxLabel(p, indexed("lblMaiPtlx", k), QRect(at.x() + 34, at.y(), 66, 17));
-        }
-        ui_.Command4 = addButton(p, QStringLiteral("Command4"), QStringLiteral("打印(&P)"), QRect(446, 170, 80, 28));
-        ui_.Command13 = addButton(p, QStringLiteral("Command13"), QStringLiteral("按照推荐抛售(&L)"), QRect(530, 170, 124, 28));
-    }
-
-    // "每码超限额统计": the excess over the stake limit per number.
-    {
-        QFrame* p = ui_.PicCe[3];
-        addNumberCells(p, QStringLiteral("lblMaiPer"), ui_.lblMaiPer.data(), QStringLiteral("lblMaiPerZongji"),
-                       QPoint(6, 6), 19, 26, 72);
-        ui_.Command14 = addButton(p, QStringLiteral("Command14"), QStringLiteral("抛售列表打印(&P)"), QRect(518, 8, 136, 32));
-        ui_.Command15 = addButton(p, QStringLiteral("Command15"), QStringLiteral("按照推荐抛售(&L)"), QRect(518, 46, 136, 32));
-    }
-}
-
-// --- fill-in sheet -----------------------------------------------------------------------------
-
-void MainWindow::buildSheet(QWidget* area)
-{
-    QFrame* s = ui_.Picture1 = addPicture(area, QStringLiteral("Picture1"), QRect(4, 28, 610, 430));
-    setBack(s, QColor(252, 250, 238));
-
-    const QString tip = QStringLiteral("请输入当前用户该项下注金额");
-    // One box per cell of seven columns: its label and its amount box.
-    const auto cell = [&](int row, int col, const char* boxName, int index, const QString& label,
-                          const char* labelName) {
-        const int x = 6 + col * 86;
-        const int y = 8 + row * 28;
-        QLabel* l = addLabel(s, indexed(labelName, index), label, QRect(x, y, 36, 24));
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QLineEdit* box = addText(s, indexed(boxName, index), QRect(x + 38, y, 44, 24));
-        box->setToolTip(tip);
-        return std::pair{l, box};
-    };
-
-    for (int n = 1; n <= 49; ++n)
-        ui_.txtInNum[std::size_t(n)] = cell((n - 1) / 7, (n - 1) % 7, "txtInNum", n, QStringLiteral("码") + two(n), "lblInNum").second;
-    for (int i = 1; i <= 12; ++i) {
-        auto [l, box] = cell(7 + (i - 1) / 7, (i - 1) % 7, "txtInSx", i, QString(), "lblInSx");
-        ui_.lblInSx[std::size_t(i)] = l;
-        ui_.txtInSx[std::size_t(i)] = box;
-    }
-    const char* bose[3] = {"红波", "蓝波", "绿波"};
-    for (int i = 1; i <= 3; ++i)
-        ui_.txtInBose[std::size_t(i)] = cell(9, i - 1, "txtInBose", i, QString::fromUtf8(bose[i - 1]), "lblInBose").second;
-    ui_.txtInDx[1] = cell(9, 3, "txtInDx", 1, QStringLiteral("码大"), "lblInDx").second;
-    ui_.txtInDx[2] = cell(9, 4, "txtInDx", 2, QStringLiteral("码小"), "lblInDx").second;
-    ui_.txtInDs[1] = cell(9, 5, "txtInDs", 1, QStringLiteral("码单"), "lblInDs").second;
-    ui_.txtInDs[2] = cell(9, 6, "txtInDs", 2, QStringLiteral("码双"), "lblInDs").second;
-    const char* bsds[6] = {"红单", "红双", "蓝单", "蓝双", "绿单", "绿双"};
-    const char* bsdx[6] = {"红小", "红大", "蓝小", "蓝大", "绿小", "绿大"};
-    for (int i = 1; i <= 6; ++i) {
-        ui_.txtInBsDS[std::size_t(i)] = cell(10, i - 1, "txtInBsDS", i, QString::fromUtf8(bsds[i - 1]), "lblInBsDS").second;
-        ui_.txtInBsDX[std::size_t(i)] = cell(11, i - 1, "txtInBsDX", i, QString::fromUtf8(bsdx[i - 1]), "lblInBsDX").second;
-    }
-    ui_.txtInHeDs[1] = cell(10, 6, "txtInHeDs", 1, QStringLiteral("和单"), "lblInHeDs").second;
-    ui_.txtInHeDs[2] = cell(11, 6, "txtInHeDs", 2, QStringLiteral("和双"), "lblInHeDs").second;
-    const char* dxds[4] = {"大单", "大双", "小单", "小双"};
-    for (int i = 1; i <= 4; ++i)
-        ui_.txtInDxDs[std::size_t(i)] = cell(12, i - 1, "txtInDxDs", i, QString::fromUtf8(dxds[i - 1]), "lblInDxDs").second;
-
-    ui_.Check6 = addCheck(s, QStringLiteral("Check6"), QStringLiteral("每码"), QRect(6 + 4 * 86, 344, 70, 24), true);
-    ui_.Check5 = addCheck(s, QStringLiteral("Check5"), QStringLiteral("集合散列"), QRect(6 + 5 * 86, 344, 90, 24), false);
-    ui_.Check6->setToolTip(kMeimaTip);
-    ui_.Check5->setToolTip(kSanlieTip);
-    ui_.Command3 = addButton(s, QStringLiteral("Command3"), QStringLiteral("确认上列填单"), QRect(6 + 4 * 86, 378, 168, 34));
+    forwardKeys({ui_.TabStrip1, ui_.TabStrip2});
+    connect(ui_.TabStrip1, &QTabBar::currentChanged, this, &MainWindow::tabStrip1Click);
+    connect(ui_.TabStrip2, &QTabBar::currentChanged, this, &MainWindow::tabStrip2Click);
 }
 
 } // namespace ost

@@ -1,8 +1,10 @@
 // The main window's controls tied to their handlers: the board's mouse
 // handlers, the keypad and the entry boxes, the keys handed to the keyboard
-// entry, the customer box, the kind boxes with their presets, the posting list's
-// right click and the ranking grid's click. Each handler is a core routine; the
-// window redraws what it leaves in the state when the ledger asks it to.
+// entry, the customer box, the kind boxes with their presets, the two tab
+// strips, the amount menu "下注" (each of its 33 entries posts the selection
+// with its own amount), the posting list's right click and the ranking grid's
+// click. Each handler is a core routine; the window redraws what it leaves in
+// the state when the ledger asks it to.
 
 #include "customers/Customers.h"
 #include "display/KindFilters.h"
@@ -12,9 +14,11 @@
 #include "entry/zodiac/ui/ZodiacPickerDialog.h"
 #include "maintenance/Maintenance.h"
 #include "posting/Paoshou.h"
+#include "quickpost/QuickPost.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/MainWindowBars.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -216,6 +220,47 @@ void MainWindow::option1MouseUp(int preset)
     presetFlags(ledger_.state(), preset);
 }
 
+// --- tab strips -------------------------------------------------------------------------------
+
+void MainWindow::tabStrip1Click(int index)
+{
+    for (QFrame* panel : ui_.PicCe)
+        panel->hide();
+    if (index >= 0 && index < int(ui_.PicCe.size()))
+        ui_.PicCe[std::size_t(index)]->show();
+}
+
+void MainWindow::tabStrip2Click(int index)
+{
+    AppState& st = ledger_.state();
+    if (index == 2) {
+        ui_.mnuWeishu->menuAction()->setVisible(true);
+        ui_.Picture1->show();
+        ui_.Picture1->raise();
+        ui_.txtInNum[1]->setFocus();
+        return;
+    }
+    ui_.mnuWeishu->menuAction()->setVisible(false);
+    ui_.Picture1->hide();
+    if (index == 1) {
+        st.bolCustomView = true;
+        ledger_.JisuanCustom();
+        ledger_.XianShiFlexCustom();
+    } else {
+        st.bolCustomView = false;
+        ledger_.Jisuan();
+        ledger_.XianShiFlex();
+    }
+}
+
+// --- amount menu --------------------------------------------------------------------------------
+
+void MainWindow::wireQuickPost()
+{
+    for (std::size_t i = 0; i < ui_.mnuXiazhu.size(); ++i)
+        connect(ui_.mnuXiazhu[i], &QAction::triggered, this, [this, i] { mnuXiazhuClick(ledger_, int(i)); });
+}
+
 // --- posting list and ranking grid ------------------------------------------------------------
 
 void MainWindow::wireLists()
@@ -244,6 +289,8 @@ void MainWindow::postingListMouseUp(const QPoint& globalPos)
 }
 
 // --- events -------------------------------------------------------------------------------------
+
+void MainWindow::formKeyPress(QChar key) { ost::formKeyPress(ledger_, key); }
 
 bool MainWindow::keyToEntry(QKeyEvent* event)
 {
