@@ -6,7 +6,7 @@
 #include "customers/ui/CusEditDialog.h"
 #include "customers/ui/DefEditDialog.h"
 #include "entry/zodiac/ui/ZodiacPickerDialog.h"
-#include "app/ui/MainWindowBars.h"
+#include "app/ui/ResultBarTile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // MainWindowLayout.cpp.
 
 #include "app/ui/MainWindow.h"
-#include "app/ui/MainWindowBars.h"
+#include "app/ui/ResultBarTile.h"
 #include "app/ui/MainWindowLayout.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 #include "display/ExposureTexts.h"
 #include "display/JineXianshi.h"
 #include "store/Store.h"
-#include "app/ui/MainWindowBars.h"
+#include "app/ui/ResultBarTile.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -16,7 +16,7 @@
 #include "posting/Paoshou.h"
 #include "quickpost/QuickPost.h"
 #include "app/ui/MainWindow.h"
-#include "app/ui/MainWindowBars.h"
+#include "app/ui/ResultBarTile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/ui/MainWindowBars.h"
+#include "app/ui/ResultBarTile.h"
 
 #include <QPainter>
 #include <algorithm>
