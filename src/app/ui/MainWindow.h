@@ -243,6 +243,14 @@ private:
     // the board, the figures, the entry frame, the kind filters, the tab strips;
     // MainWindowPanels.cpp: the posting list, the result panels, the fill-in sheet).
     void buildBoard(QWidget* area);
+    void addNumberTile(QWidget* area, int n);
+    void addZodiacLabel(QWidget* area, int i);
+    QLabel* addItemPair(QWidget* area, int row, int slot, const QString& caption, const QString& name, int index,
+                        int wave = -1);
+    void addWaveSizeParityItems(QWidget* area);
+    void addWaveParitySizeItems(QWidget* area);
+    void addSizeParityDuoXiaoItems(QWidget* area);
+    void addPtxItems(QWidget* area);
     void buildFigures(QWidget* area);
     void buildEntryFrame(QWidget* area);
     void buildFilterFrame(QWidget* area);

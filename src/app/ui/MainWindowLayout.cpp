@@ -145,80 +145,112 @@ QLabel* MainWindow::addNumberCells(QWidget* parent, const QString& prefix, QLabe
 
 // --- board -----------------------------------------------------------------------------
 
+// The board, top to bottom: the number tiles, the zodiac row, then the item
+// labels in five rows of eight pairs, the last led by 平特肖.
 void MainWindow::buildBoard(QWidget* area)
 {
-    // Number tiles, seven to a row; on each the tick box, the staked amount and the result.
-    for (int n = 1; n <= 49; ++n) {
-        const int x = 4 + ((n - 1) % 7) * 87;
-        const int y = 28 + ((n - 1) / 7) * 41;
-        QLabel* tile = addLabel(area, indexed("lblNum", n), QString(), QRect(x, y, 86, 40));
-        tile->setFrameStyle(QFrame::Box | QFrame::Plain);
-        setBack(tile, vbColor(kTileGrey));
-        ui_.lblNum[std::size_t(n)] = tile;
+    for (int n = 1; n <= 49; ++n)
+        addNumberTile(area, n);
+    for (int i = 1; i <= 12; ++i)
+        addZodiacLabel(area, i);
+    addWaveSizeParityItems(area);
+    addWaveParitySizeItems(area);
+    addSizeParityDuoXiaoItems(area);
+    addPtxItems(area);
+}
 
-        QCheckBox* chk = addCheck(area, indexed("chkNum", n), QString::number(n), QRect(x + 3, y + 3, 40, 17), false);
-        setBack(chk, vbColor(kWaveBack[colourOf(n)]));
-        ui_.chkNum[std::size_t(n)] = chk;
+// A number tile, seven to a row; on it the tick box, the staked amount and the result.
+void MainWindow::addNumberTile(QWidget* area, int n)
+{
+    const int x = 4 + ((n - 1) % 7) * 87;
+    const int y = 28 + ((n - 1) / 7) * 41;
+    QLabel* tile = addLabel(area, indexed("lblNum", n), QString(), QRect(x, y, 86, 40));
+    tile->setFrameStyle(QFrame::Box | QFrame::Plain);
+    setBack(tile, vbColor(kTileGrey));
+    ui_.lblNum[std::size_t(n)] = tile;
 
-        QLabel* ya = addLabel(area, indexed("lblYa", n), QString(), QRect(x + 45, y + 3, 38, 17));
-        ya->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setPointSize(ya, 8);
-        ui_.lblYa[std::size_t(n)] = ya;
+    QCheckBox* chk = addCheck(area, indexed("chkNum", n), QString::number(n), QRect(x + 3, y + 3, 40, 17), false);
+    setBack(chk, vbColor(kWaveBack[colourOf(n)]));
+    ui_.chkNum[std::size_t(n)] = chk;
 
-        QLabel* kai = addLabel(area, indexed("lblKai", n), QString(), QRect(x + 3, y + 21, 80, 17));
-        kai->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        setPointSize(kai, 8);
-        ui_.lblKai[std::size_t(n)] = kai;
-    }
+    QLabel* ya = addLabel(area, indexed("lblYa", n), QString(), QRect(x + 45, y + 3, 38, 17));
+    ya->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setPointSize(ya, 8);
+    ui_.lblYa[std::size_t(n)] = ya;
 
-    // Zodiac names with the staked amount beneath.
-    for (int i = 1; i <= 12; ++i) {
-        const int x = 4 + (i - 1) * 51;
-        QLabel* sx = addLabel(area, indexed("lblSx", i), QString(), QRect(x, 318, 49, 18));
-        sx->setFrameStyle(QFrame::Box | QFrame::Plain);
-        sx->setAlignment(Qt::AlignCenter);
-        setBack(sx, vbColor(kZodiacBack));
-        ui_.lblSx[std::size_t(i)] = sx;
-        ui_.lblSxJin[std::size_t(i)] = addBoxLabel(area, indexed("lblSxJin", i), QRect(x, 337, 49, 18));
-    }
+    QLabel* kai = addLabel(area, indexed("lblKai", n), QString(), QRect(x + 3, y + 21, 80, 17));
+    kai->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setPointSize(kai, 8);
+    ui_.lblKai[std::size_t(n)] = kai;
+}
 
-    // Item labels, each with its caption before it: eight pairs to a row.
-    const auto pair = [&](int row, int slot, const QString& caption, const QString& name, int index,
-                          int wave = -1) {
-        const int x = 4 + slot * 76;
-        const int y = 359 + row * 20;
-        QLabel* c = addLabel(area, indexed(name + QStringLiteral("Caption"), index),
-                             caption, QRect(x, y, 32, 19));
-        c->setAlignment(Qt::AlignCenter);
-        if (wave >= 0)
-            setBack(c, vbColor(kWaveBack[wave]));
-        return addBoxLabel(area, indexed(name, index), QRect(x + 32, y, 42, 19));
-    };
+// A zodiac's name with the staked amount beneath.
+void MainWindow::addZodiacLabel(QWidget* area, int i)
+{
+    const int x = 4 + (i - 1) * 51;
+    QLabel* sx = addLabel(area, indexed("lblSx", i), QString(), QRect(x, 318, 49, 18));
+    sx->setFrameStyle(QFrame::Box | QFrame::Plain);
+    sx->setAlignment(Qt::AlignCenter);
+    setBack(sx, vbColor(kZodiacBack));
+    ui_.lblSx[std::size_t(i)] = sx;
+    ui_.lblSxJin[std::size_t(i)] = addBoxLabel(area, indexed("lblSxJin", i), QRect(x, 337, 49, 18));
+}
+
+// An item label with its caption before it, at a slot of a row of eight pairs;
+// a wave (0..2) colours the caption.
+QLabel* MainWindow::addItemPair(QWidget* area, int row, int slot, const QString& caption, const QString& name,
+                                int index, int wave)
+{
+    const int x = 4 + slot * 76;
+    const int y = 359 + row * 20;
+    QLabel* c = addLabel(area, indexed(name + QStringLiteral("Caption"), index),
+                         caption, QRect(x, y, 32, 19));
+    c->setAlignment(Qt::AlignCenter);
+    if (wave >= 0)
+        setBack(c, vbColor(kWaveBack[wave]));
+    return addBoxLabel(area, indexed(name, index), QRect(x + 32, y, 42, 19));
+}
+
+// Row 0: the three waves, 大, 小, 单, 双 and the total on 特码.
+void MainWindow::addWaveSizeParityItems(QWidget* area)
+{
     const char* waves[3] = {"红波", "蓝波", "绿波"};
     for (int i = 1; i <= 3; ++i)
-        ui_.lblBs[std::size_t(i)] = pair(0, i - 1, QString::fromUtf8(waves[i - 1]), QStringLiteral("lblBs"), i, i - 1);
-    ui_.lblDx[1] = pair(0, 3, QStringLiteral("大"), QStringLiteral("lblDx"), 1);
-    ui_.lblDx[2] = pair(0, 4, QStringLiteral("小"), QStringLiteral("lblDx"), 2);
-    ui_.lblDs[1] = pair(0, 5, QStringLiteral("单"), QStringLiteral("lblDs"), 1);
-    ui_.lblDs[2] = pair(0, 6, QStringLiteral("双"), QStringLiteral("lblDs"), 2);
-    ui_.lblYa[0] = pair(0, 7, QStringLiteral("特码"), QStringLiteral("lblYa"), 0);
+        ui_.lblBs[std::size_t(i)] = addItemPair(area, 0, i - 1, QString::fromUtf8(waves[i - 1]), QStringLiteral("lblBs"), i, i - 1);
+    ui_.lblDx[1] = addItemPair(area, 0, 3, QStringLiteral("大"), QStringLiteral("lblDx"), 1);
+    ui_.lblDx[2] = addItemPair(area, 0, 4, QStringLiteral("小"), QStringLiteral("lblDx"), 2);
+    ui_.lblDs[1] = addItemPair(area, 0, 5, QStringLiteral("单"), QStringLiteral("lblDs"), 1);
+    ui_.lblDs[2] = addItemPair(area, 0, 6, QStringLiteral("双"), QStringLiteral("lblDs"), 2);
+    ui_.lblYa[0] = addItemPair(area, 0, 7, QStringLiteral("特码"), QStringLiteral("lblYa"), 0);
+}
 
+// Rows 1 and 2: a wave's odd and even, its small and big, and 和单, 和双.
+void MainWindow::addWaveParitySizeItems(QWidget* area)
+{
     const char* bsds[6] = {"红单", "红双", "蓝单", "蓝双", "绿单", "绿双"};
     const char* bsdx[6] = {"红小", "红大", "蓝小", "蓝大", "绿小", "绿大"};
     for (int i = 1; i <= 6; ++i) {
-        ui_.lblBsDS[std::size_t(i)] = pair(1, i - 1, QString::fromUtf8(bsds[i - 1]), QStringLiteral("lblBsDS"), i, (i - 1) / 2);
-        ui_.lblBsDX[std::size_t(i)] = pair(2, i - 1, QString::fromUtf8(bsdx[i - 1]), QStringLiteral("lblBsDX"), i, (i - 1) / 2);
+        ui_.lblBsDS[std::size_t(i)] = addItemPair(area, 1, i - 1, QString::fromUtf8(bsds[i - 1]), QStringLiteral("lblBsDS"), i, (i - 1) / 2);
+        ui_.lblBsDX[std::size_t(i)] = addItemPair(area, 2, i - 1, QString::fromUtf8(bsdx[i - 1]), QStringLiteral("lblBsDX"), i, (i - 1) / 2);
     }
-    ui_.lblHeDs[1] = pair(1, 6, QStringLiteral("和单"), QStringLiteral("lblHeDs"), 1);
-    ui_.lblHeDs[2] = pair(1, 7, QStringLiteral("和双"), QStringLiteral("lblHeDs"), 2);
+    ui_.lblHeDs[1] = addItemPair(area, 1, 6, QStringLiteral("和单"), QStringLiteral("lblHeDs"), 1);
+    ui_.lblHeDs[2] = addItemPair(area, 1, 7, QStringLiteral("和双"), QStringLiteral("lblHeDs"), 2);
+}
 
+// Row 3: 大单 .. 小双, then 4肖 .. 6肖.
+void MainWindow::addSizeParityDuoXiaoItems(QWidget* area)
+{
     const char* dxds[4] = {"大单", "大双", "小单", "小双"};
     for (int i = 1; i <= 4; ++i)
-        ui_.lblDxDs[std::size_t(i)] = pair(3, i - 1, QString::fromUtf8(dxds[i - 1]), QStringLiteral("lblDxDs"), i);
+        ui_.lblDxDs[std::size_t(i)] = addItemPair(area, 3, i - 1, QString::fromUtf8(dxds[i - 1]), QStringLiteral("lblDxDs"), i);
     for (int k = 4; k <= 6; ++k)
-        ui_.lblDuoXiao[std::size_t(k)] = pair(3, k, QStringLiteral("%1肖").arg(k), QStringLiteral("lblDuoXiao"), k);
+        ui_.lblDuoXiao[std::size_t(k)] = addItemPair(area, 3, k, QStringLiteral("%1肖").arg(k), QStringLiteral("lblDuoXiao"), k);
+}
 
-    // 平特肖: the label itself is the caption (it shows the chosen zodiac later), its total beside it.
+// Row 4: 平特肖, the label itself the caption (it shows the chosen zodiac later)
+// with its total beside it, then 2连肖 .. 4连肖.
+void MainWindow::addPtxItems(QWidget* area)
+{
     ui_.lblPtx = addLabel(area, QStringLiteral("lblPtx"), QStringLiteral("平特肖"), QRect(4, 439, 102, 19));
     ui_.lblPtx->setFrameStyle(QFrame::Box | QFrame::Plain);
     ui_.lblPtx->setAlignment(Qt::AlignCenter);
@@ -226,7 +258,7 @@ void MainWindow::buildBoard(QWidget* area)
     setBack(ui_.lblPtx, vbColor(kPtxBack));
     ui_.lblPtXiao = addBoxLabel(area, QStringLiteral("lblPtXiao"), QRect(108, 439, 44, 19));
     for (int k = 2; k <= 4; ++k)
-        ui_.lblPtlXiao[std::size_t(k)] = pair(4, k, QStringLiteral("%1连肖").arg(k), QStringLiteral("lblPtlXiao"), k);
+        ui_.lblPtlXiao[std::size_t(k)] = addItemPair(area, 4, k, QStringLiteral("%1连肖").arg(k), QStringLiteral("lblPtlXiao"), k);
 }
 
 void MainWindow::buildFigures(QWidget* area)
