@@ -63,6 +63,18 @@ public:
 
 } // namespace
 
+// The frames of the filter toggles and the rows and grids that hold them.
+struct ZuheDialog::FilterFrames {
+    QGroupBox* numbers = nullptr; // "组合下注": the property toggles and "全部清除" under the numbers
+    QGroupBox* zodiacs = nullptr;
+    QGroupBox* tails = nullptr;
+    QGroupBox* heads = nullptr;
+    QGridLayout* zodiacGrid = nullptr;
+    QGridLayout* tailGrid = nullptr;
+    QHBoxLayout* headRow = nullptr;
+    QHBoxLayout* propertyRow = nullptr;
+};
+
 ZuheDialog::ZuheDialog(bool ign49, const std::array<QString, 13>& sxNames, QWidget* parent)
     : QDialog(parent), picker_(ign49)
 {
@@ -70,7 +82,18 @@ ZuheDialog::ZuheDialog(bool ign49, const std::array<QString, 13>& sxNames, QWidg
     setObjectName(QStringLiteral("frmZuhe"));
     auto* root = new QVBoxLayout(this);
 
-    // "组合下注": the numbers, the nine property toggles and "全部清除".
+    FilterFrames frames = addFilterFrames(addNumberBoxes());
+    addFilterToggles(frames, sxNames);
+    addClearButton(frames);
+    QGroupBox* logic = addLogicChoice();
+    addOkCancel();
+    arrange(root, frames, logic);
+    showPicked();
+}
+
+// "组合下注": the number boxes, ten to a row, in their wave colours.
+QGroupBox* ZuheDialog::addNumberBoxes()
+{
     auto* numbers = new QGroupBox(QStringLiteral("组合下注"), this);
     auto* grid = new QGridLayout(numbers);
     for (int n = 1; n <= kNumbers; ++n) {
@@ -85,51 +108,82 @@ ZuheDialog::ZuheDialog(bool ign49, const std::array<QString, 13>& sxNames, QWidg
         grid->addWidget(box, (n - 1) / 10, (n - 1) % 10);
         chkNum_[std::size_t(n)] = box;
     }
+    return numbers;
+}
 
+// "生肖选择", "尾段选择", "头段选择" and the row of the property toggles under the numbers.
+ZuheDialog::FilterFrames ZuheDialog::addFilterFrames(QGroupBox* numbers)
+{
+    FilterFrames frames;
+    frames.numbers = numbers;
+    frames.zodiacs = new QGroupBox(QStringLiteral("生肖选择"), this);
+    frames.tails = new QGroupBox(QStringLiteral("尾段选择"), this);
+    frames.heads = new QGroupBox(QStringLiteral("头段选择"), this);
+    frames.zodiacGrid = new QGridLayout(frames.zodiacs);
+    frames.tailGrid = new QGridLayout(frames.tails);
+    frames.headRow = new QHBoxLayout(frames.heads);
+    frames.propertyRow = new QHBoxLayout;
+    return frames;
+}
+
+// One toggle per filter, in its frame; a click picks or drops what it covers.
+void ZuheDialog::addFilterToggles(FilterFrames& frames, const std::array<QString, 13>& sxNames)
+{
     const auto& all = zuheBoxes();
     filters_.resize(all.size(), nullptr);
-    auto* zodiacs = new QGroupBox(QStringLiteral("生肖选择"), this);
-    auto* tails = new QGroupBox(QStringLiteral("尾段选择"), this);
-    auto* heads = new QGroupBox(QStringLiteral("头段选择"), this);
-    auto* zodiacGrid = new QGridLayout(zodiacs);
-    auto* tailGrid = new QGridLayout(tails);
-    auto* headRow = new QHBoxLayout(heads);
-    auto* propertyRow = new QHBoxLayout;
     for (std::size_t i = 0; i < all.size(); ++i) {
         const ZuheBox box = all[i];
-        QWidget* frame = numbers;
-        if (box.group == ZuheGroup::Zodiac)
-            frame = zodiacs;
-        else if (box.group == ZuheGroup::Tail)
-            frame = tails;
-        else if (box.group == ZuheGroup::Head)
-            frame = heads;
-        auto* b = new FilterButton(zuheCaption(box, sxNames), frame);
+        auto* b = new FilterButton(zuheCaption(box, sxNames), frameOf(frames, box.group));
         b->setObjectName(objectNameOf(box));
         b->setCheckable(true);
         connect(b, &QPushButton::clicked, this, [this, box](bool ticked) {
             picker_.click(box, ticked);
             showPicked();
         });
-        switch (box.group) {
-        case ZuheGroup::Zodiac: zodiacGrid->addWidget(b, (box.index - 1) / 6, (box.index - 1) % 6); break;
-        case ZuheGroup::Tail: tailGrid->addWidget(b, box.index / 5, box.index % 5); break;
-        case ZuheGroup::Head: headRow->addWidget(b); break;
-        default: propertyRow->addWidget(b); break;
-        }
+        placeToggle(frames, box, b);
         filters_[i] = b;
     }
-    command10_ = new QPushButton(QStringLiteral("全部清除"), numbers);
+}
+
+QWidget* ZuheDialog::frameOf(const FilterFrames& frames, ZuheGroup group)
+{
+    switch (group) {
+    case ZuheGroup::Zodiac: return frames.zodiacs;
+    case ZuheGroup::Tail: return frames.tails;
+    case ZuheGroup::Head: return frames.heads;
+    default: return frames.numbers;
+    }
+}
+
+// Zodiacs six to a row, tails five to a row, heads and properties in one row each.
+void ZuheDialog::placeToggle(FilterFrames& frames, const ZuheBox& box, QPushButton* toggle)
+{
+    switch (box.group) {
+    case ZuheGroup::Zodiac: frames.zodiacGrid->addWidget(toggle, (box.index - 1) / 6, (box.index - 1) % 6); break;
+    case ZuheGroup::Tail: frames.tailGrid->addWidget(toggle, box.index / 5, box.index % 5); break;
+    case ZuheGroup::Head: frames.headRow->addWidget(toggle); break;
+    default: frames.propertyRow->addWidget(toggle); break;
+    }
+}
+
+// "全部清除" ends the row of the property toggles: it drops the pick and every toggle.
+void ZuheDialog::addClearButton(FilterFrames& frames)
+{
+    command10_ = new QPushButton(QStringLiteral("全部清除"), frames.numbers);
     command10_->setObjectName(QStringLiteral("Command10"));
-    propertyRow->addWidget(command10_);
-    grid->addLayout(propertyRow, 5, 0, 1, 10);
+    frames.propertyRow->addWidget(command10_);
+    static_cast<QGridLayout*>(frames.numbers->layout())->addLayout(frames.propertyRow, 5, 0, 1, 10);
     connect(command10_, &QPushButton::clicked, this, [this] {
         picker_.clearAll();
         for (QPushButton* b : filters_)
             b->setChecked(false);
         showPicked();
     });
+}
 
+// "组合逻辑选择": "逻辑或" (the first) or "逻辑和".
+QGroupBox* ZuheDialog::addLogicChoice()
+{
     auto* logic = new QGroupBox(QStringLiteral("组合逻辑选择"), this);
     auto* logicRow = new QHBoxLayout(logic);
     optLj_[0] = new QRadioButton(QStringLiteral("逻辑或"), logic);
@@ -141,28 +195,36 @@ ZuheDialog::ZuheDialog(bool ign49, const std::array<QString, 13>& sxNames, QWidg
                 [this] { picker_.setAndMode(optLj_[1]->isChecked()); });
     }
     optLj_[0]->setChecked(true);
+    return logic;
+}
 
+void ZuheDialog::addOkCancel()
+{
     cmdOK_ = new QPushButton(QStringLiteral("确定(&K)"), this);
     cmdOK_->setObjectName(QStringLiteral("cmdOK"));
     cmdCancle_ = new QPushButton(QStringLiteral("取消(&C)"), this);
     cmdCancle_->setObjectName(QStringLiteral("cmdCancle"));
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdCancle_, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+// The numbers on top; below them the zodiacs and the tails, and beside those
+// the heads, the logic and the two buttons.
+void ZuheDialog::arrange(QVBoxLayout* root, const FilterFrames& frames, QGroupBox* logic)
+{
     auto* lower = new QHBoxLayout;
-    lower->addWidget(zodiacs, 2);
-    lower->addWidget(tails, 2);
+    lower->addWidget(frames.zodiacs, 2);
+    lower->addWidget(frames.tails, 2);
     auto* side = new QVBoxLayout;
-    side->addWidget(heads);
+    side->addWidget(frames.heads);
     side->addWidget(logic);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdOK_);
     buttons->addWidget(cmdCancle_);
     side->addLayout(buttons);
     lower->addLayout(side, 1);
-    root->addWidget(numbers);
+    root->addWidget(frames.numbers);
     root->addLayout(lower);
-    showPicked();
 }
 
 QPushButton* ZuheDialog::filterButton(const ZuheBox& box) const

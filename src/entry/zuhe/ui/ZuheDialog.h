@@ -11,8 +11,10 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QGroupBox;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
 class QWidget;
 
 namespace ost {
@@ -34,6 +36,16 @@ public:
     QPushButton* clearButton() const { return command10_; }
 
 private:
+    struct FilterFrames;
+    QGroupBox* addNumberBoxes();
+    FilterFrames addFilterFrames(QGroupBox* numbers);
+    void addFilterToggles(FilterFrames& frames, const std::array<QString, 13>& sxNames);
+    static QWidget* frameOf(const FilterFrames& frames, ZuheGroup group);
+    static void placeToggle(FilterFrames& frames, const ZuheBox& box, QPushButton* toggle);
+    void addClearButton(FilterFrames& frames);
+    QGroupBox* addLogicChoice();
+    void addOkCancel();
+    void arrange(QVBoxLayout* root, const FilterFrames& frames, QGroupBox* logic);
     void showPicked();
 
     ZuhePicker picker_;
