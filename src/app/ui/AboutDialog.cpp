@@ -3,7 +3,7 @@
 #include "ledger/AccessHelp.h"
 #include "ledger/Ledger.h"
 #include "store/Store.h"
-#include "display/ui/WindowPlacement.h"
+#include "widgets/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "ledger/AccessHelp.h"
 #include "ledger/Ledger.h"
 #include "app/ui/AboutDialog.h"
-#include "display/ui/DesktopLauncher.h"
+#include "widgets/ui/DesktopLauncher.h"
 #include "app/ui/UserMsgWindow.h"
 
 #include <QPointer>

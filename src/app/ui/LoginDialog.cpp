@@ -1,6 +1,6 @@
 #include "app/ui/LoginDialog.h"
 
-#include "display/ui/WindowPlacement.h"
+#include "widgets/ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -20,7 +20,7 @@
 #include "ledger/Exposure.h"
 #include "quickpost/QuickPost.h"
 #include "ledger/Ledger.h"
-#include "display/ui/Fitting.h"
+#include "widgets/ui/Fitting.h"
 
 #include <QHash>
 #include <QMainWindow>

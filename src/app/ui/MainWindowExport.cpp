@@ -7,7 +7,7 @@
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
 #include "exchange/ui/ImportProgressDialog.h"
-#include "display/ui/DesktopLauncher.h"
+#include "widgets/ui/DesktopLauncher.h"
 #include "app/ui/Translations.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "ledger/Access.h"
 #include "app/ui/WheelFilter.h"
-#include "display/ui/WindowPlacement.h"
+#include "widgets/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "settlement/ui/ResultGrid.h"
 
-#include "display/ui/Fitting.h"
+#include "widgets/ui/Fitting.h"
 
 #include <QHeaderView>
 #include <QTableWidget>

@@ -4,9 +4,9 @@
 #include "settlement/ui/ResultGrid.h"
 #include "ledger/Ledger.h"
 #include "ledger/Prompter.h"
-#include "display/ui/DesktopLauncher.h"
-#include "display/ui/Fitting.h"
-#include "display/ui/WindowPlacement.h"
+#include "widgets/ui/DesktopLauncher.h"
+#include "widgets/ui/Fitting.h"
+#include "widgets/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "settlement/History.h"
 #include "settlement/ui/ResultGrid.h"
 #include "ledger/Ledger.h"
-#include "display/ui/WindowPlacement.h"
+#include "widgets/ui/WindowPlacement.h"
 
 #include <QEvent>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // work area; when even that is not enough, the columns share the list's width,
 // so that the last column is never hidden.
 
-#include "display/ui/Fitting.h"
+#include "widgets/ui/Fitting.h"
 
 #include <QDialog>
 #include <QHeaderView>

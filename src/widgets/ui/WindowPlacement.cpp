@@ -1,4 +1,4 @@
-#include "display/ui/WindowPlacement.h"
+#include "widgets/ui/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QScreen>

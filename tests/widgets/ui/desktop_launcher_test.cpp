@@ -3,7 +3,7 @@
 // starts, so that otherwise the operator is told where the file is saved.
 // xdg-mime and xdg-open are stood in for by two small scripts.
 
-#include "display/ui/DesktopLauncher.h"
+#include "widgets/ui/DesktopLauncher.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,8 @@
 // from its design geometry, so fitting twice gives the same result as once.
 // Also the fitting of a list's columns: to their texts, and into view, the
 // window growing for them within the work area or the columns sharing the width.
+// The main window fits itself and its lists with them, the settlement's windows
+// their result lists.
 
 #include <QHash>
 #include <QMargins>

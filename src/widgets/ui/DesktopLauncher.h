@@ -2,7 +2,8 @@
 // The desktop's way to open addresses and files and start programs. A written
 // file counts as opened only when the desktop names a program for its type
 // (xdg-mime) and xdg-open starts: with none, the caller tells the operator where
-// the file is saved instead of saying nothing.
+// the file is saved instead of saying nothing. The help menu, the main window's
+// list outputs and the settlement's result list use it.
 
 #include "display/print/Opener.h"
 #include "ledger/AccessHelp.h"

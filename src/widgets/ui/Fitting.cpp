@@ -1,4 +1,4 @@
-#include "display/ui/Fitting.h"
+#include "widgets/ui/Fitting.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

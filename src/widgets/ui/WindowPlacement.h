@@ -1,5 +1,6 @@
 #pragma once
-// Small helpers shared by the fixed dialogs.
+// Small helpers shared by the fixed dialogs: the login, the about and message
+// windows and the settlement's windows place themselves with them.
 
 #include <QRect>
 #include <QtCore/qnamespace.h>

@@ -1,4 +1,4 @@
-#include "display/ui/DesktopLauncher.h"
+#include "widgets/ui/DesktopLauncher.h"
 
 #include <QDesktopServices>
 #include <QDir>
