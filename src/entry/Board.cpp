@@ -1,7 +1,7 @@
 #include "entry/Board.h"
 
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 
 #include <algorithm>
@@ -151,20 +151,20 @@ QString xuanzheText(const AppState& st)
     return s;
 }
 
-void XuanzheStr(Ledger& ledger)
+void XuanzheStr(LedgerContext& ledger)
 {
     ledger.state().sel.strXuanzhe = xuanzheText(ledger.state());
     ledger.view().showSelection();
 }
 
-void amountMenu(Ledger& ledger)
+void amountMenu(LedgerContext& ledger)
 {
     ledger.view().popupAmountMenu();
     if (anySelected(ledger.state().sel))
         XuanzheStr(ledger);
 }
 
-void bolSltQing(Ledger& ledger)
+void bolSltQing(LedgerContext& ledger)
 {
     AppState& st = ledger.state();
     clearSelection(st.sel);
@@ -174,7 +174,7 @@ void bolSltQing(Ledger& ledger)
     ledger.view().showEntry();
 }
 
-void Command7Click(Ledger& ledger)
+void Command7Click(LedgerContext& ledger)
 {
     AppState& st = ledger.state();
     clearSelection(st.sel);
@@ -182,7 +182,7 @@ void Command7Click(Ledger& ledger)
     ledger.view().showSelection();
 }
 
-void lblNumMouseUp(Ledger& ledger, int n, Qt::MouseButton button)
+void lblNumMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button)
 {
     if (n < 1 || n > 49)
         return;
@@ -201,7 +201,7 @@ void lblNumMouseUp(Ledger& ledger, int n, Qt::MouseButton button)
     XuanzheStr(ledger);
 }
 
-void itemMouseUp(Ledger& ledger, BoardItem item, int index, Qt::MouseButton button)
+void itemMouseUp(LedgerContext& ledger, BoardItem item, int index, Qt::MouseButton button)
 {
     AppState& st = ledger.state();
     auto flags = itemFlags(st.sel, item);
@@ -224,7 +224,7 @@ void itemMouseUp(Ledger& ledger, BoardItem item, int index, Qt::MouseButton butt
     XuanzheStr(ledger);
 }
 
-void lblPtxMouseUp(Ledger& ledger, Qt::MouseButton button)
+void lblPtxMouseUp(LedgerContext& ledger, Qt::MouseButton button)
 {
     Selection& sel = ledger.state().sel;
     if (button == Qt::RightButton) {
@@ -242,20 +242,20 @@ void lblPtxMouseUp(Ledger& ledger, Qt::MouseButton button)
     ledger.view().showSelection();
 }
 
-void mnuPtxClick(Ledger& ledger, int position)
+void mnuPtxClick(LedgerContext& ledger, int position)
 {
     if (position >= 1 && position <= 12)
         ledger.state().sel.PtxIdx = std::int16_t(position);
 }
 
-void lblPtXiaoMouseUp(Ledger& ledger, Qt::MouseButton button)
+void lblPtXiaoMouseUp(LedgerContext& ledger, Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
     amountMenu(ledger);
 }
 
-void Command6Click(Ledger& ledger)
+void Command6Click(LedgerContext& ledger)
 {
     AppState& st = ledger.state();
     if (!hasCustomer(st))

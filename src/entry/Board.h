@@ -11,7 +11,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 struct AppState;
 struct Selection;
 
@@ -40,33 +40,33 @@ const QStringList& itemNames(BoardItem item);
 QString xuanzheText(const AppState& st);
 
 // Rebuilds strXuanzhe and shows it.
-void XuanzheStr(Ledger& ledger);
+void XuanzheStr(LedgerContext& ledger);
 
 // Opens the amount menu "下注". A posting from it clears the selection and the
 // text keeps showing what was posted; a menu dismissed with the selection still
 // standing shows the selection as it now is.
-void amountMenu(Ledger& ledger);
+void amountMenu(LedgerContext& ledger);
 
 // Clears the selection after a posting: flags, count, marks, the stake and the
 // amount box. The selection text stays.
-void bolSltQing(Ledger& ledger);
+void bolSltQing(LedgerContext& ledger);
 
 // "清除": clears the selection and its text.
-void Command7Click(Ledger& ledger);
+void Command7Click(LedgerContext& ledger);
 
 // A number control (tile, tick box, result bar, amount or lay-off label) with
 // the number n; indexes outside 1..49 (total labels) are ignored.
-void lblNumMouseUp(Ledger& ledger, int n, Qt::MouseButton button);
+void lblNumMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button);
 
 // An item label (lblSxJin forwards to Sx).
-void itemMouseUp(Ledger& ledger, BoardItem item, int index, Qt::MouseButton button);
+void itemMouseUp(LedgerContext& ledger, BoardItem item, int index, Qt::MouseButton button);
 
 // The 平特肖 label, its zodiac menu and its total label.
-void lblPtxMouseUp(Ledger& ledger, Qt::MouseButton button);
-void mnuPtxClick(Ledger& ledger, int position);
-void lblPtXiaoMouseUp(Ledger& ledger, Qt::MouseButton button);
+void lblPtxMouseUp(LedgerContext& ledger, Qt::MouseButton button);
+void mnuPtxClick(LedgerContext& ledger, int position);
+void lblPtXiaoMouseUp(LedgerContext& ledger, Qt::MouseButton button);
 
 // "全码选中(&A)": inverts every number.
-void Command6Click(Ledger& ledger);
+void Command6Click(LedgerContext& ledger);
 
 } // namespace ost

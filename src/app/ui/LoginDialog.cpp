@@ -1,5 +1,6 @@
 #include "app/ui/LoginDialog.h"
 
+#include "coordinator/Ledger.h"
 #include "display/ui/WindowPlacement.h"
 
 #include <QGridLayout>

@@ -12,7 +12,7 @@
 #include "display/print/Opener.h"
 #include "ledger/Exposure.h"
 #include "quickpost/QuickPost.h"
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 #include "display/ui/Fitting.h"
 
 #include <QHash>
