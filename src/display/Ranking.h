@@ -3,7 +3,7 @@
 // first, and the numbers are listed again from the per-number results in memory,
 // through the result table.
 
-#include "ledger/Exposure.h"
+#include "exposure/Exposure.h"
 
 #include <optional>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "display/KindFilters.h"
 #include "display/PostingList.h"
 #include "display/print/Opener.h"
-#include "ledger/Exposure.h"
+#include "exposure/Exposure.h"
 #include "quickpost/QuickPost.h"
 #include "coordinator/Ledger.h"
 #include "display/ui/Fitting.h"
