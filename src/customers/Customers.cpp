@@ -2,7 +2,6 @@
 
 #include "customers/OddsDialogs.h"
 
-#include "maintenance/Maintenance.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/SettingsKeys.h"
@@ -187,29 +186,30 @@ AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCell
     return AddResult::Added;
 }
 
-bool mnuDelcusClick(LedgerContext& ledger)
+std::optional<QString> deleteCurrentCustomer(LedgerContext& ledger)
 {
     AppState& st = ledger.state();
     Prompter& prompter = ledger.prompter();
     if (st.CusName.isEmpty()) {
         prompter.message(kNoCurrent, kNoCurrentTitle);
-        return false;
+        return std::nullopt;
     }
     if (!prompter.confirm(kConfirmDelete, kConfirmDeleteTitle, MsgIcon::None))
-        return false;
+        return std::nullopt;
 
     const QString name = st.CusName;
     db::exec(ledger.store().main(),
              QStringLiteral("DELETE FROM Custom WHERE ") + nameCondition(), {name});
+    return name;
+}
 
-    // His postings, while he is still the current customer.
-    Command10Click(ledger);
-
+void dropDeletedCustomer(LedgerContext& ledger, const QString& name)
+{
+    AppState& st = ledger.state();
     st.customers.removeAll(name);
     ledger.loadCustomer(st.customers.isEmpty() ? QString() : st.customers.first());
     ledger.view().showCustomers();
     ledger.refreshByView();
-    return true;
 }
 
 } // namespace ost

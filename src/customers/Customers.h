@@ -11,6 +11,7 @@
 #include "customers/OddsCells.h"
 
 #include <QString>
+#include <optional>
 
 namespace ost {
 
@@ -68,9 +69,12 @@ Combo1Check Combo1Validate(LedgerContext& ledger, const QString& text);
 enum class AddResult { Added, EmptyName, Reserved, Duplicate, OutOfRange, StoreFailed, SettingsFailed };
 AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCells& cells);
 
-// "删除客户": deletes the current customer after confirmation, offers to delete his
-// postings, then makes the first remaining customer current. Returns true when a
-// customer was deleted (the window then moves the focus to the posting list).
-bool mnuDelcusClick(LedgerContext& ledger);
+// The two halves of "删除客户" (the coordinator offers to delete his postings
+// between them). deleteCurrentCustomer takes the current customer out of the
+// register after confirmation and returns his name, or nullopt when there is
+// none or the operator declined; dropDeletedCustomer then takes him off the
+// customer box and makes the first remaining customer current.
+std::optional<QString> deleteCurrentCustomer(LedgerContext& ledger);
+void dropDeletedCustomer(LedgerContext& ledger, const QString& name);
 
 } // namespace ost

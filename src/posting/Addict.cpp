@@ -1,8 +1,6 @@
 #include "posting/Addict.h"
 
 #include "customers/Customers.h"
-
-#include "entry/Board.h"
 #include "exposure/StakeMirror.h"
 #include "model/Amount.h"
 #include "posting/Journal.h"
@@ -11,6 +9,7 @@
 #include "ledger/AppState.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
+#include "ledger/Selection.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -78,6 +77,16 @@ void addictRows(PostingDraft& d, const JournalTail& tail)
 {
     journalBlocks(d, tail);
     stakeBlocks(d);
+}
+
+void bolSltQing(LedgerContext& ledger)
+{
+    AppState& st = ledger.state();
+    clearSelection(st.sel);
+    st.entry.Jine = 0;
+    st.entry.Text2.clear();
+    ledger.view().showSelection();
+    ledger.view().showEntry();
 }
 
 bool Addict(LedgerContext& ledger) { return Addict(ledger, QDateTime::currentDateTime()); }

@@ -35,6 +35,10 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d,
 // posting list (computed already, not again).
 void showPosted(LedgerContext& ledger, bool ptxPosted);
 
+// Clears the selection after a posting: flags, count, marks, the stake and the
+// amount box. The selection text stays.
+void bolSltQing(LedgerContext& ledger);
+
 // The rows of a keypad posting of the selection, built onto the draft after the
 // journal's tail: its journal rows, then its stake blocks. Addict stores these.
 void addictRows(PostingDraft& d, const JournalTail& tail);
