@@ -9,7 +9,7 @@
 
 #include "display/PostingList.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 #include "FakePrompter.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"

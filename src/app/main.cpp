@@ -8,7 +8,7 @@
 #include "app/ui/WheelFilter.h"
 #include "ledger/AccessHelp.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 #include "store/FolderLock.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"

@@ -2,8 +2,7 @@
 
 #include "customers/OddsDialogs.h"
 
-#include "maintenance/Maintenance.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
@@ -31,7 +30,7 @@ const QString kReservedTitle = QStringLiteral("用户名错误！");
 const QString kBlanks = QStringLiteral("用户名的开头或结尾有空格，请去掉空格后重新输入。");
 const QString kNotText = QStringLiteral("用户名中含有无效的字符，请重新输入。");
 
-bool registerHolds(Ledger& ledger, const QString& condition, const QString& name)
+bool registerHolds(LedgerContext& ledger, const QString& condition, const QString& name)
 {
     const QVariant found = db::scalar(ledger.store().main(),
                                       QStringLiteral("SELECT 1 FROM Custom WHERE ") + condition +
@@ -91,13 +90,13 @@ QString unfitImportedName(const QString& name)
 
 QString nameCondition() { return QStringLiteral("Name = ?"); }
 
-bool isRegistered(Ledger& ledger, const QString& name)
+bool isRegistered(LedgerContext& ledger, const QString& name)
 {
     // The register is searched with the letter case counting.
     return registerHolds(ledger, QStringLiteral("Name = ? COLLATE BINARY"), name);
 }
 
-bool isRegisteredIgnoringCase(Ledger& ledger, const QString& name)
+bool isRegisteredIgnoringCase(LedgerContext& ledger, const QString& name)
 {
     // Folded as the settings store folds section names (beyond ASCII too).
     const QString folded = name.toCaseFolded();
@@ -109,13 +108,13 @@ bool isRegisteredIgnoringCase(Ledger& ledger, const QString& name)
     return found;
 }
 
-void Combo1Click(Ledger& ledger, const QString& name)
+void Combo1Click(LedgerContext& ledger, const QString& name)
 {
     ledger.loadCustomer(name);
     ledger.refreshByView();
 }
 
-Combo1Check Combo1Validate(Ledger& ledger, const QString& text)
+Combo1Check Combo1Validate(LedgerContext& ledger, const QString& text)
 {
     if (text.isEmpty()) {
         showEmptyName(ledger.prompter());
@@ -136,7 +135,7 @@ Combo1Check Combo1Validate(Ledger& ledger, const QString& text)
     return Combo1Check::CreateAccepted;
 }
 
-AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cells)
+AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCells& cells)
 {
     Prompter& prompter = ledger.prompter();
     if (name.isEmpty()) {
@@ -187,29 +186,30 @@ AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cell
     return AddResult::Added;
 }
 
-bool mnuDelcusClick(Ledger& ledger)
+std::optional<QString> deleteCurrentCustomer(LedgerContext& ledger)
 {
     AppState& st = ledger.state();
     Prompter& prompter = ledger.prompter();
     if (st.CusName.isEmpty()) {
         prompter.message(kNoCurrent, kNoCurrentTitle);
-        return false;
+        return std::nullopt;
     }
     if (!prompter.confirm(kConfirmDelete, kConfirmDeleteTitle, MsgIcon::None))
-        return false;
+        return std::nullopt;
 
     const QString name = st.CusName;
     db::exec(ledger.store().main(),
              QStringLiteral("DELETE FROM Custom WHERE ") + nameCondition(), {name});
+    return name;
+}
 
-    // His postings, while he is still the current customer.
-    Command10Click(ledger);
-
+void dropDeletedCustomer(LedgerContext& ledger, const QString& name)
+{
+    AppState& st = ledger.state();
     st.customers.removeAll(name);
     ledger.loadCustomer(st.customers.isEmpty() ? QString() : st.customers.first());
     ledger.view().showCustomers();
     ledger.refreshByView();
-    return true;
 }
 
 } // namespace ost

@@ -11,10 +11,11 @@
 #include "customers/OddsCells.h"
 
 #include <QString>
+#include <optional>
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 class Prompter;
 
 // "用户名为空，请输入一个用户名。", the answer to every empty customer name.
@@ -43,13 +44,13 @@ QString unfitImportedName(const QString& name);
 QString nameCondition(); // "Name = ?"
 
 // Whether the register holds this exact name, or a name equal to it in any case.
-bool isRegistered(Ledger& ledger, const QString& name);
-bool isRegisteredIgnoringCase(Ledger& ledger, const QString& name);
+bool isRegistered(LedgerContext& ledger, const QString& name);
+bool isRegisteredIgnoringCase(LedgerContext& ledger, const QString& name);
 
 // A name picked from the customer box: makes it current, loads his odds and
 // recomputes and redisplays by view. The window then moves the focus to the
 // posting list.
-void Combo1Click(Ledger& ledger, const QString& name);
+void Combo1Click(LedgerContext& ledger, const QString& name);
 
 // The focus leaving the customer box with this text.
 enum class Combo1Check {
@@ -60,17 +61,20 @@ enum class Combo1Check {
     CreateDeclined, // not registered; the operator declined to create it
     CreateAccepted, // not registered; the window opens the add dialog with the name
 };
-Combo1Check Combo1Validate(Ledger& ledger, const QString& text);
+Combo1Check Combo1Validate(LedgerContext& ledger, const QString& text);
 
 // The add dialog's OK: adds the name with the grid's values and makes him current.
 // The register row and his odds are stored together or not at all: when the
 // settings cannot be written the row is taken back (SettingsFailed).
 enum class AddResult { Added, EmptyName, Reserved, Duplicate, OutOfRange, StoreFailed, SettingsFailed };
-AddResult addCustomer(Ledger& ledger, const QString& name, const OddsCells& cells);
+AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCells& cells);
 
-// "删除客户": deletes the current customer after confirmation, offers to delete his
-// postings, then makes the first remaining customer current. Returns true when a
-// customer was deleted (the window then moves the focus to the posting list).
-bool mnuDelcusClick(Ledger& ledger);
+// The two halves of "删除客户" (the coordinator offers to delete his postings
+// between them). deleteCurrentCustomer takes the current customer out of the
+// register after confirmation and returns his name, or nullopt when there is
+// none or the operator declined; dropDeletedCustomer then takes him off the
+// customer box and makes the first remaining customer current.
+std::optional<QString> deleteCurrentCustomer(LedgerContext& ledger);
+void dropDeletedCustomer(LedgerContext& ledger, const QString& name);
 
 } // namespace ost

@@ -1,7 +1,7 @@
 #include "customers/OddsDialogs.h"
 
 #include "customers/Customers.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
@@ -27,7 +27,7 @@ constexpr std::initializer_list<OddsKeyCasing> kAllCasings = {
 };
 
 // The grid of a dialog that works on the current customer, or nullopt after a message.
-std::optional<OddsSet> currentCustomerGrid(Ledger& ledger, const OddsCells& cells, OddsSave& result)
+std::optional<OddsSet> currentCustomerGrid(LedgerContext& ledger, const OddsCells& cells, OddsSave& result)
 {
     if (ledger.state().CusName.isEmpty()) {
         ledger.prompter().message(kNoCurrent, kNoCurrentTitle);
@@ -50,7 +50,7 @@ std::optional<OddsSet> readOddsGrid(Prompter& prompter, const OddsCells& cells)
     return odds;
 }
 
-QStringList registerNames(Ledger& ledger)
+QStringList registerNames(LedgerContext& ledger)
 {
     QStringList names;
     db::forEachRow(ledger.store().main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
@@ -65,7 +65,7 @@ bool sameSection(const QString& a, const QString& b)
     return a.toCaseFolded() == b.toCaseFolded();
 }
 
-OddsSet loadCurrentOdds(Ledger& ledger)
+OddsSet loadCurrentOdds(LedgerContext& ledger)
 {
     AppState& st = ledger.state();
     if (!st.CusName.isEmpty())
@@ -73,7 +73,7 @@ OddsSet loadCurrentOdds(Ledger& ledger)
     return st.odds;
 }
 
-OddsSave saveCurrentOdds(Ledger& ledger, const OddsCells& cells)
+OddsSave saveCurrentOdds(LedgerContext& ledger, const OddsCells& cells)
 {
     OddsSave result;
     const auto odds = currentCustomerGrid(ledger, cells, result);
@@ -86,7 +86,7 @@ OddsSave saveCurrentOdds(Ledger& ledger, const OddsCells& cells)
     return OddsSave::Saved;
 }
 
-OddsSave applyDefaultsToAll(Ledger& ledger, const OddsCells& cells)
+OddsSave applyDefaultsToAll(LedgerContext& ledger, const OddsCells& cells)
 {
     OddsSave result;
     const auto odds = currentCustomerGrid(ledger, cells, result);
@@ -95,7 +95,7 @@ OddsSave applyDefaultsToAll(Ledger& ledger, const OddsCells& cells)
     return result;
 }
 
-bool applyDefaultsToAll(Ledger& ledger, const OddsSet& odds)
+bool applyDefaultsToAll(LedgerContext& ledger, const OddsSet& odds)
 {
     SettingsStore& settings = ledger.settings();
     SettingsStore::Batch batch(settings);
@@ -108,7 +108,7 @@ bool applyDefaultsToAll(Ledger& ledger, const OddsSet& odds)
     return true;
 }
 
-OddsSave saveCustomerOdds(Ledger& ledger, const QString& name, const OddsCells& cells)
+OddsSave saveCustomerOdds(LedgerContext& ledger, const QString& name, const OddsCells& cells)
 {
     if (name.isEmpty()) {
         showEmptyName(ledger.prompter());
@@ -120,7 +120,7 @@ OddsSave saveCustomerOdds(Ledger& ledger, const QString& name, const OddsCells& 
     return saveCustomerOdds(ledger, name, *odds) ? OddsSave::Saved : OddsSave::NotSaved;
 }
 
-bool saveCustomerOdds(Ledger& ledger, const QString& name, const OddsSet& odds)
+bool saveCustomerOdds(LedgerContext& ledger, const QString& name, const OddsSet& odds)
 {
     if (name.isEmpty())
         return true;

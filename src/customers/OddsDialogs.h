@@ -17,7 +17,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 class Prompter;
 
 enum class OddsSave { Saved, EmptyName, OutOfRange, NotSaved };
@@ -26,27 +26,27 @@ enum class OddsSave { Saved, EmptyName, OutOfRange, NotSaved };
 std::optional<OddsSet> readOddsGrid(Prompter& prompter, const OddsCells& cells);
 
 // The register's names in its own order.
-QStringList registerNames(Ledger& ledger);
+QStringList registerNames(LedgerContext& ledger);
 
 // Whether two names reach the same settings section (sections ignore letter case).
 bool sameSection(const QString& a, const QString& b);
 
 // Opening the default-odds dialog: the current customer's stored set, now also
 // his in-memory set. Without a current customer the in-memory set is shown as is.
-OddsSet loadCurrentOdds(Ledger& ledger);
+OddsSet loadCurrentOdds(LedgerContext& ledger);
 
 // "确定(&K)" of the default-odds dialog: the current customer's in-memory set and
 // his section. Refused without a current customer.
-OddsSave saveCurrentOdds(Ledger& ledger, const OddsCells& cells);
+OddsSave saveCurrentOdds(LedgerContext& ledger, const OddsCells& cells);
 
 // "应用到全部客户(&A)": the current customer's in-memory set, and the section of every
 // registered customer. Refused without a current customer.
-OddsSave applyDefaultsToAll(Ledger& ledger, const OddsCells& cells);
-bool applyDefaultsToAll(Ledger& ledger, const OddsSet& odds);
+OddsSave applyDefaultsToAll(LedgerContext& ledger, const OddsCells& cells);
+bool applyDefaultsToAll(LedgerContext& ledger, const OddsSet& odds);
 
 // "确定(&K)" of the edit dialog: the section of that name only; the in-memory set
 // too when the name is the current customer's section. Refused for an empty name.
-OddsSave saveCustomerOdds(Ledger& ledger, const QString& name, const OddsCells& cells);
-bool saveCustomerOdds(Ledger& ledger, const QString& name, const OddsSet& odds);
+OddsSave saveCustomerOdds(LedgerContext& ledger, const QString& name, const OddsCells& cells);
+bool saveCustomerOdds(LedgerContext& ledger, const QString& name, const OddsSet& odds);
 
 } // namespace ost

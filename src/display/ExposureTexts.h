@@ -4,7 +4,7 @@
 // with their totals. Element 50 of the breach and lay-off arrays is the total
 // cell. The item stakes on the board come with the run's figures.
 
-#include "ledger/Exposure.h"
+#include "exposure/Exposure.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #include "display/KindFilters.h"
 
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 
 namespace ost {
 
@@ -24,13 +24,13 @@ bool& kindFlag(AppState& st, KindBox box)
     return st.bolChkDuoXiao;
 }
 
-void kindBoxClick(Ledger& ledger, KindBox box, bool ticked)
+void kindBoxClick(LedgerContext& ledger, KindBox box, bool ticked)
 {
     kindFlag(ledger.state(), box) = ticked;
     ledger.refreshByView();
 }
 
-void check2Click(Ledger& ledger, bool ticked)
+void check2Click(LedgerContext& ledger, bool ticked)
 {
     ledger.state().bolKcHuishui = ticked;
     ledger.refreshByView();

@@ -9,7 +9,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 struct AppState;
 
 // The twelve kind boxes.
@@ -20,10 +20,10 @@ inline constexpr int kKindBoxes = 12;
 bool& kindFlag(AppState& st, KindBox box);
 
 // A kind box's click: its flag follows the box, then the refresh by view.
-void kindBoxClick(Ledger& ledger, KindBox box, bool ticked);
+void kindBoxClick(LedgerContext& ledger, KindBox box, bool ticked);
 
 // "扣除回水": rebates are deducted while ticked; then the refresh by view.
-void check2Click(Ledger& ledger, bool ticked);
+void check2Click(LedgerContext& ledger, bool ticked);
 
 // The order in which "清空" unticks the kind boxes.
 const std::array<KindBox, kKindBoxes>& Command1Order();

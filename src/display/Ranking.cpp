@@ -1,12 +1,12 @@
 #include "display/Ranking.h"
 
 #include "exposure/Computation.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "store/Store.h"
 
 namespace ost {
 
-std::optional<std::vector<RankRow>> MSFlexGrid2Click(Ledger& ledger, bool& bolPeiFuDesc)
+std::optional<std::vector<RankRow>> MSFlexGrid2Click(LedgerContext& ledger, bool& bolPeiFuDesc)
 {
     bolPeiFuDesc = !bolPeiFuDesc;
     return exposure::storeResults(ledger.store().main(), ledger.state().exp.PeiFuNum, bolPeiFuDesc);

@@ -1,7 +1,7 @@
 #include "entry/Board.h"
 
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 
 #include <algorithm>
@@ -26,24 +26,6 @@ void setNumber(Selection& sel, int n, bool selected)
     sel.marks.chkNum[n] = selected;
 }
 
-void clearSelection(Selection& sel)
-{
-    sel.bolSltNum.fill(false);
-    sel.nSltNum = 0;
-    sel.bolSltSx.fill(false);
-    sel.bolSltBs.fill(false);
-    sel.bolSltBsds.fill(false);
-    sel.bolSltBsdx.fill(false);
-    sel.bolSltDxds.fill(false);
-    sel.bolSltDx.fill(false);
-    sel.bolSltDs.fill(false);
-    sel.bolSltHeds.fill(false);
-    sel.bolSltDuoXiao.fill(false);
-    sel.bolSltPtlx.fill(false);
-    sel.bolSltPtx = false;
-    sel.marks = Selection::Marks{};
-}
-
 template <std::size_t N>
 bool anyOf(const std::array<bool, N>& flags)
 {
@@ -58,65 +40,6 @@ bool anySelected(const Selection& sel)
 }
 
 } // namespace
-
-const QStringList& itemNames(BoardItem item)
-{
-    static const QStringList bs = {QString(), "红", "蓝", "绿"};
-    static const QStringList bsds = {QString(), "红单", "红双", "蓝单", "蓝双", "绿单", "绿双"};
-    static const QStringList bsdx = {QString(), "红小", "红大", "蓝小", "蓝大", "绿小", "绿大"};
-    static const QStringList dxds = {QString(), "大单", "大双", "小单", "小双"};
-    static const QStringList dx = {QString(), "大", "小"};
-    static const QStringList ds = {QString(), "单", "双"};
-    static const QStringList heds = {QString(), "和单", "和双"};
-    static const QStringList none;
-    switch (item) {
-    case BoardItem::Bs: return bs;
-    case BoardItem::BsDs: return bsds;
-    case BoardItem::BsDx: return bsdx;
-    case BoardItem::DxDs: return dxds;
-    case BoardItem::Dx: return dx;
-    case BoardItem::Ds: return ds;
-    case BoardItem::HeDs: return heds;
-    case BoardItem::Sx: break;
-    }
-    return none;
-}
-
-std::span<bool> itemFlags(Selection& sel, BoardItem item)
-{
-    switch (item) {
-    case BoardItem::Sx: return sel.bolSltSx;
-    case BoardItem::Bs: return sel.bolSltBs;
-    case BoardItem::BsDs: return sel.bolSltBsds;
-    case BoardItem::BsDx: return sel.bolSltBsdx;
-    case BoardItem::DxDs: return sel.bolSltDxds;
-    case BoardItem::Dx: return sel.bolSltDx;
-    case BoardItem::Ds: return sel.bolSltDs;
-    case BoardItem::HeDs: return sel.bolSltHeds;
-    }
-    return {};
-}
-
-std::span<const bool> itemFlags(const Selection& sel, BoardItem item)
-{
-    return itemFlags(const_cast<Selection&>(sel), item);
-}
-
-std::span<bool> itemMarks(Selection& sel, BoardItem item)
-{
-    auto& m = sel.marks;
-    switch (item) {
-    case BoardItem::Sx: return m.lblSx;
-    case BoardItem::Bs: return m.lblBs;
-    case BoardItem::BsDs: return m.lblBsDS;
-    case BoardItem::BsDx: return m.lblBsDX;
-    case BoardItem::DxDs: return m.lblDxDs;
-    case BoardItem::Dx: return m.lblDx;
-    case BoardItem::Ds: return m.lblDs;
-    case BoardItem::HeDs: return m.lblHeDs;
-    }
-    return {};
-}
 
 QString xuanzheText(const AppState& st)
 {
@@ -151,30 +74,20 @@ QString xuanzheText(const AppState& st)
     return s;
 }
 
-void XuanzheStr(Ledger& ledger)
+void XuanzheStr(LedgerContext& ledger)
 {
     ledger.state().sel.strXuanzhe = xuanzheText(ledger.state());
     ledger.view().showSelection();
 }
 
-void amountMenu(Ledger& ledger)
+void amountMenu(LedgerContext& ledger)
 {
     ledger.view().popupAmountMenu();
     if (anySelected(ledger.state().sel))
         XuanzheStr(ledger);
 }
 
-void bolSltQing(Ledger& ledger)
-{
-    AppState& st = ledger.state();
-    clearSelection(st.sel);
-    st.entry.Jine = 0;
-    st.entry.Text2.clear();
-    ledger.view().showSelection();
-    ledger.view().showEntry();
-}
-
-void Command7Click(Ledger& ledger)
+void Command7Click(LedgerContext& ledger)
 {
     AppState& st = ledger.state();
     clearSelection(st.sel);
@@ -182,7 +95,7 @@ void Command7Click(Ledger& ledger)
     ledger.view().showSelection();
 }
 
-void lblNumMouseUp(Ledger& ledger, int n, Qt::MouseButton button)
+void lblNumMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button)
 {
     if (n < 1 || n > 49)
         return;
@@ -201,7 +114,7 @@ void lblNumMouseUp(Ledger& ledger, int n, Qt::MouseButton button)
     XuanzheStr(ledger);
 }
 
-void itemMouseUp(Ledger& ledger, BoardItem item, int index, Qt::MouseButton button)
+void itemMouseUp(LedgerContext& ledger, BoardItem item, int index, Qt::MouseButton button)
 {
     AppState& st = ledger.state();
     auto flags = itemFlags(st.sel, item);
@@ -224,7 +137,7 @@ void itemMouseUp(Ledger& ledger, BoardItem item, int index, Qt::MouseButton butt
     XuanzheStr(ledger);
 }
 
-void lblPtxMouseUp(Ledger& ledger, Qt::MouseButton button)
+void lblPtxMouseUp(LedgerContext& ledger, Qt::MouseButton button)
 {
     Selection& sel = ledger.state().sel;
     if (button == Qt::RightButton) {
@@ -242,20 +155,20 @@ void lblPtxMouseUp(Ledger& ledger, Qt::MouseButton button)
     ledger.view().showSelection();
 }
 
-void mnuPtxClick(Ledger& ledger, int position)
+void mnuPtxClick(LedgerContext& ledger, int position)
 {
     if (position >= 1 && position <= 12)
         ledger.state().sel.PtxIdx = std::int16_t(position);
 }
 
-void lblPtXiaoMouseUp(Ledger& ledger, Qt::MouseButton button)
+void lblPtXiaoMouseUp(LedgerContext& ledger, Qt::MouseButton button)
 {
     if (button != Qt::RightButton)
         return;
     amountMenu(ledger);
 }
 
-void Command6Click(Ledger& ledger)
+void Command6Click(LedgerContext& ledger)
 {
     AppState& st = ledger.state();
     if (!hasCustomer(st))

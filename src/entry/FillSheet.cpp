@@ -5,7 +5,7 @@
 #include "model/Amount.h"
 #include "posting/Addict.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 
 namespace ost {
@@ -54,7 +54,7 @@ void selectItem(Selection& sel, SheetFamily family, int index)
     }
 }
 
-void postSheet(Ledger& ledger, FillSheet& sheet, const std::optional<QDateTime>& when)
+void postSheet(LedgerContext& ledger, FillSheet& sheet, const std::optional<QDateTime>& when)
 {
     AppState& st = ledger.state();
     Entry& e = st.entry;
@@ -127,16 +127,16 @@ int sheetDigitLimit(const AppState& st, SheetFamily family)
     return -1;
 }
 
-void fillSheetConfirm(Ledger& ledger, FillSheet& sheet) { postSheet(ledger, sheet, std::nullopt); }
+void fillSheetConfirm(LedgerContext& ledger, FillSheet& sheet) { postSheet(ledger, sheet, std::nullopt); }
 
-void fillSheetConfirm(Ledger& ledger, FillSheet& sheet, const QDateTime& when)
+void fillSheetConfirm(LedgerContext& ledger, FillSheet& sheet, const QDateTime& when)
 {
     postSheet(ledger, sheet, when);
 }
 
-void fillSheetLostFocus(Ledger& ledger) { ledger.state().entry.bolQueren = false; }
+void fillSheetLostFocus(LedgerContext& ledger) { ledger.state().entry.bolQueren = false; }
 
-SheetKey fillSheetKeyPress(Ledger& ledger, SheetFamily family, int index, QChar key, int length)
+SheetKey fillSheetKeyPress(LedgerContext& ledger, SheetFamily family, int index, QChar key, int length)
 {
     if (family == SheetFamily::HeDs)
         return SheetKey::Pass; // no filter and no limit

@@ -14,7 +14,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 struct AppState;
 
 // The families of boxes, in the order the confirm visits them.
@@ -59,11 +59,11 @@ int sheetDigitLimit(const AppState& st, SheetFamily family);
 // set. A box whose amount does not fit a stake is refused with a message and
 // kept, and a posting that cannot be stored stops the sheet there: that box and
 // the boxes after it keep their amounts for a retry.
-void fillSheetConfirm(Ledger& ledger, FillSheet& sheet);
-void fillSheetConfirm(Ledger& ledger, FillSheet& sheet, const QDateTime& when);
+void fillSheetConfirm(LedgerContext& ledger, FillSheet& sheet);
+void fillSheetConfirm(LedgerContext& ledger, FillSheet& sheet, const QDateTime& when);
 
 // The confirm button lost the focus: clears the guard.
-void fillSheetLostFocus(Ledger& ledger);
+void fillSheetLostFocus(LedgerContext& ledger);
 
 // What the box does with a typed key.
 enum class SheetKey {
@@ -75,6 +75,6 @@ enum class SheetKey {
 // A key typed in box `index` of a family that holds `length` characters
 // (Backspace 8, Enter 13). A character beyond the family's digit limit is
 // dropped after the limit message.
-SheetKey fillSheetKeyPress(Ledger& ledger, SheetFamily family, int index, QChar key, int length);
+SheetKey fillSheetKeyPress(LedgerContext& ledger, SheetFamily family, int index, QChar key, int length);
 
 } // namespace ost

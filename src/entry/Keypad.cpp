@@ -4,7 +4,7 @@
 #include "model/Amount.h"
 #include "posting/Addict.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 
 #include <limits>
@@ -32,7 +32,7 @@ std::int16_t countChosen(const std::array<bool, N>& flags, std::size_t from = 1)
 
 // Puts the amount of the amount box into the stake; false (after telling the
 // operator) when it does not fit.
-bool takeAmount(Ledger& ledger)
+bool takeAmount(LedgerContext& ledger)
 {
     Entry& e = ledger.state().entry;
     const auto amount = readAmount(e.Text2, e.bolTuma);
@@ -88,7 +88,7 @@ void setDivisors(AppState& st)
     e.nDuo = countChosen(s.bolSltDuoXiao, 4);
 }
 
-void cmdNumClick(Ledger& ledger, int index)
+void cmdNumClick(LedgerContext& ledger, int index)
 {
     if (index < 0 || index > 10)
         return;
@@ -107,7 +107,7 @@ bool confirmGuardHolds(const AppState& st)
     return st.entry.bolQueren && st.entry.guarded == GuardedBet{st.sel, st.entry.Text2};
 }
 
-void cmdNumOKClick(Ledger& ledger, const QString& amountText)
+void cmdNumOKClick(LedgerContext& ledger, const QString& amountText)
 {
     AppState& st = ledger.state();
     st.entry.Text2 = amountText;
@@ -119,16 +119,16 @@ void cmdNumOKClick(Ledger& ledger, const QString& amountText)
     setConfirmGuard(st);
 }
 
-void cmdNumOKLostFocus(Ledger& ledger) { ledger.state().entry.bolQueren = false; }
+void cmdNumOKLostFocus(LedgerContext& ledger) { ledger.state().entry.bolQueren = false; }
 
-void PostSelection(Ledger& ledger)
+void PostSelection(LedgerContext& ledger)
 {
     setDivisors(ledger.state());
     Addict(ledger);
     setConfirmGuard(ledger.state());
 }
 
-void formKeyPress(Ledger& ledger, QChar& key)
+void formKeyPress(LedgerContext& ledger, QChar& key)
 {
     AppState& st = ledger.state();
     Entry& e = st.entry;
@@ -186,7 +186,7 @@ void formKeyPress(Ledger& ledger, QChar& key)
     }
 }
 
-void text1KeyPress(Ledger& ledger, QChar key, const QString& text)
+void text1KeyPress(LedgerContext& ledger, QChar key, const QString& text)
 {
     if (key != QChar(kEnter))
         return;
@@ -207,13 +207,13 @@ void text1KeyPress(Ledger& ledger, QChar key, const QString& text)
     }
 }
 
-void option2Click(Ledger& ledger, int index)
+void option2Click(LedgerContext& ledger, int index)
 {
     ledger.state().entry.bolTuma = index == 1;
     ledger.view().showEntry();
 }
 
-void option3Click(Ledger& ledger, int index)
+void option3Click(LedgerContext& ledger, int index)
 {
     AppState& st = ledger.state();
     const bool meixiang = index == 1;
@@ -231,7 +231,7 @@ void option3Click(Ledger& ledger, int index)
         ledger.view().showEntry();
 }
 
-void check1Click(Ledger& ledger, bool ticked)
+void check1Click(LedgerContext& ledger, bool ticked)
 {
     AppState& st = ledger.state();
     st.entry.chkMeima = ticked;
@@ -240,7 +240,7 @@ void check1Click(Ledger& ledger, bool ticked)
     ledger.refreshByView();
 }
 
-void check4Click(Ledger& ledger, bool ticked)
+void check4Click(LedgerContext& ledger, bool ticked)
 {
     AppState& st = ledger.state();
     st.entry.chkSanlie = ticked;

@@ -12,7 +12,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 struct AppState;
 
 // Copies the entry boxes into the flags as the window's load does: the saved
@@ -29,7 +29,7 @@ std::optional<std::int32_t> readAmount(const QString& text, bool sell);
 void setDivisors(AppState& st);
 
 // Keypad keys 0..9 append their digit, 10 appends "00".
-void cmdNumClick(Ledger& ledger, int index);
+void cmdNumClick(LedgerContext& ledger, int index);
 
 // The confirm guard against posting the same bet twice: set after a confirm on
 // the selection and amount as they then stand. It refuses a confirm only while
@@ -38,25 +38,25 @@ void setConfirmGuard(AppState& st);
 bool confirmGuardHolds(const AppState& st);
 
 // "确认": posts the selection with the amount unless the guard holds.
-void cmdNumOKClick(Ledger& ledger, const QString& amountText);
-void cmdNumOKLostFocus(Ledger& ledger);
+void cmdNumOKClick(LedgerContext& ledger, const QString& amountText);
+void cmdNumOKLostFocus(LedgerContext& ledger);
 
 // The Enter-key twin of the confirm: posts whatever the guard says.
-void PostSelection(Ledger& ledger);
+void PostSelection(LedgerContext& ledger);
 
 // A key typed on the main window or forwarded by its controls (Backspace 8,
 // Enter 13, Esc 27). A key that is dropped comes back as QChar().
-void formKeyPress(Ledger& ledger, QChar& key);
+void formKeyPress(LedgerContext& ledger, QChar& key);
 
 // A key typed in the selection box; on Enter the box's text is read as numbers.
-void text1KeyPress(Ledger& ledger, QChar key, const QString& text);
+void text1KeyPress(LedgerContext& ledger, QChar key, const QString& text);
 
 // " 买进(吃码)" (0) or " 卖出(吐码)" (1).
-void option2Click(Ledger& ledger, int index);
+void option2Click(LedgerContext& ledger, int index);
 // "每码" (0) or "每项" (1).
-void option3Click(Ledger& ledger, int index);
+void option3Click(LedgerContext& ledger, int index);
 // The boxes "每码" and "集合散列".
-void check1Click(Ledger& ledger, bool ticked);
-void check4Click(Ledger& ledger, bool ticked);
+void check1Click(LedgerContext& ledger, bool ticked);
+void check4Click(LedgerContext& ledger, bool ticked);
 
 } // namespace ost

@@ -4,7 +4,7 @@
 #include "display/print/ListExports.h"
 #include "exchange/ImportedNames.h"
 #include "model/Amount.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "ledger/RunTotals.h"
 #include "store/Db.h"
@@ -548,7 +548,7 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
     return out.close() ? ExchangeExport::Written : ExchangeExport::FileUnwritable;
 }
 
-bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& open)
+bool mnuExpClick(LedgerContext& ledger, const PostingListModel& list, const Opener& open)
 {
     QString name;
     for (;;) {
@@ -742,7 +742,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
     return result;
 }
 
-bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress* progress)
+bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress)
 {
     const AppendResult result = appendExchangeWorkbook(ledger.store().main(), path, progress);
     if (progress)
@@ -768,7 +768,7 @@ bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress*
     return true;
 }
 
-void mnuImpClick(Ledger& ledger, const std::function<QString(const QString& folder)>& chooseFile,
+void mnuImpClick(LedgerContext& ledger, const std::function<QString(const QString& folder)>& chooseFile,
                  ImportProgress* progress)
 {
     const QString path = chooseFile ? chooseFile(ledger.store().folder()) : QString();

@@ -38,7 +38,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 class PostingListModel;
 
 inline constexpr int kExchangeTables = 11;
@@ -62,7 +62,7 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
 // writes "<name>.xlsx" in the data folder and opens it. Nothing stored changes.
 // False when cancelled, or (the operator told) when the workbook could not be
 // written, an earlier file of that name then kept, or when nothing opened it.
-bool mnuExpClick(Ledger& ledger, const PostingListModel& list, const Opener& open);
+bool mnuExpClick(LedgerContext& ledger, const PostingListModel& list, const Opener& open);
 
 // What one import may take: characters of any text field, rows of one sheet
 // and bytes of the whole workbook, unzipped.
@@ -113,12 +113,12 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
 // were added, with whose odds. On failure the operator is told
 // why ("导入错误") and the tables stay as they were; a cancelled import leaves
 // them so too.
-bool importExchangeWorkbook(Ledger& ledger, const QString& path, ImportProgress* progress = nullptr);
+bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder
 // and gives the chosen path, "" when cancelled), appends it, then shows the
 // staked totals and refreshes by view, also when nothing was chosen.
-void mnuImpClick(Ledger& ledger, const std::function<QString(const QString& folder)>& chooseFile,
+void mnuImpClick(LedgerContext& ledger, const std::function<QString(const QString& folder)>& chooseFile,
                  ImportProgress* progress = nullptr);
 
 } // namespace ost

@@ -5,7 +5,7 @@
 #include "model/Names.h"
 #include "model/Odds.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
@@ -81,7 +81,7 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
     return added;
 }
 
-void takeAddedCustomers(Ledger& ledger, const QStringList& names)
+void takeAddedCustomers(LedgerContext& ledger, const QStringList& names)
 {
     if (names.isEmpty())
         return;

@@ -14,7 +14,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 // The last row of each table before an import appends to it.
 using TableMarks = std::vector<std::pair<QString, qint64>>;
@@ -36,6 +36,6 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
 // hold odds for keeps them, any other takes the default odds; the operator is
 // told which names kept their own odds and which took the defaults. Nothing is
 // shown when none was added.
-void takeAddedCustomers(Ledger& ledger, const QStringList& names);
+void takeAddedCustomers(LedgerContext& ledger, const QStringList& names);
 
 } // namespace ost

@@ -23,7 +23,7 @@ ZodiacOdds readZodiacOdds(const SettingsStore& settings, const StakeMirror& mirr
 
 } // namespace
 
-Run::Run(AppState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& database, bool custom)
+Run::Run(ComputationState& state, const StakeMirror& m, SettingsStore& s, QSqlDatabase& database, bool custom)
     : st(state), e(state.exp), mirror(m), settings(s), db(database), customView(custom),
       tally(tallyOf(state.exp, custom)), sums(tally.sums)
 {
@@ -155,7 +155,7 @@ void countRows(Run& run)
 // nothing, as when its pass is skipped.
 void tickedSums(Run& run)
 {
-    const AppState& st = run.st;
+    const ComputationState& st = run.st;
     Exposure& e = run.e;
     static_cast<ExposureSums&>(e) = run.sums;
     if (!st.bolChkTm)
@@ -185,7 +185,7 @@ void tickedSums(Run& run)
 // rebate total is a Long rounded at every addition, so the order matters.
 void totals(Run& run)
 {
-    const AppState& st = run.st;
+    const ComputationState& st = run.st;
     Exposure& e = run.e;
     struct Step {
         bool on;
@@ -259,7 +259,7 @@ void figures(Run& run)
 
 namespace {
 
-void compute(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db,
+void compute(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db,
              bool customView)
 {
     Run run(st, mirror, settings, db, customView);
@@ -280,12 +280,12 @@ void compute(AppState& st, const StakeMirror& mirror, SettingsStore& settings, Q
 
 } // namespace
 
-void Jisuan(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db)
+void Jisuan(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db)
 {
     compute(st, mirror, settings, db, false);
 }
 
-void JisuanCustom(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db)
+void JisuanCustom(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db)
 {
     compute(st, mirror, settings, db, true);
 }

@@ -2,9 +2,9 @@
 // The exposure computation: from the stake rows held in memory, the banker's
 // result for every possible special number, the totals per kind and item, the
 // breaches of the loss limit, the result table with its ranking and the
-// recommended lay-off. Results go to AppState::exp.
+// recommended lay-off. Results go to ComputationState::exp.
 
-#include "ledger/Exposure.h"
+#include "exposure/Exposure.h"
 
 #include <QSqlDatabase>
 #include <array>
@@ -14,18 +14,18 @@
 
 namespace ost {
 
-struct AppState;
+struct ComputationState;
 class SettingsStore;
 class StakeMirror;
 
 namespace exposure {
 
 // One run over every customer's rows (the overall view).
-void Jisuan(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db);
+void Jisuan(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db);
 
 // One run over the rows of the current customer (CusName, letters compared
 // without regard to case; an empty name selects no rows).
-void JisuanCustom(AppState& st, const StakeMirror& mirror, SettingsStore& settings,
+void JisuanCustom(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings,
                   QSqlDatabase& db);
 
 // Stores the per-number results in the result table PeiFu and reads the numbers

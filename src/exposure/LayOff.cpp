@@ -24,7 +24,7 @@ struct Groups {
 };
 
 // The level L, or nullopt when the numbers at the top already pay for themselves.
-std::optional<std::int64_t> level(const Groups& g, const AppState& st, std::int16_t& levelCount)
+std::optional<std::int64_t> level(const Groups& g, const ComputationState& st, std::int16_t& levelCount)
 {
     const double peilv = st.odds.TmPeilv();
     const double P = peilv / 100;
@@ -66,7 +66,7 @@ std::optional<std::int64_t> level(const Groups& g, const AppState& st, std::int1
 
 void layOffXianE(Run& run)
 {
-    const AppState& st = run.st;
+    const ComputationState& st = run.st;
     Exposure& e = run.e;
     e.MaiJinE.fill(0);
     e.MaiSum = 0;

@@ -22,7 +22,7 @@ std::int64_t sxAdj(const Run& run, int n)
 
 void numberResults(Run& run)
 {
-    const AppState& st = run.st;
+    const ComputationState& st = run.st;
     Exposure& e = run.e;
     e.ChaoXianSum = 0;
     e.MaxYingli = 0;

@@ -4,7 +4,7 @@
 
 #include "exposure/StakeMirror.h"
 #include "model/Amount.h"
-#include "ledger/AppState.h"
+#include "exposure/ComputationState.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -50,10 +50,10 @@ public:
     // before the last rows counted when rows were removed or changed in place
     // only beyond it; or starts it again when the rows were otherwise changed
     // or reloaded, or what the passes read beside them is another.
-    Run(AppState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db,
+    Run(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db,
         bool customView);
 
-    AppState& st;
+    ComputationState& st;
     Exposure& e;
     const StakeMirror& mirror;
     SettingsStore& settings;

@@ -1,6 +1,6 @@
 #include "ledger/Access.h"
 
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Passwords.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
@@ -16,7 +16,7 @@ const QString kInputError = QStringLiteral("输入错误");
 // The stored password hash of an operator, looked up by name without regard to
 // letter case. nullopt: no such operator or the store cannot be read; a null
 // stored password gives "" (which matches no answer).
-std::optional<QString> storedOperatorHash(Ledger& ledger, const QString& name)
+std::optional<QString> storedOperatorHash(LedgerContext& ledger, const QString& name)
 {
     auto q = db::select(ledger.store().ureg(),
                         QStringLiteral("SELECT Password FROM User WHERE Name = ? ORDER BY rowid LIMIT 1"),
@@ -27,7 +27,7 @@ std::optional<QString> storedOperatorHash(Ledger& ledger, const QString& name)
 }
 
 // Writes the hash into the one row of Adim (made when the file lacks it).
-bool storeAdminHash(Ledger& ledger, const QString& hash)
+bool storeAdminHash(LedgerContext& ledger, const QString& hash)
 {
     QSqlDatabase& ureg = ledger.store().ureg();
     const qint64 rows = db::rowCount(ureg, QStringLiteral("Adim"));
@@ -42,7 +42,7 @@ bool storeAdminHash(Ledger& ledger, const QString& hash)
 }
 } // namespace
 
-LoginResult checkLogin(Ledger& ledger, const QString& name, const QString& password)
+LoginResult checkLogin(LedgerContext& ledger, const QString& name, const QString& password)
 {
     Prompter& p = ledger.prompter();
     const auto wrongPassword = [&] {
@@ -68,7 +68,7 @@ LoginResult checkLogin(Ledger& ledger, const QString& name, const QString& passw
     return LoginResult::LoggedIn;
 }
 
-bool changeSuperAdminPassword(Ledger& ledger)
+bool changeSuperAdminPassword(LedgerContext& ledger)
 {
     Prompter& p = ledger.prompter();
     AppState& st = ledger.state();
@@ -103,7 +103,7 @@ bool changeSuperAdminPassword(Ledger& ledger)
     return false;
 }
 
-std::optional<QStringList> operatorNames(Ledger& ledger)
+std::optional<QStringList> operatorNames(LedgerContext& ledger)
 {
     QStringList names;
     const bool ok = db::forEachRow(ledger.store().ureg(), QStringLiteral("User"),
@@ -116,7 +116,7 @@ std::optional<QStringList> operatorNames(Ledger& ledger)
     return names;
 }
 
-AddOperatorResult addOperator(Ledger& ledger, const QString& name, const QString& password)
+AddOperatorResult addOperator(LedgerContext& ledger, const QString& name, const QString& password)
 {
     Prompter& p = ledger.prompter();
     if (name.isEmpty() || password.isEmpty()) {
@@ -141,7 +141,7 @@ AddOperatorResult addOperator(Ledger& ledger, const QString& name, const QString
     return AddOperatorResult::Added;
 }
 
-bool deleteOperator(Ledger& ledger, const QString& name)
+bool deleteOperator(LedgerContext& ledger, const QString& name)
 {
     if (!ledger.prompter().confirm(QStringLiteral("是否删除操作员") + name + QStringLiteral("？"),
                                    QStringLiteral("删除操作员"), MsgIcon::Question))

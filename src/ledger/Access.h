@@ -10,7 +10,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 // The name at login that stands for the super-administrator (exact letter case).
 inline const QString kSuperAdminName = QStringLiteral("Overwatchuser");
@@ -23,15 +23,15 @@ enum class LoginResult {
 
 // One login attempt (the login dialog's "确定"). Shows the message of a refused
 // login; a result other than LoggedIn means the program must end.
-LoginResult checkLogin(Ledger& ledger, const QString& name, const QString& password);
+LoginResult checkLogin(LedgerContext& ledger, const QString& name, const QString& password);
 
 // "系统密码(&S)": the super-administrator check, the current password once more
 // when one is set, then the new password twice. Two different answers start the
 // whole dialogue again. Returns true when a new password was stored.
-bool changeSuperAdminPassword(Ledger& ledger);
+bool changeSuperAdminPassword(LedgerContext& ledger);
 
 // The operators' names in stored order, or nullopt when Ureg cannot be read.
-std::optional<QStringList> operatorNames(Ledger& ledger);
+std::optional<QStringList> operatorNames(LedgerContext& ledger);
 
 enum class AddOperatorResult {
     Added,
@@ -41,11 +41,11 @@ enum class AddOperatorResult {
 };
 
 // "添加(&A)" of the operator list: stores the name with the hash of the password.
-AddOperatorResult addOperator(Ledger& ledger, const QString& name, const QString& password);
+AddOperatorResult addOperator(LedgerContext& ledger, const QString& name, const QString& password);
 
 // A double click on an operator's name: asks "是否删除操作员<name>？" and, on OK,
 // deletes every row of that name in any letter case. Returns true when the
 // delete ran.
-bool deleteOperator(Ledger& ledger, const QString& name);
+bool deleteOperator(LedgerContext& ledger, const QString& name);
 
 } // namespace ost

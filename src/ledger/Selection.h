@@ -1,9 +1,12 @@
 #pragma once
-// The selection for the next posting and the entry settings that go with it.
+// The selection for the next posting and the entry settings that go with it,
+// with the item kinds of the board that index its flags and marks.
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace ost {
 
@@ -54,6 +57,30 @@ struct Selection {
 
     bool operator==(const Selection&) const = default;
 };
+
+// The item labels of the board that toggle one flag each.
+enum class BoardItem {
+    Sx,   // lblSx / lblSxJin, zodiac positions 1..12
+    Bs,   // lblBs 1..3
+    BsDs, // lblBsDS 1..6
+    BsDx, // lblBsDX 1..6
+    DxDs, // lblDxDs 1..4
+    Dx,   // lblDx 1..2
+    Ds,   // lblDs 1..2
+    HeDs, // lblHeDs 1..2
+};
+
+// The flags and marks of an item kind, indexed as on the board (index 0 unused).
+std::span<bool> itemFlags(Selection& sel, BoardItem item);
+std::span<const bool> itemFlags(const Selection& sel, BoardItem item);
+std::span<bool> itemMarks(Selection& sel, BoardItem item);
+
+// The item names as the selection text shows them ("红", "红单" …; index 0 empty;
+// empty for Sx, whose names follow the year).
+const QStringList& itemNames(BoardItem item);
+
+// Clears every flag, the count and the marks; the selection text stays.
+void clearSelection(Selection& sel);
 
 // What the confirm guard was set on: the selection and the amount box then. A
 // confirm is refused only while both are still the same.

@@ -5,7 +5,7 @@
 #include "entry/Board.h"
 #include "maintenance/AmountChange.h"
 #include "model/Amount.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
 #include "store/Schema.h"
@@ -67,7 +67,7 @@ bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const d
 // known by rowid, else read again.
 class StakesInPlace {
 public:
-    explicit StakesInPlace(Ledger& ledger) : ledger_(ledger), known_(ledger.mirror().learnRowIds(ledger.store().main())) {}
+    explicit StakesInPlace(LedgerContext& ledger) : ledger_(ledger), known_(ledger.mirror().learnRowIds(ledger.store().main())) {}
     void removed(const StakeMirror::RowIds& rows)
     {
         if (!(known_ && ledger_.mirror().removeRows(rows)))
@@ -80,7 +80,7 @@ public:
     }
 
 private:
-    Ledger& ledger_;
+    LedgerContext& ledger_;
     bool known_;
 };
 
@@ -89,7 +89,7 @@ private:
 // transaction with the computation, whose result table is thus stored by the
 // same commit, then shows the figures and the list. When refused, nothing is
 // changed, the operator is told and the figures are redone by view.
-void rewriteAndRefresh(Ledger& ledger, const std::function<bool()>& write, const std::function<void()>& update,
+void rewriteAndRefresh(LedgerContext& ledger, const std::function<bool()>& write, const std::function<void()>& update,
                        const QString& failed, const QString& title)
 {
     bool done = false;
@@ -113,7 +113,7 @@ void rewriteAndRefresh(Ledger& ledger, const std::function<bool()>& write, const
 
 // Deletes the rows of one posting or customer, the stake rows in memory
 // following, and shows the figures and the list.
-void deleteRows(Ledger& ledger, const QString& condition, const QString& value)
+void deleteRows(LedgerContext& ledger, const QString& condition, const QString& value)
 {
     StakesInPlace stakes(ledger);
     StakeMirror::RowIds gone;
@@ -125,7 +125,7 @@ void deleteRows(Ledger& ledger, const QString& condition, const QString& value)
 const QString kTimeCondition = QStringLiteral("Time = ?");
 
 // The header row picks nothing: the operator is told to choose a posting first.
-bool pickedPosting(Ledger& ledger, const PostingPick& pick)
+bool pickedPosting(LedgerContext& ledger, const PostingPick& pick)
 {
     if (pick.SltTime != kHeaderTime)
         return true;
@@ -135,7 +135,7 @@ bool pickedPosting(Ledger& ledger, const PostingPick& pick)
 
 // The new amount typed over the proposed one; nullopt when the operator cancels,
 // leaves the box empty or types something else than a whole 32-bit amount.
-std::optional<std::int32_t> askAmount(Ledger& ledger, std::int32_t proposed)
+std::optional<std::int32_t> askAmount(LedgerContext& ledger, std::int32_t proposed)
 {
     const auto answer =
         ledger.prompter().inputBox(kAmountPrompt, kAmountTitle, QString::number(proposed));
@@ -148,7 +148,7 @@ std::optional<std::int32_t> askAmount(Ledger& ledger, std::int32_t proposed)
     return amount;
 }
 
-void changeAmount(Ledger& ledger, const QString& time, std::int64_t oldAmount, std::int64_t newAmount,
+void changeAmount(LedgerContext& ledger, const QString& time, std::int64_t oldAmount, std::int64_t newAmount,
                   const std::vector<AmountUpdate>& updates)
 {
     StakesInPlace stakes(ledger);
@@ -159,7 +159,7 @@ void changeAmount(Ledger& ledger, const QString& time, std::int64_t oldAmount, s
         [&] { stakes.changed(changed); }, kChangeFailed, kChangeTitle);
 }
 
-ChangeContext changeContext(Ledger& ledger, const QString& time)
+ChangeContext changeContext(LedgerContext& ledger, const QString& time)
 {
     const AppState& st = ledger.state();
     return {journalRowsOf(ledger.store().main(), time), st.bolMeima, st.bolIgn49, st.bolSxRHm};
@@ -170,7 +170,7 @@ struct LastPosting {
     QString time;
     std::int32_t amount = 0;
 };
-std::optional<LastPosting> lastPosting(Ledger& ledger)
+std::optional<LastPosting> lastPosting(LedgerContext& ledger)
 {
     const auto rec = db::lastRow(ledger.store().main(), kJournalTable);
     if (!rec)
@@ -186,13 +186,13 @@ std::optional<LastPosting> lastPosting(Ledger& ledger)
 
 // --- deleting -------------------------------------------------------------------------
 
-void Command9Click(Ledger& ledger)
+void Command9Click(LedgerContext& ledger)
 {
     if (ledger.prompter().confirm(kAskLast, kDeleteTitle, MsgIcon::Question))
         DelLast(ledger);
 }
 
-void DelLast(Ledger& ledger)
+void DelLast(LedgerContext& ledger)
 {
     // A last row without time would match rows of no posting.
     if (const auto last = lastPosting(ledger); last && !last->time.isEmpty())
@@ -201,13 +201,13 @@ void DelLast(Ledger& ledger)
         ledger.refreshByView();
 }
 
-void Command10Click(Ledger& ledger)
+void Command10Click(LedgerContext& ledger)
 {
     if (ledger.prompter().confirm(kAskCustomer, kDeleteTitle, MsgIcon::Question))
         DelCusBet(ledger);
 }
 
-void DelCusBet(Ledger& ledger)
+void DelCusBet(LedgerContext& ledger)
 {
     const QString name = ledger.state().CusName;
     if (!name.isEmpty())
@@ -216,7 +216,7 @@ void DelCusBet(Ledger& ledger)
         ledger.refreshByView();
 }
 
-void mnuDelZhuClick(Ledger& ledger, const PostingPick& pick)
+void mnuDelZhuClick(LedgerContext& ledger, const PostingPick& pick)
 {
     if (!pickedPosting(ledger, pick))
         return;
@@ -266,7 +266,7 @@ void clearFigures(AppState& st)
         e.ranking.push_back({n, 0});
 }
 
-bool Command12Click(Ledger& ledger)
+bool Command12Click(LedgerContext& ledger)
 {
     if (!ledger.prompter().confirm(kAskClear, kClearTitle, MsgIcon::Question))
         return false;
@@ -285,7 +285,7 @@ bool Command12Click(Ledger& ledger)
 
 // --- changing amounts -------------------------------------------------------------------
 
-void Command11Click(Ledger& ledger)
+void Command11Click(LedgerContext& ledger)
 {
     const auto last = lastPosting(ledger);
     if (!last)
@@ -297,7 +297,7 @@ void Command11Click(Ledger& ledger)
     changeAmount(ledger, last->time, last->amount, *amount, lastPostingUpdates(last->amount, *amount, c));
 }
 
-void mnuModfyZhuClick(Ledger& ledger, const PostingPick& pick)
+void mnuModfyZhuClick(LedgerContext& ledger, const PostingPick& pick)
 {
     if (!pickedPosting(ledger, pick))
         return;

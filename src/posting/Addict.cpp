@@ -1,16 +1,15 @@
 #include "posting/Addict.h"
 
 #include "customers/Customers.h"
-
-#include "entry/Board.h"
 #include "exposure/StakeMirror.h"
 #include "model/Amount.h"
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
+#include "ledger/Selection.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -80,9 +79,19 @@ void addictRows(PostingDraft& d, const JournalTail& tail)
     stakeBlocks(d);
 }
 
-bool Addict(Ledger& ledger) { return Addict(ledger, QDateTime::currentDateTime()); }
+void bolSltQing(LedgerContext& ledger)
+{
+    AppState& st = ledger.state();
+    clearSelection(st.sel);
+    st.entry.Jine = 0;
+    st.entry.Text2.clear();
+    ledger.view().showSelection();
+    ledger.view().showEntry();
+}
 
-void showPosted(Ledger& ledger, bool ptxPosted)
+bool Addict(LedgerContext& ledger) { return Addict(ledger, QDateTime::currentDateTime()); }
+
+void showPosted(LedgerContext& ledger, bool ptxPosted)
 {
     if (ptxPosted)
         ledger.state().sel.ptxCaption = QStringLiteral("平特肖");
@@ -91,7 +100,7 @@ void showPosted(Ledger& ledger, bool ptxPosted)
     ledger.showRefreshed();
 }
 
-bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(PostingDraft&, const JournalTail&)>& build)
+bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<void(PostingDraft&, const JournalTail&)>& build)
 {
     AppState& st = ledger.state();
     QSqlDatabase& db = ledger.store().main();
@@ -146,7 +155,7 @@ bool storePosting(Ledger& ledger, PostingDraft& d, const std::function<void(Post
     return true;
 }
 
-bool Addict(Ledger& ledger, const QDateTime& when)
+bool Addict(LedgerContext& ledger, const QDateTime& when)
 {
     AppState& st = ledger.state();
     PostingDraft d{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};

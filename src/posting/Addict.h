@@ -12,7 +12,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 struct JournalTail;
 struct PostingDraft;
 
@@ -27,13 +27,17 @@ JournalTail readJournalTail(QSqlDatabase& db);
 // and the operator is told. Without a current customer of the register nothing
 // is built or stored and the operator is asked to choose one. Every posting path
 // stores through here.
-bool storePosting(Ledger& ledger, PostingDraft& d,
+bool storePosting(LedgerContext& ledger, PostingDraft& d,
                   const std::function<void(PostingDraft&, const JournalTail&)>& build);
 
 // What every posting path shows once storePosting has stored: the 平特肖 caption
 // when such rows were posted, the amount, the cleared board, the figures and the
 // posting list (computed already, not again).
-void showPosted(Ledger& ledger, bool ptxPosted);
+void showPosted(LedgerContext& ledger, bool ptxPosted);
+
+// Clears the selection after a posting: flags, count, marks, the stake and the
+// amount box. The selection text stays.
+void bolSltQing(LedgerContext& ledger);
 
 // The rows of a keypad posting of the selection, built onto the draft after the
 // journal's tail: its journal rows, then its stake blocks. Addict stores these.
@@ -43,8 +47,8 @@ void addictRows(PostingDraft& d, const JournalTail& tail);
 QString betTimeText(const QDateTime& when);
 
 // Posts at the current time; true when the posting was stored.
-bool Addict(Ledger& ledger);
+bool Addict(LedgerContext& ledger);
 // Posts with the time string of the given moment.
-bool Addict(Ledger& ledger, const QDateTime& when);
+bool Addict(LedgerContext& ledger, const QDateTime& when);
 
 } // namespace ost

@@ -1,6 +1,6 @@
 #include "posting/Journal.h"
 
-#include "entry/Board.h"
+#include "ledger/Selection.h"
 #include "model/Amount.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"

@@ -4,7 +4,7 @@
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Schema.h"
 
@@ -105,7 +105,7 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
             }
 }
 
-bool layOff(Ledger& ledger, bool perNumberLimit)
+bool layOff(LedgerContext& ledger, bool perNumberLimit)
 {
     AppState& st = ledger.state();
     PostingDraft d{st, betTimeText(QDateTime::currentDateTime()), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
@@ -133,7 +133,7 @@ bool layOff(Ledger& ledger, bool perNumberLimit)
 
 } // namespace
 
-bool Paoshou(Ledger& ledger) { return layOff(ledger, false); }
-bool PaoshouPer(Ledger& ledger) { return layOff(ledger, true); }
+bool Paoshou(LedgerContext& ledger) { return layOff(ledger, false); }
+bool PaoshouPer(LedgerContext& ledger) { return layOff(ledger, true); }
 
 } // namespace ost

@@ -4,13 +4,13 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 // The lay-off against the payout limits: numbers in breach of XianE, 平特肖
 // zodiacs over PtXianE and linked-zodiac chains over PtlXianE. True when stored.
-bool Paoshou(Ledger& ledger);
+bool Paoshou(LedgerContext& ledger);
 
 // The lay-off against the stake limit per number, XianEPer. True when stored.
-bool PaoshouPer(Ledger& ledger);
+bool PaoshouPer(LedgerContext& ledger);
 
 } // namespace ost

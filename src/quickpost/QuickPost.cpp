@@ -9,7 +9,7 @@
 #include "posting/StakeBlocks.h"
 #include "posting/StakeRows.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 
 namespace ost {
 
@@ -222,9 +222,9 @@ void quickRows(PostingDraft& d, const JournalTail& tail)
 
 } // namespace
 
-bool mnuXiazhuClick(Ledger& ledger, int index) { return mnuXiazhuClick(ledger, index, QDateTime::currentDateTime()); }
+bool mnuXiazhuClick(LedgerContext& ledger, int index) { return mnuXiazhuClick(ledger, index, QDateTime::currentDateTime()); }
 
-bool mnuXiazhuClick(Ledger& ledger, int index, const QDateTime& when)
+bool mnuXiazhuClick(LedgerContext& ledger, int index, const QDateTime& when)
 {
     if (index < 0 || index >= kQuickAmountCount)
         return false;

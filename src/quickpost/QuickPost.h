@@ -12,7 +12,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 inline constexpr int kQuickAmountCount = 33;
 
@@ -26,8 +26,8 @@ const std::array<std::int32_t, kQuickAmountCount>& quickAmounts();
 // Posts the selection with the amount of entry index (negated in sell mode),
 // then shows the staked totals, clears the selection and refreshes by view.
 // True when the posting was stored.
-bool mnuXiazhuClick(Ledger& ledger, int index);
+bool mnuXiazhuClick(LedgerContext& ledger, int index);
 // The same with the time string of the given moment.
-bool mnuXiazhuClick(Ledger& ledger, int index, const QDateTime& when);
+bool mnuXiazhuClick(LedgerContext& ledger, int index, const QDateTime& when);
 
 } // namespace ost

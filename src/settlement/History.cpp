@@ -1,6 +1,6 @@
 #include "settlement/History.h"
 
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
 #include "store/Store.h"
@@ -110,7 +110,7 @@ bool deleteHistoryRange(QSqlDatabase& db, double from, double to)
 
 bool clearHistory(QSqlDatabase& db) { return db::exec(db, QStringLiteral("DELETE FROM Lishi")); }
 
-bool clearAllHistory(Ledger& ledger)
+bool clearAllHistory(LedgerContext& ledger)
 {
     if (!ledger.prompter().confirm(QStringLiteral("是否删除所有兑奖盈亏纪录？"),
                                    QStringLiteral("删除盈亏"), MsgIcon::Question))
@@ -164,26 +164,26 @@ std::vector<std::pair<int, std::int64_t>> rankByResult(QSqlDatabase& db,
     return ranked;
 }
 
-std::vector<StoredRow> resultList(Ledger& ledger)
+std::vector<StoredRow> resultList(LedgerContext& ledger)
 {
     return readResultList(ledger.store().main()).value_or(std::vector<StoredRow>{});
 }
 
-HistorySet historyOf(Ledger& ledger, const QString& name) { return historyOf(ledger.store().main(), name); }
+HistorySet historyOf(LedgerContext& ledger, const QString& name) { return historyOf(ledger.store().main(), name); }
 
-HistorySet historyOf(Ledger& ledger, const QString& name, double from, double to)
+HistorySet historyOf(LedgerContext& ledger, const QString& name, double from, double to)
 {
     return historyOf(ledger.store().main(), name, from, to);
 }
 
-HistorySet wholeHistory(Ledger& ledger) { return wholeHistory(ledger.store().main()); }
+HistorySet wholeHistory(LedgerContext& ledger) { return wholeHistory(ledger.store().main()); }
 
-bool deleteHistoryRange(Ledger& ledger, double from, double to)
+bool deleteHistoryRange(LedgerContext& ledger, double from, double to)
 {
     return deleteHistoryRange(ledger.store().main(), from, to);
 }
 
-std::vector<std::pair<int, std::int64_t>> rankByResult(Ledger& ledger)
+std::vector<std::pair<int, std::int64_t>> rankByResult(LedgerContext& ledger)
 {
     return rankByResult(ledger.store().main(), ledger.state().exp.PeiFuNum);
 }

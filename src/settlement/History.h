@@ -13,7 +13,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 // One row of Duijiang or Lishi as stored: Qihao, Kaijiang, Name, Xiazhu,
 // Jiangjin, Huishui, Yingfu, Shuying.
@@ -48,7 +48,7 @@ bool clearHistory(QSqlDatabase& db);
 
 // The clear-all command: asks "是否删除所有兑奖盈亏纪录？" and empties Lishi on OK.
 // Returns true when the history was cleared.
-bool clearAllHistory(Ledger& ledger);
+bool clearAllHistory(LedgerContext& ledger);
 
 // The result list in stored order; nullopt when it could not be read.
 std::optional<std::vector<StoredRow>> readResultList(QSqlDatabase& db);
@@ -65,12 +65,12 @@ std::vector<std::pair<int, std::int64_t>> rankByResult(QSqlDatabase& db,
 
 // What the result, history and ranking windows show, read for them from the
 // ledger's main file, so that no window reads the tables itself.
-std::vector<StoredRow> resultList(Ledger& ledger); // empty when it could not be read
-HistorySet historyOf(Ledger& ledger, const QString& name);
-HistorySet historyOf(Ledger& ledger, const QString& name, double from, double to);
-HistorySet wholeHistory(Ledger& ledger);
-bool deleteHistoryRange(Ledger& ledger, double from, double to);
+std::vector<StoredRow> resultList(LedgerContext& ledger); // empty when it could not be read
+HistorySet historyOf(LedgerContext& ledger, const QString& name);
+HistorySet historyOf(LedgerContext& ledger, const QString& name, double from, double to);
+HistorySet wholeHistory(LedgerContext& ledger);
+bool deleteHistoryRange(LedgerContext& ledger, double from, double to);
 // The numbers ranked by the result of the figures now shown.
-std::vector<std::pair<int, std::int64_t>> rankByResult(Ledger& ledger);
+std::vector<std::pair<int, std::int64_t>> rankByResult(LedgerContext& ledger);
 
 } // namespace ost

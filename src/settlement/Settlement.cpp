@@ -5,7 +5,7 @@
 #include "settlement/NameWorks.h"
 #include "settlement/SettlementPasses.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
 #include "store/Store.h"
@@ -312,7 +312,7 @@ QString outsideStakesText(const std::vector<OutsideStake>& stakes, const QString
     return text;
 }
 
-SettleOutcome settlePeriod(Ledger& ledger, const std::optional<DrawEntry>& confirmed,
+SettleOutcome settlePeriod(LedgerContext& ledger, const std::optional<DrawEntry>& confirmed,
                            SettlementResult* out)
 {
     if (!confirmed)

@@ -15,7 +15,7 @@
 namespace ost {
 
 struct AppState;
-class Ledger;
+class LedgerContext;
 class SettingsStore;
 
 // What the draw entry window hands back when it is confirmed: the seven number
@@ -104,7 +104,7 @@ enum class SettleOutcome { NotConfirmed, Refused, Cancelled, Failed, Settled };
 // silently). Shows the check messages and a failed run's message through the
 // ledger's prompter. Before the run, stakes under names outside the register are
 // shown and the operator settles the rest or cancels.
-SettleOutcome settlePeriod(Ledger& ledger, const std::optional<DrawEntry>& confirmed,
+SettleOutcome settlePeriod(LedgerContext& ledger, const std::optional<DrawEntry>& confirmed,
                            SettlementResult* result = nullptr);
 
 // The message that a failed run shows.

@@ -2,6 +2,7 @@
 
 #include "FullDisk.h"
 
+#include "coordinator/Commands.h"
 #include "customers/Customers.h"
 #include "model/Odds.h"
 

@@ -1,6 +1,7 @@
 #include "LedgerFixture.h"
 
 #include "entry/Board.h"
+#include "posting/Addict.h"
 
 using namespace ost;
 using namespace ost::test;

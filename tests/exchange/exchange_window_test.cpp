@@ -7,7 +7,7 @@
 #include "exchange/Exchange.h"
 #include "exchange/ui/ImportProgressDialog.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
 #include "store/Store.h"

@@ -3,6 +3,7 @@
 #include "CountingView.h"
 #include "ExposureFixture.h"
 #include "FakePrompter.h"
+#include "coordinator/Ledger.h"
 
 using namespace ost;
 using ost::testing::ExposureTest;

@@ -3,7 +3,7 @@
 
 #include "settlement/SettlementFixture.h"
 
-#include "ledger/Exposure.h"
+#include "exposure/Exposure.h"
 #include "model/Numbers.h"
 
 #include <set>

@@ -2,7 +2,7 @@
 // A view that counts what the ledger asked it to show, and lets a test answer
 // the two modal pop-up menus.
 
-#include "ledger/Ledger.h"
+#include "ledger/LedgerView.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 
 #include "FakePrompter.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
 

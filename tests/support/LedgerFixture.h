@@ -10,7 +10,7 @@
 #include "entry/Keypad.h"
 #include "model/Numbers.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 #include "store/Db.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"

@@ -1,7 +1,7 @@
 #include "app/ui/AboutDialog.h"
 
 #include "ledger/AccessHelp.h"
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 #include "store/Store.h"
 #include "widgets/ui/WindowPlacement.h"
 

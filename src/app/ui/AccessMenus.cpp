@@ -2,7 +2,7 @@
 
 #include "ledger/Access.h"
 #include "ledger/AccessHelp.h"
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 #include "app/ui/AboutDialog.h"
 #include "widgets/ui/DesktopLauncher.h"
 #include "app/ui/UserMsgWindow.h"

@@ -1,5 +1,6 @@
 #include "app/ui/LoginDialog.h"
 
+#include "coordinator/Ledger.h"
 #include "widgets/ui/WindowPlacement.h"
 
 #include <QGridLayout>

@@ -17,9 +17,9 @@
 #include "display/KindFilters.h"
 #include "display/PostingList.h"
 #include "display/print/Opener.h"
-#include "ledger/Exposure.h"
+#include "exposure/Exposure.h"
 #include "quickpost/QuickPost.h"
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 #include "widgets/ui/Fitting.h"
 
 #include <QHash>

@@ -5,6 +5,7 @@
 
 #include "app/ui/MainWindow.h"
 
+#include "coordinator/Commands.h"
 #include "customers/Customers.h"
 #include "customers/ui/CusAddDialog.h"
 #include "customers/ui/CustomerMenus.h"

@@ -3,7 +3,7 @@
 // from the tile's bottom edge over the left ten twelfths of its width, its
 // height the result on a scale on which the tile is the scale's height.
 
-#include "ledger/ResultFigures.h"
+#include "exposure/ResultFigures.h"
 
 #include <QColor>
 #include <QFrame>

@@ -1,5 +1,6 @@
 #include "app/ui/UserMsgWindow.h"
 
+#include "coordinator/Ledger.h"
 #include "ledger/Access.h"
 #include "app/ui/WheelFilter.h"
 #include "widgets/ui/WindowPlacement.h"

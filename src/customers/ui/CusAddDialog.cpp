@@ -3,7 +3,7 @@
 #include "customers/Customers.h"
 #include "customers/ui/OddsDialogParts.h"
 #include "customers/ui/OddsGridEditor.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -14,7 +14,7 @@
 
 namespace ost {
 
-CusAddDialog::CusAddDialog(Ledger& ledger, QWidget* parent)
+CusAddDialog::CusAddDialog(LedgerContext& ledger, QWidget* parent)
     : QDialog(parent), ledger_(ledger), Text1_(new QLineEdit(this)), Combo1_(new QComboBox(this)),
       grid_(new OddsGridEditor(ledger.prompter(), this))
 {

@@ -9,13 +9,13 @@ class QLineEdit;
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 class OddsGridEditor;
 
 class CusAddDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CusAddDialog(Ledger& ledger, QWidget* parent = nullptr);
+    explicit CusAddDialog(LedgerContext& ledger, QWidget* parent = nullptr);
 
     // The name box, filled by the customer box when a typed name is to be created.
     void setName(const QString& name);
@@ -24,7 +24,7 @@ public:
 private:
     void Command2Click();
 
-    Ledger& ledger_;
+    LedgerContext& ledger_;
     QLineEdit* Text1_;
     QComboBox* Combo1_;
     OddsGridEditor* grid_;

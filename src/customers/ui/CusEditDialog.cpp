@@ -3,7 +3,7 @@
 #include "customers/OddsDialogs.h"
 #include "customers/ui/OddsDialogParts.h"
 #include "customers/ui/OddsGridEditor.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -15,7 +15,7 @@
 
 namespace ost {
 
-CusEditDialog::CusEditDialog(Ledger& ledger, QWidget* parent)
+CusEditDialog::CusEditDialog(LedgerContext& ledger, QWidget* parent)
     : QDialog(parent), ledger_(ledger), Combo1_(new QComboBox(this)),
       grid_(new OddsGridEditor(ledger.prompter(), this))
 {

@@ -10,13 +10,13 @@ class QComboBox;
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 class OddsGridEditor;
 
 class CusEditDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit CusEditDialog(Ledger& ledger, QWidget* parent = nullptr);
+    explicit CusEditDialog(LedgerContext& ledger, QWidget* parent = nullptr);
 
     OddsGridEditor* grid() const { return grid_; }
     QComboBox* nameBox() const { return Combo1_; }
@@ -28,7 +28,7 @@ private:
     void showOddsOf(const QString& name);
     void Command2Click();
 
-    Ledger& ledger_;
+    LedgerContext& ledger_;
     QComboBox* Combo1_;
     OddsGridEditor* grid_;
 };

@@ -2,11 +2,11 @@
 
 #include "customers/ui/CusEditDialog.h"
 #include "customers/ui/DefEditDialog.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 
 namespace ost {
 
-bool mnuPlSetupClick(Ledger& ledger, QWidget* parent)
+bool mnuPlSetupClick(LedgerContext& ledger, QWidget* parent)
 {
     if (!ledger.superAdminCheck())
         return false;
@@ -15,7 +15,7 @@ bool mnuPlSetupClick(Ledger& ledger, QWidget* parent)
     return true;
 }
 
-void msgRivcusClick(Ledger& ledger, QWidget* parent)
+void msgRivcusClick(LedgerContext& ledger, QWidget* parent)
 {
     CusEditDialog dialog(ledger, parent);
     dialog.exec();

@@ -8,13 +8,13 @@ class QWidget;
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 // The super-administrator check, then the default-odds dialog. Returns whether
 // the dialog was shown.
-bool mnuPlSetupClick(Ledger& ledger, QWidget* parent);
+bool mnuPlSetupClick(LedgerContext& ledger, QWidget* parent);
 
 // The edit-customer dialog.
-void msgRivcusClick(Ledger& ledger, QWidget* parent);
+void msgRivcusClick(LedgerContext& ledger, QWidget* parent);
 
 } // namespace ost

@@ -3,7 +3,7 @@
 #include "customers/OddsDialogs.h"
 #include "customers/ui/OddsDialogParts.h"
 #include "customers/ui/OddsGridEditor.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +11,7 @@
 
 namespace ost {
 
-DefEditDialog::DefEditDialog(Ledger& ledger, QWidget* parent)
+DefEditDialog::DefEditDialog(LedgerContext& ledger, QWidget* parent)
     : QDialog(parent), ledger_(ledger), grid_(new OddsGridEditor(ledger.prompter(), this))
 {
     setObjectName(QStringLiteral("frmDefEdit"));

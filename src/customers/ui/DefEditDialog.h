@@ -7,13 +7,13 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 class OddsGridEditor;
 
 class DefEditDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DefEditDialog(Ledger& ledger, QWidget* parent = nullptr);
+    explicit DefEditDialog(LedgerContext& ledger, QWidget* parent = nullptr);
 
     OddsGridEditor* grid() const { return grid_; }
 
@@ -21,7 +21,7 @@ private:
     void Command2Click();
     void Command3Click();
 
-    Ledger& ledger_;
+    LedgerContext& ledger_;
     OddsGridEditor* grid_;
 };
 

@@ -3,7 +3,7 @@
 #include "display/PostingList.h"
 #include "posting/Addict.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Store.h"
 
@@ -17,7 +17,7 @@ namespace ost {
 
 namespace {
 
-QString dataPath(Ledger& ledger, const QString& fileName)
+QString dataPath(LedgerContext& ledger, const QString& fileName)
 {
     return QDir(ledger.store().folder()).filePath(fileName);
 }
@@ -42,7 +42,7 @@ QString savedButNotOpenedText(const QString& path)
            QStringLiteral("，但没有可以打开它的程序。");
 }
 
-bool openWrittenFile(Ledger& ledger, const QString& path, const Opener& open)
+bool openWrittenFile(LedgerContext& ledger, const QString& path, const Opener& open)
 {
     if (openFile(open, path))
         return true;
@@ -77,7 +77,7 @@ Sheet postingListSheet(const PostingListModel& list)
     return sheet;
 }
 
-bool showListWorkbook(Ledger& ledger, const QString& fileName, const Sheet& sheet, const Opener& open)
+bool showListWorkbook(LedgerContext& ledger, const QString& fileName, const Sheet& sheet, const Opener& open)
 {
     const QString path = dataPath(ledger, fileName);
     if (!writeWorkbook(path, {sheet})) {
@@ -87,7 +87,7 @@ bool showListWorkbook(Ledger& ledger, const QString& fileName, const Sheet& shee
     return openWrittenFile(ledger, path, open);
 }
 
-bool mnuDaoChuClick(Ledger& ledger, const PostingListModel& list, const Opener& open)
+bool mnuDaoChuClick(LedgerContext& ledger, const PostingListModel& list, const Opener& open)
 {
     return showListWorkbook(ledger, QStringLiteral("Print.xlsx"), postingListSheet(list), open);
 }
@@ -129,7 +129,7 @@ QString layOffDocument(const std::vector<LayOffLine>& lines, const QDateTime& wh
     return text;
 }
 
-ListShown printLayOff(Ledger& ledger, LayOffList list, const Opener& open,
+ListShown printLayOff(LedgerContext& ledger, LayOffList list, const Opener& open,
                       const std::function<void(const QString&)>& toClipboard, const QDateTime& when)
 {
     const std::vector<LayOffLine> lines = layOffLines(ledger.state(), list);

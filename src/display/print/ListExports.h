@@ -16,7 +16,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 class PostingListModel;
 struct AppState;
 
@@ -30,13 +30,13 @@ QString savedButNotOpenedText(const QString& path);
 // Every written list and workbook is shown through here: the desktop's program
 // for it opens the file; when nothing opens it, the operator is told the file
 // is saved and where. False when it was not opened.
-bool openWrittenFile(Ledger& ledger, const QString& path, const Opener& open);
+bool openWrittenFile(LedgerContext& ledger, const QString& path, const Opener& open);
 
 // Writes a one-sheet list workbook under the file name in the data folder and
 // opens it. When it cannot be written the operator is told the list cannot be
 // shown (an earlier file of that name is kept); when nothing opens it, where it
 // is saved. False unless it was written and opened.
-bool showListWorkbook(Ledger& ledger, const QString& fileName, const Sheet& sheet, const Opener& open);
+bool showListWorkbook(LedgerContext& ledger, const QString& fileName, const Sheet& sheet, const Opener& open);
 
 // The cell of a list that shows the text: a number cell when the text is a
 // number as a spreadsheet shows one ("100", "-20.5"; not "08" or "1.50"), so
@@ -52,7 +52,7 @@ Sheet postingListSheet(const PostingListModel& list);
 // "列表导出(&E)": writes the posting list as shown to Print.xlsx and opens it.
 // When it cannot be written or opened the operator is told and false returned;
 // an earlier Print.xlsx is then kept.
-bool mnuDaoChuClick(Ledger& ledger, const PostingListModel& list, const Opener& open);
+bool mnuDaoChuClick(LedgerContext& ledger, const PostingListModel& list, const Opener& open);
 
 // The two lay-off lists: against the payout limit ("打印(&P)": numbers, then the
 // 平特肖 zodiacs, then one line per linked-zodiac size) and against the stake
@@ -80,7 +80,7 @@ enum class ListShown { Workbook, Document, Nothing };
 // opens it. When nothing could be written the operator is told the list cannot
 // be shown; when files were written but nothing opens them, where the workbook
 // (else the document) is saved.
-ListShown printLayOff(Ledger& ledger, LayOffList list, const Opener& open,
+ListShown printLayOff(LedgerContext& ledger, LayOffList list, const Opener& open,
                       const std::function<void(const QString&)>& toClipboard,
                       const QDateTime& when = QDateTime::currentDateTime());
 

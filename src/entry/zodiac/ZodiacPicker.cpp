@@ -2,13 +2,13 @@
 
 #include "entry/Board.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "model/Numbers.h"
 
 namespace ost {
 
-ZodiacPicker::ZodiacPicker(Ledger& ledger, Kind kind, int n) : ledger_(ledger), kind_(kind), n_(n)
+ZodiacPicker::ZodiacPicker(LedgerContext& ledger, Kind kind, int n) : ledger_(ledger), kind_(kind), n_(n)
 {
     Selection& sel = ledger_.state().sel;
     (kind_ == Kind::DuoXiao ? sel.DuoXiaoKind : sel.PtlKind) = std::int16_t(n);
@@ -116,7 +116,7 @@ bool ZodiacPicker::confirm()
 
 // A picker that comes back unfinished was closed with its close box, which
 // cancels it.
-bool runZodiacPicker(Ledger& ledger, ZodiacPicker::Kind kind, int n, const PickerRunner& run)
+bool runZodiacPicker(LedgerContext& ledger, ZodiacPicker::Kind kind, int n, const PickerRunner& run)
 {
     ZodiacPicker picker(ledger, kind, n);
     if (run)
@@ -134,7 +134,7 @@ struct KindRefs {
     bool& mark;
 };
 
-void labelMouseUp(Ledger& ledger, const KindRefs& k, int n, Qt::MouseButton button,
+void labelMouseUp(LedgerContext& ledger, const KindRefs& k, int n, Qt::MouseButton button,
                   const PickerRunner& run)
 {
     AppState& st = ledger.state();
@@ -171,7 +171,7 @@ void labelMouseUp(Ledger& ledger, const KindRefs& k, int n, Qt::MouseButton butt
 
 } // namespace
 
-void lblDuoXiaoMouseUp(Ledger& ledger, int n, Qt::MouseButton button, const PickerRunner& run)
+void lblDuoXiaoMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, const PickerRunner& run)
 {
     if (n < 4 || n > 6)
         return;
@@ -182,7 +182,7 @@ void lblDuoXiaoMouseUp(Ledger& ledger, int n, Qt::MouseButton button, const Pick
                  n, button, run);
 }
 
-void lblPtlXiaoMouseUp(Ledger& ledger, int n, Qt::MouseButton button, const PickerRunner& run)
+void lblPtlXiaoMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, const PickerRunner& run)
 {
     if (n < 2 || n > 4)
         return;

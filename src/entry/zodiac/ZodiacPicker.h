@@ -12,7 +12,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 class ZodiacPicker {
 public:
@@ -23,7 +23,7 @@ public:
 
     // Opens the picker of a kind for size n (4..6 or 2..4), setting DuoXiaoKind
     // or PtlKind to n.
-    ZodiacPicker(Ledger& ledger, Kind kind, int n);
+    ZodiacPicker(LedgerContext& ledger, Kind kind, int n);
 
     Kind kind() const { return kind_; }
     int size() const { return n_; }
@@ -55,7 +55,7 @@ public:
 private:
     void finish(bool cancelled);
 
-    Ledger& ledger_;
+    LedgerContext& ledger_;
     Kind kind_;
     int n_;
     std::array<bool, 13> ticks_{};
@@ -67,7 +67,7 @@ private:
 using PickerRunner = std::function<void(ZodiacPicker&)>;
 
 // Opens a picker of a kind and size, runs it and tells whether a pick was accepted.
-bool runZodiacPicker(Ledger& ledger, ZodiacPicker::Kind kind, int n, const PickerRunner& run);
+bool runZodiacPicker(LedgerContext& ledger, ZodiacPicker::Kind kind, int n, const PickerRunner& run);
 
 // The linked order of a pick: positions ticked in ticks[1..12] visited in their
 // circular order from the start of the run, and whether they follow one another.
@@ -78,7 +78,7 @@ struct LinkedOrder {
 LinkedOrder linkedOrder(const std::array<bool, 13>& ticks, int n);
 
 // The board labels lblDuoXiao (4..6) and lblPtlXiao (2..4).
-void lblDuoXiaoMouseUp(Ledger& ledger, int n, Qt::MouseButton button, const PickerRunner& run);
-void lblPtlXiaoMouseUp(Ledger& ledger, int n, Qt::MouseButton button, const PickerRunner& run);
+void lblDuoXiaoMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, const PickerRunner& run);
+void lblPtlXiaoMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, const PickerRunner& run);
 
 } // namespace ost

@@ -3,7 +3,7 @@
 #include "entry/Board.h"
 #include "model/Numbers.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 
 #include <algorithm>
 
@@ -123,7 +123,7 @@ void ZuhePicker::click(const ZuheBox& box, bool ticked)
     o_ = p_;
 }
 
-void NumSelectZuhe(Ledger& ledger, int n)
+void NumSelectZuhe(LedgerContext& ledger, int n)
 {
     AppState& st = ledger.state();
     if (st.CusName.isEmpty() || n < 1 || n > kNumbers)
@@ -137,7 +137,7 @@ void NumSelectZuhe(Ledger& ledger, int n)
     XuanzheStr(ledger);
 }
 
-void Command8Click(Ledger& ledger, const std::function<std::optional<NumberSet>()>& pick)
+void Command8Click(LedgerContext& ledger, const std::function<std::optional<NumberSet>()>& pick)
 {
     ledger.state().entry.bolQueren = false;
     const auto picked = pick ? pick() : std::nullopt;

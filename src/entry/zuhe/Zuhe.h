@@ -12,7 +12,7 @@
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 using NumberSet = std::array<bool, 50>; // numbers 1..49 (index 0 unused)
 
@@ -74,11 +74,11 @@ private:
 };
 
 // Adds number n to the board's selection (nothing without a current customer).
-void NumSelectZuhe(Ledger& ledger, int n);
+void NumSelectZuhe(LedgerContext& ledger, int n);
 
 // "组合特码下注(&P)": clears the confirm guard, lets the operator pick (pick
 // returns the picked set when confirmed, nothing when cancelled) and adds every
 // picked number to the selection in increasing order.
-void Command8Click(Ledger& ledger, const std::function<std::optional<NumberSet>()>& pick);
+void Command8Click(LedgerContext& ledger, const std::function<std::optional<NumberSet>()>& pick);
 
 } // namespace ost

@@ -9,9 +9,9 @@
 
 namespace ost {
 
-void mnuYKarrClick(Ledger& ledger, QWidget* parent) { showRanking(ledger, parent); }
+void mnuYKarrClick(LedgerContext& ledger, QWidget* parent) { showRanking(ledger, parent); }
 
-void mnuJiesuanClick(Ledger& ledger, QWidget* parent)
+void mnuJiesuanClick(LedgerContext& ledger, QWidget* parent)
 {
     std::optional<DrawEntry> typed;
     for (;;) {
@@ -27,24 +27,24 @@ void mnuJiesuanClick(Ledger& ledger, QWidget* parent)
     }
 }
 
-void mnuCusYkClick(Ledger& ledger, QWidget* parent)
+void mnuCusYkClick(LedgerContext& ledger, QWidget* parent)
 {
     frmYingKui window(ledger, true, parent);
     window.exec();
 }
 
-void mnuSyYkClick(Ledger& ledger, QWidget* parent)
+void mnuSyYkClick(LedgerContext& ledger, QWidget* parent)
 {
     frmYingKui window(ledger, false, parent);
     window.exec();
 }
 
-void mnuEditYkClick(Ledger& ledger, QWidget* parent)
+void mnuEditYkClick(LedgerContext& ledger, QWidget* parent)
 {
     frmYingKuiEdit window(ledger, parent);
     window.exec();
 }
 
-void mnuQingKongClick(Ledger& ledger, QWidget*) { clearAllHistory(ledger); }
+void mnuQingKongClick(LedgerContext& ledger, QWidget*) { clearAllHistory(ledger); }
 
 } // namespace ost

@@ -6,13 +6,13 @@ class QWidget;
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
-void mnuYKarrClick(Ledger& ledger, QWidget* parent);     // "盈亏排序(&A)"
-void mnuJiesuanClick(Ledger& ledger, QWidget* parent);   // "本期结算(&C)"
-void mnuCusYkClick(Ledger& ledger, QWidget* parent);     // "查询该用户(&S)"
-void mnuSyYkClick(Ledger& ledger, QWidget* parent);      // "查询总盈亏(&T)"
-void mnuEditYkClick(Ledger& ledger, QWidget* parent);    // "编辑所有盈亏(&E)"
-void mnuQingKongClick(Ledger& ledger, QWidget* parent);  // "清空所有盈亏(&D)"
+void mnuYKarrClick(LedgerContext& ledger, QWidget* parent);     // "盈亏排序(&A)"
+void mnuJiesuanClick(LedgerContext& ledger, QWidget* parent);   // "本期结算(&C)"
+void mnuCusYkClick(LedgerContext& ledger, QWidget* parent);     // "查询该用户(&S)"
+void mnuSyYkClick(LedgerContext& ledger, QWidget* parent);      // "查询总盈亏(&T)"
+void mnuEditYkClick(LedgerContext& ledger, QWidget* parent);    // "编辑所有盈亏(&E)"
+void mnuQingKongClick(LedgerContext& ledger, QWidget* parent);  // "清空所有盈亏(&D)"
 
 } // namespace ost

@@ -2,7 +2,7 @@
 
 #include "display/print/ListExports.h"
 #include "settlement/ui/ResultGrid.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "widgets/ui/DesktopLauncher.h"
 #include "widgets/ui/Fitting.h"
@@ -17,7 +17,7 @@
 
 namespace ost {
 
-frmDuiJiang::frmDuiJiang(Ledger& ledger, QWidget* parent)
+frmDuiJiang::frmDuiJiang(LedgerContext& ledger, QWidget* parent)
     : QWidget(parent, Qt::Window), ledger_(ledger),
       opener_(desktopOpener())
 {
@@ -73,7 +73,7 @@ bool frmDuiJiang::exportList()
     return showListWorkbook(ledger_, QStringLiteral("Duijiang.xlsx"), sheet, opener_);
 }
 
-frmDuiJiang* showResultList(Ledger& ledger, QWidget* parent)
+frmDuiJiang* showResultList(LedgerContext& ledger, QWidget* parent)
 {
     frmDuiJiang* w = parent ? parent->findChild<frmDuiJiang*>(QString(), Qt::FindDirectChildrenOnly)
                             : nullptr;

@@ -15,12 +15,12 @@ class QTableWidget;
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 class frmDuiJiang : public QWidget {
     Q_OBJECT
 public:
-    explicit frmDuiJiang(Ledger& ledger, QWidget* parent = nullptr);
+    explicit frmDuiJiang(LedgerContext& ledger, QWidget* parent = nullptr);
 
     // Reads the result list again, in stored order.
     void reload();
@@ -41,12 +41,12 @@ public:
 private:
     void list(std::vector<StoredRow> rows);
 
-    Ledger& ledger_;
+    LedgerContext& ledger_;
     Opener opener_;
 };
 
 // Shows the result list, modeless: an open one (a window of parent) is read
 // again and brought to the front.
-frmDuiJiang* showResultList(Ledger& ledger, QWidget* parent);
+frmDuiJiang* showResultList(LedgerContext& ledger, QWidget* parent);
 
 } // namespace ost

@@ -2,7 +2,7 @@
 
 #include "settlement/DrawPage.h"
 #include "settlement/ui/ResultGrid.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 
 #include <QDate>
@@ -19,13 +19,13 @@
 
 namespace ost {
 
-frmLshm::frmLshm(Ledger& ledger, QWidget* parent) : QDialog(parent), ledger_(ledger)
+frmLshm::frmLshm(LedgerContext& ledger, QWidget* parent) : QDialog(parent), ledger_(ledger)
 {
     build();
     prefill();
 }
 
-frmLshm::frmLshm(Ledger& ledger, const DrawEntry& typed, QWidget* parent) : QDialog(parent), ledger_(ledger)
+frmLshm::frmLshm(LedgerContext& ledger, const DrawEntry& typed, QWidget* parent) : QDialog(parent), ledger_(ledger)
 {
     build();
     txtQihao->setText(typed.strQihao);
@@ -187,7 +187,7 @@ void frmLshm::Command1Click()
     accept();
 }
 
-std::optional<DrawEntry> showDrawEntry(Ledger& ledger, QWidget* parent, const std::optional<DrawEntry>& typed)
+std::optional<DrawEntry> showDrawEntry(LedgerContext& ledger, QWidget* parent, const std::optional<DrawEntry>& typed)
 {
     std::unique_ptr<frmLshm> dialog = typed ? std::make_unique<frmLshm>(ledger, *typed, parent)
                                             : std::make_unique<frmLshm>(ledger, parent);

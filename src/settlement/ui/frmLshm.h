@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 struct DrawProposal;
 
 class frmLshm : public QDialog {
@@ -24,10 +24,10 @@ public:
     // Opens at once with the designed texts and starts loading the results page
     // (setting "KjUrl" of section "Custom" of Tumvec). Should the page arrive in
     // time, it fills the boxes the operator has not typed in.
-    frmLshm(Ledger& ledger, QWidget* parent = nullptr);
+    frmLshm(LedgerContext& ledger, QWidget* parent = nullptr);
     // Opens holding a draw typed before (one the settlement refused), to be
     // corrected: the results page is not loaded, so nothing typed is replaced.
-    frmLshm(Ledger& ledger, const DrawEntry& typed, QWidget* parent = nullptr);
+    frmLshm(LedgerContext& ledger, const DrawEntry& typed, QWidget* parent = nullptr);
 
     // How long the page may take to arrive and be read.
     static constexpr int kPageBudgetMs = 5000;
@@ -57,14 +57,14 @@ private:
     void fillFromPage(const DrawProposal& p);
     void Command1Click();
 
-    Ledger& ledger_;
+    LedgerContext& ledger_;
     std::optional<DrawEntry> confirmed_;
     bool pageLoading_ = false;
 };
 
 // Shows the window modally; the confirmed draw, or nothing when it was closed.
 // With typed, the window opens holding that draw instead of loading the page.
-std::optional<DrawEntry> showDrawEntry(Ledger& ledger, QWidget* parent,
+std::optional<DrawEntry> showDrawEntry(LedgerContext& ledger, QWidget* parent,
                                        const std::optional<DrawEntry>& typed = std::nullopt);
 
 } // namespace ost

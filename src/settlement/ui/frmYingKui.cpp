@@ -8,7 +8,7 @@
 #include "widgets/ui/Fitting.h"
 #include "widgets/ui/WindowPlacement.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 
 #include <QHeaderView>
@@ -21,7 +21,7 @@
 
 namespace ost {
 
-HistoryWindow::HistoryWindow(Ledger& ledger, const Layout& l, QWidget* parent)
+HistoryWindow::HistoryWindow(LedgerContext& ledger, const Layout& l, QWidget* parent)
     : QDialog(parent), ledger_(ledger)
 {
     setWindowTitle(QStringLiteral("历史盈亏"));
@@ -94,7 +94,7 @@ const HistoryWindow::Layout kEditorLayout{
     "删除指定盈亏纪录(&D)", 8040};
 } // namespace
 
-frmYingKui::frmYingKui(Ledger& ledger, bool bolCusYk, QWidget* parent)
+frmYingKui::frmYingKui(LedgerContext& ledger, bool bolCusYk, QWidget* parent)
     : HistoryWindow(ledger, kViewerLayout, parent), bolCusYk_(bolCusYk)
 {
     setObjectName(QStringLiteral("frmYingKui"));
@@ -131,7 +131,7 @@ void frmYingKui::Command1Click()
     listSet(historyOf(ledger_, name(), lowerBound(), upperBound()));
 }
 
-frmYingKuiEdit::frmYingKuiEdit(Ledger& ledger, QWidget* parent)
+frmYingKuiEdit::frmYingKuiEdit(LedgerContext& ledger, QWidget* parent)
     : HistoryWindow(ledger, kEditorLayout, parent)
 {
     setObjectName(QStringLiteral("frmYingKuiEdit"));

@@ -15,7 +15,7 @@ class QTableWidget;
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 // What both history windows share: the grid, the two period boxes and the two
 // buttons, and the listing of a set of rows.
@@ -39,7 +39,7 @@ public:
     };
 
 protected:
-    HistoryWindow(Ledger& ledger, const Layout& layout, QWidget* parent);
+    HistoryWindow(LedgerContext& ledger, const Layout& layout, QWidget* parent);
 
     // Lists rows: the boxes take the first and the last period (kept when there
     // are no rows), the grid the rows under the headers, the window widening to
@@ -50,14 +50,14 @@ protected:
     double lowerBound() const;
     double upperBound() const;
 
-    Ledger& ledger_;
+    LedgerContext& ledger_;
 };
 
 class frmYingKui : public HistoryWindow {
     Q_OBJECT
 public:
     // bolCusYk: true lists the current customer's rows, false the total rows.
-    frmYingKui(Ledger& ledger, bool bolCusYk, QWidget* parent = nullptr);
+    frmYingKui(LedgerContext& ledger, bool bolCusYk, QWidget* parent = nullptr);
 
     // "统计指定盈亏纪录(&D)": the rows and sums of the period range in the boxes.
     void Command1Click();
@@ -74,7 +74,7 @@ private:
 class frmYingKuiEdit : public HistoryWindow {
     Q_OBJECT
 public:
-    frmYingKuiEdit(Ledger& ledger, QWidget* parent = nullptr);
+    frmYingKuiEdit(LedgerContext& ledger, QWidget* parent = nullptr);
 
     // "删除指定盈亏纪录(&D)": after the confirmation, deletes every row of the
     // periods in the boxes and lists what remains.

@@ -2,7 +2,7 @@
 
 #include "settlement/History.h"
 #include "settlement/ui/ResultGrid.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 #include "widgets/ui/WindowPlacement.h"
 
 #include <QEvent>
@@ -12,7 +12,7 @@
 
 namespace ost {
 
-frmYkarr::frmYkarr(Ledger& ledger, QWidget* parent) : QWidget(parent, Qt::Window), ledger_(ledger)
+frmYkarr::frmYkarr(LedgerContext& ledger, QWidget* parent) : QWidget(parent, Qt::Window), ledger_(ledger)
 {
     setObjectName(QStringLiteral("frmYkarr"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,7 +53,7 @@ bool frmYkarr::event(QEvent* event)
     return QWidget::event(event);
 }
 
-frmYkarr* showRanking(Ledger& ledger, QWidget* parent)
+frmYkarr* showRanking(LedgerContext& ledger, QWidget* parent)
 {
     frmYkarr* w = parent ? parent->findChild<frmYkarr*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     if (!w) {

@@ -8,12 +8,12 @@ class QTableWidget;
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 class frmYkarr : public QWidget {
     Q_OBJECT
 public:
-    explicit frmYkarr(Ledger& ledger, QWidget* parent = nullptr);
+    explicit frmYkarr(LedgerContext& ledger, QWidget* parent = nullptr);
 
     // Stores the results per number into Ykarr and lists them, smallest first.
     void refill();
@@ -24,10 +24,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    Ledger& ledger_;
+    LedgerContext& ledger_;
 };
 
 // Shows the ranking, modeless; an open one (a window of parent) comes to the front.
-frmYkarr* showRanking(Ledger& ledger, QWidget* parent);
+frmYkarr* showRanking(LedgerContext& ledger, QWidget* parent);
 
 } // namespace ost

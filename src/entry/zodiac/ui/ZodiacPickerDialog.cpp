@@ -1,7 +1,7 @@
 #include "entry/zodiac/ui/ZodiacPickerDialog.h"
 
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -87,22 +87,22 @@ PickerRunner dialogRunner(QWidget* parent)
     };
 }
 
-bool showDuoXiaoPicker(Ledger& ledger, int n, QWidget* parent)
+bool showDuoXiaoPicker(LedgerContext& ledger, int n, QWidget* parent)
 {
     return n >= 4 && n <= 6 && runZodiacPicker(ledger, ZodiacPicker::Kind::DuoXiao, n, dialogRunner(parent));
 }
 
-bool showPtlPicker(Ledger& ledger, int n, QWidget* parent)
+bool showPtlPicker(LedgerContext& ledger, int n, QWidget* parent)
 {
     return n >= 2 && n <= 4 && runZodiacPicker(ledger, ZodiacPicker::Kind::Linked, n, dialogRunner(parent));
 }
 
-void duoXiaoLabelMouseUp(Ledger& ledger, int n, Qt::MouseButton button, QWidget* parent)
+void duoXiaoLabelMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, QWidget* parent)
 {
     lblDuoXiaoMouseUp(ledger, n, button, dialogRunner(parent));
 }
 
-void ptlXiaoLabelMouseUp(Ledger& ledger, int n, Qt::MouseButton button, QWidget* parent)
+void ptlXiaoLabelMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, QWidget* parent)
 {
     lblPtlXiaoMouseUp(ledger, n, button, dialogRunner(parent));
 }

@@ -41,11 +41,11 @@ PickerRunner dialogRunner(QWidget* parent);
 
 // Shows the 多肖 picker of size n (4..6) or the linked picker of size n (2..4)
 // modally; true when a pick was accepted.
-bool showDuoXiaoPicker(Ledger& ledger, int n, QWidget* parent);
-bool showPtlPicker(Ledger& ledger, int n, QWidget* parent);
+bool showDuoXiaoPicker(LedgerContext& ledger, int n, QWidget* parent);
+bool showPtlPicker(LedgerContext& ledger, int n, QWidget* parent);
 
 // The board labels lblDuoXiao and lblPtlXiao, their pickers shown over parent.
-void duoXiaoLabelMouseUp(Ledger& ledger, int n, Qt::MouseButton button, QWidget* parent);
-void ptlXiaoLabelMouseUp(Ledger& ledger, int n, Qt::MouseButton button, QWidget* parent);
+void duoXiaoLabelMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, QWidget* parent);
+void ptlXiaoLabelMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, QWidget* parent);
 
 } // namespace ost

@@ -2,7 +2,7 @@
 
 #include "model/Numbers.h"
 #include "ledger/AppState.h"
-#include "ledger/Ledger.h"
+#include "ledger/LedgerContext.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -242,7 +242,7 @@ void ZuheDialog::showPicked()
         chkNum_[std::size_t(n)]->setChecked(picker_.picked()[std::size_t(n)]);
 }
 
-void showZuhe(Ledger& ledger, QWidget* parent)
+void showZuhe(LedgerContext& ledger, QWidget* parent)
 {
     Command8Click(ledger, [&]() -> std::optional<NumberSet> {
         const AppState& st = ledger.state();

@@ -19,7 +19,7 @@ class QWidget;
 
 namespace ost {
 
-class Ledger;
+class LedgerContext;
 
 class ZuheDialog : public QDialog {
     Q_OBJECT
@@ -59,6 +59,6 @@ private:
 
 // "组合特码下注(&P)" of the main window: shows the picker modally over parent
 // and adds a confirmed pick to the board's selection.
-void showZuhe(Ledger& ledger, QWidget* parent);
+void showZuhe(LedgerContext& ledger, QWidget* parent);
 
 } // namespace ost

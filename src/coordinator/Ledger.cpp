@@ -1,4 +1,4 @@
-#include "ledger/Ledger.h"
+#include "coordinator/Ledger.h"
 
 #include "exposure/Computation.h"
 #include "model/Amount.h"
@@ -50,7 +50,7 @@ int currentYear() { return QDate::currentDate().year(); }
 } // namespace
 
 Ledger::Ledger(AppState& state, Store& store, SettingsStore& settings, Prompter& prompter)
-    : st_(state), store_(store), settings_(settings), prompter_(prompter)
+    : LedgerContext(state, store, settings, prompter)
 {
 }
 

@@ -7,7 +7,7 @@
 // by number run 0..49 and by item from 0 (index 0 and the indexes below an
 // array's first item are never used).
 
-#include "ledger/ResultFigures.h"
+#include "exposure/ResultFigures.h"
 
 #include <QHash>
 #include <QString>

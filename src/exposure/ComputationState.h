@@ -1,0 +1,54 @@
+#pragma once
+// What the exposure computation reads of the program's state (the switches it
+// follows, the loss limits, the kind boxes, the current customer with his odds)
+// and the work area it fills. ComputationState is built on it: the computation takes
+// this part of the one state object and nothing more.
+
+#include "exposure/Exposure.h"
+#include "model/Odds.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace ost {
+
+struct ComputationState {
+    // Switches of the settings menu (application Qelvar), each on unless the
+    // store says otherwise.
+
+    // "大小单双生肖不计49码": 49 is in no big/small, odd/even or zodiac item, and
+    // those bets are returned when 49 is drawn.
+    bool bolIgn49 = false;
+    // "生肖按照映射号码计算赔率回水": zodiac bets are spread onto the zodiac's
+    // numbers and priced as numbers.
+    bool bolSxRHm = false;
+
+    // The loss limits of the section "Custom" of Tumvec.
+    std::int32_t XianE = 0;      // largest loss the banker takes on any one special number
+    std::int32_t PtXianE = 0;    // largest loss he takes on any one 平特肖 zodiac
+    std::int32_t PtlXianE = 0;   // largest loss he takes on any one 平特连肖 chain
+    std::int32_t XianEPer = 0;   // largest stake he takes on any one number
+
+    // The current customer.
+    QString CusName;
+    OddsSet odds; // the current customer's odds and rebates
+
+    bool bolKcHuishui = false;  // "扣除回水": rebates come off the banker's result
+    // The kind boxes: which kinds count in the figures, the list and the settlement.
+    bool bolChkTm = false;      // 特码
+    bool bolChkSx = false;      // 生肖
+    bool bolChkPtx = false;     // 平特肖
+    bool bolChkPtlx = false;    // 平特连肖
+    bool bolChkBs = false;      // 波色
+    bool bolChkBsDs = false;    // 波色单双
+    bool bolChkBsDx = false;    // 波色大小
+    bool bolChkDxDs = false;    // 大小单双
+    bool bolChkDx = false;      // 大小
+    bool bolChkDs = false;      // 单双
+    bool bolChkHeds = false;    // 和单双
+    bool bolChkDuoXiao = false; // 多肖
+
+    Exposure exp;      // results of the last computation
+};
+
+} // namespace ost
