@@ -90,7 +90,7 @@ private:
 // A colour kind: every chosen item at a, or at a \ n for the kinds with an
 // item count; its numbers and totals take the same value while a box asks
 // for the spread.
-void colourRows(PostingDraft& d, ItemKindId kind, std::int16_t count)
+void colourRows(PostingDraft& d, ItemKind kind, std::int16_t count)
 {
     const AppState& st = d.st;
     const std::int32_t a = st.entry.Jine;
@@ -105,14 +105,14 @@ void colourRows(PostingDraft& d, ItemKindId kind, std::int16_t count)
 
 // A range kind: every chosen item and each of its numbers at a; the totals grow
 // whether or not the numbers are stored. Only 和单双 leaves 49 out under Ign49.
-void rangeRows(PostingDraft& d, ItemKindId kind)
+void rangeRows(PostingDraft& d, ItemKind kind)
 {
     const AppState& st = d.st;
     const double a = st.entry.Jine;
     ItemAmounts amt{a, std::nullopt, a};
     if (st.bolMeima || st.bolSanlie)
         amt.number = a;
-    itemKindRows(d, kind, amt, kind == ItemKindId::Hedanshuang && st.bolIgn49);
+    itemKindRows(d, kind, amt, kind == ItemKind::Hedanshuang && st.bolIgn49);
 }
 
 // Tema row of Type 0: every chosen number at the whole amount.
@@ -197,7 +197,7 @@ void quickRows(PostingDraft& d, const JournalTail& tail)
     j.items(BoardItem::BsDx, "bolBsdx", true, j.boxes(true));
     j.items(BoardItem::DxDs, "bolDxds", true, {yesNoText(true), yesNoText(st.bolSanlie), kMeima});
 
-    rangeRows(d, ItemKindId::DxDs);
+    rangeRows(d, ItemKind::DxDs);
 
     j.items(BoardItem::Bs, "bolBs", false, j.boxes(true), QStringLiteral("波"));
     j.items(BoardItem::Dx, "bolDx", false, j.boxes(true));
@@ -208,15 +208,15 @@ void quickRows(PostingDraft& d, const JournalTail& tail)
             j.row("bolSx", QStringLiteral("%1肖").arg(n), true, {}, orEmpty(sel.DuoXiaoBeiZhu[std::size_t(n)]));
 
     numberRow(d);
-    colourRows(d, ItemKindId::Bose, 1);
-    colourRows(d, ItemKindId::BoseDx, st.entry.nBsdx);
-    colourRows(d, ItemKindId::BoseDs, st.entry.nBsds);
+    colourRows(d, ItemKind::Bose, 1);
+    colourRows(d, ItemKind::BoseDx, st.entry.nBsdx);
+    colourRows(d, ItemKind::BoseDs, st.entry.nBsds);
     zodiacRows(d);
     if (d.ptxPosted)
         ptxStakeRow(d);
-    rangeRows(d, ItemKindId::Daxiao);
-    rangeRows(d, ItemKindId::Danshuang);
-    rangeRows(d, ItemKindId::Hedanshuang);
+    rangeRows(d, ItemKind::Daxiao);
+    rangeRows(d, ItemKind::Danshuang);
+    rangeRows(d, ItemKind::Hedanshuang);
     duoXiaoRows(d, double(st.entry.Jine));
 }
 

@@ -1,6 +1,7 @@
 #include "settlement/SettlementPasses.h"
 
 #include "model/Amount.h"
+#include "model/Items.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
 #include "ledger/AppState.h"
@@ -8,7 +9,6 @@
 
 #include <QVariant>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace ost {
@@ -101,25 +101,20 @@ bool isItemRow(const StakeRow& row)
 }
 
 // The item passes (colour and range kinds): each non-empty item column adds its
-// stake and rebate once and its prize at every number it wins.
-struct ItemKind {
-    int columns; // the item columns of the row's table, 1..columns
-    std::function<bool(int column, int n)> wins;
-};
-
-void itemPass(const StakeRow& row, const ItemKind& kind, SettlementWork::PerNumber& prize,
+// stake and rebate once and its prize at every number it pays at.
+void itemPass(const StakeRow& row, ItemKind kind, bool ign49, SettlementWork::PerNumber& prize,
               std::int64_t& stakeSum, float& rebate)
 {
     if (!isItemRow(row))
         return;
     const Pair p = pairOf(row);
-    for (int c = 1; c <= kind.columns; ++c) {
+    for (int c = 1; c <= itemKindInfo(kind).items; ++c) {
         const auto s = row.at(row.columns().item[std::size_t(c)]);
         if (!s)
             continue;
         stakeSum = addRounded(stakeSum, *s);
         for (int n = 1; n <= kNumbers; ++n)
-            if (kind.wins(c, n))
+            if (covers(kind, c, n, ItemUse::Pay, ign49))
                 addPrize(prize[n], *s, p);
         addRebate(rebate, *s, p);
     }
@@ -204,9 +199,7 @@ void passBose(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkBs)
         return;
-    // 红波, 蓝波, 绿波 win on every member of their wave, 49 (green) included.
-    static const ItemKind kind{3, [](int c, int n) { return colourOf(n) == c - 1; }};
-    itemPass(row, kind, w.JiangjinNumBs, w.XiazhuBsSum, w.HuishuiBs);
+    itemPass(row, ItemKind::Bose, ctx.st.bolIgn49, w.JiangjinNumBs, w.XiazhuBsSum, w.HuishuiBs);
 }
 
 void passPtShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
@@ -276,20 +269,14 @@ void passBoseDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkBsDs)
         return;
-    // Odd columns are 单, even columns 双, over 1..49.
-    static const ItemKind kind{6, [](int c, int n) { return colourOf(n) == (c - 1) / 2 && n % 2 == c % 2; }};
-    itemPass(row, kind, w.JiangjinNumBsds, w.XiazhuBsdsSum, w.HuishuiBsds);
+    itemPass(row, ItemKind::BoseDs, ctx.st.bolIgn49, w.JiangjinNumBsds, w.XiazhuBsdsSum, w.HuishuiBsds);
 }
 
 void passBoseDx(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkBsDx)
         return;
-    // Odd columns are 小, even columns 大, over 1..48: 49 never wins.
-    static const ItemKind kind{6, [](int c, int n) {
-                                   return n <= 48 && colourOf(n) == (c - 1) / 2 && (n >= 25) == (c % 2 == 0);
-                               }};
-    itemPass(row, kind, w.JiangjinNumBsdx, w.XiazhuBsdxSum, w.HuishuiBsdx);
+    itemPass(row, ItemKind::BoseDx, ctx.st.bolIgn49, w.JiangjinNumBsdx, w.XiazhuBsdxSum, w.HuishuiBsdx);
 }
 
 void passShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
@@ -343,40 +330,28 @@ void passDanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ct
 {
     if (!ctx.st.bolChkDs)
         return;
-    const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{2, [ign49](int c, int n) { return c == 1 ? isOdd(n, ign49) : isEven(n, ign49); }};
-    itemPass(row, kind, w.JiangjinNumDs, w.XiazhuDsSum, w.HuishuiDs);
+    itemPass(row, ItemKind::Danshuang, ctx.st.bolIgn49, w.JiangjinNumDs, w.XiazhuDsSum, w.HuishuiDs);
 }
 
 void passDaxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkDx)
         return;
-    const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{2, [ign49](int c, int n) { return c == 1 ? isBig(n, ign49) : isSmall(n, ign49); }};
-    itemPass(row, kind, w.JiangjinNumDx, w.XiazhuDxSum, w.HuishuiDx);
+    itemPass(row, ItemKind::Daxiao, ctx.st.bolIgn49, w.JiangjinNumDx, w.XiazhuDxSum, w.HuishuiDx);
 }
 
 void passDxDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkDxDs)
         return;
-    // 大单, 大双, 小单, 小双.
-    const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{4, [ign49](int c, int n) {
-                            const bool size = c <= 2 ? isBig(n, ign49) : isSmall(n, ign49);
-                            return size && (c % 2 == 1 ? isOdd(n, ign49) : isEven(n, ign49));
-                        }};
-    itemPass(row, kind, w.JiangjinNumDxds, w.XiazhuDxdsSum, w.HuishuiDxds);
+    itemPass(row, ItemKind::DxDs, ctx.st.bolIgn49, w.JiangjinNumDxds, w.XiazhuDxdsSum, w.HuishuiDxds);
 }
 
 void passHedanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkHeds)
         return;
-    const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{2, [ign49](int c, int n) { return c == 1 ? isHeDan(n, ign49) : isHeShuang(n, ign49); }};
-    itemPass(row, kind, w.JiangjinNumHeds, w.XiazhuHedsSum, w.HuishuiHeds);
+    itemPass(row, ItemKind::Hedanshuang, ctx.st.bolIgn49, w.JiangjinNumHeds, w.XiazhuHedsSum, w.HuishuiHeds);
 }
 
 void foldResults(SettlementWork& w, const AppState& st, std::array<std::int64_t, 50>& chaoXian)
