@@ -16,7 +16,7 @@ enum class ItemKind { Bose, BoseDs, BoseDx, DxDs, Daxiao, Danshuang, Hedanshuang
 
 // What a kind is called and where it is stored.
 struct ItemKindInfo {
-    const char* name;   // as the board captions it (UTF-8)
+    const char* name;   // as its kind box is captioned (UTF-8)
     const char* table;  // its stake table
     const char* column; // its item columns: column + 1..items
     int items;
