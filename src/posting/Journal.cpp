@@ -2,6 +2,7 @@
 
 #include "entry/Board.h"
 #include "model/Amount.h"
+#include "model/Numbers.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
 #include "ledger/AppState.h"
@@ -140,50 +141,70 @@ void JournalRows::stakeAfter(const JournalBlockRule& rule, int which)
 
 void JournalRows::block(const JournalBlockRule& rule)
 {
-    const AppState& st = d_.st;
-    const Selection& sel = st.sel;
-    if (const auto items = itemBlockRows(rule.block)) {
-        const auto flags = itemFlags(sel, items->item);
-        for (int i = 1; i < int(flags.size()); ++i)
-            if (flags[std::size_t(i)])
-                row(rule, items->flagColumn, itemNames(items->item)[i] + QString::fromUtf8(items->suffix));
-        return;
-    }
+    if (itemBlockRows(rule.block))
+        return itemRows(rule);
     switch (rule.block) {
-    case JournalBlock::Numbers:
-        for (int n = 1; n <= 49; ++n)
-            if (sel.bolSltNum[std::size_t(n)])
-                row(rule, "bolTm", QStringLiteral("码%1").arg(n));
-        break;
-    case JournalBlock::Zodiacs:
-        for (int z = 1; z <= 12; ++z)
-            if (sel.bolSltSx[std::size_t(z)])
-                row(rule, "bolSx", st.SxName[std::size_t(z)]);
-        break;
-    case JournalBlock::Ptx:
-        // A 平特肖 bet whose zodiac was never chosen names nothing to stake: it is
-        // left out rather than stored as a journal row without its stake.
-        if (sel.bolSltPtx && sel.PtxIdx >= 1 && sel.PtxIdx <= 12) {
-            row(rule, "bolSx", QStringLiteral("平特-") + st.SxName[std::size_t(sel.PtxIdx)]);
-            d_.ptxPosted = true;
-            stakeAfter(rule, sel.PtxIdx);
-        }
-        break;
-    case JournalBlock::Ptlx:
-        for (int n = 2; n <= 4; ++n)
-            if (sel.bolSltPtlx[std::size_t(n)]) {
-                row(rule, "bolSx", QStringLiteral("平特%1连肖").arg(n), orEmpty(sel.PtlBeiZhu[std::size_t(n)]));
-                stakeAfter(rule, n);
-            }
-        break;
-    case JournalBlock::DuoXiao:
-        for (int n = 4; n <= 6; ++n)
-            if (sel.bolSltDuoXiao[std::size_t(n)])
-                row(rule, "bolSx", QStringLiteral("%1肖").arg(n), orEmpty(sel.DuoXiaoBeiZhu[std::size_t(n)]));
-        break;
-    default:
-        break;
+    case JournalBlock::Numbers: return numberRows(rule);
+    case JournalBlock::Zodiacs: return zodiacRows(rule);
+    case JournalBlock::Ptx: return ptxRow(rule);
+    case JournalBlock::Ptlx: return ptlRows(rule);
+    case JournalBlock::DuoXiao: return duoXiaoRows(rule);
+    default: return;
     }
+}
+
+void JournalRows::itemRows(const JournalBlockRule& rule)
+{
+    const ItemBlockRows items = *itemBlockRows(rule.block);
+    const QString suffix = QString::fromUtf8(items.suffix);
+    const auto flags = itemFlags(d_.st.sel, items.item);
+    for (int i = 1; i < int(flags.size()); ++i)
+        if (flags[std::size_t(i)])
+            row(rule, items.flagColumn, itemNames(items.item)[i] + suffix);
+}
+
+void JournalRows::numberRows(const JournalBlockRule& rule)
+{
+    for (int n = 1; n <= kNumbers; ++n)
+        if (d_.st.sel.bolSltNum[std::size_t(n)])
+            row(rule, "bolTm", QStringLiteral("码%1").arg(n));
+}
+
+void JournalRows::zodiacRows(const JournalBlockRule& rule)
+{
+    for (int z = 1; z <= kZodiacs; ++z)
+        if (d_.st.sel.bolSltSx[std::size_t(z)])
+            row(rule, "bolSx", d_.st.SxName[std::size_t(z)]);
+}
+
+void JournalRows::ptxRow(const JournalBlockRule& rule)
+{
+    const Selection& sel = d_.st.sel;
+    // A 平特肖 bet whose zodiac was never chosen names nothing to stake: it is
+    // left out rather than stored as a journal row without its stake.
+    if (!sel.bolSltPtx || sel.PtxIdx < 1 || sel.PtxIdx > kZodiacs)
+        return;
+    row(rule, "bolSx", QStringLiteral("平特-") + d_.st.SxName[std::size_t(sel.PtxIdx)]);
+    d_.ptxPosted = true;
+    stakeAfter(rule, sel.PtxIdx);
+}
+
+void JournalRows::ptlRows(const JournalBlockRule& rule)
+{
+    const Selection& sel = d_.st.sel;
+    for (int n = 2; n <= 4; ++n)
+        if (sel.bolSltPtlx[std::size_t(n)]) {
+            row(rule, "bolSx", QStringLiteral("平特%1连肖").arg(n), orEmpty(sel.PtlBeiZhu[std::size_t(n)]));
+            stakeAfter(rule, n);
+        }
+}
+
+void JournalRows::duoXiaoRows(const JournalBlockRule& rule)
+{
+    const Selection& sel = d_.st.sel;
+    for (int n = 4; n <= 6; ++n)
+        if (sel.bolSltDuoXiao[std::size_t(n)])
+            row(rule, "bolSx", QStringLiteral("%1肖").arg(n), orEmpty(sel.DuoXiaoBeiZhu[std::size_t(n)]));
 }
 
 void journalBlocks(PostingDraft& d, JournalTail tail)

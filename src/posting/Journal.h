@@ -86,6 +86,12 @@ public:
 
 private:
     void block(const JournalBlockRule& rule);
+    void itemRows(const JournalBlockRule& rule); // the chosen items of a board kind
+    void numberRows(const JournalBlockRule& rule);
+    void zodiacRows(const JournalBlockRule& rule);
+    void ptxRow(const JournalBlockRule& rule);
+    void ptlRows(const JournalBlockRule& rule);
+    void duoXiaoRows(const JournalBlockRule& rule);
     void row(const JournalBlockRule& rule, const char* flagColumn, const QString& bet,
              const QString& beiZhu = QString());
     void stakeAfter(const JournalBlockRule& rule, int which);
