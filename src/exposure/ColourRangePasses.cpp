@@ -6,6 +6,7 @@
 // add prizes per number but no stake per number.
 
 #include "exposure/Run.h"
+#include "model/Items.h"
 #include "model/Numbers.h"
 
 #include <algorithm>
@@ -85,38 +86,46 @@ void clearItemKind(ExposureSums& e, StakeTable table)
     f.jiangjin->fill(0);
 }
 
+namespace {
+
+ItemKind itemKindOf(StakeTable t)
+{
+    switch (t) {
+    case StakeTable::Bose: return ItemKind::Bose;
+    case StakeTable::BoseDs: return ItemKind::BoseDs;
+    case StakeTable::BoseDx: return ItemKind::BoseDx;
+    case StakeTable::Daxiao: return ItemKind::Daxiao;
+    case StakeTable::Danshuang: return ItemKind::Danshuang;
+    case StakeTable::Hedanshuang: return ItemKind::Hedanshuang;
+    default: return ItemKind::DxDs;
+    }
+}
+
+} // namespace
+
 // 波色, 波色单双 and 波色大小 item rows (Bose, BoseDs, BoseDx): stake per item,
-// stake and rebate of the kind, prize per member number of each item. None of
-// them reads Ign49: whether a prize at 49 counts is the per-number result's
-// matter; no colour big/small item wins at 49.
+// stake and rebate of the kind, prize per number each item pays at. Whether a
+// prize at 49 counts in the result is the per-number result's matter.
 void colourPass(Run& run, StakeTable table)
 {
+    const ItemKind kind = itemKindOf(table);
+    const ItemKindInfo& info = itemKindInfo(kind);
+    const bool ign49 = run.st.bolIgn49;
     KindFigures f = figuresOf(run.sums, table);
-    int items = 3;
-    bool (*member)(int i, int n) = [](int i, int n) { return colourOf(n) == i - 1; };
-    if (table == StakeTable::BoseDs) {
-        items = 6;
-        member = [](int i, int n) { return colourOf(n) == (i - 1) / 2 && n % 2 == i % 2; };
-    } else if (table == StakeTable::BoseDx) {
-        items = 6;
-        member = [](int i, int n) {
-            return n <= 48 && colourOf(n) == (i - 1) / 2 && (n >= 25) == (i % 2 == 0);
-        };
-    }
-    const ItemColumns c = columnsOf(table, "Bs", items);
+    const ItemColumns c = columnsOf(table, info.column, info.items);
 
     run.rows(table, [&](const StakeMirror::RowView& r) {
         if (!isItemRow(r, c))
             return;
         const auto peilv = r.value(c.peilv), huishui = r.value(c.huishui);
-        for (int i = 1; i <= items; ++i) {
+        for (int i = 1; i <= info.items; ++i) {
             const auto s = r.value(c.item[std::size_t(i)]);
             if (!s)
                 continue; // an empty stake adds nothing anywhere
             addLong(f.xiazhu[std::size_t(i)], *s);
             addToSum(f, *s);
             for (int n = 1; n <= kNumbers; ++n)
-                if (member(i, n))
+                if (covers(kind, i, n, ItemUse::Pay, ign49))
                     addPrize(f, n, *s, peilv);
             addRebate(f, *s, huishui);
         }
@@ -125,82 +134,55 @@ void colourPass(Run& run, StakeTable table)
 
 namespace {
 
-// The range kinds and 大小单双 share one walk: each number 1..last pays the item
-// itemOf(n); with Ign49 off 49 pays item49 in a step of its own before the loop
-// (0: 49 is in the loop or pays nothing). Each item's stake reaches the kind
-// total at the first number of the item, so the order of the numbers decides
-// the order of the additions.
-struct RangeKind {
-    StakeTable table;
-    const char* prefix;
-    int items;
-    int (*itemOf)(int n);
-    int last;
-    int item49;
-};
-
-void rangeItemPass(Run& run, const RangeKind& k)
+// The range kinds and 大小单双 share one walk over the numbers 1..49, each paying
+// its item. Each item's stake reaches the kind total at the first number of the
+// item, so the order of the numbers decides the order of the additions.
+void rangeItemPass(Run& run, StakeTable table)
 {
-    const bool ign49 = run.st.bolIgn49;
-    KindFigures f = figuresOf(run.sums, k.table);
-    const ItemColumns c = columnsOf(k.table, k.prefix, k.items);
+    const ItemKind kind = itemKindOf(table);
+    const ItemKindInfo& info = itemKindInfo(kind);
+    const bool pays49 = counts49(kind, ItemUse::Pay, run.st.bolIgn49);
+    KindFigures f = figuresOf(run.sums, table);
+    const ItemColumns c = columnsOf(table, info.column, info.items);
 
-    run.rows(k.table, [&](const StakeMirror::RowView& r) {
+    run.rows(table, [&](const StakeMirror::RowView& r) {
         if (!isItemRow(r, c))
             return;
         const auto peilv = r.value(c.peilv), huishui = r.value(c.huishui);
         std::array<std::optional<double>, 5> s{};
-        for (int i = 1; i <= k.items; ++i) {
+        for (int i = 1; i <= info.items; ++i) {
             s[std::size_t(i)] = r.value(c.item[std::size_t(i)]);
             if (s[std::size_t(i)])
                 addLong(f.xiazhu[std::size_t(i)], *s[std::size_t(i)]);
         }
-        if (k.item49 && !ign49 && s[std::size_t(k.item49)])
-            addPrize(f, 49, *s[std::size_t(k.item49)], peilv);
         std::array<bool, 5> met{};
-        for (int n = 1; n <= k.last; ++n) {
-            const auto i = std::size_t(k.itemOf(n));
+        for (int n = 1; n <= kNumbers; ++n) {
+            const auto i = std::size_t(itemOf(kind, n));
             if (!s[i])
                 continue;
             if (!met[i]) {
                 met[i] = true;
                 addToSum(f, *s[i]);
             }
-            addPrize(f, n, *s[i], peilv);
+            if (n < kNumbers || pays49)
+                addPrize(f, n, *s[i], peilv);
         }
-        for (int i = 1; i <= k.items; ++i)
+        for (int i = 1; i <= info.items; ++i)
             if (s[std::size_t(i)])
                 addRebate(f, *s[std::size_t(i)], huishui);
     });
 }
-
-const RangeKind kDanshuang{StakeTable::Danshuang, "Ds", 2, [](int n) { return n % 2 == 1 ? 1 : 2; }, 48, 1};
-const RangeKind kDaxiao{StakeTable::Daxiao, "Dx", 2, [](int n) { return n >= 25 ? 1 : 2; }, 48, 1};
-// 49 has digit sum 13 and is paid in the loop as 和单.
-const RangeKind kHedanshuang{StakeTable::Hedanshuang, "Heds", 2,
-                             [](int n) { return (n / 10 + n % 10) % 2 == 1 ? 1 : 2; }, 49, 0};
-// 大单, 大双, 小单, 小双; only 大单 reaches 49.
-const RangeKind kDxDs{StakeTable::DxDs, "Dxds", 4,
-                      [](int n) { return (n >= 25 ? 1 : 3) + (n % 2 == 1 ? 0 : 1); }, 48, 1};
 
 } // namespace
 
 // 单双, 大小 and 和单双 item rows (Danshuang, Daxiao, Hedanshuang): stake per item,
 // stake and rebate of the kind, prize per number of each item; 小 reaches the
 // kind total before 大.
-void rangePass(Run& run, StakeTable table)
-{
-    if (table == StakeTable::Daxiao)
-        rangeItemPass(run, kDaxiao);
-    else if (table == StakeTable::Hedanshuang)
-        rangeItemPass(run, kHedanshuang);
-    else
-        rangeItemPass(run, kDanshuang);
-}
+void rangePass(Run& run, StakeTable table) { rangeItemPass(run, table); }
 
 // 大小单双 item rows (DxDs): stake per item, stake and rebate of the kind, prize
 // per number of each item. The stakes reach the kind total in the order the
 // items are first met: 小单, 小双, 大单, 大双.
-void dxdsPass(Run& run) { rangeItemPass(run, kDxDs); }
+void dxdsPass(Run& run) { rangeItemPass(run, StakeTable::DxDs); }
 
 } // namespace ost::exposure

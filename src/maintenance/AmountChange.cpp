@@ -1,6 +1,7 @@
 #include "maintenance/AmountChange.h"
 
 #include "model/Amount.h"
+#include "model/Items.h"
 #include "model/Numbers.h"
 #include "store/Db.h"
 
@@ -77,27 +78,24 @@ std::vector<int> zodiacNumbers(int z, bool ign49)
     return nums;
 }
 
-std::vector<int> numbersWhere(bool (*test)(int, bool), bool ign49)
+// The numbers an item's stake was spread onto (49 left out of the range kinds
+// under Ign49).
+std::vector<int> itemNumbers(ItemKind k, int item, bool ign49)
 {
     std::vector<int> nums;
-    for (int k = 1; k <= 49; ++k)
-        if (test(k, ign49))
-            nums.push_back(k);
+    for (int n = 1; n <= kNumbers; ++n)
+        if (covers(k, item, n, ItemUse::Spread, ign49))
+            nums.push_back(n);
     return nums;
 }
 
-bool bigOdd(int n, bool ign49) { return isBig(n, ign49) && isOdd(n, ign49); }
-bool bigEven(int n, bool ign49) { return isBig(n, ign49) && isEven(n, ign49); }
-bool smallOdd(int n, bool ign49) { return isSmall(n, ign49) && isOdd(n, ign49); }
-bool smallEven(int n, bool ign49) { return isSmall(n, ign49) && isEven(n, ign49); }
+QString tableOf(ItemKind k) { return QString::fromLatin1(itemKindInfo(k).table); }
 
-std::vector<int> colourNumbers(int colour)
+// Every item column of a colour or range kind.
+void kindItems(Plan& p, ItemKind k)
 {
-    std::vector<int> nums;
-    for (const std::int16_t n : boseNum()[std::size_t(colour)])
-        if (n >= 1 && n <= 49)
-            nums.push_back(n);
-    return nums;
+    const ItemKindInfo& info = itemKindInfo(k);
+    p.items(tableOf(k), info.column, 1, info.items);
 }
 
 // An item column followed, where given, by the number columns it was spread onto.
@@ -224,28 +222,22 @@ std::vector<AmountUpdate> lastPostingUpdates(std::int64_t oldAmount, std::int64_
     zodiacs(p, c);
     p.items(QStringLiteral("PtShengxiao"), "Sx", 1, 12);
     p.items(QStringLiteral("PtlShengxiao"), "Sx", 2, 4);
-    // Colour items; their numbers hold the amount only with "每码".
-    const auto colourItems = [&](const QString& table, int items) {
-        for (int i = 1; i <= items; ++i)
-            itemWithNumbers(p, table, col("Bs", i),
-                            c.meima ? colourNumbers(items == 3 ? i - 1 : (i - 1) / 2) : std::vector<int>{});
-    };
-    colourItems(QStringLiteral("Bose"), 3);
-    colourItems(QStringLiteral("BoseDs"), 6);
-    colourItems(QStringLiteral("BoseDx"), 6);
+    // Colour items; their numbers hold the amount only with "每码". A 波色单双 or
+    // 波色大小 item seeks the numbers of its whole wave.
+    for (const ItemKind k : {ItemKind::Bose, ItemKind::BoseDs, ItemKind::BoseDx}) {
+        const ItemKindInfo& info = itemKindInfo(k);
+        for (int i = 1; i <= info.items; ++i) {
+            const int wave = k == ItemKind::Bose ? i : (i + 1) / 2;
+            itemWithNumbers(p, tableOf(k), col(info.column, i),
+                            c.meima ? itemNumbers(ItemKind::Bose, wave, c.ign49) : std::vector<int>{});
+        }
+    }
     p.duoXiao();
-    const QString daxiao = QStringLiteral("Daxiao"), danshuang = QStringLiteral("Danshuang"),
-                  dxds = QStringLiteral("DxDs"), heds = QStringLiteral("Hedanshuang");
-    itemWithNumbers(p, daxiao, col("Dx", 1), numbersWhere(isBig, c.ign49));
-    itemWithNumbers(p, daxiao, col("Dx", 2), numbersWhere(isSmall, c.ign49));
-    itemWithNumbers(p, danshuang, col("Ds", 1), numbersWhere(isOdd, c.ign49));
-    itemWithNumbers(p, danshuang, col("Ds", 2), numbersWhere(isEven, c.ign49));
-    itemWithNumbers(p, dxds, col("Dxds", 1), numbersWhere(bigOdd, c.ign49));
-    itemWithNumbers(p, dxds, col("Dxds", 2), numbersWhere(bigEven, c.ign49));
-    itemWithNumbers(p, dxds, col("Dxds", 3), numbersWhere(smallOdd, c.ign49));
-    itemWithNumbers(p, dxds, col("Dxds", 4), numbersWhere(smallEven, c.ign49));
-    itemWithNumbers(p, heds, col("Heds", 1), numbersWhere(isHeDan, c.ign49));
-    itemWithNumbers(p, heds, col("Heds", 2), numbersWhere(isHeShuang, c.ign49));
+    for (const ItemKind k : {ItemKind::Daxiao, ItemKind::Danshuang, ItemKind::DxDs, ItemKind::Hedanshuang}) {
+        const ItemKindInfo& info = itemKindInfo(k);
+        for (int i = 1; i <= info.items; ++i)
+            itemWithNumbers(p, tableOf(k), col(info.column, i), itemNumbers(k, i, c.ign49));
+    }
     return p.take();
 }
 
@@ -255,14 +247,11 @@ std::vector<AmountUpdate> pickedPostingUpdates(std::int64_t picked, std::int64_t
     Plan p(newAmount, picked);
     p.allNumbers(c);
     zodiacs(p, c);
-    p.items(QStringLiteral("Bose"), "Bs", 1, 3);
-    p.items(QStringLiteral("BoseDs"), "Bs", 1, 6);
-    p.items(QStringLiteral("BoseDx"), "Bs", 1, 6);
+    for (const ItemKind k : {ItemKind::Bose, ItemKind::BoseDs, ItemKind::BoseDx})
+        kindItems(p, k);
     p.duoXiao();
-    p.items(QStringLiteral("Daxiao"), "Dx", 1, 2);
-    p.items(QStringLiteral("Danshuang"), "Ds", 1, 2);
-    p.items(QStringLiteral("DxDs"), "Dxds", 1, 4);
-    p.items(QStringLiteral("Hedanshuang"), "Heds", 1, 2);
+    for (const ItemKind k : {ItemKind::Daxiao, ItemKind::Danshuang, ItemKind::DxDs, ItemKind::Hedanshuang})
+        kindItems(p, k);
     p.items(QStringLiteral("PtShengxiao"), "Sx", 1, 12);
     p.items(QStringLiteral("PtlShengxiao"), "Sx", 2, 4);
     return p.take();

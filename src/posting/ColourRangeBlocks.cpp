@@ -4,11 +4,12 @@
 // while the box "每码" or "集合散列" is ticked.
 //
 // The kinds share one walk (items in index order, each item's numbers in
-// ascending order) and differ in their members, their spread divisor and which
-// amount goes where under each box.
+// ascending order, the numbers as the item table spreads them) and differ in
+// their spread divisor and which amount goes where under each box.
 
 #include "posting/StakeBlocks.h"
 
+#include "model/Items.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
 #include "posting/PostingDraft.h"
@@ -31,63 +32,45 @@ enum class Rule {
     Range, // the numbers hold a/n under "每码", a/D under "集合散列" only; totals a/n always
 };
 
-struct ItemKind {
-    const char* table;
-    const char* column;   // item columns: column + index
-    int items;
-    int temaType;
-    OddsRow odds;
+// How posting stakes one kind: the table, columns and 49 rule come from the
+// item table, the rest is the entry's.
+struct ItemBlock {
+    ItemKind kind;
     bool temaMeimaAlways; // the Tema row records "每码" as ticked whatever the box says
-    int base;             // numbers per item that the spread divisor counts
     Rule rule;
     std::int16_t Entry::*divisor;                    // the item divisor n
     std::span<const bool> (*chosen)(const Selection&); // item flags, index 1..items
-    // Whether number m belongs to item i as posting spreads it.
-    bool (*member)(int i, int m, bool ign49);
     std::span<std::int64_t> (*totals)(RunTotals&);     // item totals (empty: none)
+
+    const ItemKindInfo& info() const { return itemKindInfo(kind); }
+    // The numbers per item that the spread divisor counts: the items share 1..48.
+    int base() const { return (kNumbers - 1) / info().items; }
+    // Whether number m takes a share of item i's stake.
+    bool member(int i, int m, bool ign49) const { return covers(kind, i, m, ItemUse::Spread, ign49); }
 };
 
 std::span<std::int64_t> noTotals(RunTotals&) { return {}; }
 
-// The colour kinds ignore Ign49 (49 is green, odd and big); the range kinds
-// leave 49 out under it.
-const ItemKind kBose{"Bose", "Bs", 3, TypeBs, RowBs, false, 16, Rule::Bose, &Entry::nBs,
-                     [](const Selection& s) -> std::span<const bool> { return s.bolSltBs; },
-                     [](int i, int m, bool) { return colourOf(m) == i - 1; },
-                     [](RunTotals& t) -> std::span<std::int64_t> { return t.JineBs; }};
-const ItemKind kBoseDs{"BoseDs", "Bs", 6, TypeBsds, RowBsDs, true, 8, Rule::BoseDs, &Entry::nBsds,
-                       [](const Selection& s) -> std::span<const bool> { return s.bolSltBsds; },
-                       [](int i, int m, bool) { return colourOf(m) == (i - 1) / 2 && m % 2 == i % 2; },
-                       noTotals};
-const ItemKind kBoseDx{"BoseDx", "Bs", 6, TypeBsdx, RowBsDx, true, 8, Rule::BoseDx, &Entry::nBsdx,
-                       [](const Selection& s) -> std::span<const bool> { return s.bolSltBsdx; },
-                       [](int i, int m, bool) {
-                           return colourOf(m) == (i - 1) / 2 && (m >= 25) == (i % 2 == 0);
-                       },
-                       noTotals};
-const ItemKind kDxDs{"DxDs", "Dxds", 4, TypeDxds, RowDxDs, true, 12, Rule::DxDs, &Entry::nDxds,
-                     [](const Selection& s) -> std::span<const bool> { return s.bolSltDxds; },
-                     [](int i, int m, bool ign49) {
-                         return (i <= 2 ? isBig(m, ign49) : isSmall(m, ign49))
-                             && (i % 2 == 1 ? isOdd(m, ign49) : isEven(m, ign49));
-                     },
-                     noTotals};
-const ItemKind kDaxiao{"Daxiao", "Dx", 2, TypeDx, RowDx, false, 24, Rule::Range, &Entry::nDx,
-                       [](const Selection& s) -> std::span<const bool> { return s.bolSltDx; },
-                       [](int i, int m, bool ign49) { return i == 1 ? isBig(m, ign49) : isSmall(m, ign49); },
-                       [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDx; }};
-const ItemKind kDanshuang{"Danshuang", "Ds", 2, TypeDs, RowDs, false, 24, Rule::Range, &Entry::nDs,
-                          [](const Selection& s) -> std::span<const bool> { return s.bolSltDs; },
-                          [](int i, int m, bool ign49) { return i == 1 ? isOdd(m, ign49) : isEven(m, ign49); },
-                          [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDs; }};
-const ItemKind kHedanshuang{"Hedanshuang", "Heds", 2, TypeHeds, RowHeds, false, 24, Rule::Range, &Entry::nHeds,
-                            [](const Selection& s) -> std::span<const bool> { return s.bolSltHeds; },
-                            [](int i, int m, bool ign49) {
-                                return i == 1 ? isHeDan(m, ign49) : isHeShuang(m, ign49);
-                            },
-                            [](RunTotals& t) -> std::span<std::int64_t> { return t.JineHeds; }};
+const ItemBlock kBose{ItemKind::Bose, false, Rule::Bose, &Entry::nBs,
+                      [](const Selection& s) -> std::span<const bool> { return s.bolSltBs; },
+                      [](RunTotals& t) -> std::span<std::int64_t> { return t.JineBs; }};
+const ItemBlock kBoseDs{ItemKind::BoseDs, true, Rule::BoseDs, &Entry::nBsds,
+                        [](const Selection& s) -> std::span<const bool> { return s.bolSltBsds; }, noTotals};
+const ItemBlock kBoseDx{ItemKind::BoseDx, true, Rule::BoseDx, &Entry::nBsdx,
+                        [](const Selection& s) -> std::span<const bool> { return s.bolSltBsdx; }, noTotals};
+const ItemBlock kDxDs{ItemKind::DxDs, true, Rule::DxDs, &Entry::nDxds,
+                      [](const Selection& s) -> std::span<const bool> { return s.bolSltDxds; }, noTotals};
+const ItemBlock kDaxiao{ItemKind::Daxiao, false, Rule::Range, &Entry::nDx,
+                        [](const Selection& s) -> std::span<const bool> { return s.bolSltDx; },
+                        [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDx; }};
+const ItemBlock kDanshuang{ItemKind::Danshuang, false, Rule::Range, &Entry::nDs,
+                           [](const Selection& s) -> std::span<const bool> { return s.bolSltDs; },
+                           [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDs; }};
+const ItemBlock kHedanshuang{ItemKind::Hedanshuang, false, Rule::Range, &Entry::nHeds,
+                             [](const Selection& s) -> std::span<const bool> { return s.bolSltHeds; },
+                             [](RunTotals& t) -> std::span<std::int64_t> { return t.JineHeds; }};
 
-int memberCount(const ItemKind& k, int i, bool ign49)
+int memberCount(const ItemBlock& k, int i, bool ign49)
 {
     int count = 0;
     for (int m = 1; m <= kNumbers; ++m)
@@ -101,7 +84,7 @@ struct Divisors {
     int fixed = 0; // base × n, the divisor the switch Szty fixes
 };
 
-ItemAmounts amountsFor(const ItemKind& k, const AppState& st, const Divisors& dv)
+ItemAmounts amountsFor(const ItemBlock& k, const AppState& st, const Divisors& dv)
 {
     const double a = st.entry.Jine;
     const QString& pattern = st.JqFormat;
@@ -146,36 +129,36 @@ struct KindRows {
     db::Row tema;
 };
 
-KindRows openKind(const PostingDraft& d, const ItemKind& k)
+KindRows openKind(const PostingDraft& d, const ItemBlock& k)
 {
     const AppState& st = d.st;
-    KindRows rows{stakeRow(d), temaRow(d, k.temaType)};
+    KindRows rows{stakeRow(d), temaRow(d, k.info().temaType)};
     rows.own.emplace_back(QStringLiteral("Meima"), st.bolMeima);
     rows.own.emplace_back(QStringLiteral("Sanlie"), st.bolSanlie);
-    addOdds(rows.own, st.odds.peilv[k.odds], st.odds.huishui[k.odds]);
+    addOdds(rows.own, st.odds.peilv[k.info().odds], st.odds.huishui[k.info().odds]);
     rows.tema.emplace_back(QStringLiteral("Meima"), k.temaMeimaAlways || st.bolMeima);
     rows.tema.emplace_back(QStringLiteral("Sanlie"), st.bolSanlie);
     return rows;
 }
 
 // The Tema row is stored first (when a box asks for it), the kind's row second.
-void closeKind(PostingDraft& d, const ItemKind& k, KindRows rows)
+void closeKind(PostingDraft& d, const ItemBlock& k, KindRows rows)
 {
     if (d.st.bolMeima || d.st.bolSanlie)
         d.append(kTema, std::move(rows.tema));
-    d.append(QString::fromLatin1(k.table), std::move(rows.own));
+    d.append(QString::fromLatin1(k.info().table), std::move(rows.own));
 }
 
-void itemRows(PostingDraft& d, const ItemKind& k, const std::optional<ItemAmounts>& amt, bool ign49)
+void itemRows(PostingDraft& d, const ItemBlock& k, const std::optional<ItemAmounts>& amt, bool ign49)
 {
     const auto chosen = k.chosen(d.st.sel);
     KindRows rows = openKind(d, k);
     if (amt) {
         const auto totals = k.totals(d.totals);
-        for (int i = 1; i <= k.items; ++i) {
+        for (int i = 1; i <= k.info().items; ++i) {
             if (!chosen[std::size_t(i)])
                 continue;
-            rows.own.emplace_back(QString::fromLatin1(k.column) + QString::number(i), amt->item);
+            rows.own.emplace_back(QString::fromLatin1(k.info().column) + QString::number(i), amt->item);
             for (int m = 1; m <= kNumbers; ++m) {
                 if (!k.member(i, m, ign49))
                     continue;
@@ -192,7 +175,7 @@ void itemRows(PostingDraft& d, const ItemKind& k, const std::optional<ItemAmount
     closeKind(d, k, std::move(rows));
 }
 
-void itemKindBlock(PostingDraft& d, const ItemKind& k)
+void itemKindBlock(PostingDraft& d, const ItemBlock& k)
 {
     const AppState& st = d.st;
     const bool ign49 = d.nMax < kNumbers;
@@ -200,11 +183,11 @@ void itemKindBlock(PostingDraft& d, const ItemKind& k)
 
     Divisors dv;
     dv.n = st.entry.*k.divisor;
-    dv.fixed = k.base * dv.n;
+    dv.fixed = k.base() * dv.n;
     dv.D = dv.fixed;
-    for (int i = 1; i <= k.items; ++i)
+    for (int i = 1; i <= k.info().items; ++i)
         if (chosen[std::size_t(i)])
-            dv.D += memberCount(k, i, ign49) - k.base;
+            dv.D += memberCount(k, i, ign49) - k.base();
 
     // No share can be formed without an item divisor: the entry paths always
     // give one while an item is chosen, so a kind without one stores no stake.
@@ -214,25 +197,25 @@ void itemKindBlock(PostingDraft& d, const ItemKind& k)
     itemRows(d, k, amt, ign49);
 }
 
-const ItemKind& itemKind(ItemKindId id)
+const ItemBlock& itemBlock(ItemKind id)
 {
     switch (id) {
-    case ItemKindId::Bose: return kBose;
-    case ItemKindId::BoseDs: return kBoseDs;
-    case ItemKindId::BoseDx: return kBoseDx;
-    case ItemKindId::DxDs: return kDxDs;
-    case ItemKindId::Daxiao: return kDaxiao;
-    case ItemKindId::Danshuang: return kDanshuang;
-    case ItemKindId::Hedanshuang: break;
+    case ItemKind::Bose: return kBose;
+    case ItemKind::BoseDs: return kBoseDs;
+    case ItemKind::BoseDx: return kBoseDx;
+    case ItemKind::DxDs: return kDxDs;
+    case ItemKind::Daxiao: return kDaxiao;
+    case ItemKind::Danshuang: return kDanshuang;
+    case ItemKind::Hedanshuang: break;
     }
     return kHedanshuang;
 }
 
 } // namespace
 
-void itemKindRows(PostingDraft& d, ItemKindId kind, const std::optional<ItemAmounts>& amounts, bool ign49)
+void itemKindRows(PostingDraft& d, ItemKind kind, const std::optional<ItemAmounts>& amounts, bool ign49)
 {
-    itemRows(d, itemKind(kind), amounts, ign49);
+    itemRows(d, itemBlock(kind), amounts, ign49);
 }
 
 void boseBlock(PostingDraft& d) { itemKindBlock(d, kBose); }

@@ -2,10 +2,13 @@
 
 #include "ledger/Selection.h"
 #include "model/Amount.h"
+#include "model/Numbers.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
 #include "ledger/AppState.h"
 #include "store/Schema.h"
+
+#include <optional>
 
 namespace ost {
 
@@ -16,63 +19,73 @@ const QString kNo = QStringLiteral("否");
 const QString kMeima = QStringLiteral("每码");
 const QString kMeixiang = QStringLiteral("每项");
 
-// How a row takes its batch number.
-enum class Batch {
-    SameWhenShared, // 特码: shares the posting's number while the box "每码" is unticked
-    SameWhenPerItem, // the other kinds: share it under the option "每项"
-    New,            // 平特肖 and 平特连肖: always a new number
+QString orEmpty(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+bool sharesBatch(JournalBatch batch, const AppState& st)
+{
+    switch (batch) {
+    case JournalBatch::SharedWithoutMeima: return !st.bolMeima;
+    case JournalBatch::SharedPerItem: return st.entry.bolMeixiang;
+    case JournalBatch::New: break;
+    }
+    return false;
+}
+
+JournalSettings settingsOf(JournalEntrySettings rule, const AppState& st)
+{
+    const QString meima = yesNoText(st.bolMeima), sanlie = yesNoText(st.bolSanlie);
+    switch (rule) {
+    case JournalEntrySettings::Boxes: return {meima, sanlie, QString()};
+    case JournalEntrySettings::BoxesAndOption: return {meima, sanlie, st.entry.bolMeixiang ? kMeixiang : kMeima};
+    case JournalEntrySettings::BoxesAndMeima: return {meima, sanlie, kMeima};
+    case JournalEntrySettings::MeimaAlways: return {kYes, sanlie, kMeima};
+    case JournalEntrySettings::PtFixed: return {kNo, kNo, kMeixiang};
+    case JournalEntrySettings::None: break;
+    }
+    return {};
+}
+
+// The board kind, flag column and bet suffix of an item block.
+struct ItemBlockRows {
+    BoardItem item;
+    const char* flagColumn;
+    const char* suffix;
 };
 
-// Which entry settings a row records.
-enum class Settings {
-    Boxes,          // Meima and Sanlie from the boxes
-    BoxesAndOption, // and hefen from the option
-    PtFixed,        // "否", "否", "每项"
-    None,           // nothing (多肖)
-};
-
-// The keypad's rows: the amount in the precision's pattern, the batch and the
-// settings by the rules above.
-class KeypadJournal {
-public:
-    KeypadJournal(PostingDraft& d, JournalTail tail) : w_(d, std::move(tail)), st_(d.st) {}
-
-    void row(const char* flagColumn, const QString& bet, Batch rule, Settings settings,
-             const QString& beiZhu = QString())
-    {
-        const Entry& e = st_.entry;
-        const bool share = (rule == Batch::SameWhenShared && !st_.bolMeima)
-                           || (rule == Batch::SameWhenPerItem && e.bolMeixiang);
-        JournalSettings js;
-        switch (settings) {
-        case Settings::Boxes:
-            js = {yesNoText(st_.bolMeima), yesNoText(st_.bolSanlie), QString()};
-            break;
-        case Settings::BoxesAndOption:
-            js = {yesNoText(st_.bolMeima), yesNoText(st_.bolSanlie), e.bolMeixiang ? kMeixiang : kMeima};
-            break;
-        case Settings::PtFixed:
-            js = {kNo, kNo, kMeixiang};
-            break;
-        case Settings::None:
-            break;
-        }
-        w_.row(flagColumn, bet, formatAmount(e.Jine, st_.JqFormat), share, js, beiZhu);
+std::optional<ItemBlockRows> itemBlockRows(JournalBlock b)
+{
+    switch (b) {
+    case JournalBlock::Bs: return ItemBlockRows{BoardItem::Bs, "bolBs", "波"};
+    case JournalBlock::BsDs: return ItemBlockRows{BoardItem::BsDs, "bolBsds", ""};
+    case JournalBlock::BsDx: return ItemBlockRows{BoardItem::BsDx, "bolBsdx", ""};
+    case JournalBlock::DxDs: return ItemBlockRows{BoardItem::DxDs, "bolDxds", ""};
+    case JournalBlock::Dx: return ItemBlockRows{BoardItem::Dx, "bolDx", ""};
+    case JournalBlock::Ds: return ItemBlockRows{BoardItem::Ds, "bolDs", ""};
+    case JournalBlock::HeDs: return ItemBlockRows{BoardItem::HeDs, "bolHeDs", ""};
+    default: return std::nullopt;
     }
+}
 
-    // One row per chosen item of a board kind, with the item's name and a suffix.
-    void items(BoardItem item, const char* flagColumn, const QString& suffix = QString())
-    {
-        const auto flags = itemFlags(st_.sel, item);
-        for (int i = 1; i < int(flags.size()); ++i)
-            if (flags[i])
-                row(flagColumn, itemNames(item)[i] + suffix, Batch::SameWhenPerItem,
-                    Settings::BoxesAndOption);
-    }
-
-private:
-    JournalWriter w_;
-    const AppState& st_;
+// The keypad's order and rules: 特码 shares its batch while "每码" is unticked,
+// the 平特 rows take a new one, every other row shares under "每项"; hefen
+// follows the option.
+constexpr JournalBatch kPerItem = JournalBatch::SharedPerItem;
+constexpr JournalEntrySettings kOption = JournalEntrySettings::BoxesAndOption;
+const JournalBlockRule kKeypadRules[] = {
+    {JournalBlock::Numbers, JournalBatch::SharedWithoutMeima, JournalEntrySettings::Boxes},
+    {JournalBlock::Zodiacs, kPerItem, kOption},
+    {JournalBlock::Bs, kPerItem, kOption},
+    {JournalBlock::BsDs, kPerItem, kOption},
+    {JournalBlock::Ptx, JournalBatch::New, JournalEntrySettings::PtFixed,
+     [](PostingDraft& d, int) { ptxStakeRow(d); }},
+    {JournalBlock::Ptlx, JournalBatch::New, JournalEntrySettings::PtFixed,
+     [](PostingDraft& d, int size) { ptlStakeRow(d, size); }},
+    {JournalBlock::BsDx, kPerItem, kOption},
+    {JournalBlock::DxDs, kPerItem, kOption},
+    {JournalBlock::DuoXiao, kPerItem, JournalEntrySettings::None},
+    {JournalBlock::Dx, kPerItem, kOption},
+    {JournalBlock::Ds, kPerItem, kOption},
+    {JournalBlock::HeDs, kPerItem, kOption},
 };
 
 } // namespace
@@ -103,50 +116,100 @@ void JournalWriter::row(const char* flagColumn, const QString& bet, const QStrin
     tail_ = {idx, d_.betTime};
 }
 
-void journalBlocks(PostingDraft& d, JournalTail tail)
+JournalRows::JournalRows(PostingDraft& d, JournalTail tail, QString money)
+    : d_(d), w_(d, std::move(tail)), money_(std::move(money))
 {
-    KeypadJournal w(d, std::move(tail));
-    const AppState& st = d.st;
-    const Selection& sel = st.sel;
+}
 
-    for (int k = 1; k <= 49; ++k)
-        if (sel.bolSltNum[k])
-            w.row("bolTm", QStringLiteral("码%1").arg(k), Batch::SameWhenShared, Settings::Boxes);
+void JournalRows::write(std::span<const JournalBlockRule> blocks)
+{
+    for (const JournalBlockRule& rule : blocks)
+        block(rule);
+}
 
-    for (int z = 1; z <= 12; ++z)
-        if (sel.bolSltSx[z])
-            w.row("bolSx", st.SxName[z], Batch::SameWhenPerItem, Settings::BoxesAndOption);
+void JournalRows::row(const JournalBlockRule& rule, const char* flagColumn, const QString& bet,
+                      const QString& beiZhu)
+{
+    w_.row(flagColumn, bet, money_, sharesBatch(rule.batch, d_.st), settingsOf(rule.settings, d_.st), beiZhu);
+}
 
-    w.items(BoardItem::Bs, "bolBs", QStringLiteral("波"));
-    w.items(BoardItem::BsDs, "bolBsds");
+void JournalRows::stakeAfter(const JournalBlockRule& rule, int which)
+{
+    if (rule.stakeAfterRow)
+        rule.stakeAfterRow(d_, which);
+}
 
+void JournalRows::block(const JournalBlockRule& rule)
+{
+    if (itemBlockRows(rule.block))
+        return itemRows(rule);
+    switch (rule.block) {
+    case JournalBlock::Numbers: return numberRows(rule);
+    case JournalBlock::Zodiacs: return zodiacRows(rule);
+    case JournalBlock::Ptx: return ptxRow(rule);
+    case JournalBlock::Ptlx: return ptlRows(rule);
+    case JournalBlock::DuoXiao: return duoXiaoRows(rule);
+    default: return;
+    }
+}
+
+void JournalRows::itemRows(const JournalBlockRule& rule)
+{
+    const ItemBlockRows items = *itemBlockRows(rule.block);
+    const QString suffix = QString::fromUtf8(items.suffix);
+    const auto flags = itemFlags(d_.st.sel, items.item);
+    for (int i = 1; i < int(flags.size()); ++i)
+        if (flags[std::size_t(i)])
+            row(rule, items.flagColumn, itemNames(items.item)[i] + suffix);
+}
+
+void JournalRows::numberRows(const JournalBlockRule& rule)
+{
+    for (int n = 1; n <= kNumbers; ++n)
+        if (d_.st.sel.bolSltNum[std::size_t(n)])
+            row(rule, "bolTm", QStringLiteral("码%1").arg(n));
+}
+
+void JournalRows::zodiacRows(const JournalBlockRule& rule)
+{
+    for (int z = 1; z <= kZodiacs; ++z)
+        if (d_.st.sel.bolSltSx[std::size_t(z)])
+            row(rule, "bolSx", d_.st.SxName[std::size_t(z)]);
+}
+
+void JournalRows::ptxRow(const JournalBlockRule& rule)
+{
+    const Selection& sel = d_.st.sel;
     // A 平特肖 bet whose zodiac was never chosen names nothing to stake: it is
     // left out rather than stored as a journal row without its stake.
-    if (sel.bolSltPtx && sel.PtxIdx >= 1 && sel.PtxIdx <= 12) {
-        w.row("bolSx", QStringLiteral("平特-") + st.SxName[sel.PtxIdx], Batch::New,
-              Settings::PtFixed);
-        d.ptxPosted = true;
-        ptxStakeRow(d);
-    }
+    if (!sel.bolSltPtx || sel.PtxIdx < 1 || sel.PtxIdx > kZodiacs)
+        return;
+    row(rule, "bolSx", QStringLiteral("平特-") + d_.st.SxName[std::size_t(sel.PtxIdx)]);
+    d_.ptxPosted = true;
+    stakeAfter(rule, sel.PtxIdx);
+}
 
+void JournalRows::ptlRows(const JournalBlockRule& rule)
+{
+    const Selection& sel = d_.st.sel;
     for (int n = 2; n <= 4; ++n)
-        if (sel.bolSltPtlx[n]) {
-            w.row("bolSx", QStringLiteral("平特%1连肖").arg(n), Batch::New, Settings::PtFixed,
-                  sel.PtlBeiZhu[n].isNull() ? QStringLiteral("") : sel.PtlBeiZhu[n]);
-            ptlStakeRow(d, n);
+        if (sel.bolSltPtlx[std::size_t(n)]) {
+            row(rule, "bolSx", QStringLiteral("平特%1连肖").arg(n), orEmpty(sel.PtlBeiZhu[std::size_t(n)]));
+            stakeAfter(rule, n);
         }
+}
 
-    w.items(BoardItem::BsDx, "bolBsdx");
-    w.items(BoardItem::DxDs, "bolDxds");
-
+void JournalRows::duoXiaoRows(const JournalBlockRule& rule)
+{
+    const Selection& sel = d_.st.sel;
     for (int n = 4; n <= 6; ++n)
-        if (sel.bolSltDuoXiao[n])
-            w.row("bolSx", QStringLiteral("%1肖").arg(n), Batch::SameWhenPerItem, Settings::None,
-                  sel.DuoXiaoBeiZhu[n].isNull() ? QStringLiteral("") : sel.DuoXiaoBeiZhu[n]);
+        if (sel.bolSltDuoXiao[std::size_t(n)])
+            row(rule, "bolSx", QStringLiteral("%1肖").arg(n), orEmpty(sel.DuoXiaoBeiZhu[std::size_t(n)]));
+}
 
-    w.items(BoardItem::Dx, "bolDx");
-    w.items(BoardItem::Ds, "bolDs");
-    w.items(BoardItem::HeDs, "bolHeDs");
+void journalBlocks(PostingDraft& d, JournalTail tail)
+{
+    JournalRows(d, std::move(tail), formatAmount(d.st.entry.Jine, d.st.JqFormat)).write(kKeypadRules);
 }
 
 } // namespace ost

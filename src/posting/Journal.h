@@ -1,8 +1,13 @@
 #pragma once
-// The posting journal XiaZu: one row per chosen item of every kind, in block
-// order, with the batch number that the rows of a posting share or take in turn.
+// The posting journal XiaZu: one row per chosen item of every kind, with the
+// batch number that the rows of a posting share or take in turn. The keypad's
+// confirmation and the amount menu "下注" write them with one builder; where they
+// differ (the order of the kinds, how a row takes its batch number, which entry
+// settings it records, how the amount is written and which stake rows follow a
+// row) each states it in a table of block rules.
 
 #include <QString>
+#include <span>
 
 namespace ost {
 
@@ -40,8 +45,65 @@ private:
 // "是" or "否".
 QString yesNoText(bool b);
 
-// Adds the journal rows of every chosen item to the draft, with the 平特肖 and
-// 平特连肖 stake rows right after their journal rows.
+// The kinds of journal rows: the chosen numbers, zodiacs, the items of each
+// board kind, 平特肖, 平特连肖 and 多肖.
+enum class JournalBlock { Numbers, Zodiacs, Bs, BsDs, BsDx, DxDs, Dx, Ds, HeDs, Ptx, Ptlx, DuoXiao };
+
+// How a block's rows take their batch number.
+enum class JournalBatch {
+    SharedWithoutMeima, // share the posting's number while the box "每码" is unticked
+    SharedPerItem,      // share it under the option "每项"
+    New,                // always a new number
+};
+
+// Which entry settings a block's rows record.
+enum class JournalEntrySettings {
+    Boxes,          // Meima and Sanlie from the boxes
+    BoxesAndOption, // and hefen from the option ("每项" or "每码")
+    BoxesAndMeima,  // and hefen "每码"
+    MeimaAlways,    // "是", Sanlie from the box, hefen "每码"
+    PtFixed,        // "否", "否", "每项"
+    None,           // nothing
+};
+
+// How one block is written. stakeAfterRow, when given, stores a stake row right
+// after each of the block's rows, told the row's zodiac position (平特肖) or
+// chain size (平特连肖).
+struct JournalBlockRule {
+    JournalBlock block;
+    JournalBatch batch;
+    JournalEntrySettings settings;
+    void (*stakeAfterRow)(PostingDraft& d, int which) = nullptr;
+};
+
+// Writes the journal rows of a posting, block after block as the rules say,
+// every row with the same amount text. A 平特肖 row is written only with its
+// zodiac and marks the draft's ptxPosted.
+class JournalRows {
+public:
+    JournalRows(PostingDraft& d, JournalTail tail, QString money);
+    void write(std::span<const JournalBlockRule> blocks);
+
+private:
+    void block(const JournalBlockRule& rule);
+    void itemRows(const JournalBlockRule& rule); // the chosen items of a board kind
+    void numberRows(const JournalBlockRule& rule);
+    void zodiacRows(const JournalBlockRule& rule);
+    void ptxRow(const JournalBlockRule& rule);
+    void ptlRows(const JournalBlockRule& rule);
+    void duoXiaoRows(const JournalBlockRule& rule);
+    void row(const JournalBlockRule& rule, const char* flagColumn, const QString& bet,
+             const QString& beiZhu = QString());
+    void stakeAfter(const JournalBlockRule& rule, int which);
+
+    PostingDraft& d_;
+    JournalWriter w_;
+    QString money_;
+};
+
+// Adds the keypad's journal rows of every chosen item to the draft (the amount
+// in the precision's pattern), with the 平特肖 and 平特连肖 stake rows right after
+// their journal rows.
 void journalBlocks(PostingDraft& d, JournalTail tail);
 
 } // namespace ost

@@ -3,6 +3,8 @@
 // stores them. Each appends its kind's rows to the draft and adds what it
 // spreads onto numbers and items to the draft's totals.
 
+#include "model/Items.h"
+
 #include <optional>
 
 namespace ost {
@@ -40,9 +42,6 @@ void ptlStakeRow(PostingDraft& d, int size, int duoXiao = 0);
 // The 多肖 rows with the amount of every picked zodiac (none: no zodiac column).
 void duoXiaoRows(PostingDraft& d, std::optional<double> amount);
 
-// The colour and range kinds.
-enum class ItemKindId { Bose, BoseDs, BoseDx, DxDs, Daxiao, Danshuang, Hedanshuang };
-
 // What one chosen item of a colour or range kind writes: its item column, the
 // column of each number it covers (none: no number column) and what each of
 // those numbers adds to the staked totals (none: no total grows).
@@ -54,8 +53,8 @@ struct ItemAmounts {
 
 // A colour or range kind's row and its Tema row (stored while the box "每码" or
 // "集合散列" is ticked), every chosen item at the given amounts (none: no item
-// column, no number and no total). With ign49 the range kinds leave 49 out of
-// their items' numbers; the colour kinds always count it.
-void itemKindRows(PostingDraft& d, ItemKindId kind, const std::optional<ItemAmounts>& amounts, bool ign49);
+// column, no number and no total). An item's numbers are those it spreads over
+// (ItemUse::Spread): with ign49 the range kinds leave 49 out, the colour kinds never.
+void itemKindRows(PostingDraft& d, ItemKind kind, const std::optional<ItemAmounts>& amounts, bool ign49);
 
 } // namespace ost

@@ -1,6 +1,5 @@
 #include "quickpost/QuickPost.h"
 
-#include "entry/Board.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
 #include "posting/Addict.h"
@@ -45,52 +44,38 @@ const std::array<std::int32_t, kQuickAmountCount>& quickAmounts()
 
 namespace {
 
-const QString kMeima = QStringLiteral("每码");
-const QString kMeixiang = QStringLiteral("每项");
-
-QString orEmpty(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
-
-// The journal rows of a quick posting: the whole amount in every row; the
-// colour odd/even, colour big/small, big-small-odd-even and 多肖 rows share
-// their batch under the option "每项", the others take a new one each.
-class QuickJournal {
-public:
-    QuickJournal(PostingDraft& d, JournalTail tail)
-        : w_(d, std::move(tail)), st_(d.st), money_(QString::number(d.st.entry.Jine))
-    {
-    }
-
-    // Meima and Sanlie from the boxes, hefen "每码" when asked for.
-    JournalSettings boxes(bool withHefen) const
-    {
-        return {yesNoText(st_.bolMeima), yesNoText(st_.bolSanlie), withHefen ? kMeima : QString()};
-    }
-
-    void row(const char* flag, const QString& bet, bool share, const JournalSettings& s,
-             const QString& beiZhu = QString())
-    {
-        w_.row(flag, bet, money_, share && st_.entry.bolMeixiang, s, beiZhu);
-    }
-
-    void items(BoardItem item, const char* flag, bool share, const JournalSettings& s,
-               const QString& suffix = QString())
-    {
-        const auto flags = itemFlags(st_.sel, item);
-        for (int i = 1; i < int(flags.size()); ++i)
-            if (flags[i])
-                row(flag, itemNames(item)[i] + suffix, share, s);
-    }
-
-private:
-    JournalWriter w_;
-    const AppState& st_;
-    QString money_;
+// The amount menu's journal rows, in its order: the whole amount in every row;
+// the colour odd/even, colour big/small, big-small-odd-even and 多肖 rows share
+// their batch under the option "每项", the others take a new one each; hefen is
+// always "每码", and a 大小单双 row records "每码" as ticked whatever the box says.
+// A 平特连肖 row's stake row follows it with the chain's size as its DuoXiao; the
+// 平特肖 stake row comes with the other stake rows.
+constexpr JournalBatch kNew = JournalBatch::New;
+constexpr JournalBatch kPerItem = JournalBatch::SharedPerItem;
+constexpr JournalEntrySettings kBoxes = JournalEntrySettings::BoxesAndMeima;
+const JournalBlockRule kJournalBeforeDxDsStakes[] = {
+    {JournalBlock::Numbers, kNew, JournalEntrySettings::Boxes},
+    {JournalBlock::Zodiacs, kNew, kBoxes},
+    {JournalBlock::Ptx, kNew, JournalEntrySettings::PtFixed},
+    {JournalBlock::Ptlx, kNew, JournalEntrySettings::PtFixed,
+     [](PostingDraft& d, int size) { ptlStakeRow(d, size, size); }},
+    {JournalBlock::BsDs, kPerItem, kBoxes},
+    {JournalBlock::BsDx, kPerItem, kBoxes},
+    {JournalBlock::DxDs, kPerItem, JournalEntrySettings::MeimaAlways},
+};
+// After the 大小单双 stake rows.
+const JournalBlockRule kJournalAfterDxDsStakes[] = {
+    {JournalBlock::Bs, kNew, kBoxes},
+    {JournalBlock::Dx, kNew, kBoxes},
+    {JournalBlock::Ds, kNew, kBoxes},
+    {JournalBlock::HeDs, kNew, kBoxes},
+    {JournalBlock::DuoXiao, kPerItem, JournalEntrySettings::None},
 };
 
 // A colour kind: every chosen item at a, or at a \ n for the kinds with an
 // item count; its numbers and totals take the same value while a box asks
 // for the spread.
-void colourRows(PostingDraft& d, ItemKindId kind, std::int16_t count)
+void colourRows(PostingDraft& d, ItemKind kind, std::int16_t count)
 {
     const AppState& st = d.st;
     const std::int32_t a = st.entry.Jine;
@@ -105,14 +90,14 @@ void colourRows(PostingDraft& d, ItemKindId kind, std::int16_t count)
 
 // A range kind: every chosen item and each of its numbers at a; the totals grow
 // whether or not the numbers are stored. Only 和单双 leaves 49 out under Ign49.
-void rangeRows(PostingDraft& d, ItemKindId kind)
+void rangeRows(PostingDraft& d, ItemKind kind)
 {
     const AppState& st = d.st;
     const double a = st.entry.Jine;
     ItemAmounts amt{a, std::nullopt, a};
     if (st.bolMeima || st.bolSanlie)
         amt.number = a;
-    itemKindRows(d, kind, amt, kind == ItemKindId::Hedanshuang && st.bolIgn49);
+    itemKindRows(d, kind, amt, kind == ItemKind::Hedanshuang && st.bolIgn49);
 }
 
 // Tema row of Type 0: every chosen number at the whole amount.
@@ -172,51 +157,21 @@ void zodiacRows(PostingDraft& d)
 void quickRows(PostingDraft& d, const JournalTail& tail)
 {
     const AppState& st = d.st;
-    const Selection& sel = st.sel;
-    QuickJournal j(d, tail);
-    const JournalSettings pt{yesNoText(false), yesNoText(false), kMeixiang};
-
-    for (int n = 1; n <= kNumbers; ++n)
-        if (sel.bolSltNum[std::size_t(n)])
-            j.row("bolTm", QStringLiteral("码%1").arg(n), false, j.boxes(false));
-    for (int z = 1; z <= kZodiacs; ++z)
-        if (sel.bolSltSx[std::size_t(z)])
-            j.row("bolSx", st.SxName[std::size_t(z)], false, j.boxes(true));
-    // A 平特肖 bet whose zodiac was never chosen names nothing to stake: it is
-    // left out rather than stored as a journal row without its stake.
-    if (sel.bolSltPtx && sel.PtxIdx >= 1 && sel.PtxIdx <= kZodiacs) {
-        j.row("bolSx", QStringLiteral("平特-") + st.SxName[std::size_t(sel.PtxIdx)], false, pt);
-        d.ptxPosted = true;
-    }
-    for (int n = 2; n <= 4; ++n)
-        if (sel.bolSltPtlx[std::size_t(n)]) {
-            j.row("bolSx", QStringLiteral("平特%1连肖").arg(n), false, pt, orEmpty(sel.PtlBeiZhu[std::size_t(n)]));
-            ptlStakeRow(d, n, n);
-        }
-    j.items(BoardItem::BsDs, "bolBsds", true, j.boxes(true));
-    j.items(BoardItem::BsDx, "bolBsdx", true, j.boxes(true));
-    j.items(BoardItem::DxDs, "bolDxds", true, {yesNoText(true), yesNoText(st.bolSanlie), kMeima});
-
-    rangeRows(d, ItemKindId::DxDs);
-
-    j.items(BoardItem::Bs, "bolBs", false, j.boxes(true), QStringLiteral("波"));
-    j.items(BoardItem::Dx, "bolDx", false, j.boxes(true));
-    j.items(BoardItem::Ds, "bolDs", false, j.boxes(true));
-    j.items(BoardItem::HeDs, "bolHeDs", false, j.boxes(true));
-    for (int n = 4; n <= 6; ++n)
-        if (sel.bolSltDuoXiao[std::size_t(n)])
-            j.row("bolSx", QStringLiteral("%1肖").arg(n), true, {}, orEmpty(sel.DuoXiaoBeiZhu[std::size_t(n)]));
+    JournalRows journal(d, tail, QString::number(st.entry.Jine));
+    journal.write(kJournalBeforeDxDsStakes);
+    rangeRows(d, ItemKind::DxDs);
+    journal.write(kJournalAfterDxDsStakes);
 
     numberRow(d);
-    colourRows(d, ItemKindId::Bose, 1);
-    colourRows(d, ItemKindId::BoseDx, st.entry.nBsdx);
-    colourRows(d, ItemKindId::BoseDs, st.entry.nBsds);
+    colourRows(d, ItemKind::Bose, 1);
+    colourRows(d, ItemKind::BoseDx, st.entry.nBsdx);
+    colourRows(d, ItemKind::BoseDs, st.entry.nBsds);
     zodiacRows(d);
     if (d.ptxPosted)
         ptxStakeRow(d);
-    rangeRows(d, ItemKindId::Daxiao);
-    rangeRows(d, ItemKindId::Danshuang);
-    rangeRows(d, ItemKindId::Hedanshuang);
+    rangeRows(d, ItemKind::Daxiao);
+    rangeRows(d, ItemKind::Danshuang);
+    rangeRows(d, ItemKind::Hedanshuang);
     duoXiaoRows(d, double(st.entry.Jine));
 }
 

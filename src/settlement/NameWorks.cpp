@@ -1,5 +1,6 @@
 #include "settlement/NameWorks.h"
 
+#include "model/Items.h"
 #include "model/Numbers.h"
 #include "settlement/SettlementPasses.h"
 #include "store/Schema.h"
@@ -42,18 +43,25 @@ struct TablePasses {
     std::vector<Pass> passes;
 };
 
+// A colour or range kind's table, named with its item columns by the item table.
+TablePasses itemTable(ItemKind k, Pass pass)
+{
+    const ItemKindInfo& info = itemKindInfo(k);
+    return {info.table, info.column, {pass}};
+}
+
 const std::vector<TablePasses>& tablePasses()
 {
     static const std::vector<TablePasses> all = {
         {"Tema", nullptr, {passTema}},
         {"Shengxiao", nullptr, {passShengxiao, passDuoXiao}},
-        {"Bose", "Bs", {passBose}},
-        {"BoseDs", "Bs", {passBoseDs}},
-        {"BoseDx", "Bs", {passBoseDx}},
-        {"Daxiao", "Dx", {passDaxiao}},
-        {"DxDs", "Dxds", {passDxDs}},
-        {"Danshuang", "Ds", {passDanshuang}},
-        {"Hedanshuang", "Heds", {passHedanshuang}},
+        itemTable(ItemKind::Bose, passBose),
+        itemTable(ItemKind::BoseDs, passBoseDs),
+        itemTable(ItemKind::BoseDx, passBoseDx),
+        itemTable(ItemKind::Daxiao, passDaxiao),
+        itemTable(ItemKind::DxDs, passDxDs),
+        itemTable(ItemKind::Danshuang, passDanshuang),
+        itemTable(ItemKind::Hedanshuang, passHedanshuang),
         {"PtShengxiao", nullptr, {passPtShengxiao}},
         {"PtlShengxiao", nullptr, {passPtlShengxiao}},
     };

@@ -3,6 +3,7 @@
 #include "model/Amount.h"
 #include "model/Names.h"
 #include "settlement/NameWorks.h"
+#include "settlement/SettlementFold.h"
 #include "settlement/SettlementPasses.h"
 #include "ledger/AppState.h"
 #include "ledger/LedgerContext.h"
@@ -154,6 +155,67 @@ bool JisuanCusJinE(QSqlDatabase& db, SettingsStore& settings, const AppState& st
 
 namespace {
 
+// A customer's row of the result list, from his folded figures.
+ResultRow customerRow(const QString& name, const SettlementWork& w, const AppState& st, const AcceptedDraw& draw,
+                      const QString& kaijiang)
+{
+    const int s = draw.special;
+    const std::int64_t ptlxPrize = wholeSum({w.JiangjinPtlx[2], w.JiangjinPtlx[3], w.JiangjinPtlx[4]});
+    const std::int64_t prize = wholeSum({w.JiangjinNum[s], st.bolSxRHm ? 0 : w.JiangjinNumSx[s],
+                                         w.JiangjinNumPtx[s], ptlxPrize});
+    ResultRow row;
+    row.Qihao = draw.JiesuanQihao;
+    row.Kaijiang = kaijiang;
+    row.Name = name;
+    row.Xiazhu = w.XiazhuSum;
+    row.Jiangjin = prize;
+    row.Huishui = w.HuishuiSum;
+    row.Yingfu = wholeSum({w.HuishuiSum, prize});
+    row.Shuying = wholeSum({w.PeiFuNum[s], w.XiazhuPtlxSum, -ptlxPrize});
+    return row;
+}
+
+// The run's totals over the customers' rows, each a running whole.
+struct RunSums {
+    std::int64_t stake = 0, prize = 0, rebate = 0, result = 0;
+
+    void add(const ResultRow& row, const SettlementWork& w)
+    {
+        stake = addRounded(stake, w.XiazhuSum);
+        prize = addRounded(prize, double(row.Jiangjin));
+        rebate = addRounded(rebate, double(w.HuishuiSum));
+        result = addRounded(result, double(row.Shuying));
+    }
+
+    ResultRow totalRow(const AcceptedDraw& draw, const QString& kaijiang) const
+    {
+        ResultRow total;
+        total.Qihao = draw.JiesuanQihao;
+        total.Kaijiang = kaijiang;
+        total.Name = kTotalName;
+        total.Xiazhu = double(stake);
+        total.Jiangjin = prize;
+        total.Huishui = rebate;
+        total.Yingfu = wholeSum({rebate, prize});
+        total.Shuying = result;
+        return total;
+    }
+};
+
+// Writes a row into the result list and the history, and keeps it in the
+// run's rows; err says what failed.
+bool appendResult(QSqlDatabase& db, const ResultRow& row, SettlementResult& result, QString& err)
+{
+    for (const char* table : {"Duijiang", "Lishi"}) {
+        if (!db::appendRow(db, QString::fromLatin1(table), rowValues(row), &err)) {
+            err = QStringLiteral("无法写入%1：%2").arg(QString::fromLatin1(table), err);
+            return false;
+        }
+    }
+    result.rows.push_back(row);
+    return true;
+}
+
 bool settleWorks(QSqlDatabase& db, const NameWorks& works, const AppState& st, const AcceptedDraw& draw,
                  SettlementResult& result)
 {
@@ -167,65 +229,24 @@ bool settleWorks(QSqlDatabase& db, const NameWorks& works, const AppState& st, c
     db::Transaction tx(db);
     if (!tx.ok())
         return fail(QStringLiteral("数据库无法开始写入：") + db.lastError().text());
-
     QString err;
     if (!db::exec(db, QStringLiteral("DELETE FROM Duijiang"), {}, &err))
         return fail(QStringLiteral("无法清空兑奖列表：") + err);
-
     const auto customers = registerNames(db);
     if (!customers)
         return fail(QStringLiteral("无法读取客户表。"));
 
     const QString kaijiang = kaijiangText(draw.entry);
-    const int s = draw.special;
-    std::int64_t stakeTotal = 0, prizeTotal = 0, rebateTotal = 0, resultTotal = 0;
-
-    const auto append = [&](const ResultRow& row) {
-        for (const char* table : {"Duijiang", "Lishi"}) {
-            if (!db::appendRow(db, QString::fromLatin1(table), rowValues(row), &err)) {
-                err = QStringLiteral("无法写入%1：%2").arg(QString::fromLatin1(table), err);
-                return false;
-            }
-        }
-        result.rows.push_back(row);
-        return true;
-    };
-
+    RunSums sums;
     for (const QString& name : *customers) {
         SettlementWork& w = result.last;
         w = folded(works.of(name), st, result.ChaoXian);
-
-        const std::int64_t ptlxPrize = wholeSum({w.JiangjinPtlx[2], w.JiangjinPtlx[3], w.JiangjinPtlx[4]});
-        const std::int64_t prize = wholeSum({w.JiangjinNum[s], st.bolSxRHm ? 0 : w.JiangjinNumSx[s],
-                                             w.JiangjinNumPtx[s], ptlxPrize});
-        ResultRow row;
-        row.Qihao = draw.JiesuanQihao;
-        row.Kaijiang = kaijiang;
-        row.Name = name;
-        row.Xiazhu = w.XiazhuSum;
-        row.Jiangjin = prize;
-        row.Huishui = w.HuishuiSum;
-        row.Yingfu = wholeSum({w.HuishuiSum, prize});
-        row.Shuying = wholeSum({w.PeiFuNum[s], w.XiazhuPtlxSum, -ptlxPrize});
-        if (!append(row))
+        const ResultRow row = customerRow(name, w, st, draw, kaijiang);
+        if (!appendResult(db, row, result, err))
             return fail(err);
-
-        stakeTotal = addRounded(stakeTotal, w.XiazhuSum);
-        prizeTotal = addRounded(prizeTotal, double(row.Jiangjin));
-        rebateTotal = addRounded(rebateTotal, double(w.HuishuiSum));
-        resultTotal = addRounded(resultTotal, double(row.Shuying));
+        sums.add(row, w);
     }
-
-    ResultRow total;
-    total.Qihao = draw.JiesuanQihao;
-    total.Kaijiang = kaijiang;
-    total.Name = kTotalName;
-    total.Xiazhu = double(stakeTotal);
-    total.Jiangjin = prizeTotal;
-    total.Huishui = rebateTotal;
-    total.Yingfu = wholeSum({rebateTotal, prizeTotal});
-    total.Shuying = resultTotal;
-    if (!append(total))
+    if (!appendResult(db, sums.totalRow(draw, kaijiang), result, err))
         return fail(err);
 
     if (!tx.commit())

@@ -1,6 +1,7 @@
 #include "settlement/SettlementPasses.h"
 
 #include "model/Amount.h"
+#include "model/Items.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
 #include "ledger/AppState.h"
@@ -8,7 +9,6 @@
 
 #include <QVariant>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace ost {
@@ -101,25 +101,20 @@ bool isItemRow(const StakeRow& row)
 }
 
 // The item passes (colour and range kinds): each non-empty item column adds its
-// stake and rebate once and its prize at every number it wins.
-struct ItemKind {
-    int columns; // the item columns of the row's table, 1..columns
-    std::function<bool(int column, int n)> wins;
-};
-
-void itemPass(const StakeRow& row, const ItemKind& kind, SettlementWork::PerNumber& prize,
+// stake and rebate once and its prize at every number it pays at.
+void itemPass(const StakeRow& row, ItemKind kind, bool ign49, SettlementWork::PerNumber& prize,
               std::int64_t& stakeSum, float& rebate)
 {
     if (!isItemRow(row))
         return;
     const Pair p = pairOf(row);
-    for (int c = 1; c <= kind.columns; ++c) {
+    for (int c = 1; c <= itemKindInfo(kind).items; ++c) {
         const auto s = row.at(row.columns().item[std::size_t(c)]);
         if (!s)
             continue;
         stakeSum = addRounded(stakeSum, *s);
         for (int n = 1; n <= kNumbers; ++n)
-            if (kind.wins(c, n))
+            if (covers(kind, c, n, ItemUse::Pay, ign49))
                 addPrize(prize[n], *s, p);
         addRebate(rebate, *s, p);
     }
@@ -204,9 +199,7 @@ void passBose(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkBs)
         return;
-    // 红波, 蓝波, 绿波 win on every member of their wave, 49 (green) included.
-    static const ItemKind kind{3, [](int c, int n) { return colourOf(n) == c - 1; }};
-    itemPass(row, kind, w.JiangjinNumBs, w.XiazhuBsSum, w.HuishuiBs);
+    itemPass(row, ItemKind::Bose, ctx.st.bolIgn49, w.JiangjinNumBs, w.XiazhuBsSum, w.HuishuiBs);
 }
 
 void passPtShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
@@ -276,20 +269,14 @@ void passBoseDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkBsDs)
         return;
-    // Odd columns are 单, even columns 双, over 1..49.
-    static const ItemKind kind{6, [](int c, int n) { return colourOf(n) == (c - 1) / 2 && n % 2 == c % 2; }};
-    itemPass(row, kind, w.JiangjinNumBsds, w.XiazhuBsdsSum, w.HuishuiBsds);
+    itemPass(row, ItemKind::BoseDs, ctx.st.bolIgn49, w.JiangjinNumBsds, w.XiazhuBsdsSum, w.HuishuiBsds);
 }
 
 void passBoseDx(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkBsDx)
         return;
-    // Odd columns are 小, even columns 大, over 1..48: 49 never wins.
-    static const ItemKind kind{6, [](int c, int n) {
-                                   return n <= 48 && colourOf(n) == (c - 1) / 2 && (n >= 25) == (c % 2 == 0);
-                               }};
-    itemPass(row, kind, w.JiangjinNumBsdx, w.XiazhuBsdxSum, w.HuishuiBsdx);
+    itemPass(row, ItemKind::BoseDx, ctx.st.bolIgn49, w.JiangjinNumBsdx, w.XiazhuBsdxSum, w.HuishuiBsdx);
 }
 
 void passShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
@@ -343,151 +330,28 @@ void passDanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ct
 {
     if (!ctx.st.bolChkDs)
         return;
-    const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{2, [ign49](int c, int n) { return c == 1 ? isOdd(n, ign49) : isEven(n, ign49); }};
-    itemPass(row, kind, w.JiangjinNumDs, w.XiazhuDsSum, w.HuishuiDs);
+    itemPass(row, ItemKind::Danshuang, ctx.st.bolIgn49, w.JiangjinNumDs, w.XiazhuDsSum, w.HuishuiDs);
 }
 
 void passDaxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkDx)
         return;
-    const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{2, [ign49](int c, int n) { return c == 1 ? isBig(n, ign49) : isSmall(n, ign49); }};
-    itemPass(row, kind, w.JiangjinNumDx, w.XiazhuDxSum, w.HuishuiDx);
+    itemPass(row, ItemKind::Daxiao, ctx.st.bolIgn49, w.JiangjinNumDx, w.XiazhuDxSum, w.HuishuiDx);
 }
 
 void passDxDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkDxDs)
         return;
-    // 大单, 大双, 小单, 小双.
-    const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{4, [ign49](int c, int n) {
-                            const bool size = c <= 2 ? isBig(n, ign49) : isSmall(n, ign49);
-                            return size && (c % 2 == 1 ? isOdd(n, ign49) : isEven(n, ign49));
-                        }};
-    itemPass(row, kind, w.JiangjinNumDxds, w.XiazhuDxdsSum, w.HuishuiDxds);
+    itemPass(row, ItemKind::DxDs, ctx.st.bolIgn49, w.JiangjinNumDxds, w.XiazhuDxdsSum, w.HuishuiDxds);
 }
 
 void passHedanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
     if (!ctx.st.bolChkHeds)
         return;
-    const bool ign49 = ctx.st.bolIgn49;
-    const ItemKind kind{2, [ign49](int c, int n) { return c == 1 ? isHeDan(n, ign49) : isHeShuang(n, ign49); }};
-    itemPass(row, kind, w.JiangjinNumHeds, w.XiazhuHedsSum, w.HuishuiHeds);
-}
-
-void foldResults(SettlementWork& w, const AppState& st, std::array<std::int64_t, 50>& chaoXian)
-{
-    const auto addRebateWhole = [](std::int64_t& total, float rebate) {
-        total = addRounded(total, double(rebate));
-    };
-
-    // Kind totals.
-    w.XiazhuSum = 0;
-    w.HuishuiSum = 0;
-    if (st.bolChkTm) {
-        w.XiazhuSum = w.TmTypeXiazhu[TypeTm];
-        w.HuishuiSum = addRounded(0, double(w.TmTypeHuishui[TypeTm]));
-    }
-
-    // Stakes returned when 49 is drawn under Ign49: the number rows spread from
-    // zodiac and range bets, the range item bets and the 多肖 bets.
-    w.Xiazhu49 = 0;
-    w.Huishui49 = 0;
-    if (st.bolIgn49) {
-        const auto add49 = [&](bool ticked, double stake, float rebate) {
-            if (!ticked)
-                return;
-            w.Xiazhu49 += stake;
-            addRebateWhole(w.Huishui49, rebate);
-        };
-        add49(st.bolChkSx, w.TmTypeXiazhu[TypeSx], w.TmTypeHuishui[TypeSx]);
-        add49(st.bolChkDx, w.TmTypeXiazhu[TypeDx], w.TmTypeHuishui[TypeDx]);
-        add49(st.bolChkDxDs, w.TmTypeXiazhu[TypeDxds], w.TmTypeHuishui[TypeDxds]);
-        add49(st.bolChkDs, w.TmTypeXiazhu[TypeDs], w.TmTypeHuishui[TypeDs]);
-        add49(st.bolChkHeds, w.TmTypeXiazhu[TypeHeds], w.TmTypeHuishui[TypeHeds]);
-        add49(st.bolChkDx, w.XiazhuDxSum, w.HuishuiDx);
-        add49(st.bolChkDxDs, w.XiazhuDxdsSum, w.HuishuiDxds);
-        add49(st.bolChkDs, w.XiazhuDsSum, w.HuishuiDs);
-        add49(st.bolChkHeds, w.XiazhuHedsSum, w.HuishuiHeds);
-        add49(st.bolChkDuoXiao, w.XiazhuDuoXiaoSum, w.HuishuiDuoXiao);
-    }
-
-    const auto addTotal = [&](bool ticked, double stake, float rebate) {
-        if (!ticked)
-            return;
-        w.XiazhuSum += stake;
-        addRebateWhole(w.HuishuiSum, rebate);
-    };
-    addTotal(st.bolChkSx, w.TmTypeXiazhu[TypeSx], w.TmTypeHuishui[TypeSx]);
-    addTotal(st.bolChkBs, w.TmTypeXiazhu[TypeBs], w.TmTypeHuishui[TypeBs]);
-    addTotal(st.bolChkBsDs, w.TmTypeXiazhu[TypeBsds], w.TmTypeHuishui[TypeBsds]);
-    addTotal(st.bolChkBsDx, w.TmTypeXiazhu[TypeBsdx], w.TmTypeHuishui[TypeBsdx]);
-    addTotal(st.bolChkDx, w.TmTypeXiazhu[TypeDx], w.TmTypeHuishui[TypeDx]);
-    addTotal(st.bolChkDxDs, w.TmTypeXiazhu[TypeDxds], w.TmTypeHuishui[TypeDxds]);
-    addTotal(st.bolChkDs, w.TmTypeXiazhu[TypeDs], w.TmTypeHuishui[TypeDs]);
-    addTotal(st.bolChkHeds, w.TmTypeXiazhu[TypeHeds], w.TmTypeHuishui[TypeHeds]);
-    addTotal(st.bolChkBs, w.XiazhuBsSum, w.HuishuiBs);
-    addTotal(st.bolChkBsDs, w.XiazhuBsdsSum, w.HuishuiBsds);
-    addTotal(st.bolChkBsDx, w.XiazhuBsdxSum, w.HuishuiBsdx);
-    addTotal(st.bolChkSx && !st.bolSxRHm, w.XiazhuSxSum, w.HuishuiSx);
-    addTotal(st.bolChkPtx, w.XiazhuPtxSum, w.HuishuiPtx);
-    addTotal(st.bolChkDx, w.XiazhuDxSum, w.HuishuiDx);
-    addTotal(st.bolChkDxDs, w.XiazhuDxdsSum, w.HuishuiDxds);
-    addTotal(st.bolChkDs, w.XiazhuDsSum, w.HuishuiDs);
-    addTotal(st.bolChkHeds, w.XiazhuHedsSum, w.HuishuiHeds);
-    addTotal(st.bolChkDuoXiao, w.XiazhuDuoXiaoSum, w.HuishuiDuoXiao);
-
-    // The result per number.
-    struct Fold {
-        int type;
-        bool ticked;
-        bool voidAt49; // returned, not paid, when 49 is drawn under Ign49
-    };
-    const Fold folds[] = {
-        {TypeTm, st.bolChkTm, false},     {TypeSx, st.bolChkSx, true},
-        {TypeBs, st.bolChkBs, false},     {TypeBsds, st.bolChkBsDs, false},
-        {TypeBsdx, st.bolChkBsDx, false}, {TypeDx, st.bolChkDx, true},
-        {TypeDxds, st.bolChkDxDs, true},  {TypeDs, st.bolChkDs, true},
-        {TypeHeds, st.bolChkHeds, true},
-    };
-    const struct {
-        const SettlementWork::PerNumber& prize;
-        bool ticked;
-    } items[] = {
-        {w.JiangjinNumDx, st.bolChkDx},     {w.JiangjinNumDs, st.bolChkDs},
-        {w.JiangjinNumHeds, st.bolChkHeds}, {w.JiangjinNumDuoXiao, st.bolChkDuoXiao},
-        {w.JiangjinNumDxds, st.bolChkDxDs}, {w.JiangjinNumBs, st.bolChkBs},
-        {w.JiangjinNumBsds, st.bolChkBsDs}, {w.JiangjinNumBsdx, st.bolChkBsDx},
-    };
-    const double h = st.bolKcHuishui ? double(w.HuishuiSum) : 0.0;
-    for (int n = 1; n <= kNumbers; ++n) {
-        const bool void49 = n == 49 && st.bolIgn49;
-        for (const Fold& f : folds)
-            if (f.ticked && !(void49 && f.voidAt49))
-                w.JiangjinNum[n] = addRounded(w.JiangjinNum[n], w.TmJiangjin[f.type][n]);
-        if (!void49)
-            for (const auto& item : items)
-                if (item.ticked)
-                    w.JiangjinNum[n] = addRounded(w.JiangjinNum[n], item.prize[n]);
-        const double v = void49 ? w.Xiazhu49 - (st.bolKcHuishui ? double(w.Huishui49) : 0.0) : 0.0;
-        const double z = st.bolSxRHm ? 0.0 : double(w.JiangjinNumSx[n]);
-        w.PeiFuNum[n] = addRounded(0, w.XiazhuSum - h - v - double(w.JiangjinNum[n])
-                                          - double(w.JiangjinNumPtx[n]) - z);
-        const double b = w.XiazhuSum - h - double(w.JiangjinNum[n]) - z + double(st.XianE);
-        if (b < 0)
-            chaoXian[n] = addRounded(0, b);
-    }
-
-    // Linked zodiacs count in the customer's stake and rebate, never in PeiFuNum.
-    if (st.bolChkPtlx) {
-        for (int k = 2; k <= 4; ++k)
-            w.XiazhuSum += w.XiazhuPtlx[k];
-        addRebateWhole(w.HuishuiSum, w.HuishuiPtlx);
-    }
+    itemPass(row, ItemKind::Hedanshuang, ctx.st.bolIgn49, w.JiangjinNumHeds, w.XiazhuHedsSum, w.HuishuiHeds);
 }
 
 } // namespace ost

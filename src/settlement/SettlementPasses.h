@@ -2,8 +2,8 @@
 // The settlement passes, one function per pass and kind of row. The run reads
 // each stake table once, in stored order, and hands every row to the passes of
 // its table with the work area of the row's name; a pass adds the row to its
-// own entries of that work area. The fold then turns a name's entries into his
-// result per number.
+// own entries of that work area. The fold (SettlementFold.h) then turns a
+// name's entries into his result per number.
 
 #include "settlement/SettlementWork.h"
 
@@ -96,10 +96,6 @@ void passDanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ct
 void passDaxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 void passDxDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 void passHedanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
-// 13. Kind totals, the void-49 sums, the result per number (breaches into
-//     chaoXian where found) and the linked-zodiac totals.
-void foldResults(SettlementWork& w, const AppState& st, std::array<std::int64_t, 50>& chaoXian);
-
 // Shared arithmetic of the passes (exposed for tests).
 // entry = round-half-even(entry + add), kept within 64 bits.
 std::int64_t addRounded(std::int64_t entry, double add);

@@ -212,6 +212,23 @@ TEST_F(ItemPassTest, RangeKindsAndTheirNumbers)
     }
 }
 
+// Under Ign49 no range or big-small-odd-even item is paid at 49, 和单 included,
+// as the settlement pays them.
+TEST_F(ItemPassTest, RangeItemsPayNothingAt49UnderIgn49)
+{
+    st.bolIgn49 = true;
+    item("Danshuang", {{"Ds1", 100}}, 198, 0);
+    item("Daxiao", {{"Dx1", 100}}, 198, 0);
+    item("Hedanshuang", {{"Heds1", 100}}, 198, 0);
+    item("DxDs", {{"Dxds1", 100}}, 198, 0);
+    run();
+    for (const auto prizes : {&ExposureSums::JiangjinNumDs, &ExposureSums::JiangjinNumDx,
+                              &ExposureSums::JiangjinNumHeds, &ExposureSums::JiangjinNumDxds}) {
+        EXPECT_EQ((e().*prizes)[47], 198);
+        EXPECT_EQ((e().*prizes)[49], 0);
+    }
+}
+
 TEST_F(ItemPassTest, DxdsRowWorkedExample)
 {
     st.bolIgn49 = false;

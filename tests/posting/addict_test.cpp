@@ -417,6 +417,92 @@ TEST_F(BatchTest, SellPostingWritesTheNegativeStakeOnEveryRow)
     EXPECT_EQ(column("XiaZu", "Bet"), QStringList({"码10", "单", "和双"}));
 }
 
+// The keypad and the amount menu write the journal rows of one selection each
+// in their own order, batch numbers and entry settings.
+TEST_F(BatchTest, KeypadAndAmountMenuWriteTheirOwnJournalRows)
+{
+    const auto choose = [&] {
+        st.sel = Selection{};
+        chooseNumbers({7});
+        st.sel.bolSltSx[2] = true;
+        st.sel.bolSltBs[1] = true;
+        st.sel.bolSltBsds[2] = true;
+        st.sel.bolSltPtx = true;
+        st.sel.PtxIdx = 3;
+        st.sel.bolSltPtlx[2] = true;
+        st.sel.PtlSx[2] = {0, 1, 2};
+        st.sel.PtlBeiZhu[2] = QStringLiteral("A B");
+        st.sel.bolSltBsdx[3] = true;
+        st.sel.bolSltDxds[4] = true;
+        st.sel.bolSltDuoXiao[4] = true;
+        st.sel.DuoXiaoSx[4] = {0, 1, 2, 3, 4};
+        st.sel.bolSltDx[1] = true;
+        st.sel.bolSltDs[2] = true;
+        st.sel.bolSltHeds[1] = true;
+        st.entry.nBs = st.entry.nBsds = st.entry.nBsdx = st.entry.nDxds = 1;
+        st.entry.nDx = st.entry.nDs = st.entry.nHeds = 1;
+    };
+    const auto journal = [&] {
+        QStringList out;
+        const QStringList flags = {"bolTm", "bolSx", "bolBs", "bolBsds", "bolBsdx", "bolDxds",
+                                   "bolDx", "bolDs", "bolHeDs"};
+        for (const auto& r : rows("XiaZu")) {
+            QStringList cells;
+            for (const QString& f : flags)
+                if (r.value(f).toBool())
+                    cells << f;
+            for (const char* c : {"idx", "Bet", "Money", "Meima", "Sanlie", "hefen", "BeiZhu"})
+                cells << (r.value(c).isNull() ? QStringLiteral("<null>") : r.value(c).toString());
+            out << cells.join(u'|');
+        }
+        return out;
+    };
+    st.JqFormat = QStringLiteral("0.0");
+    st.bolMeima = false;
+    st.bolSanlie = true;
+    st.entry.bolMeixiang = true;
+
+    choose();
+    st.entry.Jine = 100;
+    ASSERT_TRUE(Addict(ledger, kNoon));
+    EXPECT_EQ(journal(), QStringList({
+        // the amount in the pattern; 特码 shares while "每码" is unticked, the 平特
+        // rows take numbers of their own, the rest share under "每项"
+        "bolTm|1|码7|100.0|否|是|<null>|<null>",
+        "bolSx|1|猪|100.0|否|是|每项|<null>",
+        "bolBs|1|红波|100.0|否|是|每项|<null>",
+        "bolBsds|1|红双|100.0|否|是|每项|<null>",
+        "bolSx|2|平特-狗|100.0|否|否|每项|<null>",
+        "bolSx|3|平特2连肖|100.0|否|否|每项|A B",
+        "bolBsdx|3|蓝小|100.0|否|是|每项|<null>",
+        "bolDxds|3|小双|100.0|否|是|每项|<null>",
+        "bolSx|3|4肖|100.0|<null>|<null>|<null>|",
+        "bolDx|3|大|100.0|否|是|每项|<null>",
+        "bolDs|3|双|100.0|否|是|每项|<null>",
+        "bolHeDs|3|和单|100.0|否|是|每项|<null>",
+    }));
+
+    wipe();
+    choose();
+    ASSERT_TRUE(mnuXiazhuClick(ledger, 10, kNoon)); // 100
+    EXPECT_EQ(journal(), QStringList({
+        // the whole amount; only the colour odd/even, colour big/small,
+        // big-small-odd-even and 多肖 rows share under "每项"; hefen "每码"
+        "bolTm|1|码7|100|否|是|<null>|<null>",
+        "bolSx|2|猪|100|否|是|每码|<null>",
+        "bolSx|3|平特-狗|100|否|否|每项|<null>",
+        "bolSx|4|平特2连肖|100|否|否|每项|A B",
+        "bolBsds|4|红双|100|否|是|每码|<null>",
+        "bolBsdx|4|蓝小|100|否|是|每码|<null>",
+        "bolDxds|4|小双|100|是|是|每码|<null>",
+        "bolBs|5|红波|100|否|是|每码|<null>",
+        "bolDx|6|大|100|否|是|每码|<null>",
+        "bolDs|7|双|100|否|是|每码|<null>",
+        "bolHeDs|8|和单|100|否|是|每码|<null>",
+        "bolSx|8|4肖|100|<null>|<null>|<null>|",
+    }));
+}
+
 // --- any-position zodiac ------------------------------------------------------------
 
 TEST_F(AddictTest, AnyPositionZodiacRowCarriesTheWholeStake)
