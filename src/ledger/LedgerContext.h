@@ -46,8 +46,9 @@ public:
     // returns whether it was written. Every caller of a settings write goes
     // through here and changes nothing more when it failed.
     virtual bool settingsSaved(bool written) = 0;
-    // Asks for the super-administrator password when one is set; false when
-    // the operator may not go on.
+    // Asks for the super-administrator password when one is set (and refuses
+    // when the access-control store could not be read); false when the
+    // operator may not go on.
     virtual bool superAdminCheck() = 0;
 
     // Makes a name the current customer and loads his odds.
