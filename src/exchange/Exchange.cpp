@@ -325,13 +325,26 @@ struct ExportCell {
     enum What : char { Empty, Number, Boolean, Text } what = Empty;
     double number = 0;
     std::uint32_t at = 0, size = 0; // of its text in its rows' texts, NUL-terminated there
+    int col = 0;
 };
 
-// Rows of a table read for its sheet, their cells one after another.
+// Rows made for a sheet: only the cells that hold something, each with its
+// column, row after row (an empty cell is never written, so a batch of rows
+// of a wide table with few values stays small).
 struct ExportRows {
     std::vector<ExportCell> cells;
+    std::vector<std::uint32_t> ends; // of each row's cells
     std::string texts;
-    int rows = 0;
+
+    int rows() const { return int(ends.size()); }
+    void add(int col, ExportCell cell)
+    {
+        if (cell.what == ExportCell::Empty)
+            return;
+        cell.col = col;
+        cells.push_back(cell);
+    }
+    void endRow() { ends.push_back(std::uint32_t(cells.size())); }
 };
 
 // A stored cell as its cell of the workbook, of the field's type: yes/no columns
@@ -365,15 +378,15 @@ ExportCell storedCell(const db::Statement& st, int col, FieldKind kind, std::str
     return cell;
 }
 
-bool writeExportCell(WorkbookSheet& out, int row, int col, const ExportCell& cell, const std::string& texts)
+bool writeExportCell(WorkbookSheet& out, int row, const ExportCell& cell, const std::string& texts)
 {
     switch (cell.what) {
     case ExportCell::Number:
-        return out.number(row, col, cell.number);
+        return out.number(row, cell.col, cell.number);
     case ExportCell::Boolean:
-        return out.boolean(row, col, cell.number != 0);
+        return out.boolean(row, cell.col, cell.number != 0);
     case ExportCell::Text:
-        return out.text(row, col, std::string_view(texts.data() + cell.at, cell.size));
+        return out.text(row, cell.col, std::string_view(texts.data() + cell.at, cell.size));
     case ExportCell::Empty:
         break;
     }
@@ -430,12 +443,49 @@ private:
     bool done_ = false, failed_ = false, stopped_ = false;
 };
 
+constexpr int kBatchRows = 256; // rows handed over at once
+
+// Rows made on the calling thread and written into out, from row 1 down, on a
+// thread of its own, so that the rows are made while the cells before them are
+// written; a few batches of rows wait between the two at most. make(row) adds
+// one row to the rows given and returns false after the last one; made() then
+// says whether every row could be made.
+template <typename MakeRow, typename Made>
+ExchangeExport writeRowsBeside(WorkbookSheet& out, MakeRow&& makeRow, Made&& made)
+{
+    ExportQueue queue;
+    bool written = true;
+    std::thread writer([&] {
+        int row = 0;
+        for (ExportRows rows; written && queue.take(rows);) {
+            std::size_t i = 0;
+            for (const std::uint32_t end : rows.ends) {
+                for (; written && i < end; ++i)
+                    written = writeExportCell(out, row, rows.cells[i], rows.texts);
+                ++row;
+            }
+        }
+        if (!written)
+            queue.stop();
+    });
+    ExportRows rows;
+    bool going = true;
+    while (going && makeRow(rows))
+        if (rows.rows() == kBatchRows)
+            going = queue.put(std::exchange(rows, {}));
+    if (going && rows.rows() > 0)
+        queue.put(std::move(rows));
+    queue.finish(!made());
+    writer.join();
+    if (!written)
+        return ExchangeExport::FileUnwritable;
+    return queue.failed() ? ExchangeExport::TablesUnreadable : ExchangeExport::Written;
+}
+
 // One table's rows into its sheet, from row 1 down, straight from the
-// database: one thread reads and judges the stored cells while this one writes
-// them, a few hundred rows at a time.
+// database, each stored cell judged as it is read.
 ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableDef& table)
 {
-    constexpr int kRows = 256;
     std::vector<FieldKind> kinds;
     QStringList columns;
     for (const ColumnDef& col : table.columns) {
@@ -446,32 +496,15 @@ ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableD
     db::Statement st(handle, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(u','), table.name));
     if (!st.ok())
         return ExchangeExport::TablesUnreadable;
-    ExportQueue queue;
-    std::thread reader([&] {
-        ExportRows rows;
-        bool going = true;
-        while (going && st.next()) {
-            for (int c = 0; c < width; ++c)
-                rows.cells.push_back(storedCell(st, c, kinds[std::size_t(c)], rows.texts));
-            if (++rows.rows == kRows)
-                going = queue.put(std::exchange(rows, {}));
-        }
-        if (going && rows.rows > 0)
-            going = queue.put(std::move(rows));
-        queue.finish(st.failed());
-    });
-    bool written = true;
-    int row = 0;
-    for (ExportRows rows; written && queue.take(rows);)
-        for (int r = 0; written && r < rows.rows; ++r, ++row)
-            for (int c = 0; written && c < width; ++c)
-                written = writeExportCell(out, row, c, rows.cells[std::size_t(r * width + c)], rows.texts);
-    if (!written)
-        queue.stop();
-    reader.join();
-    if (!written)
-        return ExchangeExport::FileUnwritable;
-    return queue.failed() ? ExchangeExport::TablesUnreadable : ExchangeExport::Written;
+    const auto row = [&](ExportRows& rows) {
+        if (!st.next())
+            return false;
+        for (int c = 0; c < width; ++c)
+            rows.add(c, storedCell(st, c, kinds[std::size_t(c)], rows.texts));
+        rows.endRow();
+        return true;
+    };
+    return writeRowsBeside(out, row, [&] { return !st.failed(); });
 }
 
 // Every table into its sheet, the tables beside each other: each on a thread
@@ -505,15 +538,37 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     return written;
 }
 
-// The posting list as the window shows it, headings first, into the writer's
-// current sheet.
-void writePostingList(WorkbookWriter& out, const PostingListModel& list)
+// A cell of the posting list as shown: a number where the text shows one, as
+// in every list written (displayedCell), else its text; an empty text leaves
+// the cell empty.
+ExportCell shownCell(const QString& text, std::string& texts)
 {
-    for (int r = -1; r < list.rowCount(); ++r) {
-        const SheetRow row = postingListRow(list, r);
-        for (int c = 0; c < int(row.size()); ++c)
-            out.cell(r + 1, c, row[std::size_t(c)]);
-    }
+    if (const std::optional<double> number = shownNumber(text))
+        return {ExportCell::Number, *number};
+    if (text.isEmpty())
+        return {};
+    const QByteArray utf8 = text.toUtf8();
+    const ExportCell cell{ExportCell::Text, 0, std::uint32_t(texts.size()), std::uint32_t(utf8.size())};
+    texts.append(utf8.constData(), std::size_t(utf8.size()));
+    texts.push_back('\0');
+    return cell;
+}
+
+// The posting list as the window shows it, headings first, into its sheet: read
+// from the list here (the list is the window's), written on a thread of its own.
+ExchangeExport writePostingList(WorkbookSheet& out, const PostingListModel& list)
+{
+    int r = -1;
+    const auto row = [&](ExportRows& rows) {
+        if (r >= list.rowCount())
+            return false;
+        for (int c = 0; c < kPostingListColumns; ++c)
+            rows.add(c, shownCell(list.text(r, c), rows.texts));
+        rows.endRow();
+        ++r;
+        return true;
+    };
+    return writeRowsBeside(out, row, [] { return true; });
 }
 } // namespace
 
@@ -539,12 +594,17 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
     for (int k = 0; k < kExchangeTables; ++k)
         if (!(sheets[std::size_t(k)] = out.addSheetApart(exchangeSheetTables()[std::size_t(k)])))
             return ExchangeExport::FileUnwritable;
-    out.addSheet();
+    WorkbookSheet* listSheet = out.addSheetApart();
+    if (!listSheet)
+        return ExchangeExport::FileUnwritable;
+    ExchangeExport listWritten = ExchangeExport::Written;
     const std::array<ExchangeExport, kExchangeTables> written =
-        writeTableSheets(sheets, handle, [&] { writePostingList(out, list); });
+        writeTableSheets(sheets, handle, [&] { listWritten = writePostingList(*listSheet, list); });
     for (const ExchangeExport w : written) // the first table that failed says why
         if (w != ExchangeExport::Written)
             return w;
+    if (listWritten != ExchangeExport::Written)
+        return listWritten;
     return out.close() ? ExchangeExport::Written : ExchangeExport::FileUnwritable;
 }
 
