@@ -6,7 +6,7 @@
 // folder and opened with the desktop's program for it.
 
 #include "display/print/Opener.h"
-#include "display/print/Workbook.h"
+#include "workbook/Workbook.h"
 
 #include <QDateTime>
 #include <QString>
