@@ -715,10 +715,9 @@ void shareTexts(ZipParts& parts)
 }
 } // namespace
 
-// Workbooks broken in one place each. Before, they aborted the program (a cell
-// far beyond the sheet), swelled the database (a huge shared text in every
-// Name), or imported as success with empty or misplaced rows. Now each one is
-// refused with its reason and nothing is appended.
+// Workbooks broken in one place each (a cell far beyond the sheet, a huge
+// shared text in every Name, rows that would land empty or misplaced …): each
+// is refused with its reason, and nothing is appended.
 TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
 {
     fillTables();
@@ -828,8 +827,8 @@ TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
     }
 }
 
-// The sheets are found by their names: listed in reverse order they still go
-// to their own tables (they used to go into each other's).
+// The sheets are found by their names: listed in reverse order, each still
+// goes to its own table, never into another's.
 TEST_F(Exchange, SheetsListedInAnyOrderGoToTheirOwnTables)
 {
     fillTables();
