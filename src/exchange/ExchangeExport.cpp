@@ -22,9 +22,9 @@ namespace {
 // A stored cell as its cell of the workbook will hold it.
 struct ExportCell {
     enum What : char { Empty, Number, Boolean, Text } what = Empty;
-    double number = 0;
+    std::uint16_t col = 0;
     std::uint32_t at = 0, size = 0; // of its text in its rows' texts, NUL-terminated there
-    int col = 0;
+    double number = 0;
 };
 
 // Rows made for a sheet: only the cells that hold something, each with its
@@ -40,10 +40,20 @@ struct ExportRows {
     {
         if (cell.what == ExportCell::Empty)
             return;
-        cell.col = col;
+        cell.col = std::uint16_t(col);
         cells.push_back(cell);
     }
     void endRow() { ends.push_back(std::uint32_t(cells.size())); }
+    // These rows handed on; this is left empty, with room for as many.
+    ExportRows handOn()
+    {
+        ExportRows next;
+        next.cells.reserve(cells.size());
+        next.ends.reserve(ends.size());
+        next.texts.reserve(texts.size());
+        std::swap(next, *this);
+        return next;
+    }
 };
 
 // A stored cell as its cell of the workbook, of the field's type: yes/no columns
@@ -54,8 +64,8 @@ ExportCell storedCell(const db::Statement& st, int col, FieldKind kind, std::str
 {
     using Type = db::Statement::Type;
     const auto numberCell = [&](double v) {
-        return kind == FieldKind::Bool ? ExportCell{ExportCell::Boolean, v != 0 ? 1.0 : 0.0}
-                                       : ExportCell{ExportCell::Number, v};
+        return kind == FieldKind::Bool ? ExportCell{.what = ExportCell::Boolean, .number = v != 0 ? 1.0 : 0.0}
+                                       : ExportCell{.what = ExportCell::Number, .number = v};
     };
     const Type type = st.type(col);
     if (type == Type::Null)
@@ -71,7 +81,7 @@ ExportCell storedCell(const db::Statement& st, int col, FieldKind kind, std::str
         if (numeric)
             return numberCell(v);
     }
-    const ExportCell cell{ExportCell::Text, 0, std::uint32_t(texts.size()), std::uint32_t(text.size())};
+    const ExportCell cell{.what = ExportCell::Text, .at = std::uint32_t(texts.size()), .size = std::uint32_t(text.size())};
     texts.append(text);
     texts.push_back('\0');
     return cell;
@@ -93,7 +103,9 @@ bool writeExportCell(WorkbookSheet& out, int row, const ExportCell& cell, const 
 }
 
 // Batches of rows handed from the thread that reads a table to the one that
-// writes its sheet; a few at most wait, so the memory held stays the same.
+// writes its sheet. Enough wait for the reader to keep ahead when the writer
+// gets the processor and not it, and no more, so the memory held stays the
+// same whatever the book.
 class ExportQueue {
 public:
     // False once the writer has stopped.
@@ -135,7 +147,7 @@ public:
     bool failed() const { return failed_; } // after the reader has finished
 
 private:
-    static constexpr std::size_t kWaiting = 3;
+    static constexpr std::size_t kWaiting = 16;
     std::mutex m_;
     std::condition_variable cv_;
     std::deque<ExportRows> waiting_;
@@ -146,7 +158,7 @@ constexpr int kBatchRows = 256; // rows handed over at once
 
 // Rows made on the calling thread and written into out, from row 1 down, on a
 // thread of its own, so that the rows are made while the cells before them are
-// written; a few batches of rows wait between the two at most. make(row) adds
+// written; a bounded number of batches waits between the two. make(row) adds
 // one row to the rows given and returns false after the last one; made() then
 // says whether every row could be made.
 template <typename MakeRow, typename Made>
@@ -171,7 +183,7 @@ ExchangeExport writeRowsBeside(WorkbookSheet& out, MakeRow&& makeRow, Made&& mad
     bool going = true;
     while (going && makeRow(rows))
         if (rows.rows() == kBatchRows)
-            going = queue.put(std::exchange(rows, {}));
+            going = queue.put(rows.handOn());
     if (going && rows.rows() > 0)
         queue.put(std::move(rows));
     queue.finish(!made());
@@ -243,11 +255,11 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
 ExportCell shownCell(const QString& text, std::string& texts)
 {
     if (const std::optional<double> number = shownNumber(text))
-        return {ExportCell::Number, *number};
+        return {.what = ExportCell::Number, .number = *number};
     if (text.isEmpty())
         return {};
     const QByteArray utf8 = text.toUtf8();
-    const ExportCell cell{ExportCell::Text, 0, std::uint32_t(texts.size()), std::uint32_t(utf8.size())};
+    const ExportCell cell{.what = ExportCell::Text, .at = std::uint32_t(texts.size()), .size = std::uint32_t(utf8.size())};
     texts.append(utf8.constData(), std::size_t(utf8.size()));
     texts.push_back('\0');
     return cell;
