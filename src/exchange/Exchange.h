@@ -27,7 +27,7 @@
 // holds ("第5张工作表（特码）第12行…").
 
 #include "display/print/Opener.h"
-#include "display/print/Workbook.h"
+#include "workbook/Workbook.h"
 
 #include <QSqlDatabase>
 #include <QString>

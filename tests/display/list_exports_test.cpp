@@ -128,6 +128,8 @@ TEST_F(ListExports, NumbersAreWrittenAsNumberCells)
         {"08", QString("08")}, {"1.50", QString("1.50")}, {"-0", QString("-0")}, {"1e5", QString("1e5")},
         {" 100", QString(" 100")}, {"100元", QString("100元")}, {"", QString("")}, {"Wang01", QString("Wang01")},
         {"1234567890123456", QString("1234567890123456")}, {"2024-05-01 09:00:00", QString("2024-05-01 09:00:00")},
+        {"100\n", QString("100\n")}, {"1.", QString("1.")}, {"0.0", QString("0.0")}, {"-", QString("-")},
+        {"123456789012.345", 123456789012.345}, {"123456789012.3456", QString("123456789012.3456")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(displayedCell(QString::fromUtf8(c.shown)), c.cell) << c.shown;

@@ -286,6 +286,32 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
     EXPECT_EQ(none[11][0].size(), std::size_t(kPostingListColumns));
 }
 
+// The export writes each sheet part for part as the same cells written one
+// after another would be: numbers, texts and yes/no values alike, an empty cell
+// not at all, so a reader sees nothing of how it was written.
+TEST_F(Exchange, TheWorkbookIsItsCellsWrittenOneAfterAnother)
+{
+    fillTables();
+    ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET BeiZhu = '0.25', Bet = '08' WHERE rowid = 1"));
+    ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET BeiZhu = '', Money = '-20.5' WHERE rowid = 2"));
+    ASSERT_TRUE(db::exec(db(), "UPDATE Tema SET num7 = NULL, Name = '' WHERE rowid = 1"));
+    const auto book = exportAs("bytes");
+    ASSERT_EQ(book.size(), 12u);
+    QStringList names(exchangeSheetTables().begin(), exchangeSheetTables().end());
+    ASSERT_TRUE(writeWorkbook(path("inturn.xlsx"), book, names));
+
+    ZipParts exported = readZipParts(path("bytes.xlsx"));
+    const ZipParts inTurn = readZipParts(path("inturn.xlsx"));
+    ASSERT_EQ(exported.size(), inTurn.size());
+    for (std::size_t i = 0; i < inTurn.size(); ++i) {
+        EXPECT_EQ(exported[i].first, inTurn[i].first);
+        if (inTurn[i].first != QLatin1String("docProps/core.xml")) // holds the time it was written
+            EXPECT_EQ(exported[i].second, inTurn[i].second) << inTurn[i].first.toStdString();
+    }
+    EXPECT_TRUE(zipPart(exported, "xl/worksheets/sheet12.xml")->contains("<v>0.25</v>"));
+    EXPECT_TRUE(zipPart(exported, "xl/worksheets/sheet12.xml")->contains("<t>08</t>"));
+}
+
 TEST_F(Exchange, AnEmptyNameIsAskedAgainAndCancelWritesNothing)
 {
     const PostingListModel& list = shownList();
@@ -689,10 +715,9 @@ void shareTexts(ZipParts& parts)
 }
 } // namespace
 
-// Workbooks broken in one place each. Before, they aborted the program (a cell
-// far beyond the sheet), swelled the database (a huge shared text in every
-// Name), or imported as success with empty or misplaced rows. Now each one is
-// refused with its reason and nothing is appended.
+// Workbooks broken in one place each (a cell far beyond the sheet, a huge
+// shared text in every Name, rows that would land empty or misplaced …): each
+// is refused with its reason, and nothing is appended.
 TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
 {
     fillTables();
@@ -802,8 +827,8 @@ TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
     }
 }
 
-// The sheets are found by their names: listed in reverse order they still go
-// to their own tables (they used to go into each other's).
+// The sheets are found by their names: listed in reverse order, each still
+// goes to its own table, never into another's.
 TEST_F(Exchange, SheetsListedInAnyOrderGoToTheirOwnTables)
 {
     fillTables();

@@ -3,7 +3,7 @@
 
 #include "FakePrompter.h"
 #include "LedgerFiles.h"
-#include "display/print/Workbook.h"
+#include "workbook/Workbook.h"
 #include "exchange/Exchange.h"
 #include "exchange/ui/ImportProgressDialog.h"
 #include "ledger/AppState.h"

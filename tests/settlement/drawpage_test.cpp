@@ -97,9 +97,9 @@ TEST(DrawPage, UnreachableAddressGivesNothing)
     EXPECT_FALSE(fetchPage(QStringLiteral("http://127.0.0.1:%1/x").arg(port), 2000).has_value());
 }
 
-// A page nested thousands of levels deep kept the parser busy for many seconds
-// and took gigabytes; a page larger or deeper than a results page is now
-// refused before it is parsed.
+// A page larger or deeper than a results page (one nested thousands of levels
+// deep, say) is refused before it is parsed, so it never holds the parser for
+// seconds nor takes gigabytes.
 TEST(DrawPage, PageLargerOrDeeperThanAResultsPageIsRefused)
 {
     const struct {

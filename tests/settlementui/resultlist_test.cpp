@@ -1,4 +1,4 @@
-#include "display/print/Workbook.h"
+#include "workbook/Workbook.h"
 #include "settlement/SettlementFixture.h"
 #include "settlement/ui/ResultGrid.h"
 #include "settlement/ui/frmDuiJiang.h"

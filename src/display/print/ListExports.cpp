@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace ost {
@@ -30,10 +29,6 @@ bool openFile(const Opener& open, const QString& path)
     return open && open(QUrl::fromLocalFile(path));
 }
 
-// A number as a spreadsheet shows it: no leading zeros, no trailing zeros after
-// the point, no "-0", and few enough digits to be held exactly.
-const QRegularExpression kShownNumber(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]*[1-9])?$"));
-
 } // namespace
 
 QString savedButNotOpenedText(const QString& path)
@@ -50,14 +45,36 @@ bool openWrittenFile(LedgerContext& ledger, const QString& path, const Opener& o
     return false;
 }
 
+std::optional<double> shownNumber(QStringView text)
+{
+    // A number as a spreadsheet shows it: an optional minus, then 0 or digits
+    // without a leading zero, then optionally a point and digits ending in one
+    // that is not zero; not "-0", and at most 15 digits, so it is held exactly.
+    const auto digit = [&](qsizetype i) { return i < text.size() && text[i] >= u'0' && text[i] <= u'9'; };
+    qsizetype i = text.startsWith(u'-') ? 1 : 0;
+    const qsizetype first = i;
+    if (!digit(i) || (text[i] == u'0' && digit(i + 1)))
+        return std::nullopt;
+    while (digit(i))
+        ++i;
+    qsizetype digits = i - first;
+    if (i < text.size() && text[i] == u'.') {
+        const qsizetype point = i++;
+        while (digit(i))
+            ++i;
+        digits += i - point - 1;
+        if (i == point + 1 || text[i - 1] == u'0')
+            return std::nullopt;
+    }
+    if (i != text.size() || digits > 15 || text == QLatin1String("-0"))
+        return std::nullopt;
+    return text.toDouble();
+}
+
 QVariant displayedCell(const QString& text)
 {
-    int digits = 0;
-    for (QChar c : text)
-        digits += c.isDigit() ? 1 : 0;
-    if (digits > 15 || text == QLatin1String("-0") || !kShownNumber.match(text).hasMatch())
-        return text;
-    return text.toDouble();
+    const std::optional<double> number = shownNumber(text);
+    return number ? QVariant(*number) : QVariant(text);
 }
 
 SheetRow postingListRow(const PostingListModel& list, int r)

@@ -6,12 +6,13 @@
 // folder and opened with the desktop's program for it.
 
 #include "display/print/Opener.h"
-#include "display/print/Workbook.h"
+#include "workbook/Workbook.h"
 
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace ost {
@@ -42,6 +43,8 @@ bool showListWorkbook(LedgerContext& ledger, const QString& fileName, const Shee
 // number as a spreadsheet shows one ("100", "-20.5"; not "08" or "1.50"), so
 // that sums over the list work; a text cell otherwise.
 QVariant displayedCell(const QString& text);
+// The number that text shows when displayedCell makes it a number cell.
+std::optional<double> shownNumber(QStringView text);
 
 // Row r of the posting list as shown, nine cells (r = -1 for the header row).
 SheetRow postingListRow(const PostingListModel& list, int r);

@@ -14,6 +14,9 @@
 // with the reason, as does a number cell that is not a finite number. Sheets are
 // read one row at a time, so nothing is sized by what a cell reference claims,
 // and a long run of blanks between elements is never held.
+//
+// The workbook code stands on its own, beside the store: it includes nothing of
+// the ledger, and the exchange and the printed lists write and read through it.
 
 #include <QString>
 #include <QStringList>
@@ -144,6 +147,7 @@ private:
     struct Zip;
     class Part;
     struct SharedTexts;
+    class SheetScan;
     struct Ahead;
     // A reader of one sheet for a thread of its own: this one's sheets and
     // texts, with a handle of its own on the file.

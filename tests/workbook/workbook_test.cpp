@@ -1,4 +1,4 @@
-#include "display/print/Workbook.h"
+#include "workbook/Workbook.h"
 
 #include "app/PeakMemory.h"
 

@@ -1,0 +1,435 @@
+#include "exchange/ExchangeTables.h"
+
+#include "exchange/ImportedNames.h"
+#include "model/Amount.h"
+#include "ledger/LedgerContext.h"
+#include "ledger/Prompter.h"
+#include "ledger/RunTotals.h"
+#include "store/Db.h"
+#include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QSqlError>
+#include <cmath>
+
+namespace ost {
+
+namespace {
+
+// A cell read as a number: numbers, yes/no (1/0) and numeric texts.
+std::optional<double> cellNumber(const QVariant& cell)
+{
+    switch (cell.typeId()) {
+    case QMetaType::Bool:
+        return cell.toBool() ? 1.0 : 0.0;
+    case QMetaType::QString:
+        return parseNumber(cell.toString());
+    default:
+        if (!cell.isValid() || cell.isNull())
+            return std::nullopt;
+        bool ok = false;
+        const double v = cell.toDouble(&ok);
+        return ok ? std::optional<double>(v) : std::nullopt;
+    }
+}
+
+// A cell converted to a field's type, as the table takes it; nullopt for an
+// empty cell and for a value the field cannot take (which the import refuses).
+std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
+{
+    if (!cell.isValid() || cell.isNull())
+        return std::nullopt;
+    switch (kind) {
+    case FieldKind::Text:
+        if (cell.typeId() == QMetaType::Bool)
+            return QVariant(cell.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+        if (cell.typeId() == QMetaType::Double) {
+            const double v = cell.toDouble();
+            if (v == roundHalfEven(v) && std::abs(v) < 1e15)
+                return QVariant(QString::number(qint64(v)));
+            return QVariant(QString::number(v, 'g', 15));
+        }
+        return QVariant(cell.toString());
+    case FieldKind::Bool: {
+        const QString text = cell.toString().trimmed();
+        if (cell.typeId() == QMetaType::QString && text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return QVariant(1);
+        if (cell.typeId() == QMetaType::QString && text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return QVariant(0);
+        // 1 and -1 (the yes of older ledgers) for yes, 0 for no; any other number is none.
+        const auto v = cellNumber(cell);
+        if (!v || (*v != 0 && *v != 1 && *v != -1))
+            return std::nullopt;
+        return QVariant(*v != 0 ? 1 : 0);
+    }
+    case FieldKind::Int: {
+        const auto v = cellNumber(cell);
+        if (!v || !std::isfinite(*v) || std::abs(*v) > 9e15)
+            return std::nullopt;
+        return QVariant(qint64(roundHalfEven(*v)));
+    }
+    case FieldKind::Real: {
+        const auto v = cellNumber(cell);
+        return v && std::isfinite(*v) ? std::optional<QVariant>(QVariant(*v)) : std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+// An empty cell or an empty text.
+bool isBlank(const QVariant& cell)
+{
+    if (cell.typeId() == QMetaType::QString)
+        return static_cast<const QString*>(cell.constData())->isEmpty();
+    return !cell.isValid() || cell.isNull();
+}
+
+// The rows of one table's sheet, checked and appended one by one inside the
+// caller's transaction: a row 1 that holds the table's column names is passed
+// over, the rows from there down to the first blank one are the table's, and
+// anything after that is not appended (the reader still reads it, within its
+// limits). Every row is checked against its table before it is stored.
+class SheetAppender {
+public:
+    SheetAppender(QSqlDatabase& db, int sheetNo, QString label, AppendResult& result)
+        : db_(db), table_(tableDef(exchangeSheetTables()[sheetNo - 1])), k_(sheetNo - 1), label_(std::move(label)),
+          result_(result)
+    {
+        for (const ColumnDef& col : table_.columns)
+            kinds_.push_back(kindOf(col));
+    }
+
+    // One row of the sheet (from 0) as it is read; false on a fault (the
+    // result's error says why).
+    bool row(int r, const SheetRow& cells)
+    {
+        if (ended_)
+            return true;
+        if (r == 0 && isHeader(cells)) { // written by earlier versions
+            nextRow_ = 1;
+            return true;
+        }
+        if (r != nextRow_ || endsSheet(cells)) { // a blank row ends the sheet
+            ended_ = true;
+            return true;
+        }
+        ++nextRow_;
+        if (count_ < 0 && (count_ = db::rowCount(db_, table_.name)) < 0)
+            return fault(r, QStringLiteral("无法保存"), db_.lastError().text());
+        if (const QString why = fields(cells); !why.isEmpty())
+            return fault(r, why);
+        if (!insert_)
+            insert_ = std::make_unique<db::Statement>(db::sqliteHandle(db_), insertStatement());
+        if (!insert_->rerun(values_))
+            return fault(r, QStringLiteral("无法保存"), insert_->error());
+        ++count_;
+        ++result_.rows[std::size_t(k_)];
+        if (isBlank(cellAt(cells, 1)))
+            ++result_.unnamed;
+        return true;
+    }
+
+private:
+    bool isHeader(const SheetRow& cells) const
+    {
+        const SheetRow expected = exchangeHeader(table_.name);
+        bool same = cells.size() == expected.size();
+        for (std::size_t c = 0; same && c < cells.size(); ++c)
+            same = cells[c].typeId() == QMetaType::QString && cells[c].toString().trimmed() == expected[c].toString();
+        return same;
+    }
+
+    static const QVariant& cellAt(const SheetRow& cells, std::size_t c)
+    {
+        static const QVariant none;
+        return c < cells.size() ? cells[c] : none;
+    }
+
+    static bool endsSheet(const SheetRow& cells)
+    {
+        for (const QVariant& cell : cells)
+            if (!isBlank(cell))
+                return false;
+        return true;
+    }
+
+    // One INSERT of every column for all the sheet's rows, prepared once.
+    QString insertStatement() const
+    {
+        QStringList columns, marks;
+        for (const ColumnDef& col : table_.columns) {
+            columns << u'"' + col.name + u'"';
+            marks << QStringLiteral("?");
+        }
+        return QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+            .arg(table_.name, columns.join(u','), marks.join(u','));
+    }
+
+    // The new row's values, column by column, into values_; or why the row
+    // cannot be one of the table's. A row may have no more cells than the
+    // table's columns, must have a Time, and holds in every number or yes/no
+    // column a value of that kind or nothing, each number within the bound a
+    // posting holds its totals to (the sums of many rows are not checked
+    // against it), and a journal amount that reads as a finite number within
+    // it. The running number is the workbook's value plus the rows already
+    // stored; Name (column 2) is never left empty, a blank one is ""; a field
+    // without a cell takes what a new row has (no for a yes/no, else nothing).
+    QString fields(const SheetRow& cells)
+    {
+        if (cells.size() > kinds_.size())
+            return QStringLiteral("有%1个单元格，多于该表的%2列").arg(cells.size()).arg(kinds_.size());
+        if (isBlank(cellAt(cells, 2)))
+            return QStringLiteral("没有时间（第3列）");
+        values_.clear();
+        for (std::size_t c = 0; c < kinds_.size(); ++c) {
+            const QVariant& cell = cellAt(cells, c);
+            const FieldKind kind = kinds_[c];
+            if (c == 1) {
+                values_.push_back(cell.toString());
+                continue;
+            }
+            if (isBlank(cell)) {
+                values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
+                continue;
+            }
+            const bool money = int(c) == moneyColumn_;
+            double number = 0; // the cell's number, 0 for a text column's
+            if (kind != FieldKind::Text || money) {
+                const auto read = cellNumber(cell);
+                if (money && (!read || !std::isfinite(*read)))
+                    return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
+                number = read.value_or(0.0);
+            }
+            const auto v = fieldOf(cell, kind);
+            if (!v)
+                return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
+                                               : QStringLiteral("第%1列不是数字").arg(c + 1);
+            if (std::fabs(number) > kMaxStakeTotal)
+                return QStringLiteral("的数值超出范围");
+            values_.push_back(c == 0 ? QVariant(v->toLongLong() + count_) : *v);
+        }
+        return QString();
+    }
+
+    bool fault(int r, const QString& what, const QString& detail = QString())
+    {
+        QString text = QStringLiteral("%1第%2行%3").arg(label_).arg(r + 1).arg(what);
+        if (!detail.trimmed().isEmpty())
+            text += QStringLiteral("：") + detail.trimmed();
+        if (result_.error.isEmpty())
+            result_.error = text;
+        return false;
+    }
+
+    QSqlDatabase& db_;
+    const TableDef& table_;
+    int k_;
+    QString label_;
+    AppendResult& result_;
+    // The journal's amount, a text column that must read as an amount (-1 elsewhere).
+    int moneyColumn_ = table_.name == QLatin1String("XiaZu") ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
+    qint64 count_ = -1; // rows of the table, taken before the first appended row
+    std::unique_ptr<db::Statement> insert_;
+    std::vector<FieldKind> kinds_; // of the table's columns
+    db::Binds values_;             // of the row being stored
+    int nextRow_ = 0;
+    bool ended_ = false;
+};
+
+// The closing texts of an import.
+QString refusedText(const QString& why)
+{
+    return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(why);
+}
+
+} // namespace
+
+namespace {
+// The end of every append: the names the workbook brings join the register in
+// the same transaction, which is then committed. On failure nothing is kept and
+// result says why.
+void finishAppend(QSqlDatabase& db, db::Transaction& tx, const std::optional<TableMarks>& marks,
+                  AppendResult& result)
+{
+    QString refused;
+    const auto added = marks ? registerAppendedNames(db, *marks, &refused) : std::nullopt;
+    if (!added)
+        result.error = refused.isEmpty() ? QStringLiteral("新客户未能加入客户列表，没有导入任何数据。")
+                                         : refused;
+    else if (!tx.commit())
+        result.error = QStringLiteral("下注数据未能保存：") + db.lastError().text();
+    else {
+        result.addedCustomers = *added;
+        result.ok = true;
+        return;
+    }
+    result.rows = {};
+    result.unnamed = 0;
+}
+} // namespace
+
+namespace {
+// Appends each table's sheet, in the order the tables are read, inside one
+// transaction: sheetOf gives each table's sheet in the workbook (from 0), and
+// feed(sheetNo, appender) hands the appender the sheet's rows. On any failure
+// nothing is kept and result says why.
+template <typename Feed>
+void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables>& sheetOf, AppendResult& result,
+                         Feed&& feed)
+{
+    db::Transaction tx(db);
+    if (!tx.ok()) {
+        result.error = db.lastError().text();
+        return;
+    }
+    const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
+    for (int sheetNo : exchangeReadOrder()) {
+        SheetAppender appender(db, sheetNo, sheetLabel(sheetOf[std::size_t(sheetNo - 1)] + 1, sheetNo), result);
+        if (!feed(sheetNo, appender)) {
+            result.rows = {};
+            result.unnamed = 0;
+            return; // the transaction is rolled back
+        }
+    }
+    finishAppend(db, tx, marks, result);
+}
+} // namespace
+
+AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets)
+{
+    AppendResult result;
+    if (sheets.size() < std::size_t(kExchangeTables)) {
+        result.error = QStringLiteral("缺少%1").arg(exchangeSheetLabel(int(sheets.size()) + 1));
+        return result;
+    }
+    std::array<int, kExchangeTables> inPlace{};
+    for (int k = 0; k < kExchangeTables; ++k)
+        inPlace[std::size_t(k)] = k;
+    appendSheetsInOrder(db, inPlace, result, [&](int sheetNo, SheetAppender& appender) {
+        const Sheet& rows = sheets[std::size_t(sheetNo - 1)];
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            if (!appender.row(int(r), rows[r]))
+                return false;
+        return true;
+    });
+    return result;
+}
+
+namespace {
+// The sheet (from 0) of each table, in sheet order: the sheet named after the
+// table where the workbook names one so, else the sheet in the table's position,
+// unless that one is named after another table (it is that table's, and one
+// sheet never feeds two tables). nullopt, with the reason, when a table has none.
+std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringList& names, QString& why)
+{
+    const auto named = [&](const QString& table) {
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].compare(table, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    std::array<int, kExchangeTables> sheetOf{};
+    for (int k = 0; k < kExchangeTables; ++k) {
+        int& sheet = sheetOf[std::size_t(k)] = named(exchangeSheetTables()[std::size_t(k)]);
+        if (sheet >= 0)
+            continue;
+        if (k >= names.size()) {
+            why = QStringLiteral("缺少%1").arg(exchangeSheetLabel(k + 1));
+            return std::nullopt;
+        }
+        for (int other = 0; other < kExchangeTables; ++other)
+            if (names[k].compare(exchangeSheetTables()[std::size_t(other)], Qt::CaseInsensitive) == 0) {
+                why = QStringLiteral("第%1张工作表应是%2，但它的名称“%3”是%4的名称")
+                          .arg(k + 1)
+                          .arg(sheetContents()[std::size_t(k)], names[k], exchangeSheetLabel(other + 1));
+                return std::nullopt;
+            }
+        sheet = k;
+    }
+    return sheetOf;
+}
+} // namespace
+
+AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress)
+{
+    AppendResult result;
+    WorkbookLimits limits;
+    limits.unzippedBytes = kImportBytes;
+    limits.rows = kImportRowsPerSheet;
+    limits.textLength = kImportTextLength;
+    WorkbookReader reader(path, limits);
+    if (!reader.open()) {
+        result.error = reader.error();
+        return result;
+    }
+    const auto sheetOf = findTableSheets(reader.sheetNames(), result.error);
+    if (!sheetOf)
+        return result;
+    qint64 total = 0;
+    for (int k = 0; k < kExchangeTables; ++k) {
+        reader.describeSheet((*sheetOf)[std::size_t(k)], sheetLabel((*sheetOf)[std::size_t(k)] + 1, k + 1));
+        total += reader.declaredSize((*sheetOf)[std::size_t(k)]);
+    }
+
+    // The sheets are read ahead on threads of their own while their rows are
+    // checked and stored here, one sheet after another.
+    std::vector<int> inReadOrder;
+    for (int sheetNo : exchangeReadOrder())
+        inReadOrder.push_back((*sheetOf)[std::size_t(sheetNo - 1)]);
+    reader.readAhead(inReadOrder);
+
+    qint64 done = 0;
+    const auto tell = [&](qint64 bytes) {
+        result.cancelled = progress && !progress->progress(std::min(done + bytes, total), total);
+        return !result.cancelled;
+    };
+    appendSheetsInOrder(db, *sheetOf, result, [&](int sheetNo, SheetAppender& appender) {
+        const int sheet = (*sheetOf)[std::size_t(sheetNo - 1)];
+        if (!reader.readSheet(sheet, [&](int r, const SheetRow& cells) { return appender.row(r, cells); }, tell)) {
+            if (result.error.isEmpty() && !result.cancelled)
+                result.error = reader.error();
+            return false;
+        }
+        done += reader.declaredSize(sheet);
+        return true;
+    });
+    return result;
+}
+
+bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress)
+{
+    const AppendResult result = appendExchangeWorkbook(ledger.store().main(), path, progress);
+    if (progress)
+        progress->finished();
+    if (result.cancelled) {
+        ledger.prompter().message(QStringLiteral("导入已取消，没有导入任何数据。"), QStringLiteral("导入"),
+                                  MsgIcon::Information);
+        return false;
+    }
+    if (!result.ok) {
+        ledger.prompter().message(refusedText(result.error), QStringLiteral("导入错误"), MsgIcon::Warning);
+        return false;
+    }
+    ledger.reloadStakes();
+    int rows = 0;
+    for (int n : result.rows)
+        rows += n;
+    QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
+    if (result.unnamed > 0)
+        text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
+    ledger.prompter().message(text, QStringLiteral("导入完成"), MsgIcon::Information);
+    takeAddedCustomers(ledger, result.addedCustomers);
+    return true;
+}
+
+void mnuImpClick(LedgerContext& ledger, const std::function<QString(const QString& folder)>& chooseFile,
+                 ImportProgress* progress)
+{
+    const QString path = chooseFile ? chooseFile(ledger.store().folder()) : QString();
+    if (!path.isEmpty())
+        importExchangeWorkbook(ledger, path, progress);
+    ledger.view().jineXianshi();
+    ledger.refreshByView();
+}
+
+} // namespace ost

@@ -1,0 +1,31 @@
+#pragma once
+// What the exchange export and import share besides their public names: how a
+// table's column type reads (yes/no, whole number, amount, text), each table's
+// columns, and how messages name the tables' sheets.
+
+#include "exchange/Exchange.h"
+#include "store/Schema.h"
+
+#include <QString>
+
+namespace ost {
+
+enum class FieldKind { Bool, Int, Real, Text };
+
+// The kind of value a column holds, from its declared type.
+FieldKind kindOf(const ColumnDef& col);
+
+// The columns of one of the main tables, found by its name.
+const TableDef& tableDef(const QString& name);
+
+// What each table's sheet holds, in the operator's words, in sheet order.
+const std::array<QString, kExchangeTables>& sheetContents();
+
+// A workbook's sheet at a position (from 1) that holds table sheetNo's rows, as
+// messages name it: "第5张工作表（特码）".
+QString sheetLabel(int position, int sheetNo);
+
+// Table sheetNo's own sheet as messages name it.
+QString exchangeSheetLabel(int sheetNo);
+
+} // namespace ost

@@ -1,0 +1,234 @@
+#pragma once
+// What the workbook reader is made of, for the reader's own files only: the zip
+// file it reads, one part of it unzipped piece by piece into an XML reader (its
+// bytes counted against the read's limits), the shared texts, and the sheets
+// read ahead on threads of their own. WorkbookReader.cpp opens the workbook,
+// SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads sheets ahead.
+
+#include "workbook/Workbook.h"
+
+#include <QTemporaryFile>
+#include <QXmlStreamReader>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <minizip/unzip.h>
+
+namespace ost {
+
+struct WorkbookReader::Zip {
+    unzFile file = nullptr;
+    ~Zip()
+    {
+        if (file)
+            unzClose(file);
+    }
+};
+
+// One part of the workbook, unzipped piece by piece into an XML reader; its
+// bytes count against the part's own cap and the whole read's budget.
+class WorkbookReader::Part {
+public:
+    Part(WorkbookReader& reader, QString name, qint64 cap, ProgressSink progress = {})
+        : r_(reader), name_(std::move(name)), cap_(cap), progress_(std::move(progress))
+    {
+    }
+    ~Part()
+    {
+        if (open_)
+            unzCloseCurrentFile(r_.zip_->file);
+    }
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    // False (the reader's error set) when the part is missing.
+    bool open()
+    {
+        const QByteArray n = name_.toUtf8();
+        if (unzLocateFile(r_.zip_->file, n.constData(), 0) != UNZ_OK
+            || unzOpenCurrentFile(r_.zip_->file) != UNZ_OK)
+            return r_.fail(QStringLiteral("缺少%1").arg(name_));
+        open_ = true;
+        return true;
+    }
+
+    // The next token. False at the document's end, on a fault (the reader's
+    // error set) or when the progress sink stopped the read (stopped()).
+    bool next()
+    {
+        for (;;) {
+            xml.readNext();
+            if (xml.error() == QXmlStreamReader::PrematureEndOfDocumentError) {
+                if (!feed()) {
+                    if (!stopped_ && r_.error_.isEmpty())
+                        r_.fail(QStringLiteral("%1的内容不完整").arg(name_));
+                    return false;
+                }
+                continue;
+            }
+            if (xml.hasError())
+                return r_.fail(QStringLiteral("%1的XML内容有误（第%2行：%3）")
+                                   .arg(name_)
+                                   .arg(xml.lineNumber())
+                                   .arg(xml.errorString()));
+            return !xml.atEnd();
+        }
+    }
+
+    // After the document's end: the part's checksum.
+    bool finish()
+    {
+        open_ = false;
+        if (unzCloseCurrentFile(r_.zip_->file) != UNZ_OK)
+            return r_.fail(QStringLiteral("%1的压缩数据已损坏").arg(name_));
+        return true;
+    }
+
+    bool stopped() const { return stopped_; }
+    bool isStart(const char* tag) const { return xml.isStartElement() && localName() == QLatin1String(tag); }
+    bool isEnd(const char* tag) const { return xml.isEndElement() && localName() == QLatin1String(tag); }
+    // The element's name without its prefix, also where the reader does not
+    // resolve namespaces (a sheet's elements are known by their names alone).
+    QStringView localName() const
+    {
+        const QStringView name = xml.name();
+        const qsizetype colon = name.lastIndexOf(u':');
+        return colon < 0 ? name : name.mid(colon + 1);
+    }
+    QString attribute(const char* name) const { return xml.attributes().value(QLatin1String(name)).toString(); }
+
+    QXmlStreamReader xml;
+
+private:
+    bool feed()
+    {
+        char buf[65536];
+        const int n = unzReadCurrentFile(r_.zip_->file, buf, sizeof buf);
+        if (n < 0)
+            return r_.fail(QStringLiteral("%1的压缩数据已损坏").arg(name_));
+        if (n == 0)
+            return false;
+        bytes_ += n;
+        r_.budgetUsed_ += n;
+        if (bytes_ > cap_ || r_.budgetUsed_ > r_.limits_.unzippedBytes)
+            return r_.fail(r_.overBudget(cap_));
+        xml.addData(withoutLongBlanks(buf, n));
+        if (progress_ && !progress_(bytes_)) {
+            stopped_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    // The bytes with every run of blanks between the XML's marks cut to one
+    // character more than a cell's text may hold: a text holding such a run is
+    // too long either way, and blanks anywhere else mean the same however many
+    // there are. So blanks cost the XML reader nothing, however many a part holds.
+    QByteArray withoutLongBlanks(const char* bytes, int n)
+    {
+        const qint64 keep = qint64(r_.limits_.textLength) + 1;
+        QByteArray out(n, Qt::Uninitialized);
+        char* to = out.data();
+        for (int i = 0; i < n; ++i) {
+            const char ch = bytes[i];
+            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
+                if (blankRun_++ >= keep)
+                    continue;
+            } else {
+                blankRun_ = 0;
+            }
+            *to++ = ch;
+        }
+        out.truncate(int(to - out.data()));
+        return out;
+    }
+
+    WorkbookReader& r_;
+    QString name_;
+    qint64 cap_;
+    qint64 blankRun_ = 0; // blanks just read, across pieces
+    ProgressSink progress_;
+    qint64 bytes_ = 0;
+    bool open_ = false;
+    bool stopped_ = false;
+};
+
+struct WorkbookReader::SharedTexts {
+    std::vector<QString> texts;
+    std::vector<bool> tooLong; // marked, not kept
+};
+
+// The sheets read ahead: one thread each, whose rows and progress reports wait
+// until the caller takes that sheet. A few batches wait in memory; the rest go
+// to a spill file of their own, beside the workbook or else in the temporary
+// folder, so every sheet is read at once whatever its size while the memory
+// held stays the same. Where no spill file can be made, a thread waits for room.
+
+struct WorkbookReader::Ahead {
+    // A row read (row >= 0), or a progress report of the sheet's bytes read.
+    struct Item {
+        int row;
+        qint64 bytes;
+        SheetRow cells;
+    };
+    using Batch = std::vector<Item>;
+    static constexpr std::size_t kBatch = 256; // items handed over at once
+    static constexpr std::size_t kQueued = 4;  // batches waiting in memory, at most
+
+    // A batch waiting: in memory, or at an offset of the spill file.
+    struct Waiting {
+        Batch batch;
+        qint64 at = -1, size = 0;
+    };
+
+    struct Channel {
+        int sheet = 0;
+        std::unique_ptr<WorkbookReader> reader;
+        std::mutex m;
+        std::condition_variable cv;
+        std::deque<Waiting> waiting;
+        std::size_t inMemory = 0;
+        bool done = false, ok = false;
+        QString error;
+        std::unique_ptr<QTemporaryFile> spill; // written by the thread, read by the caller
+        qint64 spilled = 0;
+        bool noSpill = false;
+    };
+
+    std::vector<std::unique_ptr<Channel>> channels;
+    std::size_t next = 0; // the channel the caller takes next
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+    QString folder; // the workbook's, for the spill files
+
+    ~Ahead();
+
+    // Every thread stops at its next row or report.
+    void halt();
+
+    // One batch as bytes: per item its row, bytes and cells, each cell a tag
+    // and its value.
+    static QByteArray packed(const Batch& batch);
+
+    // The batch that packed() made these bytes of.
+    static Batch unpacked(const QByteArray& in);
+
+    // A spill file for the channel, beside the workbook or else in the
+    // temporary folder; false when neither can be made.
+    bool openSpill(Channel& ch);
+
+    // Writes a batch to the channel's spill file; false when it cannot.
+    bool toSpill(Channel& ch, const Batch& batch, qint64& at, qint64& size);
+
+    // The caller's side: the next batch waiting, read back from the spill file
+    // where it went there. False when the sheet is done, or when a spilled
+    // batch cannot be read back (unreadable is then set).
+    bool take(Channel& ch, Batch& batch, bool& unreadable);
+
+    // One thread's work: its sheet read to the end, or until stopped.
+    void read(Channel& ch);
+};
+
+} // namespace ost

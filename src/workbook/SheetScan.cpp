@@ -1,0 +1,305 @@
+#include "workbook/ReaderParts.h"
+
+#include <cmath>
+
+namespace ost {
+
+namespace {
+
+// "B12" -> row 11, column 1 (from 0). False for anything but one to three
+// letters and one to seven digits naming a cell inside a sheet's bounds.
+bool cellRef(QStringView ref, int& row, int& col)
+{
+    int i = 0;
+    int c = 0;
+    for (; i < ref.size() && i < 3; ++i) {
+        const char16_t ch = ref[i].unicode();
+        if (ch >= u'a' && ch <= u'z')
+            c = c * 26 + (ch - u'a' + 1);
+        else if (ch >= u'A' && ch <= u'Z')
+            c = c * 26 + (ch - u'A' + 1);
+        else
+            break;
+    }
+    if (i == 0 || i == ref.size() || c > kSheetColumns || ref.size() - i > 7)
+        return false;
+    int r = 0;
+    for (; i < ref.size(); ++i) {
+        const char16_t ch = ref[i].unicode();
+        if (ch < u'0' || ch > u'9')
+            return false;
+        r = r * 10 + (ch - u'0');
+    }
+    if (r < 1 || r > kSheetRows)
+        return false;
+    row = r - 1;
+    col = c - 1;
+    return true;
+}
+
+QString cellName(int row, int col)
+{
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+// A cell's type: a number, a shared text, yes/no, a text of its own (kept
+// even when empty), a date as text, or a type no reader knows.
+enum class CellKind { Number, Shared, Boolean, Text, Date, Unknown };
+
+CellKind cellKind(QStringView t)
+{
+    if (t.isEmpty() || t == QLatin1String("n"))
+        return CellKind::Number;
+    if (t == QLatin1String("s"))
+        return CellKind::Shared;
+    if (t == QLatin1String("b"))
+        return CellKind::Boolean;
+    if (t == QLatin1String("str") || t == QLatin1String("inlineStr"))
+        return CellKind::Text;
+    return t == QLatin1String("d") ? CellKind::Date : CellKind::Unknown;
+}
+
+// A cell's text as its value, into v; or what is wrong with it. Shared texts
+// are taken from texts, where tooLong marks those too long to be a cell's.
+QString cellValue(CellKind kind, const QString& raw, const std::vector<QString>& texts,
+                  const std::vector<bool>& tooLong, int textLength, QVariant& v)
+{
+    const QStringView trimmed = QStringView(raw).trimmed();
+    switch (kind) {
+    case CellKind::Shared: {
+        bool ok = false;
+        const int index = trimmed.toInt(&ok);
+        if (!ok || index < 0 || std::size_t(index) >= texts.size())
+            return QStringLiteral("引用的共享文本不存在");
+        if (tooLong[std::size_t(index)])
+            return QStringLiteral("的文字超过%1个字符").arg(textLength);
+        v = texts[std::size_t(index)];
+        return QString();
+    }
+    case CellKind::Boolean:
+        if (trimmed != QLatin1String("0") && trimmed != QLatin1String("1"))
+            break;
+        v = trimmed == QLatin1String("1");
+        return QString();
+    case CellKind::Text:
+    case CellKind::Date:
+        v = raw;
+        return QString();
+    case CellKind::Number: {
+        bool ok = false;
+        const double d = trimmed.toDouble(&ok);
+        if (!ok || !std::isfinite(d)) // NaN, infinities, 1e400
+            return QStringLiteral("的数值无法读取");
+        v = d;
+        return QString();
+    }
+    case CellKind::Unknown:
+        break;
+    }
+    return QStringLiteral("的值无法读取");
+}
+
+} // namespace
+
+// One sheet's XML read token by token: the cells it gathers into rows, each
+// row handed to the sink once the next one starts (or the sheet ends), and the
+// faults it finds, named by the sheet's label and the cell.
+class WorkbookReader::SheetScan {
+public:
+    SheetScan(WorkbookReader& reader, Part& part, const QString& label, const RowSink& onRow)
+        : r_(reader), part_(part), label_(label), onRow_(onRow)
+    {
+    }
+
+    // The part's current token taken in; false on a fault (the reader's error
+    // set) or when the sink stopped the read.
+    bool take();
+    // After the part's last token: the last row handed over, the part's checksum.
+    bool finish();
+
+private:
+    bool valueText();
+    bool rowStart();
+    bool cellStart();
+    bool cellPosition(QStringView ref);
+    void valueMark(bool start);
+    bool cellEnd();
+    bool cellFault(const QString& what);
+
+    WorkbookReader& r_;
+    Part& part_;
+    const QString& label_;
+    const RowSink& onRow_;
+    SheetRow cells_;
+    int current_ = -1;    // the row being gathered
+    int rowElement_ = -1; // the row element being read
+    int row_ = 0, col_ = -1;
+    CellKind kind_ = CellKind::Number;
+    QString raw_;
+    bool inCell_ = false, inValue_ = false, haveValue_ = false;
+    int phonetic_ = 0; // depth inside reading guides of an inline text
+};
+
+// Each token is looked at once: its kind, then its name without a prefix.
+bool WorkbookReader::SheetScan::take()
+{
+    const QXmlStreamReader::TokenType token = part_.xml.tokenType();
+    if (token == QXmlStreamReader::Characters)
+        return !inValue_ || valueText();
+    if (token != QXmlStreamReader::StartElement && token != QXmlStreamReader::EndElement)
+        return true;
+    const bool start = token == QXmlStreamReader::StartElement;
+    const QStringView name = part_.localName();
+    if (start && name == QLatin1String("row"))
+        return rowStart();
+    if (start && name == QLatin1String("c"))
+        return cellStart();
+    if (inCell_ && name == QLatin1String("rPh"))
+        phonetic_ += start ? 1 : -1; // a reading guide in an inline text, not the cell's text
+    else if (inCell_ && (name == QLatin1String("v") || name == QLatin1String("t")))
+        valueMark(start);
+    else if (!start && name == QLatin1String("c"))
+        return cellEnd();
+    return true;
+}
+
+bool WorkbookReader::SheetScan::finish()
+{
+    if (part_.stopped() || !r_.error_.isEmpty())
+        return false;
+    if (!cells_.empty() && !onRow_(current_, cells_))
+        return false;
+    return part_.finish();
+}
+
+// The text of a cell's value, within a cell's length.
+bool WorkbookReader::SheetScan::valueText()
+{
+    const QStringView text = part_.xml.text();
+    if (raw_.size() + text.size() > r_.limits_.textLength)
+        return cellFault(QStringLiteral("的文字超过%1个字符").arg(r_.limits_.textLength));
+    raw_ += text;
+    return true;
+}
+
+// A row element: its number, or the one after the last.
+bool WorkbookReader::SheetScan::rowStart()
+{
+    const QString r = part_.attribute("r");
+    bool ok = true;
+    rowElement_ = r.isEmpty() ? rowElement_ + 1 : r.toInt(&ok) - 1;
+    if (!ok || rowElement_ < 0 || rowElement_ >= kSheetRows)
+        return r_.fail(QStringLiteral("%1的行号“%2”超出表格范围").arg(label_, r));
+    col_ = -1;
+    return true;
+}
+
+// A cell element: where it is and of which type; its value follows.
+bool WorkbookReader::SheetScan::cellStart()
+{
+    // The attributes read once, as views into the reader's own text.
+    QStringView ref, type;
+    bool haveRef = false, haveType = false;
+    const QXmlStreamAttributes attributes = part_.xml.attributes();
+    for (const QXmlStreamAttribute& a : attributes) {
+        const QStringView q = a.qualifiedName();
+        if (!haveRef && q == QLatin1String("r")) {
+            ref = a.value();
+            haveRef = true;
+        } else if (!haveType && q == QLatin1String("t")) {
+            type = a.value();
+            haveType = true;
+        }
+    }
+    if (!cellPosition(ref))
+        return false;
+    kind_ = cellKind(type);
+    raw_.resize(0); // keeps its room for the next cell
+    phonetic_ = 0;
+    inCell_ = true;
+    haveValue_ = false;
+    return true;
+}
+
+// The cell's row and column, from its reference or else the one after the
+// last; within the sheet's bounds and the read's rows, never above a row
+// already gathered.
+bool WorkbookReader::SheetScan::cellPosition(QStringView ref)
+{
+    if (ref.isEmpty()) {
+        row_ = std::max(rowElement_, 0);
+        ++col_;
+    } else if (!cellRef(ref, row_, col_)) {
+        return r_.fail(QStringLiteral("%1的单元格位置“%2”超出表格范围（%3行，%4列）")
+                           .arg(label_, ref.left(20).toString())
+                           .arg(kSheetRows)
+                           .arg(kSheetColumns));
+    }
+    if (col_ >= kSheetColumns)
+        return cellFault(QStringLiteral("超出表格范围"));
+    if (row_ >= r_.limits_.rows)
+        return r_.fail(QStringLiteral("%1超过%2行").arg(label_).arg(r_.limits_.rows));
+    if (row_ < current_)
+        return r_.fail(QStringLiteral("%1的行顺序错乱（第%2行）").arg(label_).arg(row_ + 1));
+    return true;
+}
+
+// A value or text element opens or closes; inside a reading guide it is not
+// the cell's.
+void WorkbookReader::SheetScan::valueMark(bool start)
+{
+    if (!start)
+        inValue_ = false;
+    else if (phonetic_ == 0)
+        inValue_ = haveValue_ = true;
+}
+
+// The cell's end: its value, if it has one, into the row being gathered; a
+// cell of a new row first hands the gathered row to the sink.
+bool WorkbookReader::SheetScan::cellEnd()
+{
+    inCell_ = inValue_ = false;
+    if (!haveValue_ || (raw_.isEmpty() && kind_ != CellKind::Text))
+        return true;
+    QVariant v;
+    if (const QString why = cellValue(kind_, raw_, r_.shared_->texts, r_.shared_->tooLong, r_.limits_.textLength, v);
+        !why.isEmpty())
+        return cellFault(why);
+    if (row_ != current_) {
+        if (!cells_.empty() && !onRow_(current_, cells_))
+            return false; // the sink stopped the read
+        cells_.clear();
+        current_ = row_;
+    }
+    if (int(cells_.size()) <= col_)
+        cells_.resize(std::size_t(col_) + 1);
+    cells_[std::size_t(col_)] = std::move(v);
+    return true;
+}
+
+bool WorkbookReader::SheetScan::cellFault(const QString& what)
+{
+    return r_.fail(QStringLiteral("%1的单元格%2%3").arg(label_, cellName(row_, col_), what));
+}
+
+bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSink& progress)
+{
+    if (ahead_ && ahead_->next < ahead_->channels.size() && ahead_->channels[ahead_->next]->sheet == sheet)
+        return readAheadSheet(onRow, progress);
+    if (!zip_ || sheet < 0 || sheet >= parts_.size())
+        return fail(QStringLiteral("没有第%1张工作表").arg(sheet + 1));
+    Part part(*this, parts_[sheet], limits_.unzippedBytes, progress);
+    if (!part.open())
+        return false;
+    part.xml.setNamespaceProcessing(false); // faster; cells are known by their names alone
+    SheetScan scan(*this, part, labels_[sheet], onRow);
+    while (part.next())
+        if (!scan.take())
+            return false;
+    return scan.finish();
+}
+
+} // namespace ost

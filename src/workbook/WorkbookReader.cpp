@@ -1,0 +1,183 @@
+#include "workbook/ReaderParts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+namespace ost {
+
+namespace {
+
+QString megabytes(qint64 bytes) { return QString::number(bytes >> 20); }
+
+QString resolveTarget(const QString& target)
+{
+    if (target.startsWith(u'/'))
+        return QDir::cleanPath(target.mid(1));
+    return QDir::cleanPath(QStringLiteral("xl/") + target);
+}
+
+} // namespace
+
+WorkbookReader::WorkbookReader(QString path, WorkbookLimits limits)
+    : path_(std::move(path)), limits_(limits), shared_(std::make_shared<SharedTexts>())
+{
+}
+
+WorkbookReader::WorkbookReader(const WorkbookReader& parent, int)
+    : path_(parent.path_), limits_(parent.limits_), names_(parent.names_), parts_(parent.parts_),
+      labels_(parent.labels_), shared_(parent.shared_), budgetUsed_(parent.budgetUsed_)
+{
+    zip_ = std::make_unique<Zip>();
+    zip_->file = unzOpen64(QFile::encodeName(path_).constData());
+    if (!zip_->file) {
+        zip_.reset();
+        fail(QStringLiteral("不是可以读取的EXCEL表格（.xlsx）"));
+    }
+}
+
+WorkbookReader::~WorkbookReader() { ahead_.reset(); }
+
+QString WorkbookReader::overBudget(qint64 cap) const
+{
+    return QStringLiteral("解压后的数据超过%1 MB").arg(megabytes(std::min(cap, limits_.unzippedBytes)));
+}
+
+bool WorkbookReader::fail(const QString& why)
+{
+    if (error_.isEmpty())
+        error_ = why;
+    return false;
+}
+
+void WorkbookReader::describeSheet(int sheet, const QString& label)
+{
+    if (sheet >= 0 && sheet < labels_.size())
+        labels_[sheet] = label;
+}
+
+qint64 WorkbookReader::declaredSize(int sheet) const
+{
+    if (!zip_ || sheet < 0 || sheet >= parts_.size())
+        return 0;
+    unz_file_info64 info;
+    if (unzLocateFile(zip_->file, parts_[sheet].toUtf8().constData(), 0) != UNZ_OK
+        || unzGetCurrentFileInfo64(zip_->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return 0;
+    return qint64(std::min<quint64>(info.uncompressed_size, quint64(limits_.unzippedBytes)));
+}
+
+bool WorkbookReader::open()
+{
+    const QString notAWorkbook = QStringLiteral("不是可以读取的EXCEL表格（.xlsx）");
+    zip_ = std::make_unique<Zip>();
+    zip_->file = unzOpen64(QFile::encodeName(path_).constData());
+    if (!zip_->file)
+        return fail(notAWorkbook);
+    const qint64 listCap = 16 << 20;
+
+    QHash<QString, QString> targets;
+    {
+        Part rels(*this, QStringLiteral("xl/_rels/workbook.xml.rels"), listCap);
+        if (!rels.open())
+            return false;
+        while (rels.next())
+            if (rels.isStart("Relationship"))
+                targets.insert(rels.attribute("Id"), rels.attribute("Target"));
+        if (!error_.isEmpty() || !rels.finish())
+            return false;
+    }
+    {
+        Part book(*this, QStringLiteral("xl/workbook.xml"), listCap);
+        if (!book.open())
+            return false;
+        QSet<QString> seenNames, seenParts;
+        while (book.next()) {
+            if (!book.isStart("sheet"))
+                continue;
+            QString rid;
+            for (const auto& a : book.xml.attributes())
+                if (a.name() == QLatin1String("id"))
+                    rid = a.value().toString();
+            const QString name = book.attribute("name");
+            const QString target = targets.value(rid);
+            if (target.isEmpty())
+                return fail(QStringLiteral("第%1张工作表“%2”没有内容").arg(names_.size() + 1).arg(name));
+            const QString part = resolveTarget(target);
+            // One sheet listed twice would bring its rows twice.
+            if (seenNames.contains(name.toCaseFolded()) || seenParts.contains(part))
+                return fail(QStringLiteral("第%1张工作表“%2”重复").arg(names_.size() + 1).arg(name));
+            seenNames.insert(name.toCaseFolded());
+            seenParts.insert(part);
+            names_ << name;
+            parts_ << part;
+            labels_ << QStringLiteral("第%1张工作表“%2”").arg(names_.size()).arg(name);
+        }
+        if (!error_.isEmpty() || !book.finish())
+            return false;
+    }
+    return readSharedTexts();
+}
+
+bool WorkbookReader::readSharedTexts()
+{
+    const QString name = QStringLiteral("xl/sharedStrings.xml");
+    if (unzLocateFile(zip_->file, name.toUtf8().constData(), 0) != UNZ_OK)
+        return true; // a workbook without shared texts; no cell may then refer to one
+    Part part(*this, name, limits_.sharedTextBytes);
+    if (!part.open())
+        return false;
+    QString text;
+    bool tooLong = false, inText = false;
+    int phonetic = 0; // inside a reading guide, which is not the cell's text
+    while (part.next()) {
+        if (part.isStart("si")) {
+            text.clear();
+            tooLong = false;
+        } else if (part.isStart("rPh")) {
+            ++phonetic;
+        } else if (part.isEnd("rPh")) {
+            --phonetic;
+        } else if (part.isStart("t")) {
+            inText = phonetic == 0;
+        } else if (part.isEnd("t")) {
+            inText = false;
+        } else if (inText && part.xml.isCharacters() && !tooLong) {
+            // A text longer than any cell may hold is only marked, never kept.
+            if (text.size() + part.xml.text().size() > limits_.textLength) {
+                tooLong = true;
+                text.clear();
+            } else {
+                text += part.xml.text();
+            }
+        } else if (part.isEnd("si")) {
+            shared_->texts.push_back(text);
+            shared_->tooLong.push_back(tooLong);
+        }
+    }
+    return error_.isEmpty() && part.finish();
+}
+
+std::optional<std::vector<Sheet>> readWorkbook(const QString& path)
+{
+    WorkbookReader reader(path);
+    if (!reader.open())
+        return std::nullopt;
+    std::vector<Sheet> sheets;
+    for (int k = 0; k < reader.sheetNames().size(); ++k) {
+        Sheet sheet;
+        const bool read = reader.readSheet(k, [&](int row, const SheetRow& cells) {
+            if (int(sheet.size()) <= row)
+                sheet.resize(std::size_t(row) + 1);
+            sheet[std::size_t(row)] = cells;
+            return true;
+        });
+        if (!read)
+            return std::nullopt;
+        sheets.push_back(std::move(sheet));
+    }
+    return sheets;
+}
+
+} // namespace ost

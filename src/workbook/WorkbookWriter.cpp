@@ -1,0 +1,164 @@
+#include "workbook/Workbook.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+#include <deque>
+#include <xlsxwriter.h>
+
+namespace ost {
+
+bool WorkbookSheet::number(int row, int col, double value)
+{
+    auto* ws = static_cast<lxw_worksheet*>(ws_);
+    return ok_ = ok_ && worksheet_write_number(ws, lxw_row_t(row), lxw_col_t(col), value, nullptr) == LXW_NO_ERROR;
+}
+
+bool WorkbookSheet::text(int row, int col, std::string_view utf8)
+{
+    auto* ws = static_cast<lxw_worksheet*>(ws_);
+    return ok_ = ok_ && worksheet_write_string(ws, lxw_row_t(row), lxw_col_t(col), utf8.data(), nullptr) == LXW_NO_ERROR;
+}
+
+bool WorkbookSheet::boolean(int row, int col, bool value)
+{
+    auto* ws = static_cast<lxw_worksheet*>(ws_);
+    return ok_ = ok_ && worksheet_write_boolean(ws, lxw_row_t(row), lxw_col_t(col), value, nullptr) == LXW_NO_ERROR;
+}
+
+struct WorkbookWriter::Book {
+    QString path, tmp;
+    QByteArray tmpDir;
+    lxw_workbook* wb = nullptr;
+    std::deque<WorkbookSheet> sheets; // every sheet added; the last is the writer's own
+    WorkbookSheet* ws = nullptr;       // the sheet the writer's own cells go to
+    bool ok = false;
+
+    bool check(lxw_error err)
+    {
+        ok = ok && err == LXW_NO_ERROR;
+        return ok;
+    }
+};
+
+WorkbookWriter::WorkbookWriter(const QString& path) : book_(std::make_unique<Book>())
+{
+    Book& b = *book_;
+    b.path = path;
+    b.tmp = path + QStringLiteral(".tmp.xlsx");
+    QFile::remove(b.tmp);
+    // The sheets' temporary files go beside the workbook, not into a /tmp that
+    // may be held in memory.
+    b.tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = b.tmpDir.data();
+    options.use_zip64 = LXW_TRUE; // parts beyond 4 GB
+    b.wb = workbook_new_opt(QFile::encodeName(b.tmp).constData(), &options);
+    b.ok = b.wb != nullptr;
+}
+
+WorkbookWriter::~WorkbookWriter()
+{
+    if (book_->wb) { // never closed: nothing of it stays
+        book_->ok = false;
+        close();
+    }
+}
+
+bool WorkbookWriter::addSheet(const QString& name)
+{
+    Book& b = *book_;
+    if (!b.ok)
+        return false;
+    const QByteArray n = name.toUtf8();
+    b.sheets.push_back(WorkbookSheet(workbook_add_worksheet(b.wb, n.isEmpty() ? nullptr : n.constData())));
+    b.ws = &b.sheets.back();
+    b.ok = b.ws->ok();
+    return b.ok;
+}
+
+WorkbookSheet* WorkbookWriter::addSheetApart(const QString& name)
+{
+    if (!addSheet(name))
+        return nullptr;
+    WorkbookSheet* apart = book_->ws;
+    book_->ws = nullptr; // the writer's own cells wait for a sheet of their own
+    return apart;
+}
+
+bool WorkbookWriter::number(int row, int col, double value)
+{
+    Book& b = *book_;
+    return b.ok && b.ws && (b.ok = b.ws->number(row, col, value));
+}
+
+bool WorkbookWriter::text(int row, int col, std::string_view utf8)
+{
+    Book& b = *book_;
+    return b.ok && b.ws && (b.ok = b.ws->text(row, col, utf8));
+}
+
+bool WorkbookWriter::boolean(int row, int col, bool value)
+{
+    Book& b = *book_;
+    return b.ok && b.ws && (b.ok = b.ws->boolean(row, col, value));
+}
+
+bool WorkbookWriter::cell(int row, int col, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return book_->ok;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return boolean(row, col, v.toBool());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return number(row, col, v.toDouble());
+    default: {
+        const QByteArray utf8 = v.toString().toUtf8();
+        return text(row, col, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    }
+    }
+}
+
+bool WorkbookWriter::close()
+{
+    Book& b = *book_;
+    if (!b.wb)
+        return false;
+    if (b.ok && b.sheets.empty())
+        b.ok = workbook_add_worksheet(b.wb, nullptr) != nullptr; // a workbook has a sheet
+    for (const WorkbookSheet& sheet : b.sheets)
+        b.ok = b.ok && sheet.ok();
+    b.check(workbook_close(b.wb));
+    b.wb = nullptr;
+    b.ws = nullptr;
+    // Replace the old file only now that the new one is complete, in one step:
+    // the old one stays whole until the new one takes its name.
+    if (!b.ok || std::rename(QFile::encodeName(b.tmp).constData(), QFile::encodeName(b.path).constData()) != 0) {
+        QFile::remove(b.tmp);
+        b.ok = false;
+    }
+    return b.ok;
+}
+
+bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const QStringList& names)
+{
+    WorkbookWriter out(path);
+    for (std::size_t k = 0; k < sheets.size(); ++k) {
+        out.addSheet(k < std::size_t(names.size()) ? names[int(k)] : QString());
+        for (std::size_t r = 0; r < sheets[k].size(); ++r)
+            for (std::size_t c = 0; c < sheets[k][r].size(); ++c)
+                out.cell(int(r), int(c), sheets[k][r][c]);
+    }
+    return out.close();
+}
+
+} // namespace ost
