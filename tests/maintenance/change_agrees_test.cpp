@@ -18,8 +18,6 @@ using namespace ost::test;
 
 namespace {
 
-// --- a change agrees with a fresh posting of the new amount ------------------------------
-
 // A book of its own: a data folder with one registered customer, the box and
 // the switches of a case, and the amount menu to post with.
 struct Book {

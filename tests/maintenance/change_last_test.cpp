@@ -12,8 +12,6 @@ using namespace ost::test;
 
 namespace {
 
-// --- the last posting -------------------------------------------------------------------
-
 TEST_F(ChangeTest, LastNumbersPostingTakesTheNewAmountEverywhereItHeldTheOld)
 {
     earlierPosting();

@@ -11,8 +11,6 @@ using namespace ost::test;
 
 namespace {
 
-// --- the picked posting -----------------------------------------------------------------
-
 TEST_F(ChangeTest, PickedPostingAsksThenChangesTheRowsOfItsAmount)
 {
     // A lay-off that sold 码5 at -300 and 码8 at -200.

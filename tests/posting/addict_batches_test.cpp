@@ -11,8 +11,6 @@ using namespace ost::test;
 
 namespace {
 
-// --- the journal's batch numbers ------------------------------------------------
-
 class BatchTest : public AddictTest {
 protected:
     void journalEndingAt(qint64 idx)

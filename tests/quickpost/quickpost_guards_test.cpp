@@ -21,8 +21,6 @@ TEST_F(QuickPost, AnEntryOutsideTheMenuPostsNothing)
     EXPECT_TRUE(st.sel.bolSltNum[5]);
 }
 
-// --- closing, customer and failure ----------------------------------------------------------
-
 TEST_F(QuickPost, ThePostingClearsTheSelectionButLeavesItsText)
 {
     st.sel.bolSltNum[6] = true;

@@ -9,8 +9,6 @@ using namespace ost::test;
 
 namespace {
 
-// --- journal ------------------------------------------------------------------------------
-
 TEST_F(QuickPost, BatchNumbersUnderEachOption)
 {
     for (bool perItem : {true, false}) {

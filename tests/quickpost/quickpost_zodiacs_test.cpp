@@ -10,8 +10,6 @@ using namespace ost::test;
 
 namespace {
 
-// --- zodiacs -----------------------------------------------------------------------------
-
 struct ZodiacCase {
     const char* what;
     bool meima, ign49, sxrhm, sell;
