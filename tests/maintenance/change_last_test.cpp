@@ -1,0 +1,220 @@
+// Changing the amount of the last posting: the boxes in order, the answers,
+// and exactly which journal rows and stake columns take the new amount.
+
+#include "ChangeFixture.h"
+
+#include "entry/Keypad.h"
+#include "model/Numbers.h"
+#include "quickpost/QuickPost.h"
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+
+TEST_F(ChangeTest, LastNumbersPostingTakesTheNewAmountEverywhereItHeldTheOld)
+{
+    earlierPosting();
+    journal(kT2, "Ann", "码5", "100");
+    journal(kT2, "Ann", "码6", "100");
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}, {"num6", 100}, {"num7", 50}});
+    journal(kT2, "Bob", "码9", "100"); // same second, same amount: changes too
+    journal(kT2, "Bob", "码9", "70");  // same second, another amount: stays
+    ASSERT_TRUE(ledger.mirror().load(db()));
+
+    prompter.answers = {"200"};
+    Command11Click(ledger);
+    EXPECT_EQ(boxes(), QStringList{"input:请输入修改上次投注金额：/设置金额"});
+    EXPECT_EQ(proposed(), QStringList{"70"}); // the last row's amount
+    // The sought amount is the last row's: only the 70 changes.
+    EXPECT_EQ(at("XiaZu", "Money", 1).toString(), "100");
+    EXPECT_EQ(at("XiaZu", "Money", 4).toString(), "200");
+
+    clearShown();
+    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Money = '200'"));
+    changeLast("300");
+    EXPECT_EQ(proposed().last(), "100");
+    for (int r : {1, 2, 3})
+        EXPECT_EQ(at("XiaZu", "Money", r).toString(), "300") << r;
+    EXPECT_EQ(at("Tema", "num5", 1).toDouble(), 300);
+    EXPECT_EQ(at("Tema", "num6", 1).toDouble(), 300);
+    EXPECT_EQ(at("Tema", "num7", 1).toDouble(), 50);
+    expectEarlierKept();
+    EXPECT_EQ(view.computations, 2);
+    EXPECT_EQ(view.postingLists, 2);
+    expectMirrorFresh();
+}
+
+TEST_F(ChangeTest, LastPostingWithoutMeimaSharesTheNewAmountOverItsJournalRows)
+{
+    st.bolMeima = false;
+    for (const char* bet : {"码1", "码2", "码3"})
+        journal(kT2, "Ann", bet, "100");
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num1", 100}, {"num2", 100}, {"num3", 100}});
+    changeLast("200");
+    for (int r : {0, 1, 2})
+        EXPECT_EQ(at("XiaZu", "Money", r).toString(), "200");
+    for (const char* c : {"num1", "num2", "num3"})
+        EXPECT_EQ(cell("Tema", c).toDouble(), 66) << c;
+}
+
+TEST_F(ChangeTest, LastZodiacPostingFollowsTheBoxAndTheSwitch)
+{
+    struct Case {
+        bool meima, ign49;
+        double sx1Before, sx1After;      // position 1
+        double sx2Before, sx2After;      // position 2
+        double num2Before, num2After;    // a number of position 2
+        double num49Before, num49After;  // 49
+    };
+    const Case cases[] = {
+        // With the box: the zodiac column holds the amount times its numbers.
+        {true, true, 400, 800, 400, 800, 100, 200, 100, 200},
+        {true, false, 500, 1000, 400, 800, 100, 200, 100, 200},
+        // Without it: the zodiac column holds the amount, each number its share.
+        {false, true, 100, 200, 100, 200, 25, 50, 25, 25},
+        {false, false, 100, 200, 100, 200, 25, 50, 20, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "meima " << c.meima << " ign49 " << c.ign49);
+        startCase(c.meima, c.ign49);
+        journal(kT2, "Ann", "鼠", "100");
+        stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 0}, {"Sx1", c.sx1Before}, {"Sx2", c.sx2Before}});
+        stake("Tema", kT2, "Ann", {{"Type", 1}, {"num2", c.num2Before}, {"num49", c.num49Before}});
+        changeLast("200");
+        EXPECT_EQ(cell("Shengxiao", "Sx1").toDouble(), c.sx1After);
+        EXPECT_EQ(cell("Shengxiao", "Sx2").toDouble(), c.sx2After);
+        EXPECT_EQ(cell("Tema", "num2").toDouble(), c.num2After);
+        EXPECT_EQ(cell("Tema", "num49").toDouble(), c.num49After);
+        expectMirrorFresh();
+    }
+}
+
+TEST_F(ChangeTest, LastPostingItemColumnsMultiZodiacsAndChains)
+{
+    journal(kT2, "Ann", "红", "100");
+    stake("Bose", kT2, "Ann", {{"Bs1", 100}, {"Bs2", 50}});
+    stake("BoseDs", kT2, "Ann", {{"Bs6", 100}});
+    stake("BoseDx", kT2, "Ann", {{"Bs3", 100}});
+    stake("Daxiao", kT2, "Ann", {{"Dx2", 100}});
+    stake("Danshuang", kT2, "Ann", {{"Ds1", 100}});
+    stake("DxDs", kT2, "Ann", {{"Dxds4", 100}});
+    stake("Hedanshuang", kT2, "Ann", {{"Heds2", 100}});
+    stake("PtShengxiao", kT2, "Ann", {{"Sx7", 100}});
+    stake("PtlShengxiao", kT2, "Ann", {{"Sx3", 100}, {"Sx2", 30}});
+    // A 5-zodiac row: every staked column takes the amount, a 0 stays 0, an
+    // empty column stays empty; a plain zodiac row with a share keeps it.
+    stake("Shengxiao", kT2, "Ann",
+          {{"DuoXiao", 5}, {"Sx1", 20}, {"Sx2", 20}, {"Sx3", 20}, {"Sx4", 20}, {"Sx5", 20}, {"Sx6", 0}});
+    stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 0}, {"Sx8", 20}});
+    changeLast("-150");
+    EXPECT_EQ(cell("XiaZu", "Money").toString(), "-150");
+    EXPECT_EQ(cell("Bose", "Bs1").toDouble(), -150);
+    EXPECT_EQ(cell("Bose", "Bs2").toDouble(), 50);
+    expectCells({{"BoseDs", "Bs6"},
+                 {"BoseDx", "Bs3"},
+                 {"Daxiao", "Dx2"},
+                 {"Danshuang", "Ds1"},
+                 {"DxDs", "Dxds4"},
+                 {"Hedanshuang", "Heds2"},
+                 {"PtShengxiao", "Sx7"},
+                 {"PtlShengxiao", "Sx3"}},
+                -150);
+    EXPECT_EQ(cell("PtlShengxiao", "Sx2").toDouble(), 30);
+    for (const char* c : {"Sx1", "Sx2", "Sx3", "Sx4", "Sx5"})
+        EXPECT_EQ(cell("Shengxiao", c).toDouble(), -150) << c;
+    EXPECT_EQ(cell("Shengxiao", "Sx6").toDouble(), 0);
+    EXPECT_TRUE(cell("Shengxiao", "Sx7").isNull());
+    EXPECT_EQ(cell("Shengxiao", "Sx8", 1).toDouble(), 20);
+    expectMirrorFresh();
+}
+
+TEST_F(ChangeTest, AnswersThatChangeNothing)
+{
+    journal(kT2, "Ann", "码5", "100");
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}});
+    const QStringList before = dump();
+    struct Case {
+        std::optional<QString> answer;
+        QStringList shown;
+    };
+    const QString ask = "input:请输入修改上次投注金额：/设置金额";
+    const Case cases[] = {
+        {std::nullopt, {ask}},
+        {QString(), {ask}},
+        {QString("abc"), {ask, "message:请输入数字/输入错误"}},
+        {QString("1e12"), {ask, "message:请输入数字/输入错误"}}, // beyond a whole 32-bit amount
+    };
+    for (const Case& c : cases) {
+        clearShown();
+        prompter.answers = {c.answer};
+        Command11Click(ledger);
+        EXPECT_EQ(boxes(), c.shown);
+        clearShown();
+        prompter.confirmations = {true};
+        prompter.answers = {c.answer};
+        mnuModfyZhuClick(ledger, {kT2, "码5", 100});
+        ASSERT_GE(prompter.shown.size(), 2u);
+        EXPECT_EQ(prompter.shown.size(), c.shown.size() + 1);
+        EXPECT_EQ(dump(), before);
+    }
+    EXPECT_EQ(view.computations, 0);
+}
+
+TEST_F(ChangeTest, AnswersRoundHalvesToEvenAndTheSameAmountStillRecomputes)
+{
+    journal(kT2, "Ann", "码5", "100");
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}});
+    const std::pair<QString, const char*> steps[] = {
+        {" 2.5 ", "2"}, {"3.5", "4"}, {"-50", "-50"}, {"-50", "-50"}, {"0", "0"}};
+    int runs = 0;
+    for (const auto& [answer, expected] : steps) {
+        changeLast(answer);
+        EXPECT_EQ(cell("XiaZu", "Money").toString(), expected) << answer.toStdString();
+        EXPECT_EQ(cell("Tema", "num5").toString(), expected) << answer.toStdString();
+        EXPECT_EQ(view.computations, ++runs);
+    }
+}
+
+TEST_F(ChangeTest, JournalAmountsAreComparedAsNumbers)
+{
+    // At the jiao precision a whole amount is kept as "100.0": it is the amount
+    // sought. "100.5" is proposed as 100 and matches nothing, yet the figures
+    // are redone.
+    journal(kT2, "Ann", "码5", "100.0");
+    changeLast("120");
+    EXPECT_EQ(cell("XiaZu", "Money").toString(), "120");
+
+    journal(kT3, "Ann", "码5", "100.5");
+    stake("Tema", kT3, "Ann", {{"Type", 0}, {"num5", 100.5}});
+    const QStringList before = dump();
+    changeLast("130");
+    EXPECT_EQ(proposed().last(), "100");
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(view.computations, 2);
+}
+
+TEST_F(ChangeTest, AnEmptyJournalAsksNothing)
+{
+    Command11Click(ledger);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(view.computations, 0);
+}
+
+TEST_F(ChangeTest, ARefusedStatementLeavesEveryTableAsItWas)
+{
+    journal(kT2, "Ann", "码5", "100");
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}});
+    stake("PtlShengxiao", kT2, "Ann", {{"Sx2", 100}});
+    refuse("PtlShengxiao", "UPDATE");
+    ASSERT_TRUE(ledger.mirror().load(db()));
+    const QStringList before = dump();
+    changeLast("200");
+    changePicked(kT2, 100, "200");
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(boxes().filter("message:修改投注记录失败，数据未作改动。/修改投注").size(), 2);
+    EXPECT_EQ(view.computations, 2);
+    expectMirrorFresh();
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// Changing the amount of a picked posting: the question, the header row and a
+// cancel, the stake columns it rewrites, and the order of the rewrites.
+
+#include "ChangeFixture.h"
+
+#include "maintenance/AmountChange.h"
+#include "model/Numbers.h"
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+
+TEST_F(ChangeTest, PickedPostingAsksThenChangesTheRowsOfItsAmount)
+{
+    // A lay-off that sold 码5 at -300 and 码8 at -200.
+    earlierPosting();
+    journal(kT2, "Ann", "码5", "-300");
+    journal(kT2, "Ann", "码8", "-200");
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", -300}, {"num8", -200}});
+    changePicked(kT2, -300, "-250");
+    EXPECT_EQ(boxes(), (QStringList{"confirm:是否修改投注时间为2024-05-01 09:31:07的投注记录？/修改投注",
+                                    "input:请输入修改上次投注金额：/设置金额"}));
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Question);
+    EXPECT_EQ(proposed(), QStringList{"-300"});
+    EXPECT_EQ(at("XiaZu", "Money", 1).toString(), "-250");
+    EXPECT_EQ(at("XiaZu", "Money", 2).toString(), "-200");
+    EXPECT_EQ(at("Tema", "num5", 1).toDouble(), -250);
+    EXPECT_EQ(at("Tema", "num8", 1).toDouble(), -200);
+    expectEarlierKept();
+    EXPECT_EQ(view.computations, 1);
+    EXPECT_EQ(view.postingLists, 1);
+    expectMirrorFresh();
+}
+
+TEST_F(ChangeTest, PickedPostingHeaderRowAndCancel)
+{
+    journal(kT2, "Ann", "码5", "100");
+    const QStringList before = dump();
+    PostingListModel empty;
+    mnuModfyZhuClick(ledger, empty.pickRow(-1));
+    EXPECT_EQ(boxes(), QStringList{"message:请先用鼠标左键选择某一期然后再是用鼠标右键弹出管理本菜单/错误,没有相关选项"});
+    clearShown();
+    prompter.confirmations = {false};
+    mnuModfyZhuClick(ledger, {kT2, "码5", 100});
+    EXPECT_EQ(boxes(), QStringList{"confirm:是否修改投注时间为2024-05-01 09:31:07的投注记录？/修改投注"});
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(view.computations, 0);
+}
+
+TEST_F(ChangeTest, PickedPostingStakeColumns)
+{
+    struct Case {
+        bool meima, ign49;
+        double sx1Before, sx1After, sx2Before, sx2After;
+    };
+    const Case cases[] = {
+        {true, true, 400, 480, 400, 480},
+        {true, false, 500, 600, 400, 480},
+        {false, true, 400, 400, 100, 120}, // without the box only the amount itself is sought
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "meima " << c.meima << " ign49 " << c.ign49);
+        startCase(c.meima, c.ign49);
+        journal(kT2, "Ann", "码5", "100");
+        journal(kT2, "Bob", "码6", "100");
+        stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}, {"num6", 100}});
+        stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 0}, {"Sx1", c.sx1Before}, {"Sx2", c.sx2Before}});
+        stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 4}, {"Sx3", 25}, {"Sx4", 0}});
+        stake("Bose", kT2, "Ann", {{"Bs1", 50}, {"Bs2", 50}}); // "每项": shares keep their value
+        stake("BoseDs", kT2, "Ann", {{"Bs6", 100}});
+        stake("BoseDx", kT2, "Ann", {{"Bs3", 100}});
+        stake("Daxiao", kT2, "Ann", {{"Dx1", 100}});
+        stake("Danshuang", kT2, "Ann", {{"Ds2", 100}});
+        stake("DxDs", kT2, "Ann", {{"Dxds2", 100}});
+        stake("Hedanshuang", kT2, "Ann", {{"Heds1", 100}});
+        stake("PtShengxiao", kT2, "Ann", {{"Sx12", 100}});
+        stake("PtlShengxiao", kT2, "Ann", {{"Sx4", 100}});
+        changePicked(kT2, 100, "120");
+        EXPECT_EQ(at("XiaZu", "Money", 0).toString(), "120");
+        EXPECT_EQ(at("XiaZu", "Money", 1).toString(), "120"); // the other customer's row of that second
+        // Two journal rows: without the box each number takes half the new amount.
+        const double num = c.meima ? 120 : 60;
+        EXPECT_EQ(cell("Tema", "num5").toDouble(), num);
+        EXPECT_EQ(cell("Tema", "num6").toDouble(), num);
+        EXPECT_EQ(cell("Shengxiao", "Sx1").toDouble(), c.sx1After);
+        EXPECT_EQ(cell("Shengxiao", "Sx2").toDouble(), c.sx2After);
+        EXPECT_EQ(at("Shengxiao", "Sx3", 1).toDouble(), 120);
+        EXPECT_EQ(at("Shengxiao", "Sx4", 1).toDouble(), 0);
+        EXPECT_EQ(cell("Bose", "Bs1").toDouble(), 50);
+        expectCells({{"BoseDs", "Bs6"},
+                     {"BoseDx", "Bs3"},
+                     {"Daxiao", "Dx1"},
+                     {"Danshuang", "Ds2"},
+                     {"DxDs", "Dxds2"},
+                     {"Hedanshuang", "Heds1"},
+                     {"PtShengxiao", "Sx12"},
+                     {"PtlShengxiao", "Sx4"}},
+                    120);
+        expectMirrorFresh();
+    }
+}
+
+// The order of the rewrites matters where one may meet what another wrote.
+TEST(AmountChangePlan, ZodiacsComeWithTheirNumbersAndRangesWithTheirs)
+{
+    const auto plan = lastPostingUpdates(100, 200, {1, true, true});
+    const auto find = [&](const QString& table, const QString& column) {
+        for (std::size_t i = 0; i < plan.size(); ++i)
+            if (plan[i].table == table && plan[i].column == column)
+                return int(i);
+        return -1;
+    };
+    // Every number column first, then each zodiac followed by its numbers.
+    EXPECT_EQ(plan[0], (AmountUpdate{"Tema", "num1", 200, 100, 0}));
+    EXPECT_EQ(plan[49], (AmountUpdate{"Shengxiao", "Sx1", 800, 400, 0}));
+    EXPECT_EQ(plan[50], (AmountUpdate{"Tema", "num1", 200, 100, 0}));
+    EXPECT_EQ(plan[53], (AmountUpdate{"Tema", "num37", 200, 100, 0}));
+    EXPECT_EQ(plan[54], (AmountUpdate{"Shengxiao", "Sx2", 800, 400, 0}));
+    EXPECT_LT(find("PtShengxiao", "Sx1"), find("Bose", "Bs1"));
+    EXPECT_LT(find("Bose", "Bs1"), find("Daxiao", "Dx1"));
+    const int dx1 = find("Daxiao", "Dx1");
+    EXPECT_EQ(plan[std::size_t(dx1 + 1)].column, "num25");
+    EXPECT_EQ(plan[std::size_t(dx1 + 24)].column, "num48");
+    EXPECT_EQ(plan[std::size_t(dx1 + 25)].column, "Dx2");
+    const auto multi = std::count_if(plan.begin(), plan.end(), [](const AmountUpdate& u) { return !u.sought; });
+    EXPECT_EQ(multi, 36);
+}
+
+} // namespace
