@@ -289,6 +289,8 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
     if (!now)
         source.condition.clear(); // no look at the journal: read from the start, refilled every time
     QVariant counted;
+    if (showAgain(db, source, now))
+        return true;
     if (source.condition.isEmpty())
         counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds);
     else if (const auto n = countListed(db, source, *now))
@@ -296,6 +298,7 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
     if (!counted.isValid())
         return false;
     beginResetModel();
+    keepShown();
     db_ = &db;
     source_ = std::move(source);
     count_ = int(counted.toLongLong());
@@ -307,6 +310,34 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
         if (const Page* last = page((count_ - 1) / kPageRows))
             lastIdx_ = last->last.idx;
     return true;
+}
+
+bool PostingListModel::showAgain(QSqlDatabase& db, const Source& source, const std::optional<Journal>& now)
+{
+    // Equal marks and the same last rowid: every row it read is there as it was,
+    // and none was added.
+    if (!before_ || !before_->source || !now || db_ != &db || source.condition.isEmpty()
+        || before_->source->query.sql != source.query.sql || before_->source->query.binds != source.query.binds
+        || before_->seen.mark != now->mark || before_->seen.maxRowid != now->maxRowid)
+        return false;
+    Shown back = std::move(*before_);
+    beginResetModel();
+    keepShown();
+    source_ = std::move(back.source);
+    count_ = back.count;
+    lastIdx_ = std::move(back.lastIdx);
+    seen_ = back.seen;
+    pages_ = std::move(back.pages);
+    endResetModel();
+    return true;
+}
+
+void PostingListModel::keepShown()
+{
+    before_.reset();
+    if (source_ && !source_->condition.isEmpty())
+        before_ = Shown{std::move(source_), count_, lastIdx_, seen_, std::move(pages_)};
+    pages_.clear();
 }
 
 bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
@@ -350,6 +381,7 @@ void PostingListModel::clear()
     beginResetModel();
     db_ = nullptr;
     source_.reset();
+    before_.reset();
     count_ = 0;
     pages_.clear();
     lastIdx_ = QVariant();

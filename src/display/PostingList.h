@@ -128,6 +128,21 @@ private:
     // Queries counted, kept for the next refill with the same query.
     static constexpr std::size_t kCountsKept = 64;
 
+    // What the list shows: its query, its rows, the journal as it saw it and
+    // the pages read.
+    struct Shown {
+        std::optional<Source> source;
+        int count = 0;
+        QVariant lastIdx;
+        Journal seen;
+        std::map<int, Page> pages;
+    };
+    // Shows again the list shown before the last refill when it is that of the
+    // query and the journal is still as it saw it; false, and nothing done, otherwise.
+    bool showAgain(QSqlDatabase& db, const Source& source, const std::optional<Journal>& now);
+    // Keeps what the list shows now as the list shown before.
+    void keepShown();
+
     std::optional<Journal> journalNow(QSqlDatabase& db);
     // Keeps the counts of rows all below the lowest rowid edited, takes the
     // others back to their count before when that lies below it, drops the rest.
@@ -152,6 +167,9 @@ private:
     QSqlDatabase* countedOn_ = nullptr;
     std::optional<db::EditMark> lastLook_;
     std::map<QString, Counted> counted_; // by condition and binds
+    // The list shown before the last refill (the other view, the kind boxes
+    // before the last click), so that going back to it reads nothing again.
+    std::optional<Shown> before_;
 };
 
 } // namespace ost
