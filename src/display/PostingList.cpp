@@ -147,46 +147,62 @@ void PostingListModel::keepCountsBelow(qint64 lowestEdited)
     }
 }
 
-std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Source& source, const Journal& now)
+QString PostingListModel::countKey(const Source& source)
 {
     QString key = source.condition;
     for (const QVariant& b : source.query.binds)
         key += QChar(0) + b.toString();
+    return key;
+}
+
+void PostingListModel::countAdded(const Source& source, qint64 added, qint64 upTo)
+{
+    const auto it = counted_.find(countKey(source));
+    if (it == counted_.end() || it->second.upTo != seen_.maxRowid)
+        return;
+    Counted& c = it->second;
+    c.before = c;
+    c.rows += added;
+    c.upTo = upTo;
+}
+
+std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Source& source, const Journal& now)
+{
+    const QString key = countKey(source);
     if (counted_.size() >= kCountsKept && !counted_.contains(key))
         counted_.clear();
     Counted& c = counted_[key];
-    // Counted from the start, the rows before the journal's last posting are
-    // counted first, so that a delete or change of that posting keeps them.
-    if (!c.upTo) {
-        const QVariant first = db::scalar(
-            db, QStringLiteral("SELECT min(rowid) FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu WHERE rowid = ?)"),
-            {now.maxRowid});
-        if (first.isValid() && !first.isNull() && first.toLongLong() > 1 && first.toLongLong() <= now.maxRowid) {
-            const QVariant n = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
-                                                  + QStringLiteral(" AND rowid < ?"),
-                                          plus(source.query.binds, {first}));
-            if (!n.isValid()) {
-                counted_.erase(key);
-                return std::nullopt;
-            }
-            c.upTo = first.toLongLong() - 1;
-            c.rows = n.toLongLong();
-        }
-    }
-    if (!c.upTo || *c.upTo < now.maxRowid) {
+    // Counts the rows listed after the count so far up to a rowid.
+    const auto countUpTo = [&](qint64 upTo) {
         const QString sql = QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
                             + (c.upTo ? QStringLiteral(" AND rowid > ? AND rowid <= ?") : QStringLiteral(" AND rowid <= ?"));
-        const QVariant n = db::scalar(db, sql,
-                                      c.upTo ? plus(source.query.binds, {*c.upTo, now.maxRowid})
-                                             : plus(source.query.binds, {now.maxRowid}));
-        if (!n.isValid()) {
-            counted_.erase(key);
-            return std::nullopt;
-        }
-        c.before = c;
+        const QVariant n = db::scalar(db, sql, c.upTo ? plus(source.query.binds, {*c.upTo, upTo})
+                                                      : plus(source.query.binds, {upTo}));
+        if (!n.isValid())
+            return false;
         c.rows += n.toLongLong();
-        c.upTo = now.maxRowid;
+        c.upTo = upTo;
+        return true;
+    };
+    if (c.upTo && *c.upTo >= now.maxRowid)
+        return c.rows;
+    // The rows before the journal's last posting are counted first, however
+    // many were added since the count, so that a delete or change of that
+    // posting takes the count back to them.
+    const QVariant first = db::scalar(
+        db, QStringLiteral("SELECT min(rowid) FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu WHERE rowid = ?)"),
+        {now.maxRowid});
+    if (first.isValid() && !first.isNull() && first.toLongLong() <= now.maxRowid
+        && first.toLongLong() - 1 > c.upTo.value_or(0) && !countUpTo(first.toLongLong() - 1)) {
+        counted_.erase(key);
+        return std::nullopt;
     }
+    const Upto before = c;
+    if (!countUpTo(now.maxRowid)) {
+        counted_.erase(key);
+        return std::nullopt;
+    }
+    c.before = before;
     return c.rows;
 }
 
@@ -356,6 +372,7 @@ bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
         const QVariant added = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + newer, binds);
         if (!added.isValid())
             return refill(db, query);
+        countAdded(*source_, added.toLongLong(), now->maxRowid);
         if (const int n = int(added.toLongLong()); n > 0) {
             const QString idx = QStringLiteral("SELECT idx FROM XiaZu WHERE ") + newer;
             const QVariant first = db::scalar(db, idx + kAscending + QStringLiteral(" LIMIT 1"), binds);

@@ -150,6 +150,10 @@ private:
     // The rows one of the list's own queries lists up to the journal's end:
     // counted once per query, then only the rows added since.
     std::optional<qint64> countListed(QSqlDatabase& db, const Source& source, const Journal& now);
+    static QString countKey(const Source& source);
+    // The rows a refresh added to the list, counted on: the count of its query
+    // then stands at the journal's end, and its count before at where it stood.
+    void countAdded(const Source& source, qint64 added, qint64 upTo);
     const Page* page(int index) const;
     bool readPage(int index, Page& out) const;
     static bool readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds, bool reversed,

@@ -558,6 +558,52 @@ TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdde
     }
 }
 
+// Many postings brought into the list one by one, then the last one deleted
+// or its amount changed: the refill counts only that posting's rows again.
+TEST_F(PostingListRefresh, AnEditOfTheLastPostingAfterManyAddedCountsOnlyItsRows)
+{
+    auto post = [this](int idx) {
+        db::Transaction tx(db());
+        journal({{idx, "Ann", "bolTm", "07", "1"}, {idx, "Bob", "bolDs", "单", "2"}});
+        ASSERT_TRUE(tx.commit());
+    };
+    {
+        db::Transaction tx(db());
+        for (int i = 0; i < 1000; ++i)
+            post(i);
+        ASSERT_TRUE(tx.commit());
+    }
+    std::int64_t firstFill = 0;
+    {
+        WorkCounter counter(db());
+        ASSERT_TRUE(model.refill(db(), postingListQuery(st)));
+        firstFill = counter.steps();
+    }
+    for (int i = 1000; i < 1600; ++i) {
+        post(i);
+        ASSERT_TRUE(model.refresh(db(), postingListQuery(st)));
+    }
+    const QString last = QStringLiteral("(SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1)");
+    const std::function<void()> edits[] = {
+        [&] { ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = '5' WHERE Time = " + last)); },
+        [&] { ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Time = " + last)); },
+        [&] { post(1600); ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = '6' WHERE Time = " + last)); },
+    };
+    for (const auto& edit : edits) {
+        edit();
+        std::int64_t work = 0;
+        {
+            WorkCounter counter(db());
+            ASSERT_TRUE(model.refresh(db(), postingListQuery(st)));
+            work = counter.steps();
+        }
+        PostingListModel fresh;
+        ASSERT_TRUE(fresh.refill(db(), postingListQuery(st)));
+        EXPECT_EQ(cellsOf(model), cellsOf(fresh));
+        EXPECT_LT(work * 4, firstFill) << work;
+    }
+}
+
 // Going back to the list shown just before (the other view, a kind box ticked
 // again) reads none of its rows again while the journal is as it was, and
 // lists what a fresh model lists; once the journal changed it is read again.
