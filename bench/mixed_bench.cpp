@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -50,6 +51,13 @@ void kindsBySizes(benchmark::internal::Benchmark* b)
 }
 
 void stop(benchmark::State& state, const std::string& why) { state.SkipWithError(why.c_str()); }
+
+// Puts on the disk what earlier benchmarks wrote (the copies of books they
+// made, their postings) before a benchmark whose figure holds commits. Left in
+// memory, the system writes them out some thirty seconds later, in the middle
+// of whichever benchmark of a long process runs then, and its commits wait
+// behind them: the figure would then hold another benchmark's writes.
+void flushEarlierWrites() { ::sync(); }
 
 // --- a posting ---------------------------------------------------------------
 
@@ -122,6 +130,7 @@ void BM_MixedViewSwitch(benchmark::State& state)
     MixedCopy& b = mixedCopy(int(state.range(0)));
     Ledger& ledger = b.book.ledger();
     AppState& st = b.book.state();
+    flushEarlierWrites();
     for (auto _ : state) {
         st.bolCustomView = !st.bolCustomView;
         if (st.bolCustomView) {
@@ -143,6 +152,7 @@ void BM_MixedKindBox(benchmark::State& state)
     MixedCopy& b = mixedCopy(int(state.range(1)));
     const KindBox box = state.range(0) == 0 ? KindBox::Tm : KindBox::Sx;
     bool ticked = kindFlag(b.book.state(), box);
+    flushEarlierWrites();
     for (auto _ : state) {
         ticked = !ticked;
         kindBoxClick(b.book.ledger(), box, ticked);
@@ -196,6 +206,7 @@ void BM_MixedViewSwitchWindow(benchmark::State& state)
         stop(state, "no tab strip");
         return;
     }
+    flushEarlierWrites();
     for (auto _ : state) {
         tabs->setCurrentIndex(tabs->currentIndex() == 1 ? 0 : 1);
         QApplication::processEvents();
@@ -212,6 +223,7 @@ void BM_MixedKindBoxWindow(benchmark::State& state)
         stop(state, "no kind box");
         return;
     }
+    flushEarlierWrites();
     for (auto _ : state) {
         box->click();
         QApplication::processEvents();
@@ -270,6 +282,7 @@ void BM_StakeRowsBareSelect(benchmark::State& state)
 void BM_MixedDeleteLast(benchmark::State& state)
 {
     MixedCopy& b = mixedCopy(int(state.range(0)));
+    flushEarlierWrites();
     for (auto _ : state) {
         state.PauseTiming();
         b.nextBet();
@@ -289,6 +302,7 @@ void BM_MixedChangeLast(benchmark::State& state)
 {
     MixedCopy& b = mixedCopy(int(state.range(0)));
     int i = 0;
+    flushEarlierWrites();
     for (auto _ : state) {
         b.book.prompter().answers.push_back(QString::number(++i % 2 == 0 ? 120 : 130));
         Command11Click(b.book.ledger());
@@ -361,6 +375,7 @@ struct TimeIndexedBook {
 void BM_DeleteByTimeFloor(benchmark::State& state)
 {
     TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
+    flushEarlierWrites();
     for (auto _ : state) {
         if (!b.run(b.deletes)) {
             stop(state, "the bare delete failed");
@@ -380,6 +395,7 @@ void BM_UpdateByTimeFloor(benchmark::State& state)
 {
     TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
     int i = 0;
+    flushEarlierWrites();
     for (auto _ : state)
         if (!b.run(b.updates, ++i % 2 == 0 ? 120 : 130)) {
             stop(state, "the bare update failed");

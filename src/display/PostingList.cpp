@@ -147,46 +147,62 @@ void PostingListModel::keepCountsBelow(qint64 lowestEdited)
     }
 }
 
-std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Source& source, const Journal& now)
+QString PostingListModel::countKey(const Source& source)
 {
     QString key = source.condition;
     for (const QVariant& b : source.query.binds)
         key += QChar(0) + b.toString();
+    return key;
+}
+
+void PostingListModel::countAdded(const Source& source, qint64 added, qint64 upTo)
+{
+    const auto it = counted_.find(countKey(source));
+    if (it == counted_.end() || it->second.upTo != seen_.maxRowid)
+        return;
+    Counted& c = it->second;
+    c.before = c;
+    c.rows += added;
+    c.upTo = upTo;
+}
+
+std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Source& source, const Journal& now)
+{
+    const QString key = countKey(source);
     if (counted_.size() >= kCountsKept && !counted_.contains(key))
         counted_.clear();
     Counted& c = counted_[key];
-    // Counted from the start, the rows before the journal's last posting are
-    // counted first, so that a delete or change of that posting keeps them.
-    if (!c.upTo) {
-        const QVariant first = db::scalar(
-            db, QStringLiteral("SELECT min(rowid) FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu WHERE rowid = ?)"),
-            {now.maxRowid});
-        if (first.isValid() && !first.isNull() && first.toLongLong() > 1 && first.toLongLong() <= now.maxRowid) {
-            const QVariant n = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
-                                                  + QStringLiteral(" AND rowid < ?"),
-                                          plus(source.query.binds, {first}));
-            if (!n.isValid()) {
-                counted_.erase(key);
-                return std::nullopt;
-            }
-            c.upTo = first.toLongLong() - 1;
-            c.rows = n.toLongLong();
-        }
-    }
-    if (!c.upTo || *c.upTo < now.maxRowid) {
+    // Counts the rows listed after the count so far up to a rowid.
+    const auto countUpTo = [&](qint64 upTo) {
         const QString sql = QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
                             + (c.upTo ? QStringLiteral(" AND rowid > ? AND rowid <= ?") : QStringLiteral(" AND rowid <= ?"));
-        const QVariant n = db::scalar(db, sql,
-                                      c.upTo ? plus(source.query.binds, {*c.upTo, now.maxRowid})
-                                             : plus(source.query.binds, {now.maxRowid}));
-        if (!n.isValid()) {
-            counted_.erase(key);
-            return std::nullopt;
-        }
-        c.before = c;
+        const QVariant n = db::scalar(db, sql, c.upTo ? plus(source.query.binds, {*c.upTo, upTo})
+                                                      : plus(source.query.binds, {upTo}));
+        if (!n.isValid())
+            return false;
         c.rows += n.toLongLong();
-        c.upTo = now.maxRowid;
+        c.upTo = upTo;
+        return true;
+    };
+    if (c.upTo && *c.upTo >= now.maxRowid)
+        return c.rows;
+    // The rows before the journal's last posting are counted first, however
+    // many were added since the count, so that a delete or change of that
+    // posting takes the count back to them.
+    const QVariant first = db::scalar(
+        db, QStringLiteral("SELECT min(rowid) FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu WHERE rowid = ?)"),
+        {now.maxRowid});
+    if (first.isValid() && !first.isNull() && first.toLongLong() <= now.maxRowid
+        && first.toLongLong() - 1 > c.upTo.value_or(0) && !countUpTo(first.toLongLong() - 1)) {
+        counted_.erase(key);
+        return std::nullopt;
     }
+    const Upto before = c;
+    if (!countUpTo(now.maxRowid)) {
+        counted_.erase(key);
+        return std::nullopt;
+    }
+    c.before = before;
     return c.rows;
 }
 
@@ -289,6 +305,8 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
     if (!now)
         source.condition.clear(); // no look at the journal: read from the start, refilled every time
     QVariant counted;
+    if (showAgain(db, source, now))
+        return true;
     if (source.condition.isEmpty())
         counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds);
     else if (const auto n = countListed(db, source, *now))
@@ -296,6 +314,7 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
     if (!counted.isValid())
         return false;
     beginResetModel();
+    keepShown();
     db_ = &db;
     source_ = std::move(source);
     count_ = int(counted.toLongLong());
@@ -307,6 +326,34 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
         if (const Page* last = page((count_ - 1) / kPageRows))
             lastIdx_ = last->last.idx;
     return true;
+}
+
+bool PostingListModel::showAgain(QSqlDatabase& db, const Source& source, const std::optional<Journal>& now)
+{
+    // Equal marks and the same last rowid: every row it read is there as it was,
+    // and none was added.
+    if (!before_ || !before_->source || !now || db_ != &db || source.condition.isEmpty()
+        || before_->source->query.sql != source.query.sql || before_->source->query.binds != source.query.binds
+        || before_->seen.mark != now->mark || before_->seen.maxRowid != now->maxRowid)
+        return false;
+    Shown back = std::move(*before_);
+    beginResetModel();
+    keepShown();
+    source_ = std::move(back.source);
+    count_ = back.count;
+    lastIdx_ = std::move(back.lastIdx);
+    seen_ = back.seen;
+    pages_ = std::move(back.pages);
+    endResetModel();
+    return true;
+}
+
+void PostingListModel::keepShown()
+{
+    before_.reset();
+    if (source_ && !source_->condition.isEmpty())
+        before_ = Shown{std::move(source_), count_, lastIdx_, seen_, std::move(pages_)};
+    pages_.clear();
 }
 
 bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
@@ -325,6 +372,7 @@ bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
         const QVariant added = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + newer, binds);
         if (!added.isValid())
             return refill(db, query);
+        countAdded(*source_, added.toLongLong(), now->maxRowid);
         if (const int n = int(added.toLongLong()); n > 0) {
             const QString idx = QStringLiteral("SELECT idx FROM XiaZu WHERE ") + newer;
             const QVariant first = db::scalar(db, idx + kAscending + QStringLiteral(" LIMIT 1"), binds);
@@ -350,6 +398,7 @@ void PostingListModel::clear()
     beginResetModel();
     db_ = nullptr;
     source_.reset();
+    before_.reset();
     count_ = 0;
     pages_.clear();
     lastIdx_ = QVariant();

@@ -128,6 +128,21 @@ private:
     // Queries counted, kept for the next refill with the same query.
     static constexpr std::size_t kCountsKept = 64;
 
+    // What the list shows: its query, its rows, the journal as it saw it and
+    // the pages read.
+    struct Shown {
+        std::optional<Source> source;
+        int count = 0;
+        QVariant lastIdx;
+        Journal seen;
+        std::map<int, Page> pages;
+    };
+    // Shows again the list shown before the last refill when it is that of the
+    // query and the journal is still as it saw it; false, and nothing done, otherwise.
+    bool showAgain(QSqlDatabase& db, const Source& source, const std::optional<Journal>& now);
+    // Keeps what the list shows now as the list shown before.
+    void keepShown();
+
     std::optional<Journal> journalNow(QSqlDatabase& db);
     // Keeps the counts of rows all below the lowest rowid edited, takes the
     // others back to their count before when that lies below it, drops the rest.
@@ -135,6 +150,10 @@ private:
     // The rows one of the list's own queries lists up to the journal's end:
     // counted once per query, then only the rows added since.
     std::optional<qint64> countListed(QSqlDatabase& db, const Source& source, const Journal& now);
+    static QString countKey(const Source& source);
+    // The rows a refresh added to the list, counted on: the count of its query
+    // then stands at the journal's end, and its count before at where it stood.
+    void countAdded(const Source& source, qint64 added, qint64 upTo);
     const Page* page(int index) const;
     bool readPage(int index, Page& out) const;
     static bool readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds, bool reversed,
@@ -152,6 +171,9 @@ private:
     QSqlDatabase* countedOn_ = nullptr;
     std::optional<db::EditMark> lastLook_;
     std::map<QString, Counted> counted_; // by condition and binds
+    // The list shown before the last refill (the other view, the kind boxes
+    // before the last click), so that going back to it reads nothing again.
+    std::optional<Shown> before_;
 };
 
 } // namespace ost

@@ -4,9 +4,8 @@
 #include "exposure/Computation.h"
 #include "exposure/Run.h"
 #include "store/Db.h"
+#include "store/Sqlite.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cstdlib>
 
 namespace ost::exposure {
@@ -105,41 +104,58 @@ void resultTable(Run& run)
         run.e.ranking = std::move(*ranking);
 }
 
-std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
-                                                 const std::array<std::int64_t, 50>& PeiFuNum,
-                                                 bool descending)
+namespace {
+
+// Writes each number's result into its row, one transaction for the 49 rows. A
+// row that already holds its result is left alone, so that a run whose results
+// did not change writes nothing; a row that cannot be written keeps its value.
+void writeResults(QSqlDatabase& db, const std::array<std::int64_t, 50>& PeiFuNum)
 {
-    {
-        db::Transaction tx(db);
-        QSqlQuery q(db);
-        if (q.prepare(QStringLiteral("UPDATE PeiFu SET intPeiFu = ? WHERE NUM = ?"))) {
-            for (int n = 1; n <= 49; ++n) {
-                q.bindValue(0, qint64(PeiFuNum[n]));
-                q.bindValue(1, n);
-                q.exec(); // a row that cannot be written keeps its stored value
-            }
-        }
-        tx.commit();
-    }
-    // Equal results are listed by number.
-    auto q = db::select(db, descending
-                                ? QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu DESC, NUM")
-                                : QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu, NUM"));
-    if (!q)
+    db::Transaction tx(db);
+    db::Statement update(db::sqliteHandle(db),
+                         QStringLiteral("UPDATE PeiFu SET intPeiFu = ?1 WHERE NUM = ?2 AND intPeiFu IS NOT ?1"));
+    if (update.ok())
+        for (int n = 1; n <= 49; ++n)
+            update.rerun({qint64(PeiFuNum[n]), n});
+    tx.commit();
+}
+
+// The numbers and results as the table holds them, by result (the worst first,
+// or the best first when descending), equal results by number.
+std::optional<std::vector<RankRow>> readRanking(QSqlDatabase& db, bool descending)
+{
+    db::Statement q(db::sqliteHandle(db),
+                    descending ? QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu DESC, NUM")
+                               : QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu, NUM"));
+    if (!q.ok())
         return std::nullopt;
     std::vector<RankRow> ranking;
-    while (q->next()) {
+    while (q.next()) {
         RankRow row;
         bool ok = false;
-        if (const QVariant v = q->value(0); !v.isNull())
+        if (const QVariant v = q.value(0); !v.isNull())
             if (const int num = v.toInt(&ok); ok)
                 row.num = num;
-        if (const QVariant v = q->value(1); !v.isNull())
+        if (const QVariant v = q.value(1); !v.isNull())
             if (const auto whole = toInt64(v.toDouble(&ok)); ok && whole)
                 row.result = *whole;
         ranking.push_back(row);
     }
+    // A query that fails at its first row could not be run; one that fails
+    // later lists the rows it gave.
+    if (q.failed() && ranking.empty())
+        return std::nullopt;
     return ranking;
+}
+
+} // namespace
+
+std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
+                                                 const std::array<std::int64_t, 50>& PeiFuNum,
+                                                 bool descending)
+{
+    writeResults(db, PeiFuNum);
+    return readRanking(db, descending);
 }
 
 } // namespace ost::exposure

@@ -260,6 +260,9 @@ private:
     // Appends the rows of a stretch, giving its names and cell sets the ids they
     // would have had if read here in order.
     void appendStretch(int t, const Stretch& part);
+    // Reads the stretches on up to `readers` connections of their own to the
+    // file and appends them in order; false when one was refused.
+    bool readInOrder(const char* file, std::vector<Stretch>& parts, int readers);
     // Sums the staked totals of the rows loaded.
     void sumStakeTotals();
     void addStakes(StakeTable t, const RowView& row, double times);

@@ -557,3 +557,105 @@ TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdde
             EXPECT_LT(work * 4, wholeRead) << work;
     }
 }
+
+// Many postings brought into the list one by one, then the last one deleted
+// or its amount changed: the refill counts only that posting's rows again.
+TEST_F(PostingListRefresh, AnEditOfTheLastPostingAfterManyAddedCountsOnlyItsRows)
+{
+    auto post = [this](int idx) {
+        db::Transaction tx(db());
+        journal({{idx, "Ann", "bolTm", "07", "1"}, {idx, "Bob", "bolDs", "单", "2"}});
+        ASSERT_TRUE(tx.commit());
+    };
+    {
+        db::Transaction tx(db());
+        for (int i = 0; i < 1000; ++i)
+            post(i);
+        ASSERT_TRUE(tx.commit());
+    }
+    std::int64_t firstFill = 0;
+    {
+        WorkCounter counter(db());
+        ASSERT_TRUE(model.refill(db(), postingListQuery(st)));
+        firstFill = counter.steps();
+    }
+    for (int i = 1000; i < 1600; ++i) {
+        post(i);
+        ASSERT_TRUE(model.refresh(db(), postingListQuery(st)));
+    }
+    const QString last = QStringLiteral("(SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1)");
+    const std::function<void()> edits[] = {
+        [&] { ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = '5' WHERE Time = " + last)); },
+        [&] { ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Time = " + last)); },
+        [&] { post(1600); ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = '6' WHERE Time = " + last)); },
+    };
+    for (const auto& edit : edits) {
+        edit();
+        std::int64_t work = 0;
+        {
+            WorkCounter counter(db());
+            ASSERT_TRUE(model.refresh(db(), postingListQuery(st)));
+            work = counter.steps();
+        }
+        PostingListModel fresh;
+        ASSERT_TRUE(fresh.refill(db(), postingListQuery(st)));
+        EXPECT_EQ(cellsOf(model), cellsOf(fresh));
+        EXPECT_LT(work * 4, firstFill) << work;
+    }
+}
+
+// Going back to the list shown just before (the other view, a kind box ticked
+// again) reads none of its rows again while the journal is as it was, and
+// lists what a fresh model lists; once the journal changed it is read again.
+TEST_F(PostingListRefresh, GoingBackToTheListShownBeforeReadsNoRowAgain)
+{
+    const char* names[] = {"Ann", "Bob", "ann"};
+    {
+        db::Transaction tx(db());
+        for (int i = 0; i < 3000; ++i)
+            journal({{i, names[i % 3], i % 2 ? "bolTm" : "bolDs", "07", "1"}});
+        ASSERT_TRUE(tx.commit());
+    }
+    auto refillWork = [&] {
+        WorkCounter counter(db());
+        EXPECT_TRUE(model.refill(db(), postingListQuery(st)));
+        return counter.steps();
+    };
+    auto listsAsFresh = [&] {
+        PostingListModel fresh;
+        EXPECT_TRUE(fresh.refill(db(), postingListQuery(st)));
+        EXPECT_EQ(cellsOf(model), cellsOf(fresh));
+    };
+    const std::int64_t firstFill = refillWork();
+    st.bolCustomView = true;
+    st.CusName = QStringLiteral("ANN");
+    refillWork();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool readAgain;
+    };
+    const std::vector<Step> steps = {
+        {"the overall view again", [&] { st.bolCustomView = false; }, false},
+        {"the customer's view again", [&] { st.bolCustomView = true; }, false},
+        {"单双 unticked", [&] { st.bolChkDs = false; }, true},
+        {"单双 ticked again", [&] { st.bolChkDs = true; }, false},
+        {"a posting added, then the other list", [&] {
+             journal({{3000, "Ann", "bolTm", "08", "2"}});
+             st.bolChkDs = false;
+         }, true},
+        {"back after a posting's amount changed", [&] {
+             ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = '5' WHERE idx = 3000"));
+             st.bolChkDs = true;
+         }, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        const std::int64_t work = refillWork();
+        listsAsFresh();
+        if (s.readAgain)
+            continue;
+        EXPECT_LT(work * 10, firstFill) << work;
+    }
+}

@@ -2,8 +2,10 @@
 // result with its breaches and statistics, and the result table with its ranking.
 
 #include "ExposureFixture.h"
+#include "store/Sqlite.h"
 
 #include <QSqlQuery>
+#include <sqlite3.h>
 #include <functional>
 
 using namespace ost;
@@ -297,6 +299,47 @@ TEST_F(ExposureTest, RankingFollowsTheResultTable)
     run();
     EXPECT_EQ(e().ranking.size(), 40u);
     EXPECT_EQ(e().ranking.front().num, 7);
+}
+
+// Each run leaves the result table holding every number's result as an
+// integer; a row that already holds its result is not written again, so a run
+// whose results did not change writes no row.
+TEST_F(ExposureTest, TheResultTableIsWrittenWhereAResultChanged)
+{
+    sqlite3* handle = db::sqliteHandle(store->main());
+    auto rowsWritten = [&](auto&& runIt) {
+        const int before = sqlite3_total_changes(handle);
+        runIt();
+        return sqlite3_total_changes(handle) - before;
+    };
+    auto stored = [&] {
+        std::vector<QString> rows;
+        auto q = db::select(store->main(), QStringLiteral("SELECT NUM, typeof(intPeiFu), intPeiFu FROM PeiFu ORDER BY NUM"));
+        while (q && q->next())
+            rows.push_back(q->value(0).toString() + u' ' + q->value(1).toString() + u' ' + q->value(2).toString());
+        return rows;
+    };
+    auto expected = [&] {
+        std::vector<QString> rows;
+        for (int n = 1; n <= 49; ++n)
+            rows.push_back(QStringLiteral("%1 integer %2").arg(n).arg(e().PeiFuNum[std::size_t(n)]));
+        return rows;
+    };
+    postTema(QStringLiteral("甲"), 0, {{7, 20}, {2, -8}}, 4000, 0);
+    EXPECT_EQ(rowsWritten([&] { run(); }), 49);
+    EXPECT_EQ(stored(), expected());
+    EXPECT_EQ(rowsWritten([&] { run(); }), 0);
+    EXPECT_EQ(stored(), expected());
+
+    // Only the numbers whose result moved: a stake on 7 alone moves the stake
+    // taken, so every number; rows holding text or a fraction are rewritten.
+    ASSERT_TRUE(db::exec(store->main(), QStringLiteral("UPDATE PeiFu SET intPeiFu = 'x' WHERE NUM = 5")));
+    ASSERT_TRUE(db::exec(store->main(), QStringLiteral("UPDATE PeiFu SET intPeiFu = 2.5 WHERE NUM = 6")));
+    EXPECT_EQ(rowsWritten([&] { run(); }), 2);
+    EXPECT_EQ(stored(), expected());
+    postTema(QStringLiteral("甲"), 0, {{7, 5}}, 4000, 0);
+    EXPECT_EQ(rowsWritten([&] { run(); }), 49);
+    EXPECT_EQ(stored(), expected());
 }
 
 TEST_F(ExposureTest, TwoRunsInARowAgree)
