@@ -1,0 +1,177 @@
+#pragma once
+// The exchange tests' ledger: two customers, every kind ticked, tables filled
+// with rows whose every cell differs, and helpers that export the workbook,
+// build one to import, and read back what the operator was told.
+
+#include "LedgerFixture.h"
+
+#include "display/PostingList.h"
+#include "exchange/Exchange.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
+
+namespace ost::test {
+
+inline bool isYesNo(const ColumnDef& c) { return c.type == QLatin1String("INTEGER NOT NULL DEFAULT 0"); }
+
+// A row with a value of its own in every column: yes/no columns alternate,
+// whole-number columns seed*1000 + column, amounts the same plus one half, texts
+// the column's name and the seed.
+inline db::Row sampleRow(const TableDef& t, const QString& name, int seed)
+{
+    db::Row row;
+    for (int i = 0; i < int(t.columns.size()); ++i) {
+        const ColumnDef& c = t.columns[i];
+        QVariant v;
+        if (c.name == QLatin1String("Name"))
+            v = name;
+        else if (c.name == QLatin1String("Time"))
+            v = QStringLiteral("2024-05-01 10:00:%1").arg(seed, 2, 10, QChar('0'));
+        else if (c.name == QLatin1String("Money")) // the journal's amount, a text
+            v = QString::number(seed * 100);
+        else if (isYesNo(c))
+            v = (i + seed) % 2;
+        else if (c.type.startsWith(QLatin1String("INTEGER")))
+            v = seed * 1000 + i;
+        else if (c.type.startsWith(QLatin1String("REAL")))
+            v = seed * 1000 + i + 0.5;
+        else
+            v = QStringLiteral("%1-%2").arg(c.name).arg(seed);
+        row.emplace_back(c.name, v);
+    }
+    return row;
+}
+
+// The cell a stored value of sampleRow comes back as.
+inline QVariant expectedCell(const ColumnDef& c, const QVariant& stored)
+{
+    if (isYesNo(c))
+        return QVariant(stored.toInt() != 0);
+    if (c.type.startsWith(QLatin1String("INTEGER")) || c.type.startsWith(QLatin1String("REAL")))
+        return QVariant(stored.toDouble());
+    return stored.toString().isEmpty() ? QVariant() : stored; // an empty text leaves its cell empty
+}
+
+inline const TableDef& def(const QString& table) { return *findTable(mainTables(), table); }
+
+inline int columnOf(const QString& table, const QString& column)
+{
+    return int(def(table).columnNames().indexOf(column)) + 1; // from 1, as the sheets count
+}
+
+class Exchange : public ::testing::Test, public LedgerFixture {
+public:
+    Exchange() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
+protected:
+    void SetUp() override
+    {
+        LedgerFixture::SetUp();
+        registerCustomers({"Ann", "Bob"});
+        for (bool* box : {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkBsDs, &st.bolChkBsDx,
+                          &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds})
+            *box = true;
+        open = [this](const QUrl& url) {
+            opened.push_back(url.toLocalFile());
+            return true;
+        };
+    }
+
+    // Two rows (Ann, Bob) in every exchanged table but the empty ones, and one
+    // linked-zodiac row, which the workbook does not carry.
+    void fillTables(const QStringList& empty = {})
+    {
+        int seed = 1;
+        for (const QString& t : exchangeSheetTables()) {
+            if (empty.contains(t))
+                continue;
+            for (const char* who : {"Ann", "Bob"})
+                ASSERT_TRUE(db::appendRow(db(), t, sampleRow(def(t), QString::fromLatin1(who), seed++)));
+        }
+        ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao", sampleRow(def("PtlShengxiao"), "Ann", 99)));
+        // A lay-off made without a current customer has an empty Name.
+        if (!empty.contains("Tema"))
+            ASSERT_TRUE(db::appendRow(db(), "Tema", sampleRow(def("Tema"), "", 98)));
+        // The journal rows must show in the posting list: give each a kind.
+        ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET bolTm = 1"));
+    }
+
+    // The posting list as the window shows it now.
+    const PostingListModel& shownList()
+    {
+        EXPECT_TRUE(list_.refill(db(), postingListQuery(st)));
+        return list_;
+    }
+
+    QString path(const QString& file) const { return QDir(store.folder()).filePath(file); }
+
+    std::vector<Sheet> exportAs(const QString& name)
+    {
+        prompter.answers = {name};
+        const PostingListModel& list = shownList();
+        EXPECT_TRUE(mnuExpClick(ledger, list, open));
+        const auto book = readWorkbook(path(name + ".xlsx"));
+        EXPECT_TRUE(book.has_value());
+        return book.value_or(std::vector<Sheet>{});
+    }
+
+    std::vector<QString> messages() const
+    {
+        std::vector<QString> out;
+        for (const auto& b : prompter.shown)
+            if (b.kind == QLatin1String("message"))
+                out.push_back(b.text);
+        return out;
+    }
+
+    std::map<QString, qint64> counts()
+    {
+        std::map<QString, qint64> out;
+        for (const QString& t : exchangeSheetTables())
+            out[t] = db::rowCount(db(), t);
+        out["PtlShengxiao"] = db::rowCount(db(), "PtlShengxiao");
+        return out;
+    }
+
+    Opener open;
+    std::vector<QString> opened;
+    PostingListModel list_;
+};
+
+// A workbook of eleven table sheets, each with its header only, and a list sheet.
+inline std::vector<Sheet> emptyBook()
+{
+    std::vector<Sheet> book(12);
+    for (int k = 0; k < kExchangeTables; ++k)
+        book[k] = {exchangeHeader(exchangeSheetTables()[k])};
+    return book;
+}
+
+// Table sheet k (from 0): its header, then the rows.
+inline Sheet tableSheet(int k, const Sheet& rows)
+{
+    Sheet sheet{exchangeHeader(exchangeSheetTables()[k])};
+    sheet.insert(sheet.end(), rows.begin(), rows.end());
+    return sheet;
+}
+
+// The book as a file, its table sheets named as the export names them.
+inline bool writeBook(const QString& path, const std::vector<Sheet>& book)
+{
+    QStringList names;
+    for (const QString& t : exchangeSheetTables())
+        names << t;
+    return writeWorkbook(path, book, names);
+}
+
+// The part that holds table sheet k (from 0).
+inline QString sheetPart(int k) { return QStringLiteral("xl/worksheets/sheet%1.xml").arg(k + 1); }
+
+} // namespace ost::test

@@ -1,0 +1,153 @@
+// Workbooks broken in their parts (cells beyond the sheet, shared texts missing
+// or malformed, rows out of order, sheets named after another table …) are
+// refused with their reason, and nothing is appended.
+
+#include "ExchangeFixture.h"
+
+#include "ZipParts.h"
+
+#include <QByteArray>
+#include <QRegularExpression>
+#include <functional>
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+// The workbook's inline texts moved into a shared-text part, as other
+// spreadsheet programs write them.
+void shareTexts(ZipParts& parts)
+{
+    static const QRegularExpression inlineText(R"re(t="inlineStr"><is><t(?: xml:space="preserve")?>([^<]*)</t></is>)re");
+    QStringList texts;
+    for (auto& [name, data] : parts) {
+        if (!name.startsWith("xl/worksheets/"))
+            continue;
+        QString xml = QString::fromUtf8(data), out;
+        qsizetype from = 0;
+        for (auto it = inlineText.globalMatch(xml); it.hasNext();) {
+            const auto m = it.next();
+            out += xml.mid(from, m.capturedStart() - from) + QStringLiteral(R"(t="s"><v>%1</v>)").arg(texts.size());
+            texts << m.captured(1);
+            from = m.capturedEnd();
+        }
+        data = (out + xml.mid(from)).toUtf8();
+    }
+    QString sst = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    for (const QString& t : texts)
+        sst += "<si><t>" + t + "</t></si>";
+    parts.emplace_back("xl/sharedStrings.xml", (sst + "</sst>").toUtf8());
+}
+} // namespace
+
+// Workbooks broken in one place each (a cell far beyond the sheet, a huge
+// shared text in every Name, rows that would land empty or misplaced …): each
+// is refused with its reason, and nothing is appended.
+TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
+{
+    fillTables();
+    exportAs("good");
+    ZipParts good = readZipParts(path("good.xlsx"));
+    ASSERT_FALSE(good.empty());
+    shareTexts(good);
+    const auto before = counts();
+
+    // A copy of the good workbook with one part changed (a null change removes it).
+    using Change = std::function<void(ZipParts&)>;
+    const auto editPart = [](const QString& name, std::function<void(QByteArray&)> edit) -> Change {
+        return [=](ZipParts& parts) {
+            QByteArray* part = zipPart(parts, name);
+            ASSERT_NE(part, nullptr) << name.toStdString();
+            edit(*part);
+        };
+    };
+    const auto replaceIn = [&](const QString& name, const QByteArray& from, const QByteArray& to) {
+        return editPart(name, [=](QByteArray& data) {
+            ASSERT_TRUE(data.contains(from)) << from.toStdString();
+            data.replace(from, to);
+        });
+    };
+    // One cell appended to the last row of a sheet.
+    const auto addCell = [&](int k, const QByteArray& cell) {
+        return editPart(sheetPart(k), [=](QByteArray& data) {
+            const int end = int(data.lastIndexOf("</row>"));
+            ASSERT_GT(end, 0);
+            data.insert(end, cell);
+        });
+    };
+    // A new last row on sheet k.
+    const auto addRow = [&](int k, const QByteArray& row) {
+        return editPart(sheetPart(k), [=](QByteArray& data) {
+            const int end = int(data.indexOf("</sheetData>"));
+            ASSERT_GT(end, 0);
+            data.insert(end, row);
+        });
+    };
+    const QByteArray longName(600, 'x');
+    struct Case {
+        const char* what;
+        Change change;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"cell far beyond the rows", addCell(0, R"(<c r="A2000000000"><v>1</v></c>)"), "超出表格范围"},
+        {"cell taking gigabytes", addCell(0, R"(<c r="A99999999"><v>1</v></c>)"), "超出表格范围"},
+        {"cell at the largest int", addCell(0, R"(<c r="A2147483647"><v>1</v></c>)"), "超出表格范围"},
+        {"column beyond the sheet", addCell(0, R"(<c r="ZZZZZZ1"><v>1</v></c>)"), "超出表格范围"},
+        {"column overflowing", addCell(0, R"(<c r="ZZZZZZZZZZ1"><v>1</v></c>)"), "超出表格范围"},
+        {"row beyond the sheet", addRow(0, R"(<row r="1048577"><c r="A1048577"><v>1</v></c></row>)"),
+         "超出表格范围"},
+        {"shared texts missing", [](ZipParts& parts) {
+             std::erase_if(parts, [](const auto& p) { return p.first == "xl/sharedStrings.xml"; });
+         }, "共享文本不存在"},
+        {"shared texts cut short", editPart("xl/sharedStrings.xml", [](QByteArray& d) { d.truncate(d.size() / 2); }),
+         "内容不完整"},
+        {"shared texts malformed", replaceIn("xl/sharedStrings.xml", "</si>", "</s>"), "XML内容有误"},
+        {"sheet malformed", replaceIn(sheetPart(4), "</row>", "</rw>"), "XML内容有误"},
+        {"shared text index out of range", addCell(0, R"(<c r="B3" t="s"><v>99999</v></c>)"),
+         "共享文本不存在"},
+        {"rows out of order", addRow(0, R"(<row r="1"><c r="A1"><v>1</v></c></row>)"), "行顺序错乱"},
+        {"a sheet listed twice",
+         replaceIn("xl/workbook.xml", R"(<sheet name="Bose" sheetId="2" r:id="rId2"/>)",
+                   R"(<sheet name="Bose" sheetId="2" r:id="rId1"/>)"),
+         "重复"},
+        {"a sheet in a table's place named after another table",
+         [&](ZipParts& parts) {
+             replaceIn("xl/workbook.xml", R"(name="Tema" )", R"(name="Tmp" )")(parts);
+             replaceIn("xl/workbook.xml", R"(name="Bose" )", R"(name="Tema" )")(parts);
+         },
+         "第2张工作表应是波色，但它的名称“Tema”是第5张工作表（特码）的名称"},
+        {"journal sheet under the stake table's name",
+         [&](ZipParts& parts) {
+             replaceIn("xl/workbook.xml", R"(name="XiaZu" )", R"(name="Tmp" )")(parts);
+             replaceIn("xl/workbook.xml", R"(name="Bose" )", R"(name="XiaZu" )")(parts);
+             replaceIn("xl/workbook.xml", R"(name="Tmp" )", R"(name="Bose" )")(parts);
+         },
+         "第2张工作表（下注记录）第1行第6列不是“是/否”值"},
+        {"a row without its Time", addRow(1, R"(<row r="3"><c r="A3"><v>1</v></c><c r="B3" t="inlineStr"><is><t>Ann</t></is></c></row>)"),
+         "第2张工作表（波色）第3行没有时间"},
+        {"a row wider than its table",
+         addRow(1, R"(<row r="3"><c r="B3" t="inlineStr"><is><t>Ann</t></is></c><c r="C3" t="inlineStr"><is><t>t</t></is></c><c r="Z3"><v>1</v></c></row>)"),
+         "第2张工作表（波色）第3行有26个单元格，多于该表的10列"},
+        {"a name too long", addRow(1, R"(<row r="3"><c r="B3" t="inlineStr"><is><t>)" + longName +
+                                          R"(</t></is></c><c r="C3" t="inlineStr"><is><t>t</t></is></c></row>)"),
+         "第2张工作表（波色）的单元格B3的文字超过500个字符"},
+        {"a shared name too long", replaceIn("xl/sharedStrings.xml", "<t>Ann</t>", "<t>" + longName + "</t>"),
+         "超过500个字符"},
+        {"not a number", replaceIn(sheetPart(0), R"(<c r="A1"><v>1000</v>)", R"(<c r="A1"><v>1e</v>)"),
+         "数值无法读取"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipParts parts = good;
+        c.change(parts);
+        ASSERT_TRUE(writeZipParts(path("broken.xlsx"), parts));
+        prompter.shown.clear();
+        EXPECT_FALSE(importExchangeWorkbook(ledger, path("broken.xlsx")));
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(prompter.shown.back().title, "导入错误");
+        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.reason))) << messages()[0].toStdString();
+        EXPECT_TRUE(messages()[0].contains("没有导入任何数据"));
+        EXPECT_EQ(counts(), before);
+    }
+}

@@ -1,0 +1,105 @@
+// Names an imported workbook brings: those the register lacks join it with
+// their odds, and those that can never be another customer refuse the workbook.
+
+#include "ExchangeFixture.h"
+
+#include "exchange/ImportedNames.h"
+#include "model/Odds.h"
+
+#include "FullDisk.h"
+
+using namespace ost;
+using namespace ost::test;
+
+// A workbook may bring postings of names the register lacks: they join the
+// register in the import's own transaction, each with the odds the settings
+// hold for it or else the defaults, and the operator is told which took which.
+// A failed import adds none.
+TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
+{
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Wang01", "2024-05-02 08:00:00", "码7"},
+               {1.0, "bob", "2024-05-02 08:00:00", "码8"}, // Bob, to the tables
+               {2.0, QString(""), "2024-05-02 08:01:00", "码9"},
+               {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}});
+    book[4] = tableSheet(4, {{1.0, "Li", "2024-05-02 08:00:00"}, {2.0, "Wang01", "2024-05-02 08:00:00"}});
+    ASSERT_TRUE(writeBook(path("new.xlsx"), book));
+    settings.setValue("Tumvec", "Li", "TmPeilv", "4200"); // his own, kept by these settings
+    const int shown = view.customers;
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("new.xlsx")));
+
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
+    EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
+    EXPECT_GT(view.customers, shown);
+    EXPECT_EQ(readOdds(settings, "Wang01"), OddsSet::defaults());
+    OddsSet his = OddsSet::defaults();
+    his.peilv[RowTm] = 4200;
+    EXPECT_EQ(readOdds(settings, "Li"), his);
+    EXPECT_EQ(settings.value("Tumvec", "Li", "TmPeilv"), "4200");
+    ASSERT_EQ(messages().size(), 2u);
+    EXPECT_EQ(messages().front(), "已导入6行下注数据。其中2行没有用户名。");
+    EXPECT_EQ(prompter.shown.back().title, "导入客户");
+    EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表。\n"
+                                 "\n按默认赔率：Wang01"
+                                 "\n保留设置中原有的赔率：Li");
+
+    // A row the database refuses undoes the rows and the names alike.
+    ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Zhao", "t", "码7"}});
+    book[9] = tableSheet(9, {{1.0, "bad", "t"}});
+    ASSERT_TRUE(writeBook(path("bad.xlsx"), book));
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("bad.xlsx")));
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
+    EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
+    EXPECT_EQ(prompter.shown.back().title, "导入错误");
+}
+
+// Customers an import brought whose default odds cannot be written are said to be so.
+TEST_F(Exchange, AddedCustomersWhoseOddsCannotBeWrittenAreToldSo)
+{
+    {
+        test::FullDisk full;
+        takeAddedCustomers(ledger, {QStringLiteral("Wang01")});
+    }
+    EXPECT_TRUE(st.customers.contains("Wang01"));
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(prompter.shown.back().title, "导入客户");
+    EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表。\n"
+                                 "\n默认赔率未能保存，请用“修改客户”检查他们的赔率：Wang01");
+}
+
+// The total row's name never becomes a customer through an import either, nor a
+// name that differs from a customer's, or from another new name's, only in
+// letter case the tables do not fold (it would share his odds, and its stakes
+// would settle under neither), nor a name with blanks at either end.
+TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
+{
+    const struct {
+        const char* first;
+        const char* name;
+        const char* why;
+    } cases[] = {{"Wang01", " 总计 ", "合计行名称"},
+                 {"Wang01", "Änne", "与客户列表中的“änne”只有大小写不同"},
+                 {"Ωmega", "ωMEGA", "用户名“Ωmega”与“ωMEGA”只有大小写不同，不能作为两个客户加入"},
+                 {"Wang01", " 总", "用户名“ 总”的开头或结尾有空格"},
+                 {"Wang01", "Wang02\t", "开头或结尾有空格"}};
+    ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", "änne"}}));
+    OddsSet own = OddsSet::defaults();
+    own.peilv[1] = 4300;
+    ASSERT_TRUE(writeOdds(settings, "änne", own));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto book = emptyBook();
+        book[0] = tableSheet(0, {{1.0, c.first, "t", "码7"}, {2.0, c.name, "t", "码8"}});
+        ASSERT_TRUE(writeBook(path("names.xlsx"), book));
+        const auto before = counts();
+        EXPECT_FALSE(importExchangeWorkbook(ledger, path("names.xlsx")));
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "änne"}));
+        EXPECT_EQ(prompter.shown.back().title, "导入错误");
+        EXPECT_TRUE(messages().back().contains(QString::fromUtf8(c.why))) << messages().back().toStdString();
+    }
+    EXPECT_EQ(readOdds(settings, "änne"), own);
+}

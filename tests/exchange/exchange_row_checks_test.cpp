@@ -1,0 +1,184 @@
+// Every row of an imported workbook checked against the table its sheet stands
+// for: each cell takes its field's type, numbers are finite and within a
+// posting's bound, and a workbook with anything wrong appends nothing.
+
+#include "ExchangeFixture.h"
+
+#include "ZipParts.h"
+
+#include <QFile>
+
+using namespace ost;
+using namespace ost::test;
+
+// Every row is checked against the table its sheet stands for, so sheets out
+// of place are refused by what they hold; the message names the sheet by its
+// position and what it holds.
+TEST_F(Exchange, EveryRowIsCheckedAgainstItsTable)
+{
+    const SheetRow journalRow{1.0, "Bob", "t", "码7", "是", true};
+    const SheetRow temaRow{1.0, "Bob", "t", false, 0.0, false, 10.0, 42.0, 100.0};
+    struct Case {
+        const char* what;
+        int sheet;
+        Sheet rows;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"journal rows on the special-number sheet", 4, {temaRow, journalRow}, "第5张工作表（特码）第2行第4列不是“是/否”值"},
+        {"special-number rows on the journal sheet", 0, {temaRow}, "第1张工作表（下注记录）第1行第7列不是“是/否”值"},
+        {"more cells than the table's columns", 6, {{1.0, "Bob", "t", 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0}},
+         "第7张工作表（大小）第1行有10个单元格，多于该表的9列"},
+        {"a text as the running number", 4, {{QString("x"), "Bob", "t"}}, "第5张工作表（特码）第1行第1列不是数字"},
+        {"a text as an amount", 6, {{1.0, "Bob", "t", QString("abc")}}, "第7张工作表（大小）第1行第4列不是数字"},
+        {"a text as a yes/no", 0, {{1.0, "Bob", "t", "码7", "是", QString("nonsense")}},
+         "第1张工作表（下注记录）第1行第6列不是“是/否”值"},
+        {"a number as a yes/no", 0, {{1.0, "Bob", "t", "码7", "是", 2.0}}, "第1张工作表（下注记录）第1行第6列不是“是/否”值"},
+        {"no time", 10, {{1.0, "Bob", QVariant(), false}}, "第11张工作表（平特肖）第1行没有时间"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Sheet> book(12);
+        book[std::size_t(c.sheet)] = c.rows;
+        ASSERT_TRUE(writeWorkbook(path("wrong.xlsx"), book));
+        prompter.shown.clear();
+        const auto before = counts();
+        EXPECT_FALSE(importExchangeWorkbook(ledger, path("wrong.xlsx")));
+        EXPECT_EQ(counts(), before);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.reason))) << messages()[0].toStdString();
+    }
+}
+
+TEST_F(Exchange, CellsTakeTheirFieldsTypes)
+{
+    auto book = emptyBook();
+    // Journal: a number in a text column, yes/no given as text and as numbers.
+    book[0] = tableSheet(0, {{1.0, "Bob", 20240502.0, "码7", "是", QString("True"), 0.0, QString(" FALSE "), -1.0,
+                QVariant(), QVariant(), "否", "每码", 100.0, QVariant(), QVariant(), QVariant(), QVariant()}});
+    // Daxiao with its last cell (Sanlie) empty; amounts as texts.
+    book[6] = tableSheet(6, {{1.0, "Bob", "t", QString("12.5"), QVariant(), true, 10.0, 195.0}});
+    ASSERT_TRUE(appendExchangeSheets(db(), book).ok);
+    const auto j = rows("XiaZu")[0];
+    EXPECT_EQ(j.value("Time").toString(), "20240502");
+    EXPECT_EQ(j.value("Money").toString(), "100");
+    EXPECT_EQ(j.value("bolTm").toInt(), 1);
+    EXPECT_EQ(j.value("bolSx").toInt(), 0);
+    EXPECT_EQ(j.value("bolBs").toInt(), 0);
+    EXPECT_EQ(j.value("bolDx").toInt(), 1);
+    const auto d = rows("Daxiao")[0];
+    EXPECT_DOUBLE_EQ(d.value("Dx1").toDouble(), 12.5);
+    EXPECT_TRUE(d.value("Dx2").isNull());
+    EXPECT_EQ(d.value("Meima").toInt(), 1);
+    EXPECT_EQ(d.value("Peilv").toInt(), 195);
+    EXPECT_EQ(d.value("Sanlie").toInt(), 0);
+}
+
+TEST_F(Exchange, ABadWorkbookAppendsNothing)
+{
+    fillTables();
+    ASSERT_TRUE(ledger.mirror().load(db()));
+    const auto before = counts();
+
+    // Not a workbook at all.
+    {
+        QFile f(path("notes.xlsx"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("just some text");
+    }
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("notes.xlsx")));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(prompter.shown.back().title, "导入错误");
+
+    // A workbook with too few sheets, its first sheets full of good rows.
+    std::vector<Sheet> few = emptyBook();
+    few.resize(5);
+    few[0] = tableSheet(0, {{1.0, "Bob", "t", "码7"}});
+    ASSERT_TRUE(writeBook(path("few.xlsx"), few));
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("few.xlsx")));
+    EXPECT_EQ(messages().size(), 2u);
+
+    // A row the database refuses on a late sheet undoes the sheets before it.
+    ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Bob", "t", "码7"}});
+    book[4] = tableSheet(4, {{1.0, "Bob", "t"}});
+    book[9] = tableSheet(9, {{1.0, "ok", "t"}, {1.0, "bad", "t"}});
+    ASSERT_TRUE(writeBook(path("bad.xlsx"), book));
+    const int computations = view.computations;
+    mnuImpClick(ledger, [&](const QString&) { return path("bad.xlsx"); });
+    ASSERT_EQ(messages().size(), 3u);
+    EXPECT_TRUE(messages().back().contains("第10张工作表（大小单双）第3行无法保存")) << messages().back().toStdString();
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 3u);
+    EXPECT_GT(view.computations, computations); // the refresh runs all the same
+}
+
+// An imported stake is held to the same bound as a posting's, so no figure
+// computed from it can leave its range.
+TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
+{
+    auto book = emptyBook();
+    book[4] = tableSheet(4, {{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, 1e15}});
+    ASSERT_TRUE(writeBook(path("huge.xlsx"), book));
+    const auto before = counts();
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("huge.xlsx")));
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(prompter.shown.back().title, "导入错误");
+    EXPECT_TRUE(messages().back().contains("数值超出范围")) << messages().back().toStdString();
+}
+
+// A number column holds a finite number or nothing, and the journal's amount
+// reads as a finite number: anything else refuses the workbook, whether the
+// cell is a number or a text.
+TEST_F(Exchange, ImportRefusesValuesThatAreNotFiniteNumbers)
+{
+    // The special-number row's num1 (column 9) as a number cell of the given text.
+    const auto numberCell = [&](const QByteArray& value) {
+        std::vector<Sheet> book(12);
+        book[4] = {{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, 12345.0}};
+        EXPECT_TRUE(writeWorkbook(path("odd.xlsx"), book));
+        ZipParts parts = readZipParts(path("odd.xlsx"));
+        QByteArray* sheet = zipPart(parts, sheetPart(4));
+        EXPECT_TRUE(sheet && sheet->contains("<v>12345</v>"));
+        if (sheet)
+            sheet->replace("<v>12345</v>", "<v>" + value + "</v>");
+        EXPECT_TRUE(writeZipParts(path("odd.xlsx"), parts));
+    };
+    // The same as a text cell, and as the journal's amount.
+    const auto textCell = [&](const QString& value, bool money) {
+        std::vector<Sheet> book(12);
+        if (money)
+            book[0] = {{1.0, "Ann", "t", "码7", "是", true, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                        QVariant(), QVariant(), value}};
+        else
+            book[4] = {{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, value}};
+        EXPECT_TRUE(writeWorkbook(path("odd.xlsx"), book));
+    };
+    const auto before = counts();
+    for (const char* value : {"NaN", "nan", "inf", "-inf", "Infinity", "1e400", "-1e400"}) {
+        for (int form = 0; form < 3; ++form) {
+            SCOPED_TRACE(std::string(value) + " form " + std::to_string(form));
+            if (form == 0)
+                numberCell(value);
+            else
+                textCell(QString::fromLatin1(value), form == 2);
+            prompter.shown.clear();
+            EXPECT_FALSE(importExchangeWorkbook(ledger, path("odd.xlsx")));
+            EXPECT_EQ(counts(), before);
+            ASSERT_EQ(messages().size(), 1u);
+            EXPECT_EQ(prompter.shown.back().title, "导入错误");
+            const char* reason = form == 0 ? "第5张工作表（特码）的单元格I1的数值无法读取"
+                                 : form == 1 ? "第5张工作表（特码）第1行第9列不是数字"
+                                             : "第1张工作表（下注记录）第1行第14列的金额不是数字";
+            EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(reason))) << messages()[0].toStdString();
+        }
+    }
+    // An amount in words is no amount either; a numeric one is.
+    textCell("一百", true);
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("odd.xlsx")));
+    textCell(" 100 ", true);
+    EXPECT_TRUE(importExchangeWorkbook(ledger, path("odd.xlsx")));
+    EXPECT_EQ(rows("XiaZu").back().value("Money").toString(), " 100 ");
+}
