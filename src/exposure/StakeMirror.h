@@ -265,6 +265,8 @@ private:
     bool readInOrder(const char* file, std::vector<Stretch>& parts, int readers);
     // Sums the staked totals of the rows loaded.
     void sumStakeTotals();
+    // The same for one table, when moving its totals row by row was not exact.
+    void sumStakeTotals(StakeTable t);
     void addStakes(StakeTable t, const RowView& row, double times);
     // Moves the staked totals by a row's stakes times `times`; false when the
     // totals may then differ from summing every row again (a stake or total

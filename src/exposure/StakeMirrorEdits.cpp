@@ -6,6 +6,7 @@
 #include "store/Sqlite.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace ost {
@@ -63,7 +64,8 @@ bool StakeMirror::removeRows(const RowIds& rows)
         return false;
     Positions from;
     from.fill(kUntouched);
-    bool exact = true; // the staked totals moved by the rows taken out
+    std::array<bool, kStakeTables> exact; // per table: the staked totals moved by the rows taken out
+    exact.fill(true);
     for (int t = 0; t < kStakeTables; ++t) {
         std::vector<std::int64_t> gone = rows[std::size_t(t)];
         if (gone.empty())
@@ -76,7 +78,7 @@ bool StakeMirror::removeRows(const RowIds& rows)
         from[std::size_t(t)] = kept;
         for (std::size_t i = kept; i < tb.rowName.size(); ++i) {
             if (std::binary_search(gone.begin(), gone.end(), tb.rowId[i])) {
-                exact = shiftStakes(StakeTable(t), viewOf(tb, i), -1.0) && exact;
+                exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, i), -1.0);
                 continue;
             }
             tb.rowName[kept] = tb.rowName[i];
@@ -89,8 +91,9 @@ bool StakeMirror::removeRows(const RowIds& rows)
         tb.rowId.resize(kept);
     }
     touched(from);
-    if (!exact)
-        sumStakeTotals();
+    for (int t = 0; t < kStakeTables; ++t)
+        if (!exact[std::size_t(t)])
+            sumStakeTotals(StakeTable(t));
     return true;
 }
 
@@ -103,7 +106,8 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
     touched(Positions{});
     Positions from;
     from.fill(kUntouched);
-    bool exact = true; // the staked totals moved by the rows changed
+    std::array<bool, kStakeTables> exact; // per table: the staked totals moved by the rows changed
+    exact.fill(true);
     for (int t = 0; t < kStakeTables; ++t) {
         std::vector<std::int64_t> ids = rows[std::size_t(t)];
         if (ids.empty())
@@ -124,7 +128,7 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
             const auto theirs = std::lower_bound(stored.rowId.begin(), stored.rowId.end(), id);
             if (theirs == stored.rowId.end() || *theirs != id) {
                 if (held) {
-                    exact = shiftStakes(StakeTable(t), viewOf(tb, at), -1.0) && exact;
+                    exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, at), -1.0);
                     tb.rowName.erase(tb.rowName.begin() + std::ptrdiff_t(at));
                     tb.rowSet.erase(tb.rowSet.begin() + std::ptrdiff_t(at));
                     tb.rowId.erase(mine);
@@ -138,7 +142,7 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
             const std::uint32_t set =
                 setOf(tb, std::span(stored.cellCol).subspan(b, e - b), std::span(stored.cellVal).subspan(b, e - b));
             if (held) {
-                exact = shiftStakes(StakeTable(t), viewOf(tb, at), -1.0) && exact;
+                exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, at), -1.0);
                 tb.rowName[at] = name;
                 tb.rowSet[at] = set;
             } else {
@@ -146,12 +150,13 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
                 tb.rowSet.insert(tb.rowSet.begin() + std::ptrdiff_t(at), set);
                 tb.rowId.insert(mine, id);
             }
-            exact = shiftStakes(StakeTable(t), viewOf(tb, at), 1.0) && exact;
+            exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, at), 1.0);
         }
     }
     edits_.back().from = from;
-    if (!exact)
-        sumStakeTotals();
+    for (int t = 0; t < kStakeTables; ++t)
+        if (!exact[std::size_t(t)])
+            sumStakeTotals(StakeTable(t));
     return true;
 }
 

@@ -46,22 +46,25 @@ bool StakeMirror::shiftStakes(StakeTable t, const RowView& row, double times)
 
 void StakeMirror::sumStakeTotals()
 {
+    for (int t = 0; t < kStakeTables; ++t)
+        sumStakeTotals(StakeTable(t));
+}
+
+void StakeMirror::sumStakeTotals(StakeTable t)
+{
     // Rows of one table share their cell sets: each set is counted once, times
     // the rows that hold it.
-    for (int t = 0; t < kStakeTables; ++t) {
-        const Table& tb = tables_[t];
-        std::vector<std::uint32_t> rowsOfSet(tb.setStart.size() - 1, 0);
-        for (const std::uint32_t s : tb.rowSet)
-            ++rowsOfSet[s];
-        stakeTotals_[t].clear();
-        for (std::size_t s = 0; s < rowsOfSet.size(); ++s) {
-            if (rowsOfSet[s] == 0)
-                continue;
-            const std::uint32_t b = tb.setStart[s], e = tb.setStart[s + 1];
-            addStakes(StakeTable(t),
-                      RowView(-1, std::span(tb.cellCol).subspan(b, e - b), std::span(tb.cellVal).subspan(b, e - b)),
-                      double(rowsOfSet[s]));
-        }
+    const Table& tb = tables_[int(t)];
+    std::vector<std::uint32_t> rowsOfSet(tb.setStart.size() - 1, 0);
+    for (const std::uint32_t s : tb.rowSet)
+        ++rowsOfSet[s];
+    stakeTotals_[int(t)].clear();
+    for (std::size_t s = 0; s < rowsOfSet.size(); ++s) {
+        if (rowsOfSet[s] == 0)
+            continue;
+        const std::uint32_t b = tb.setStart[s], e = tb.setStart[s + 1];
+        addStakes(t, RowView(-1, std::span(tb.cellCol).subspan(b, e - b), std::span(tb.cellVal).subspan(b, e - b)),
+                  double(rowsOfSet[s]));
     }
 }
 
