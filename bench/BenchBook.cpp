@@ -41,8 +41,8 @@ class FastWrites {
 public:
     explicit FastWrites(QSqlDatabase& db) : db_(db)
     {
-        if (!db::exec(db_, QStringLiteral("PRAGMA synchronous = OFF"))
-            || db::scalar(db_, QStringLiteral("PRAGMA journal_mode = OFF")).toString() != u"off")
+        if (!exec(db_, QStringLiteral("PRAGMA synchronous = OFF"))
+            || scalar(db_, QStringLiteral("PRAGMA journal_mode = OFF")).toString() != u"off")
             throw std::runtime_error("cannot turn the journal off");
     }
     ~FastWrites()
@@ -63,8 +63,8 @@ public:
 private:
     bool restore()
     {
-        return db::scalar(db_, QStringLiteral("PRAGMA journal_mode = DELETE")).toString() == u"delete"
-            && db::exec(db_, QStringLiteral("PRAGMA synchronous = FULL"));
+        return scalar(db_, QStringLiteral("PRAGMA journal_mode = DELETE")).toString() == u"delete"
+            && exec(db_, QStringLiteral("PRAGMA synchronous = FULL"));
     }
 
     QSqlDatabase& db_;
@@ -124,7 +124,7 @@ void buildBook(const QString& folder, int postings, BookKind kind)
             settings.setValue(QStringLiteral("Tumvec"), QStringLiteral("Custom"), QStringLiteral("Year"),
                               QString::number(kBookYear));
         for (int c = 0; c < kCustomers; ++c) {
-            db::appendRow(store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), customerName(c)}});
+            appendRow(store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), customerName(c)}});
             writeOdds(settings, customerName(c), st.odds);
         }
     }
@@ -139,7 +139,7 @@ void buildBook(const QString& folder, int postings, BookKind kind)
     {
         test::PostingWriter writer(store.main());
         for (int p = 0; p < postings;) {
-            db::Transaction tx(store.main());
+            Transaction tx(store.main());
             if (!tx.ok())
                 throw std::runtime_error("cannot begin writing the postings");
             for (const int end = std::min(postings, p + kPostingsPerCommit); p < end; ++p) {

@@ -36,7 +36,7 @@ void BM_Jisuan(benchmark::State& state)
     bench::OpenBook& b = book(int(state.range(0)));
     for (auto _ : state) {
         b.state().exp.tallies = PassTallies{};
-        exposure::Jisuan(b.state(), b.ledger().mirror(), b.settings(), b.store().main());
+        ost::Jisuan(b.state(), b.ledger().mirror(), b.settings(), b.store().main());
     }
     stakeRowCounters(state, b.ledger().mirror());
 }
@@ -46,7 +46,7 @@ void BM_JisuanCustom(benchmark::State& state)
     bench::OpenBook& b = book(int(state.range(0)));
     for (auto _ : state) {
         b.state().exp.tallies = PassTallies{};
-        exposure::JisuanCustom(b.state(), b.ledger().mirror(), b.settings(), b.store().main());
+        ost::JisuanCustom(b.state(), b.ledger().mirror(), b.settings(), b.store().main());
     }
 }
 

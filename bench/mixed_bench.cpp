@@ -92,7 +92,7 @@ struct MixedFloorBook {
           writer(std::make_unique<test::PostingWriter>(book.store().main()))
     {
     }
-    sqlite3* handle() { return db::sqliteHandle(book.store().main()); }
+    sqlite3* handle() { return sqliteHandle(book.store().main()); }
 };
 MixedFloorBook& floorBook(int postings) { return kept<MixedFloorBook>(postings | kMixedKey); }
 
@@ -343,7 +343,7 @@ struct TimeIndexedBook {
             for (sqlite3_stmt* s : *list)
                 sqlite3_finalize(s);
     }
-    sqlite3* handle() { return db::sqliteHandle(book.store().main()); }
+    sqlite3* handle() { return sqliteHandle(book.store().main()); }
     sqlite3_stmt* prepare(const QByteArray& sql)
     {
         sqlite3_stmt* s = nullptr;
@@ -485,7 +485,7 @@ void BM_ExchangeTablesBareCommit(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         auto target = std::make_unique<EmptyLedger>();
-        sqlite3* to = db::sqliteHandle(target->store.main());
+        sqlite3* to = sqliteHandle(target->store.main());
         sqlite3* from = nullptr;
         sqlite3_open_v2(file.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr);
         state.ResumeTiming();

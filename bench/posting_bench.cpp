@@ -26,7 +26,7 @@ constexpr int kWal = 1 << 30;
 // Turns the book's data file to the write-ahead log (synchronous stays FULL).
 void toWal(bench::OpenBook& book)
 {
-    if (!db::exec(book.store().main(), QStringLiteral("PRAGMA journal_mode = WAL")))
+    if (!exec(book.store().main(), QStringLiteral("PRAGMA journal_mode = WAL")))
         throw std::runtime_error("the book could not be turned to the write-ahead log");
 }
 
@@ -77,7 +77,7 @@ struct FloorBook {
 void oneCommit(benchmark::State& state, int key)
 {
     FloorBook& b = bench::kept<FloorBook>(key);
-    sqlite3* db = db::sqliteHandle(b.book.store().main());
+    sqlite3* db = sqliteHandle(b.book.store().main());
     QByteArray sql = "BEGIN;INSERT INTO XiaZu SELECT * FROM XiaZu WHERE rowid = (SELECT max(rowid) FROM XiaZu);";
     for (const QString& t : stakeTableNames())
         sql += QStringLiteral("INSERT INTO \"%1\" SELECT * FROM \"%1\" WHERE rowid = (SELECT max(rowid) FROM \"%1\");")

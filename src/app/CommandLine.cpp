@@ -3,7 +3,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-namespace ost::app {
+namespace ost {
 
 std::optional<int> answerOnTerminal(const QStringList& arguments, FILE* out)
 {
@@ -38,4 +38,4 @@ std::optional<int> answerOnTerminal(const QStringList& arguments, FILE* out)
     return std::nullopt;
 }
 
-} // namespace ost::app
+} // namespace ost

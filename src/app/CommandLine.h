@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <optional>
 
-namespace ost::app {
+namespace ost {
 
 // Reads the arguments (the program's name first); when one of them asks for an
 // answer on the terminal, prints it to out and returns the exit code. Returns
@@ -14,4 +14,4 @@ namespace ost::app {
 // Needs a QCoreApplication.
 std::optional<int> answerOnTerminal(const QStringList& arguments, FILE* out = stdout);
 
-} // namespace ost::app
+} // namespace ost

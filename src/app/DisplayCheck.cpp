@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace ost::app {
+namespace ost {
 
 namespace {
 
@@ -48,4 +48,4 @@ int checkDisplay(int argc, char** argv)
     return 2;
 }
 
-} // namespace ost::app
+} // namespace ost

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace ost::app {
+namespace ost {
 
 // Whether a window can be shown on the platform plugin named (from -platform or
 // QT_QPA_PLATFORM, "" when neither names one) with the given DISPLAY and
@@ -19,4 +19,4 @@ QString noDisplayText();
 // else writes noDisplayText() to the error output and returns the exit code.
 int checkDisplay(int argc, char** argv);
 
-} // namespace ost::app
+} // namespace ost

@@ -33,10 +33,10 @@ int main(int argc, char* argv[])
     if (argc > 1) {
         QCoreApplication cli(argc, argv);
         nameTheProgram();
-        if (const auto rc = ost::app::answerOnTerminal(QCoreApplication::arguments()))
+        if (const auto rc = ost::answerOnTerminal(QCoreApplication::arguments()))
             return *rc;
     }
-    if (const int rc = ost::app::checkDisplay(argc, argv))
+    if (const int rc = ost::checkDisplay(argc, argv))
         return rc;
 
     QApplication app(argc, argv);

@@ -93,7 +93,7 @@ void Ledger::readAdmin()
 {
     st_.AdimPsw.clear();
     st_.adimReadable = false;
-    auto q = db::select(store_.ureg(), QStringLiteral("SELECT Password FROM Adim ORDER BY rowid LIMIT 1"));
+    auto q = select(store_.ureg(), QStringLiteral("SELECT Password FROM Adim ORDER BY rowid LIMIT 1"));
     if (!q)
         return;
     st_.adimReadable = true;
@@ -118,7 +118,7 @@ bool Ledger::startUp(const std::function<bool()>& login)
 
     // Steps 5 and 6: an operator must log in when dbProc's User holds a row
     // (or cannot be read).
-    const qint64 users = db::rowCount(store_.proc(), QStringLiteral("User"));
+    const qint64 users = rowCount(store_.proc(), QStringLiteral("User"));
     st_.loginRequired = users != 0;
     if (st_.loginRequired && !(login && login()))
         return false;
@@ -132,7 +132,7 @@ bool Ledger::startUp(const std::function<bool()>& login)
 
     // Step 10: the register in its own order; the first customer is current.
     st_.customers.clear();
-    db::forEachRow(store_.main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+    forEachRow(store_.main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
         const QVariant v = r.value(QStringLiteral("Name"));
         if (!v.isNull())
             st_.customers << v.toString();
@@ -186,13 +186,13 @@ void Ledger::loadCustomer(const QString& name)
 
 void Ledger::Jisuan()
 {
-    exposure::Jisuan(st_, mirror_, settings_, store_.main());
+    ost::Jisuan(st_, mirror_, settings_, store_.main());
     view().showComputation();
 }
 
 void Ledger::JisuanCustom()
 {
-    exposure::JisuanCustom(st_, mirror_, settings_, store_.main());
+    ost::JisuanCustom(st_, mirror_, settings_, store_.main());
     view().showComputation();
 }
 void Ledger::XianShiFlex() { view().showPostingList(); }
@@ -213,9 +213,9 @@ void Ledger::refreshByView()
 void Ledger::computeByView()
 {
     if (st_.bolCustomView)
-        exposure::JisuanCustom(st_, mirror_, settings_, store_.main());
+        ost::JisuanCustom(st_, mirror_, settings_, store_.main());
     else
-        exposure::Jisuan(st_, mirror_, settings_, store_.main());
+        ost::Jisuan(st_, mirror_, settings_, store_.main());
 }
 
 void Ledger::showRefreshed()

@@ -32,7 +32,7 @@ const QString kNotText = QStringLiteral("用户名中含有无效的字符，请
 
 bool registerHolds(LedgerContext& ledger, const QString& condition, const QString& name)
 {
-    const QVariant found = db::scalar(ledger.store().main(),
+    const QVariant found = scalar(ledger.store().main(),
                                       QStringLiteral("SELECT 1 FROM Custom WHERE ") + condition +
                                           QStringLiteral(" LIMIT 1"),
                                       {name});
@@ -101,7 +101,7 @@ bool isRegisteredIgnoringCase(LedgerContext& ledger, const QString& name)
     // Folded as the settings store folds section names (beyond ASCII too).
     const QString folded = name.toCaseFolded();
     bool found = false;
-    db::forEachRow(ledger.store().main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+    forEachRow(ledger.store().main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
         found = r.value(QStringLiteral("Name")).toString().toCaseFolded() == folded;
         return !found;
     });
@@ -155,8 +155,8 @@ AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCell
     // row is missing would be gone at the next start, one whose odds are missing
     // would post at the default odds.
     QSqlDatabase& db = ledger.store().main();
-    db::Transaction tx(db);
-    if (!tx.ok() || !db::appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}})) {
+    Transaction tx(db);
+    if (!tx.ok() || !appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}})) {
         prompter.message(kStoreFailed, kStoreFailedTitle, MsgIcon::Warning);
         return AddResult::StoreFailed;
     }
@@ -198,7 +198,7 @@ std::optional<QString> deleteCurrentCustomer(LedgerContext& ledger)
         return std::nullopt;
 
     const QString name = st.CusName;
-    db::exec(ledger.store().main(),
+    exec(ledger.store().main(),
              QStringLiteral("DELETE FROM Custom WHERE ") + nameCondition(), {name});
     return name;
 }

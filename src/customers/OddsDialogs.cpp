@@ -53,7 +53,7 @@ std::optional<OddsSet> readOddsGrid(Prompter& prompter, const OddsCells& cells)
 QStringList registerNames(LedgerContext& ledger)
 {
     QStringList names;
-    db::forEachRow(ledger.store().main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+    forEachRow(ledger.store().main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
         names << r.value(QStringLiteral("Name")).toString();
         return true;
     });

@@ -79,16 +79,16 @@ bool notBelow(const QVariant& idx, const QVariant& last)
            && idx.toLongLong() >= last.toLongLong();
 }
 
-db::Binds plus(db::Binds binds, std::initializer_list<QVariant> more)
+Binds plus(Binds binds, std::initializer_list<QVariant> more)
 {
     binds.insert(binds.end(), more.begin(), more.end());
     return binds;
 }
 
 // One cell as Qt Sql would give it as text.
-void addCell(const db::Statement& st, int c, std::u16string& out)
+void addCell(const Statement& st, int c, std::u16string& out)
 {
-    using T = db::Statement::Type;
+    using T = Statement::Type;
     switch (st.type(c)) {
     case T::Text:
         out.assign(st.text16(c));
@@ -113,10 +113,10 @@ void addCell(const db::Statement& st, int c, std::u16string& out)
 
 std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDatabase& db)
 {
-    const QVariant maxRowid = db::scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
-    db::LowestEdit lowest;
+    const QVariant maxRowid = scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
+    LowestEdit lowest;
     const auto mark = maxRowid.isValid()
-                          ? db::editMark(db, kJournalTable, maxRowid.toLongLong(), &lowest)
+                          ? editMark(db, kJournalTable, maxRowid.toLongLong(), &lowest)
                           : std::nullopt;
     // Rows counted before are still there as they were only when this look
     // finds the journal as the look before left it, or edited by this
@@ -176,7 +176,7 @@ std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Sour
     const auto countUpTo = [&](qint64 upTo) {
         const QString sql = QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
                             + (c.upTo ? QStringLiteral(" AND rowid > ? AND rowid <= ?") : QStringLiteral(" AND rowid <= ?"));
-        const QVariant n = db::scalar(db, sql, c.upTo ? plus(source.query.binds, {*c.upTo, upTo})
+        const QVariant n = scalar(db, sql, c.upTo ? plus(source.query.binds, {*c.upTo, upTo})
                                                       : plus(source.query.binds, {upTo}));
         if (!n.isValid())
             return false;
@@ -189,7 +189,7 @@ std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Sour
     // The rows before the journal's last posting are counted first, however
     // many were added since the count, so that a delete or change of that
     // posting takes the count back to them.
-    const QVariant first = db::scalar(
+    const QVariant first = scalar(
         db, QStringLiteral("SELECT min(rowid) FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu WHERE rowid = ?)"),
         {now.maxRowid});
     if (first.isValid() && !first.isNull() && first.toLongLong() <= now.maxRowid
@@ -206,10 +206,10 @@ std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Sour
     return c.rows;
 }
 
-bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds,
+bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const Binds& binds,
                                 bool reversed, bool keyed, Page& out)
 {
-    db::Statement st(db::sqliteHandle(db), sql, binds);
+    Statement st(sqliteHandle(db), sql, binds);
     if (!st.ok())
         return false;
     std::vector<std::array<std::u16string, kPostingListColumns>> rows;
@@ -253,7 +253,7 @@ bool PostingListModel::readPage(int index, Page& out) const
                         false, out);
 
     const QString base = kColumns + source_->condition + QStringLiteral(" AND rowid <= ?");
-    const db::Binds binds = plus(q.binds, {seen_.maxRowid});
+    const Binds binds = plus(q.binds, {seen_.maxRowid});
     const auto whole = [&](bool read) { return read && out.count() == rows; };
     // Next to a page already read: on from its last row, or back from its first.
     if (const auto prev = pages_.find(index - 1); prev != pages_.end() && !prev->second.last.idx.isNull()) {
@@ -308,7 +308,7 @@ bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
     if (showAgain(db, source, now))
         return true;
     if (source.condition.isEmpty())
-        counted = db::scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds);
+        counted = scalar(db, QStringLiteral("SELECT count(*) FROM (%1)").arg(query.sql), query.binds);
     else if (const auto n = countListed(db, source, *now))
         counted = *n;
     if (!counted.isValid())
@@ -368,15 +368,15 @@ bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
         return refill(db, query);
     if (now->maxRowid > seen_.maxRowid) {
         const QString newer = source_->condition + QStringLiteral(" AND rowid > ? AND rowid <= ?");
-        const db::Binds binds = plus(query.binds, {seen_.maxRowid, now->maxRowid});
-        const QVariant added = db::scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + newer, binds);
+        const Binds binds = plus(query.binds, {seen_.maxRowid, now->maxRowid});
+        const QVariant added = scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + newer, binds);
         if (!added.isValid())
             return refill(db, query);
         countAdded(*source_, added.toLongLong(), now->maxRowid);
         if (const int n = int(added.toLongLong()); n > 0) {
             const QString idx = QStringLiteral("SELECT idx FROM XiaZu WHERE ") + newer;
-            const QVariant first = db::scalar(db, idx + kAscending + QStringLiteral(" LIMIT 1"), binds);
-            const QVariant last = db::scalar(db, idx + kDescending + QStringLiteral(" LIMIT 1"), binds);
+            const QVariant first = scalar(db, idx + kAscending + QStringLiteral(" LIMIT 1"), binds);
+            const QVariant last = scalar(db, idx + kDescending + QStringLiteral(" LIMIT 1"), binds);
             // Rows listed before the last listed one need the whole list sorted again.
             if (count_ > 0 && !notBelow(first, lastIdx_))
                 return refill(db, query);

@@ -22,7 +22,7 @@ struct AppState;
 
 struct ListQuery {
     QString sql;
-    db::Binds binds;
+    Binds binds;
 };
 
 // The list query of the overall view (XianShiFlex) and of the current customer's
@@ -104,7 +104,7 @@ private:
     };
     // What the journal held when the list was last filled.
     struct Journal {
-        db::EditMark mark; // unchanged while rows are only appended
+        EditMark mark; // unchanged while rows are only appended
         qint64 maxRowid = 0;
     };
     // The list query taken apart: the condition of the list's own queries (empty
@@ -156,7 +156,7 @@ private:
     void countAdded(const Source& source, qint64 added, qint64 upTo);
     const Page* page(int index) const;
     bool readPage(int index, Page& out) const;
-    static bool readInto(QSqlDatabase& db, const QString& sql, const db::Binds& binds, bool reversed,
+    static bool readInto(QSqlDatabase& db, const QString& sql, const Binds& binds, bool reversed,
                          bool keyed, Page& out);
 
     QSqlDatabase* db_ = nullptr;
@@ -169,7 +169,7 @@ private:
     // The counts hold while every look at the journal finds the rows of the
     // look before as they were.
     QSqlDatabase* countedOn_ = nullptr;
-    std::optional<db::EditMark> lastLook_;
+    std::optional<EditMark> lastLook_;
     std::map<QString, Counted> counted_; // by condition and binds
     // The list shown before the last refill (the other view, the kind boxes
     // before the last click), so that going back to it reads nothing again.

@@ -9,7 +9,7 @@ namespace ost {
 std::optional<std::vector<RankRow>> MSFlexGrid2Click(LedgerContext& ledger, bool& bolPeiFuDesc)
 {
     bolPeiFuDesc = !bolPeiFuDesc;
-    return exposure::storeResults(ledger.store().main(), ledger.state().exp.PeiFuNum, bolPeiFuDesc);
+    return storeResults(ledger.store().main(), ledger.state().exp.PeiFuNum, bolPeiFuDesc);
 }
 
 } // namespace ost

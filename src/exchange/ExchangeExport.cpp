@@ -60,9 +60,9 @@ struct ExportRows {
 // as yes/no, number columns as numbers, text columns as text (an amount such as
 // "100" in the journal stays the text it is); NULL and an empty text leave the
 // cell empty, and a value its column's type cannot hold is written as stored.
-ExportCell storedCell(const db::Statement& st, int col, FieldKind kind, std::string& texts)
+ExportCell storedCell(const Statement& st, int col, FieldKind kind, std::string& texts)
 {
-    using Type = db::Statement::Type;
+    using Type = Statement::Type;
     const auto numberCell = [&](double v) {
         return kind == FieldKind::Bool ? ExportCell{.what = ExportCell::Boolean, .number = v != 0 ? 1.0 : 0.0}
                                        : ExportCell{.what = ExportCell::Number, .number = v};
@@ -204,7 +204,7 @@ ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableD
         columns << u'"' + col.name + u'"';
     }
     const int width = int(kinds.size());
-    db::Statement st(handle, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(u','), table.name));
+    Statement st(handle, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(u','), table.name));
     if (!st.ok())
         return ExchangeExport::TablesUnreadable;
     const auto row = [&](ExportRows& rows) {
@@ -230,7 +230,7 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     for (int k = 0; k < kExchangeTables; ++k)
         tables[std::size_t(k)] = &tableDef(exchangeSheetTables()[std::size_t(k)]);
     std::array<ExchangeExport, kExchangeTables> written{};
-    if (!db::ReadConnection(handle).handle()) {
+    if (!ReadConnection(handle).handle()) {
         for (std::size_t k = 0; k < tables.size(); ++k)
             written[k] = writeTableSheet(*sheets[k], handle, *tables[k]);
         meanwhile();
@@ -239,7 +239,7 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     std::vector<std::thread> threads;
     for (std::size_t k = 0; k < tables.size(); ++k)
         threads.emplace_back([&, k] {
-            const db::ReadConnection own(handle);
+            const ReadConnection own(handle);
             written[k] = own.handle() ? writeTableSheet(*sheets[k], own.handle(), *tables[k])
                                       : ExchangeExport::TablesUnreadable;
         });
@@ -286,12 +286,12 @@ ExchangeExport writePostingList(WorkbookSheet& out, const PostingListModel& list
 ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
                                      int* fullSheet)
 {
-    sqlite3* handle = db::sqliteHandle(db);
+    sqlite3* handle = sqliteHandle(db);
     if (!handle)
         return ExchangeExport::TablesUnreadable;
     // A sheet holds at most kSheetRows rows: a larger table is not cut short.
     for (int k = 0; k < kExchangeTables; ++k) {
-        const qint64 rows = db::rowCount(db, exchangeSheetTables()[std::size_t(k)]);
+        const qint64 rows = rowCount(db, exchangeSheetTables()[std::size_t(k)]);
         if (rows < 0)
             return ExchangeExport::TablesUnreadable;
         if (rows > kSheetRows) {

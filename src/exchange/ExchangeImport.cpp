@@ -114,12 +114,12 @@ public:
             return true;
         }
         ++nextRow_;
-        if (count_ < 0 && (count_ = db::rowCount(db_, table_.name)) < 0)
+        if (count_ < 0 && (count_ = rowCount(db_, table_.name)) < 0)
             return fault(r, QStringLiteral("无法保存"), db_.lastError().text());
         if (const QString why = fields(cells); !why.isEmpty())
             return fault(r, why);
         if (!insert_)
-            insert_ = std::make_unique<db::Statement>(db::sqliteHandle(db_), insertStatement());
+            insert_ = std::make_unique<Statement>(sqliteHandle(db_), insertStatement());
         if (!insert_->rerun(values_))
             return fault(r, QStringLiteral("无法保存"), insert_->error());
         ++count_;
@@ -229,9 +229,9 @@ private:
     // The journal's amount, a text column that must read as an amount (-1 elsewhere).
     int moneyColumn_ = table_.name == QLatin1String("XiaZu") ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
-    std::unique_ptr<db::Statement> insert_;
+    std::unique_ptr<Statement> insert_;
     std::vector<FieldKind> kinds_; // of the table's columns
-    db::Binds values_;             // of the row being stored
+    Binds values_;             // of the row being stored
     int nextRow_ = 0;
     bool ended_ = false;
 };
@@ -248,7 +248,7 @@ namespace {
 // The end of every append: the names the workbook brings join the register in
 // the same transaction, which is then committed. On failure nothing is kept and
 // result says why.
-void finishAppend(QSqlDatabase& db, db::Transaction& tx, const std::optional<TableMarks>& marks,
+void finishAppend(QSqlDatabase& db, Transaction& tx, const std::optional<TableMarks>& marks,
                   AppendResult& result)
 {
     QString refused;
@@ -277,7 +277,7 @@ template <typename Feed>
 void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables>& sheetOf, AppendResult& result,
                          Feed&& feed)
 {
-    db::Transaction tx(db);
+    Transaction tx(db);
     if (!tx.ok()) {
         result.error = db.lastError().text();
         return;

@@ -20,7 +20,7 @@ std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables
 {
     TableMarks marks;
     for (const QString& table : tables) {
-        const QVariant last = db::scalar(db, QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(table));
+        const QVariant last = scalar(db, QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(table));
         if (!last.isValid())
             return std::nullopt;
         marks.emplace_back(table, last.toLongLong());
@@ -34,7 +34,7 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
     // The register's names folded as the settings store folds its sections: a
     // name that folds to a registered one would share his odds.
     QHash<QString, QString> registered;
-    db::forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+    forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
         const QString name = r.value(QStringLiteral("Name")).toString();
         registered.insert(name.toCaseFolded(), name);
         return true;
@@ -48,7 +48,7 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
     QHash<QString, QString> addedFolded; // folded name -> the name added
     for (const auto& [table, last] : marks) {
         // Each name once, as the table compares names, in the order first appended.
-        auto q = db::select(db,
+        auto q = select(db,
                             QStringLiteral("SELECT Name FROM %1 WHERE rowid > ? AND Name <> '' "
                                            "AND Name NOT IN (SELECT Name FROM Custom WHERE Name IS NOT NULL) "
                                            "GROUP BY Name ORDER BY MIN(rowid)")
@@ -72,7 +72,7 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
             if (const auto it = registered.constFind(folded); it != registered.constEnd())
                 return refuse(QStringLiteral("用户名“%1”与客户列表中的“%2”只有大小写不同，不能作为另一个客户加入。")
                                   .arg(name, *it));
-            if (!db::appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}))
+            if (!appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}))
                 return std::nullopt;
             added << name;
             addedFolded.insert(folded, name);

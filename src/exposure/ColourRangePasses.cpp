@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <span>
 
-namespace ost::exposure {
+namespace ost {
 
 namespace {
 
@@ -185,4 +185,4 @@ void rangePass(Run& run, StakeTable table) { rangeItemPass(run, table); }
 // items are first met: 小单, 小双, 大单, 大双.
 void dxdsPass(Run& run) { rangeItemPass(run, StakeTable::DxDs); }
 
-} // namespace ost::exposure
+} // namespace ost

@@ -6,7 +6,7 @@
 #include "model/Odds.h"
 #include "store/SettingsStore.h"
 
-namespace ost::exposure {
+namespace ost {
 
 namespace {
 
@@ -290,4 +290,4 @@ void JisuanCustom(ComputationState& st, const StakeMirror& mirror, SettingsStore
     compute(st, mirror, settings, db, true);
 }
 
-} // namespace ost::exposure
+} // namespace ost

@@ -18,7 +18,6 @@ struct ComputationState;
 class SettingsStore;
 class StakeMirror;
 
-namespace exposure {
 
 // One run over every customer's rows (the overall view).
 void Jisuan(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db);
@@ -35,5 +34,4 @@ std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
                                                  const std::array<std::int64_t, 50>& PeiFuNum,
                                                  bool descending);
 
-} // namespace exposure
 } // namespace ost

@@ -5,7 +5,7 @@
 
 #include "exposure/Run.h"
 
-namespace ost::exposure {
+namespace ost {
 
 namespace {
 
@@ -158,4 +158,4 @@ void numberLayOff(Run& run)
     layOffXianEPer(run);
 }
 
-} // namespace ost::exposure
+} // namespace ost

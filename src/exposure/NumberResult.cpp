@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-namespace ost::exposure {
+namespace ost {
 
 // The plain-zodiac prize of n when zodiacs are priced at their own odds. It keeps
 // its sign: a sold zodiac lowers the banker's payout.
@@ -111,8 +111,8 @@ namespace {
 // did not change writes nothing; a row that cannot be written keeps its value.
 void writeResults(QSqlDatabase& db, const std::array<std::int64_t, 50>& PeiFuNum)
 {
-    db::Transaction tx(db);
-    db::Statement update(db::sqliteHandle(db),
+    Transaction tx(db);
+    Statement update(sqliteHandle(db),
                          QStringLiteral("UPDATE PeiFu SET intPeiFu = ?1 WHERE NUM = ?2 AND intPeiFu IS NOT ?1"));
     if (update.ok())
         for (int n = 1; n <= 49; ++n)
@@ -124,7 +124,7 @@ void writeResults(QSqlDatabase& db, const std::array<std::int64_t, 50>& PeiFuNum
 // or the best first when descending), equal results by number.
 std::optional<std::vector<RankRow>> readRanking(QSqlDatabase& db, bool descending)
 {
-    db::Statement q(db::sqliteHandle(db),
+    Statement q(sqliteHandle(db),
                     descending ? QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu DESC, NUM")
                                : QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu, NUM"));
     if (!q.ok())
@@ -158,4 +158,4 @@ std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
     return readRanking(db, descending);
 }
 
-} // namespace ost::exposure
+} // namespace ost

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace ost::exposure {
+namespace ost {
 
 namespace {
 
@@ -73,4 +73,4 @@ void resultFigures(Run& run)
     bars(e);
 }
 
-} // namespace ost::exposure
+} // namespace ost

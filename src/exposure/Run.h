@@ -17,7 +17,6 @@ namespace ost {
 
 class SettingsStore;
 
-namespace exposure {
 
 // A Long of the work area takes old value + addend rounded to the nearest whole
 // number (halves to even). Longs are held in 64 bits, so a large book keeps its
@@ -132,5 +131,4 @@ void clearDuoXiao(ExposureSums& e);
 void clearPtx(ExposureSums& e);
 void clearPtlx(ExposureSums& e);
 
-} // namespace exposure
 } // namespace ost

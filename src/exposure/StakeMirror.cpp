@@ -199,7 +199,7 @@ void StakeMirror::addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>
     tb.rowSet.push_back(setOf(tb, std::span(cols, n), std::span(vals, n)));
 }
 
-void StakeMirror::append(const QString& table, const db::Row& row)
+void StakeMirror::append(const QString& table, const Row& row)
 {
     const auto t = stakeTableOf(table);
     if (!t)

@@ -31,9 +31,7 @@ struct sqlite3;
 
 namespace ost {
 
-namespace db {
 class Statement;
-}
 
 // The stake tables, in the order the start-up opens them.
 enum class StakeTable : int {
@@ -147,7 +145,7 @@ public:
 
     // Adds a row exactly as it was stored in the named stake table: the named
     // columns take the values, the others are empty or take their default.
-    void append(const QString& table, const db::Row& row);
+    void append(const QString& table, const Row& row);
 
     void clear();
 

@@ -24,7 +24,7 @@ constexpr std::int64_t kLastRowId = std::numeric_limits<std::int64_t>::max();
 
 bool StakeMirror::learnRowIds(QSqlDatabase& db)
 {
-    sqlite3* const handle = db::sqliteHandle(db);
+    sqlite3* const handle = sqliteHandle(db);
     if (!handle)
         return false;
     for (int t = 0; t < kStakeTables; ++t) {
@@ -99,7 +99,7 @@ bool StakeMirror::removeRows(const RowIds& rows)
 
 bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
 {
-    sqlite3* const handle = db::sqliteHandle(db);
+    sqlite3* const handle = sqliteHandle(db);
     if (!handle || !rowIdsKnown())
         return false;
     // Until every table is read, every row counts as touched.

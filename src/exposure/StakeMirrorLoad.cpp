@@ -26,12 +26,12 @@ struct NameCache {
 bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::int64_t, std::int64_t>> range,
                            Table& tb, NameIds& names)
 {
-    using T = db::Statement::Type;
+    using T = Statement::Type;
     const StakeLayout& l = stakeLayouts()[t];
-    db::Binds binds;
+    Binds binds;
     if (range)
         binds = {qlonglong(range->first), qlonglong(range->second)};
-    db::Statement st(handle, range ? l.rangeSql : l.selectSql, binds);
+    Statement st(handle, range ? l.rangeSql : l.selectSql, binds);
     if (!st.ok())
         return false;
     NameCache cache;
@@ -95,10 +95,10 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
         return true;
     clear();
     bool ok = true;
-    const ReadLock lock(db::sqliteHandle(db));
+    const ReadLock lock(sqliteHandle(db));
     // Straight through SQLite when the connection is Qt's SQLite driver's: the
     // rows are many, and a QVariant per cell would cost most of the load.
-    sqlite3* const handle = reader == Reader::QtSql ? nullptr : db::sqliteHandle(db);
+    sqlite3* const handle = reader == Reader::QtSql ? nullptr : sqliteHandle(db);
     std::vector<Cell> cells;
     for (int t = 0; t < kStakeTables; ++t) {
         const StakeLayout& l = stakeLayouts()[t];

@@ -73,7 +73,7 @@ const char* fileReadAlike(sqlite3* handle)
     const char* file = sqlite3_db_filename(handle, "main");
     if (!file || !*file)
         return nullptr;
-    db::Statement mode(handle, QStringLiteral("PRAGMA journal_mode"));
+    Statement mode(handle, QStringLiteral("PRAGMA journal_mode"));
     if (!mode.next() || mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
         return nullptr;
     return file;
@@ -94,11 +94,11 @@ std::optional<RowidSpans> rowidSpans(sqlite3* handle)
             return std::nullopt;
         // Each in a query of its own: SQLite finds a lone min or max at one end
         // of the table, but scans the whole table for both at once.
-        db::Statement st(handle, QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
+        Statement st(handle, QStringLiteral("SELECT (SELECT min(rowid) FROM %1), (SELECT max(rowid) FROM %1)")
                                      .arg(quotedName(l.table)));
         if (!st.next())
             return std::nullopt;
-        if (st.type(0) == db::Statement::Type::Null) {
+        if (st.type(0) == Statement::Type::Null) {
             spans.table[t] = {1, 0};
             continue;
         }
@@ -160,7 +160,7 @@ void giveBackReadersHeaps()
 
 bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
 {
-    sqlite3* const handle = db::sqliteHandle(db);
+    sqlite3* const handle = sqliteHandle(db);
     const char* file = fileReadAlike(handle);
     if (!file)
         return false;
@@ -200,7 +200,7 @@ bool StakeMirror::readInOrder(const char* file, std::vector<Stretch>& parts, int
     std::atomic<bool> anyRefused{false};
     std::vector<std::atomic<int>> handed(parts.size());
     auto work = [&] {
-        const db::ReadConnection conn(file);
+        const ReadConnection conn(file);
         for (std::size_t i = next++; i < parts.size(); i = next++) {
             Stretch& p = parts[i];
             const bool read = !anyRefused.load() && conn.handle()

@@ -7,7 +7,7 @@
 #include "exposure/Run.h"
 #include "model/Numbers.h"
 
-namespace ost::exposure {
+namespace ost {
 
 void clearTemaKind(ExposureSums& e, int type)
 {
@@ -65,4 +65,4 @@ void temaPass(Run& run)
     });
 }
 
-} // namespace ost::exposure
+} // namespace ost

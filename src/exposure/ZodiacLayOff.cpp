@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace ost::exposure {
+namespace ost {
 
 namespace {
 
@@ -214,4 +214,4 @@ void ptlxLayOff(Run& run)
     }
 }
 
-} // namespace ost::exposure
+} // namespace ost

@@ -4,7 +4,7 @@
 #include "exposure/Run.h"
 #include "model/Numbers.h"
 
-namespace ost::exposure {
+namespace ost {
 
 namespace {
 
@@ -123,4 +123,4 @@ void duoXiaoPass(Run& run)
     });
 }
 
-} // namespace ost::exposure
+} // namespace ost

@@ -18,7 +18,7 @@ const QString kInputError = QStringLiteral("输入错误");
 // stored password gives "" (which matches no answer).
 std::optional<QString> storedOperatorHash(LedgerContext& ledger, const QString& name)
 {
-    auto q = db::select(ledger.store().ureg(),
+    auto q = select(ledger.store().ureg(),
                         QStringLiteral("SELECT Password FROM User WHERE Name = ? ORDER BY rowid LIMIT 1"),
                         {name});
     if (!q || !q->next())
@@ -30,12 +30,12 @@ std::optional<QString> storedOperatorHash(LedgerContext& ledger, const QString& 
 bool storeAdminHash(LedgerContext& ledger, const QString& hash)
 {
     QSqlDatabase& ureg = ledger.store().ureg();
-    const qint64 rows = db::rowCount(ureg, QStringLiteral("Adim"));
+    const qint64 rows = rowCount(ureg, QStringLiteral("Adim"));
     if (rows < 0)
         return false;
     if (rows == 0)
-        return db::appendRow(ureg, QStringLiteral("Adim"), {{QStringLiteral("Password"), hash}});
-    return db::exec(ureg,
+        return appendRow(ureg, QStringLiteral("Adim"), {{QStringLiteral("Password"), hash}});
+    return exec(ureg,
                     QStringLiteral("UPDATE Adim SET Password = ? "
                                    "WHERE rowid = (SELECT MIN(rowid) FROM Adim)"),
                     {hash});
@@ -106,7 +106,7 @@ bool changeSuperAdminPassword(LedgerContext& ledger)
 std::optional<QStringList> operatorNames(LedgerContext& ledger)
 {
     QStringList names;
-    const bool ok = db::forEachRow(ledger.store().ureg(), QStringLiteral("User"),
+    const bool ok = forEachRow(ledger.store().ureg(), QStringLiteral("User"),
                                    [&](const QSqlRecord& r) {
                                        names << r.value(QStringLiteral("Name")).toString();
                                        return true;
@@ -125,7 +125,7 @@ AddOperatorResult addOperator(LedgerContext& ledger, const QString& name, const 
     }
     QSqlDatabase& ureg = ledger.store().ureg();
     const qint64 same =
-        db::scalar(ureg, QStringLiteral("SELECT COUNT(*) FROM User WHERE Name = ?"), {name}, -1)
+        scalar(ureg, QStringLiteral("SELECT COUNT(*) FROM User WHERE Name = ?"), {name}, -1)
             .toLongLong();
     if (same < 0)
         return AddOperatorResult::Failed;
@@ -135,7 +135,7 @@ AddOperatorResult addOperator(LedgerContext& ledger, const QString& name, const 
     }
     const QString hash = hashPassword(password);
     if (hash.isEmpty()
-        || !db::appendRow(ureg, QStringLiteral("User"),
+        || !appendRow(ureg, QStringLiteral("User"),
                           {{QStringLiteral("Name"), name}, {QStringLiteral("Password"), hash}}))
         return AddOperatorResult::Failed;
     return AddOperatorResult::Added;
@@ -146,7 +146,7 @@ bool deleteOperator(LedgerContext& ledger, const QString& name)
     if (!ledger.prompter().confirm(QStringLiteral("是否删除操作员") + name + QStringLiteral("？"),
                                    QStringLiteral("删除操作员"), MsgIcon::Question))
         return false;
-    return db::exec(ledger.store().ureg(), QStringLiteral("DELETE FROM User WHERE Name = ?"), {name});
+    return exec(ledger.store().ureg(), QStringLiteral("DELETE FROM User WHERE Name = ?"), {name});
 }
 
 } // namespace ost

@@ -142,7 +142,7 @@ struct TableCells {
 
 bool readTable(QSqlDatabase& db, const QString& table, const QString& time, TableCells& out)
 {
-    auto q = db::select(db, QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ?").arg(table), {time});
+    auto q = select(db, QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ?").arg(table), {time});
     if (!q)
         return false;
     while (q->next()) {
@@ -198,13 +198,13 @@ bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<
             if (t.written[r].empty())
                 continue;
             QStringList sets;
-            db::Binds binds;
+            Binds binds;
             for (const auto& [column, value] : t.written[r]) {
                 sets << column + QStringLiteral(" = ?");
                 binds.push_back(value);
             }
             binds.push_back(t.rowids[r]);
-            if (!db::exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(u',')), binds))
+            if (!exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(u',')), binds))
                 return false;
             if (const auto stake = stakeTableOf(table))
                 changed[std::size_t(*stake)].push_back(t.rowids[r]);
@@ -259,7 +259,7 @@ std::vector<AmountUpdate> pickedPostingUpdates(std::int64_t picked, std::int64_t
 
 std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time)
 {
-    return db::scalar(db, QStringLiteral("SELECT COUNT(*) FROM XiaZu WHERE Time = ?"), {time}, 0)
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM XiaZu WHERE Time = ?"), {time}, 0)
         .toLongLong();
 }
 
@@ -267,7 +267,7 @@ bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAm
                        std::int64_t newAmount, const std::vector<AmountUpdate>& updates,
                        StakeMirror::RowIds* changed)
 {
-    db::Transaction tx(db);
+    Transaction tx(db);
     if (!tx.ok())
         return false;
 
@@ -275,7 +275,7 @@ bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAm
     // as a number equal to the old amount.
     std::vector<qint64> rows;
     {
-        auto q = db::select(db, QStringLiteral("SELECT rowid, Money FROM XiaZu WHERE Time = ?"), {time});
+        auto q = select(db, QStringLiteral("SELECT rowid, Money FROM XiaZu WHERE Time = ?"), {time});
         if (!q)
             return false;
         while (q->next()) {
@@ -286,7 +286,7 @@ bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAm
     }
     const QString newText = QString::number(newAmount);
     for (const qint64 rowid : rows)
-        if (!db::exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {newText, rowid}))
+        if (!exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {newText, rowid}))
             return false;
 
     StakeMirror::RowIds rewritten;

@@ -37,10 +37,10 @@ const QString kNotNumberTitle = QStringLiteral("输入错误");
 // without one), all or none: a journal without its stake rows (or the reverse)
 // would count in one place and not in the other. The rowids of the stake rows
 // deleted are added to gone when given.
-bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const db::Binds& binds,
+bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const Binds& binds,
                              StakeMirror::RowIds* gone = nullptr)
 {
-    db::Transaction tx(db);
+    Transaction tx(db);
     bool ok = tx.ok();
     StakeMirror::RowIds deleted;
     for (const QString& table : postingTableNames()) {
@@ -48,12 +48,12 @@ bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const d
             break;
         const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
         if (const auto stake = stakeTableOf(table); stake && gone) {
-            auto q = db::select(db, QStringLiteral("SELECT rowid FROM %1%2").arg(table, where), binds);
+            auto q = select(db, QStringLiteral("SELECT rowid FROM %1%2").arg(table, where), binds);
             ok = q.has_value();
             while (ok && q->next())
                 deleted[std::size_t(*stake)].push_back(q->value(0).toLongLong());
         }
-        ok = ok && db::exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds);
+        ok = ok && exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds);
     }
     if (!ok || !tx.commit())
         return false;
@@ -94,7 +94,7 @@ void rewriteAndRefresh(LedgerContext& ledger, const std::function<bool()>& write
 {
     bool done = false;
     {
-        db::Transaction tx(ledger.store().main());
+        Transaction tx(ledger.store().main());
         if (tx.ok() && write()) {
             update();
             ledger.computeByView();
@@ -172,7 +172,7 @@ struct LastPosting {
 };
 std::optional<LastPosting> lastPosting(LedgerContext& ledger)
 {
-    const auto rec = db::lastRow(ledger.store().main(), kJournalTable);
+    const auto rec = lastRow(ledger.store().main(), kJournalTable);
     if (!rec)
         return std::nullopt;
     LastPosting last;

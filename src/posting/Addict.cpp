@@ -23,7 +23,7 @@ namespace ost {
 JournalTail readJournalTail(QSqlDatabase& db)
 {
     JournalTail tail;
-    if (const auto last = db::lastRow(db, kJournalTable)) {
+    if (const auto last = lastRow(db, kJournalTable)) {
         tail.idx = last->value(QStringLiteral("idx")).toLongLong();
         tail.time = last->value(QStringLiteral("Time")).toString();
     }
@@ -37,7 +37,7 @@ namespace {
 bool storeDraft(QSqlDatabase& db, const PostingDraft& d, QString& error)
 {
     for (const auto& r : d.rows)
-        if (!db::appendRow(db, r.table, r.row, &error))
+        if (!appendRow(db, r.table, r.row, &error))
             return false;
     return true;
 }
@@ -114,7 +114,7 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
     QString error;
     bool stored = false;
     {
-        db::Transaction tx(db);
+        Transaction tx(db);
         if (tx.ok()) {
             build(d, readJournalTail(db));
             // A total past what the board and the figures can hold stores nothing:

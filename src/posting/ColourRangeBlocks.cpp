@@ -125,8 +125,8 @@ ItemAmounts amountsFor(const ItemBlock& k, const AppState& st, const Divisors& d
 }
 
 struct KindRows {
-    db::Row own;
-    db::Row tema;
+    Row own;
+    Row tema;
 };
 
 KindRows openKind(const PostingDraft& d, const ItemBlock& k)

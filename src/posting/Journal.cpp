@@ -98,7 +98,7 @@ void JournalWriter::row(const char* flagColumn, const QString& bet, const QStrin
                         const JournalSettings& settings, const QString& beiZhu)
 {
     const qint64 idx = share && tail_.time == d_.betTime ? tail_.idx : tail_.idx + 1;
-    db::Row r{{QString::fromLatin1(flagColumn), true},
+    Row r{{QString::fromLatin1(flagColumn), true},
               {QStringLiteral("Name"), d_.st.CusName},
               {QStringLiteral("idx"), idx},
               {QStringLiteral("Time"), d_.betTime},

@@ -25,7 +25,7 @@ struct LayOffJournal {
     void row(const char* flag, std::int64_t money, const QString& bet, bool meima, bool sanlie,
              const QString& hefen = QString(), const QString& beizhu = QString())
     {
-        db::Row r{{QString::fromLatin1(flag), true},
+        Row r{{QString::fromLatin1(flag), true},
                   {QStringLiteral("Name"), d.st.CusName},
                   {QStringLiteral("idx"), ++idx},
                   {QStringLiteral("Time"), d.betTime},
@@ -80,7 +80,7 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
                       false, QStringLiteral("每项"), names);
             }
 
-    db::Row ptx{{QStringLiteral("Time"), d.betTime},
+    Row ptx{{QStringLiteral("Time"), d.betTime},
                 {QStringLiteral("Name"), st.CusName},
                 {QStringLiteral("Peilv"), st.odds.peilv[RowPtSx]},
                 {QStringLiteral("Huishui"), st.odds.huishui[RowPtSx]}};
@@ -93,7 +93,7 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
     for (int k = 2; k <= 4; ++k)
         for (int s = 1; s <= 12; ++s)
             if (e.MaiPtlx[k][s] < 0) {
-                db::Row r{{QStringLiteral("Time"), d.betTime},
+                Row r{{QStringLiteral("Time"), d.betTime},
                           {QStringLiteral("Name"), st.CusName},
                           {QStringLiteral("Peilv"), st.odds.PtlSxPeilv(k)},
                           {QStringLiteral("Huishui"), st.odds.PtlSxHuishui(k)},

@@ -17,7 +17,7 @@ struct AppState;
 struct PostingDraft {
     struct StoredRow {
         QString table;
-        db::Row row;
+        Row row;
         bool stake = true; // a stake row (the journal's rows are not)
     };
 
@@ -28,7 +28,7 @@ struct PostingDraft {
     std::vector<StoredRow> rows;
     bool ptxPosted = false;
 
-    void append(const QString& table, db::Row row, bool stake = true)
+    void append(const QString& table, Row row, bool stake = true)
     {
         rows.push_back({table, std::move(row), stake});
     }

@@ -24,7 +24,7 @@ void temaBlock(PostingDraft& d)
 {
     const AppState& st = d.st;
     const Selection& sel = st.sel;
-    db::Row r = temaRow(d, TypeTm);
+    Row r = temaRow(d, TypeTm);
 
     int chosen = 0;
     for (int k = 1; k <= 49; ++k)

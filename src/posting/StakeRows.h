@@ -10,13 +10,13 @@ namespace ost {
 inline const QString kTema = QStringLiteral("Tema");
 
 // Time and Name, the columns every stake row begins with.
-inline db::Row stakeRow(const PostingDraft& d)
+inline Row stakeRow(const PostingDraft& d)
 {
     return {{QStringLiteral("Time"), d.betTime}, {QStringLiteral("Name"), d.st.CusName}};
 }
 
 // A Tema row of a kind: its common columns at the special-number odds.
-inline db::Row temaRow(const PostingDraft& d, int type)
+inline Row temaRow(const PostingDraft& d, int type)
 {
     const OddsSet& o = d.st.odds;
     return {{QStringLiteral("Time"), d.betTime},
@@ -26,7 +26,7 @@ inline db::Row temaRow(const PostingDraft& d, int type)
             {QStringLiteral("Huishui"), o.TmHuishui()}};
 }
 
-inline void addOdds(db::Row& r, std::int16_t peilv, std::int16_t huishui)
+inline void addOdds(Row& r, std::int16_t peilv, std::int16_t huishui)
 {
     r.emplace_back(QStringLiteral("Peilv"), peilv);
     r.emplace_back(QStringLiteral("Huishui"), huishui);

@@ -84,7 +84,7 @@ void duoXiaoRows(PostingDraft& d, std::optional<double> amount)
     for (int s = 4; s <= 6; ++s) {
         if (!st.sel.bolSltDuoXiao[s])
             continue;
-        db::Row r = stakeRow(d);
+        Row r = stakeRow(d);
         addOdds(r, st.odds.DuoXiaoPeilv(s), st.odds.DuoXiaoHuishui(s));
         r.emplace_back(QStringLiteral("DuoXiao"), s);
         // Every zodiac of the pick takes the same amount; a place that holds no
@@ -117,12 +117,12 @@ void shengxiaoBlock(PostingDraft& d)
 {
     const AppState& st = d.st;
     const OddsSet& o = st.odds;
-    db::Row own = stakeRow(d);
+    Row own = stakeRow(d);
     addOdds(own, o.peilv[RowSx], o.huishui[RowSx]);
     own.emplace_back(QStringLiteral("peilv5"), o.peilv[RowSx5]);
     own.emplace_back(QStringLiteral("Huishui5"), o.huishui[RowSx5]);
 
-    db::Row tema;
+    Row tema;
     if (st.bolSxRHm) {
         tema = temaRow(d, TypeSx);
         tema.emplace_back(QStringLiteral("Meima"), st.bolMeima);
@@ -167,7 +167,7 @@ void shengxiaoBlock(PostingDraft& d)
 void ptxStakeRow(PostingDraft& d)
 {
     const AppState& st = d.st;
-    db::Row r = stakeRow(d);
+    Row r = stakeRow(d);
     addOdds(r, st.odds.peilv[RowPtSx], st.odds.huishui[RowPtSx]);
     r.emplace_back(QStringLiteral("Sx") + QString::number(st.sel.PtxIdx), st.entry.Jine);
     r.emplace_back(QStringLiteral("DuoXiao"), 0);
@@ -177,7 +177,7 @@ void ptxStakeRow(PostingDraft& d)
 void ptlStakeRow(PostingDraft& d, int size, int duoXiao)
 {
     const AppState& st = d.st;
-    db::Row r = stakeRow(d);
+    Row r = stakeRow(d);
     addOdds(r, st.odds.PtlSxPeilv(size), st.odds.PtlSxHuishui(size));
     for (int j = 1; j <= size; ++j)
         r.emplace_back(QStringLiteral("S") + QString::number(j), st.sel.PtlSx[size][j]);

@@ -105,7 +105,7 @@ void numberRow(PostingDraft& d)
 {
     const AppState& st = d.st;
     const std::int32_t a = st.entry.Jine;
-    db::Row r = temaRow(d, TypeTm);
+    Row r = temaRow(d, TypeTm);
     for (int n = 1; n <= kNumbers; ++n)
         if (st.sel.bolSltNum[std::size_t(n)]) {
             d.totals.JineNum[std::size_t(n)] += a;
@@ -125,11 +125,11 @@ void zodiacRows(PostingDraft& d)
     const std::int32_t a = st.entry.Jine;
     const int last = st.bolIgn49 ? 48 : 49; // 49 is of position 1 only without Ign49
 
-    db::Row own = stakeRow(d);
+    Row own = stakeRow(d);
     addOdds(own, o.peilv[RowSx], o.huishui[RowSx]);
     own.emplace_back(QStringLiteral("peilv5"), o.peilv[RowSx5]);
     own.emplace_back(QStringLiteral("Huishui5"), o.huishui[RowSx5]);
-    db::Row tema = temaRow(d, TypeSx);
+    Row tema = temaRow(d, TypeSx);
     tema.emplace_back(QStringLiteral("Meima"), st.bolMeima);
     tema.emplace_back(QStringLiteral("Sanlie"), st.bolSanlie);
 

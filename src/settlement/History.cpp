@@ -18,9 +18,9 @@ const QString kColumns =
     QStringLiteral("Qihao, Kaijiang, Name, Xiazhu, Jiangjin, Huishui, Yingfu, Shuying");
 
 std::optional<std::vector<StoredRow>> readRows(QSqlDatabase& db, const QString& sql,
-                                               const db::Binds& binds)
+                                               const Binds& binds)
 {
-    auto q = db::select(db, sql, binds);
+    auto q = select(db, sql, binds);
     if (!q)
         return std::nullopt;
     std::vector<StoredRow> rows;
@@ -34,7 +34,7 @@ std::optional<std::vector<StoredRow>> readRows(QSqlDatabase& db, const QString& 
 }
 
 // The rows of a selection and the five sums over the same condition.
-HistorySet selectHistory(QSqlDatabase& db, const QString& where, const db::Binds& binds)
+HistorySet selectHistory(QSqlDatabase& db, const QString& where, const Binds& binds)
 {
     HistorySet set;
     auto rows = readRows(db,
@@ -48,7 +48,7 @@ HistorySet selectHistory(QSqlDatabase& db, const QString& where, const db::Binds
     set.rows = std::move(*rows);
     const char* columns[5] = {"Xiazhu", "Jiangjin", "Huishui", "Yingfu", "Shuying"};
     for (int i = 0; i < 5; ++i) {
-        auto q = db::select(db,
+        auto q = select(db,
                             QStringLiteral("SELECT SUM(%1) FROM Lishi WHERE %2")
                                 .arg(QString::fromLatin1(columns[i]), where),
                             binds);
@@ -104,11 +104,11 @@ HistorySet wholeHistory(QSqlDatabase& db)
 
 bool deleteHistoryRange(QSqlDatabase& db, double from, double to)
 {
-    return db::exec(db, QStringLiteral("DELETE FROM Lishi WHERE Qihao >= ? AND Qihao <= ?"),
+    return exec(db, QStringLiteral("DELETE FROM Lishi WHERE Qihao >= ? AND Qihao <= ?"),
                     {from, to});
 }
 
-bool clearHistory(QSqlDatabase& db) { return db::exec(db, QStringLiteral("DELETE FROM Lishi")); }
+bool clearHistory(QSqlDatabase& db) { return exec(db, QStringLiteral("DELETE FROM Lishi")); }
 
 bool clearAllHistory(LedgerContext& ledger)
 {
@@ -150,14 +150,14 @@ std::vector<std::pair<int, std::int64_t>> rankByResult(QSqlDatabase& db,
                                                        const std::array<std::int64_t, 50>& peiFuNum)
 {
     {
-        db::Transaction tx(db);
+        Transaction tx(db);
         for (int n = 1; n <= 49; ++n)
-            db::exec(db, QStringLiteral("UPDATE Ykarr SET yks = ? WHERE num = ?"),
+            exec(db, QStringLiteral("UPDATE Ykarr SET yks = ? WHERE num = ?"),
                      {qint64(peiFuNum[std::size_t(n)]), n});
         tx.commit();
     }
     std::vector<std::pair<int, std::int64_t>> ranked;
-    if (auto q = db::select(db, QStringLiteral("SELECT num, yks FROM Ykarr ORDER BY yks, rowid"))) {
+    if (auto q = select(db, QStringLiteral("SELECT num, yks FROM Ykarr ORDER BY yks, rowid"))) {
         while (q->next())
             ranked.emplace_back(q->value(0).toInt(), q->value(1).toLongLong());
     }

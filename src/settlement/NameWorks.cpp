@@ -124,7 +124,7 @@ public:
     bool readTable(sqlite3* handle, const TablePasses& t, const TableRead& read, const StakeColumns& columns,
                    const std::function<bool(const StakeRow&)>& refused = {})
     {
-        db::Statement st(handle, read.sql);
+        Statement st(handle, read.sql);
         if (!st.ok())
             return false;
         lastKnown_ = false;
@@ -170,9 +170,9 @@ public:
 private:
     // The works of the row's name (column 0), the previous row's when the
     // name is the same: rows of one customer tend to follow each other.
-    Destinations destinationsOf(const db::Statement& st)
+    Destinations destinationsOf(const Statement& st)
     {
-        using T = db::Statement::Type;
+        using T = Statement::Type;
         const T type = st.type(0);
         if (type == T::Text) {
             const std::string_view bytes = st.text8(0);
@@ -251,7 +251,7 @@ const QStringList& settledTables()
 
 std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
 {
-    sqlite3* const handle = db::sqliteHandle(db);
+    sqlite3* const handle = sqliteHandle(db);
     if (!handle)
         return std::nullopt;
     NameWorks out;
@@ -287,10 +287,10 @@ std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
     std::array<Half, 2> halves = {half(0, 3, QStringLiteral("Type IN (0, 1, 2, 3)"), {}),
                                   half(4, 8, QStringLiteral("(Type IS NULL OR Type NOT IN (0, 1, 2, 3))"), lowType)};
     std::vector<std::thread> readers;
-    if (const std::string file = db::sharedFile(handle); !file.empty())
+    if (const std::string file = sharedFile(handle); !file.empty())
         for (Half& h : halves)
             readers.emplace_back([&h, &ctx, &tema, file] {
-                const db::ReadConnection conn(file);
+                const ReadConnection conn(file);
                 Reader r(h.works, ctx);
                 h.done = conn.handle() && r.readTable(conn.handle(), tema, h.read, h.columns, h.refused);
             });

@@ -87,7 +87,7 @@ QString settleFailedText(const QString& detail)
 
 namespace {
 
-db::Row rowValues(const ResultRow& r)
+Row rowValues(const ResultRow& r)
 {
     return {{QStringLiteral("Qihao"), r.Qihao},
             {QStringLiteral("Kaijiang"), r.Kaijiang},
@@ -120,7 +120,7 @@ SettlementWork folded(const SettlementWork& unfolded, const AppState& st, std::a
 std::optional<QStringList> registerNames(QSqlDatabase& db)
 {
     QStringList customers;
-    if (!db::forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+    if (!forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
             customers << r.value(QStringLiteral("Name")).toString();
             return true;
         }))
@@ -207,7 +207,7 @@ struct RunSums {
 bool appendResult(QSqlDatabase& db, const ResultRow& row, SettlementResult& result, QString& err)
 {
     for (const char* table : {"Duijiang", "Lishi"}) {
-        if (!db::appendRow(db, QString::fromLatin1(table), rowValues(row), &err)) {
+        if (!appendRow(db, QString::fromLatin1(table), rowValues(row), &err)) {
             err = QStringLiteral("无法写入%1：%2").arg(QString::fromLatin1(table), err);
             return false;
         }
@@ -226,11 +226,11 @@ bool settleWorks(QSqlDatabase& db, const NameWorks& works, const AppState& st, c
         return false;
     };
 
-    db::Transaction tx(db);
+    Transaction tx(db);
     if (!tx.ok())
         return fail(QStringLiteral("数据库无法开始写入：") + db.lastError().text());
     QString err;
-    if (!db::exec(db, QStringLiteral("DELETE FROM Duijiang"), {}, &err))
+    if (!exec(db, QStringLiteral("DELETE FROM Duijiang"), {}, &err))
         return fail(QStringLiteral("无法清空兑奖列表：") + err);
     const auto customers = registerNames(db);
     if (!customers)
@@ -260,7 +260,7 @@ std::optional<QStringList> outsideNamesInTableOrder(QSqlDatabase& db)
 {
     QStringList names;
     for (const QString& table : settledTables()) {
-        auto q = db::select(db, QStringLiteral("SELECT DISTINCT Name FROM %1 WHERE Name IS NULL OR Name = '' "
+        auto q = select(db, QStringLiteral("SELECT DISTINCT Name FROM %1 WHERE Name IS NULL OR Name = '' "
                                                "OR Name NOT IN (SELECT Name FROM Custom WHERE Name IS NOT NULL)")
                                     .arg(table));
         if (!q)

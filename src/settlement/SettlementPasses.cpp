@@ -55,7 +55,7 @@ StakeColumns::StakeColumns(const QStringList& read, const char* itemPrefix)
 
 std::optional<double> StakeRow::at(int column) const
 {
-    using T = db::Statement::Type;
+    using T = Statement::Type;
     if (column < 0)
         return std::nullopt;
     // As Qt Sql would hand the cell to the arithmetic: whole numbers and finite

@@ -18,9 +18,7 @@ namespace ost {
 struct AppState;
 class SettingsStore;
 
-namespace db {
 class Statement;
-}
 
 // The columns of a stake table that the passes read, by their position in the
 // row as read; -1 where the row has no such column.
@@ -38,7 +36,7 @@ struct StakeColumns {
 // customer's name and its cells by position.
 class StakeRow {
 public:
-    StakeRow(const db::Statement& st, const StakeColumns& columns, const QString& name)
+    StakeRow(const Statement& st, const StakeColumns& columns, const QString& name)
         : st_(st), columns_(columns), name_(name)
     {
     }
@@ -49,7 +47,7 @@ public:
     std::optional<double> at(int column) const;
 
 private:
-    const db::Statement& st_;
+    const Statement& st_;
     const StakeColumns& columns_;
     const QString& name_;
 };

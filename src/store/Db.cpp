@@ -9,7 +9,7 @@
 #include <limits>
 #include <QStringList>
 
-namespace ost::db {
+namespace ost {
 
 namespace {
 QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
@@ -197,4 +197,4 @@ bool Transaction::commit()
     return false;
 }
 
-} // namespace ost::db
+} // namespace ost

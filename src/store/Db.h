@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace ost::db {
+namespace ost {
 
 using Row = std::vector<std::pair<QString, QVariant>>;
 using Binds = std::vector<QVariant>;
@@ -92,4 +92,4 @@ private:
 // Whether the connection is inside a transaction (false when it is not SQLite's).
 bool inTransaction(const QSqlDatabase& db);
 
-} // namespace ost::db
+} // namespace ost

@@ -4,7 +4,7 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
-namespace ost::db {
+namespace ost {
 
 sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
@@ -159,4 +159,4 @@ QVariant Statement::value(int col) const
     return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size()));
 }
 
-} // namespace ost::db
+} // namespace ost

@@ -17,7 +17,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace ost::db {
+namespace ost {
 
 // The SQLite connection under an open connection of Qt's SQLite driver, or
 // nullptr when there is none (another driver, or a closed connection).
@@ -88,4 +88,4 @@ private:
     bool failed_ = false;
 };
 
-} // namespace ost::db
+} // namespace ost

@@ -37,10 +37,10 @@ bool seedRows(QSqlDatabase& db, const TableDef& t)
     if (t.name == QLatin1String("PeiFu") || t.name == QLatin1String("Ykarr")) {
         const QString numCol = t.columns[0].name, valCol = t.columns[1].name;
         for (int n = 1; n <= 49; ++n)
-            if (!db::appendRow(db, t.name, {{numCol, n}, {valCol, 0}}))
+            if (!appendRow(db, t.name, {{numCol, n}, {valCol, 0}}))
                 return false;
     } else if (t.name == QLatin1String("Adim")) {
-        if (!db::appendRow(db, t.name, {{QStringLiteral("Password"), QVariant()}}))
+        if (!appendRow(db, t.name, {{QStringLiteral("Password"), QVariant()}}))
             return false;
     }
     return true;
@@ -49,9 +49,9 @@ bool seedRows(QSqlDatabase& db, const TableDef& t)
 // Makes the indexes a file lacks, all or none.
 bool createIndexes(QSqlDatabase& db, const std::vector<IndexDef>& indexes, QString* error)
 {
-    db::Transaction tx(db);
+    Transaction tx(db);
     for (const IndexDef& i : indexes)
-        if (!db::exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        if (!exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                               .arg(quoted(i.name), quoted(i.table), quoted(i.column)),
                       {}, error))
             return false;
@@ -117,10 +117,10 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
             if (error)
                 *error = db.lastError().text();
         } else {
-            db::Transaction tx(db);
+            Transaction tx(db);
             for (const auto& t : tables) {
                 QString err;
-                if (!db::exec(db, createSql(t), {}, &err) || !seedRows(db, t)) {
+                if (!exec(db, createSql(t), {}, &err) || !seedRows(db, t)) {
                     ok = false;
                     if (error)
                         *error = err.isEmpty() ? QStringLiteral("table %1").arg(t.name) : err;
@@ -203,8 +203,8 @@ bool Store::open()
         return false;
     // SQLite opens a file it may not write for reading only, and says so.
     writable_ = (!probe_ || probe_(folder_))
-        && sqlite3_db_readonly(db::sqliteHandle(main_), "main") == 0
-        && sqlite3_db_readonly(db::sqliteHandle(ureg_), "main") == 0;
+        && sqlite3_db_readonly(sqliteHandle(main_), "main") == 0
+        && sqlite3_db_readonly(sqliteHandle(ureg_), "main") == 0;
     return true;
 }
 

@@ -95,7 +95,7 @@ protected:
     std::vector<JournalRow> journal()
     {
         std::vector<JournalRow> rows;
-        db::forEachRow(store.main(), QStringLiteral("XiaZu"), [&](const QSqlRecord& r) {
+        forEachRow(store.main(), QStringLiteral("XiaZu"), [&](const QSqlRecord& r) {
             rows.push_back({r.value("Name").toString(), r.value("Bet").toString(), r.value("Money").toString(),
                             r.value("idx").toLongLong()});
             return true;

@@ -17,7 +17,7 @@ Answer run(const QStringList& args)
 {
     FILE* out = std::tmpfile();
     Answer a;
-    a.rc = app::answerOnTerminal(QStringList{QStringLiteral("ostrevan")} + args, out);
+    a.rc = answerOnTerminal(QStringList{QStringLiteral("ostrevan")} + args, out);
     std::rewind(out);
     QByteArray bytes;
     char buf[4096];

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace ost::app;
+using namespace ost;
 
 TEST(DisplayCheck, AWindowNeedsTheDisplayOfItsPlatform)
 {

@@ -19,7 +19,7 @@ struct LoginWindow : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(f.startUp());
-        ASSERT_TRUE(db::appendRow(f.store.ureg(), "User",
+        ASSERT_TRUE(appendRow(f.store.ureg(), "User",
                                   {{"Name", "Alice"}, {"Password", hashPassword("pw1")}}));
     }
 };

@@ -102,9 +102,9 @@ TEST_F(MainRoad, TheNewestPostingIsAlwaysInView)
     QTableView* grid = ui().MSFlexGrid1;
     grid->resize(grid->width(), 200);
     const auto listWith = [&](int rows) {
-        db::exec(store.main(), "DELETE FROM XiaZu");
+        exec(store.main(), "DELETE FROM XiaZu");
         for (int i = 1; i <= rows; ++i)
-            db::appendRow(store.main(), "XiaZu",
+            appendRow(store.main(), "XiaZu",
                           {{"idx", i}, {"Name", "甲"}, {"Time", "2024-05-01 09:00:00"}, {"Bet", "码1"},
                            {"Money", "1"}, {"bolTm", true}});
         grid->scrollToTop();
@@ -134,7 +134,7 @@ TEST_F(MainRoad, TabLeavesThePostingListAndWalksTheWorkInOrder)
 {
     QTableView* grid = ui().MSFlexGrid1;
     for (int i = 1; i <= 5; ++i)
-        db::appendRow(store.main(), "XiaZu",
+        appendRow(store.main(), "XiaZu",
                       {{"idx", i}, {"Name", "甲"}, {"Time", "2024-05-01 09:00:00"}, {"Bet", "码1"},
                        {"Money", "1"}, {"bolTm", true}});
     find<QAction>("nnuNew")->trigger();
@@ -162,8 +162,8 @@ TEST_F(MainRoad, ThePostingListsLastColumnIsNeverHidden)
 {
     QTableView* grid = ui().MSFlexGrid1;
     window->fitToWorkArea(QRect(0, 0, 1366, 740));
-    db::exec(store.main(), "DELETE FROM XiaZu");
-    db::appendRow(store.main(), "XiaZu",
+    exec(store.main(), "DELETE FROM XiaZu");
+    appendRow(store.main(), "XiaZu",
                   {{"idx", 1}, {"Name", QString(60, u'甲')}, {"Time", "2024-05-01 09:00:00"},
                    {"Bet", QString(40, u'码')}, {"Money", "100"}, {"BeiZhu", "马蛇龙兔"}, {"bolTm", true}});
     find<QAction>("nnuNew")->trigger();
@@ -180,11 +180,11 @@ TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
     QTableView* grid = ui().MSFlexGrid1;
     for (const QRect& work : {QRect(0, 0, 1366, 740), QRect(0, 0, 1920, 1050)}) {
         window->fitToWorkArea(work);
-        db::exec(store.main(), "DELETE FROM XiaZu");
+        exec(store.main(), "DELETE FROM XiaZu");
         const QStringList names = {"Wang01", "Zhangsan2024", "甲"};
         const QStringList bets = {"平特3连肖", "码1", "平特肖-鼠"};
         for (int i = 0; i < 3; ++i)
-            db::appendRow(store.main(), "XiaZu",
+            appendRow(store.main(), "XiaZu",
                           {{"idx", i + 1}, {"Name", names[i]}, {"Time", "2024-05-01 09:00:00"}, {"Bet", bets[i]},
                            {"Money", "100000"}, {"bolTm", true}});
         find<QAction>("nnuNew")->trigger();
@@ -200,10 +200,10 @@ TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
     }
     // A list too long for the grid shows its newest rows: the columns fit those,
     // not the oldest rows above them.
-    db::exec(store.main(), "DELETE FROM XiaZu");
-    db::Transaction tx(store.main());
+    exec(store.main(), "DELETE FROM XiaZu");
+    Transaction tx(store.main());
     for (int i = 0; i < 80; ++i)
-        db::appendRow(store.main(), "XiaZu",
+        appendRow(store.main(), "XiaZu",
                       {{"idx", i < 78 ? qint64(i + 1) : qint64(35000000000) + i}, {"Name", i < 78 ? "甲" : "Zhangsan2024abc"},
                        {"Time", "2024-05-01 09:00:00"}, {"Bet", "码1"}, {"Money", i < 78 ? "1" : "1234567"},
                        {"bolTm", true}});
@@ -223,11 +223,11 @@ TEST_F(MainRoad, TheColumnsFitTheRowsInViewAsTheyCome)
 {
     QTableView* grid = ui().MSFlexGrid1;
     window->fitToWorkArea(QRect(0, 0, 1366, 740));
-    db::exec(store.main(), "DELETE FROM XiaZu");
-    db::Transaction tx(store.main());
+    exec(store.main(), "DELETE FROM XiaZu");
+    Transaction tx(store.main());
     const int rows = 1300;
     for (int i = 0; i < rows; ++i)
-        db::appendRow(store.main(), "XiaZu",
+        appendRow(store.main(), "XiaZu",
                       {{"idx", i + 1}, {"Name", i == 0 ? "Zhangsan2024" : "甲"},
                        {"Time", "2024-05-01 09:00:00"}, {"Bet", i == 1 ? "平特3连肖" : "码1"},
                        {"Money", "1"}, {"bolTm", true}});

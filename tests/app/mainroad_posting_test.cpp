@@ -51,7 +51,7 @@ TEST_F(MainRoad, APostingFromTheBoardAndTheKeypadShowsEverywhere)
     EXPECT_EQ(listedBets(), bets);
     EXPECT_EQ(ui().postingModel->text(0, 1), "甲");
 
-    auto tema = db::select(store.main(), "SELECT num3, num15, num27, num4 FROM Tema WHERE Type = 0");
+    auto tema = select(store.main(), "SELECT num3, num15, num27, num4 FROM Tema WHERE Type = 0");
     ASSERT_TRUE(tema && tema->next());
     EXPECT_EQ(tema->value(0).toDouble(), 33);
     EXPECT_EQ(tema->value(1).toDouble(), 33);

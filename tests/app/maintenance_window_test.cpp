@@ -49,10 +49,10 @@ protected:
     // A posting of one number for the current customer, straight into the tables.
     void post(const QString& time, const QString& bet, int money, int num)
     {
-        ASSERT_TRUE(db::appendRow(store.main(), "XiaZu",
+        ASSERT_TRUE(appendRow(store.main(), "XiaZu",
                                   {{"idx", num}, {"Name", "甲"}, {"Time", time}, {"Bet", bet},
                                    {"Money", QString::number(money)}, {"bolTm", 1}}));
-        ASSERT_TRUE(db::appendRow(store.main(), "Tema",
+        ASSERT_TRUE(appendRow(store.main(), "Tema",
                                   {{"Name", "甲"}, {"Time", time}, {"Type", 0}, {"Peilv", 4000},
                                    {"Huishui", 10}, {QStringLiteral("num%1").arg(num), money}}));
     }
@@ -140,7 +140,7 @@ TEST_F(MaintenanceWindow, TheButtonChangesTheLastPostingAndTheMenuThePickedOne)
 
 TEST_F(MaintenanceWindow, ClearingShowsAnEmptyLedger)
 {
-    ASSERT_TRUE(db::appendRow(store.main(), "Lishi", {{"Qihao", 2024018}, {"Name", "甲"}}));
+    ASSERT_TRUE(appendRow(store.main(), "Lishi", {{"Qihao", 2024018}, {"Name", "甲"}}));
     QTest::mouseClick(window->findChild<QLabel*>("lblNum_9"), Qt::LeftButton);
     ASSERT_TRUE(ui().chkNum[9]->isChecked());
     ASSERT_FALSE(text("lblKai_3").isEmpty());
@@ -154,9 +154,9 @@ TEST_F(MaintenanceWindow, ClearingShowsAnEmptyLedger)
     prompter.confirmations = {true};
     QTest::mouseClick(ui().Command12, Qt::LeftButton);
     EXPECT_EQ(ui().postingModel->rowCount(), 0);
-    EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), 0);
-    EXPECT_EQ(db::rowCount(store.main(), "Tema"), 0);
-    EXPECT_EQ(db::rowCount(store.main(), "Lishi"), 1);
+    EXPECT_EQ(rowCount(store.main(), "XiaZu"), 0);
+    EXPECT_EQ(rowCount(store.main(), "Tema"), 0);
+    EXPECT_EQ(rowCount(store.main(), "Lishi"), 1);
     EXPECT_EQ(ui().Combo1->currentText(), "甲");
     for (int n = 1; n <= 49; ++n) {
         EXPECT_EQ(ui().MSFlexGrid2->item(n - 1, 0)->text(), QString::number(n));

@@ -57,7 +57,7 @@ protected:
     std::vector<QSqlRecord> journal()
     {
         std::vector<QSqlRecord> out;
-        db::forEachRow(f.store.main(), QStringLiteral("XiaZu"), [&](const QSqlRecord& r) {
+        forEachRow(f.store.main(), QStringLiteral("XiaZu"), [&](const QSqlRecord& r) {
             out.push_back(r);
             return true;
         });
@@ -83,7 +83,7 @@ TEST_F(QuickPostWindow, ARightClickOnANumberAndAnAmountPostItAtOnce)
     EXPECT_EQ(rows[0].value("Bet").toString(), "码5");
     EXPECT_EQ(rows[0].value("Money").toString(), "50");
     EXPECT_EQ(rows[0].value("Name").toString(), "甲");
-    auto tema = db::select(f.store.main(), "SELECT num5 FROM Tema WHERE Type = 0");
+    auto tema = select(f.store.main(), "SELECT num5 FROM Tema WHERE Type = 0");
     ASSERT_TRUE(tema && tema->next());
     EXPECT_EQ(tema->value(0).toDouble(), 50);
 

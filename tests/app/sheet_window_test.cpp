@@ -35,7 +35,7 @@ protected:
     std::vector<Posted> posted()
     {
         std::vector<Posted> rows;
-        auto q = db::select(store.main(), "SELECT idx, Time, Bet, Money FROM XiaZu ORDER BY rowid");
+        auto q = select(store.main(), "SELECT idx, Time, Bet, Money FROM XiaZu ORDER BY rowid");
         while (q && q->next())
             rows.push_back({q->value(0).toLongLong(), q->value(1).toString(), q->value(2).toString(),
                             q->value(3).toString()});
@@ -43,7 +43,7 @@ protected:
     }
     double temaStake(int n)
     {
-        auto q = db::select(store.main(), QStringLiteral("SELECT num%1 FROM Tema WHERE Type = 0").arg(n));
+        auto q = select(store.main(), QStringLiteral("SELECT num%1 FROM Tema WHERE Type = 0").arg(n));
         return q && q->next() ? q->value(0).toDouble() : 0;
     }
     void type(QLineEdit* box, const QString& keys)

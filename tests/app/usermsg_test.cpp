@@ -21,7 +21,7 @@ struct OperatorWindow : ::testing::Test {
     {
         ASSERT_TRUE(f.startUp());
         for (const char* n : {"Alice", "x\" OR \"1\"=\"1", "Bob"})
-            ASSERT_TRUE(db::appendRow(f.store.ureg(), "User", {{"Name", n}, {"Password", "h"}}));
+            ASSERT_TRUE(appendRow(f.store.ureg(), "User", {{"Name", n}, {"Password", "h"}}));
     }
     static QStringList column(QTableWidget* g, int c)
     {
@@ -90,7 +90,7 @@ TEST_F(OperatorWindow, DoubleClickDeletesTheRow)
     f.prompter.confirmations = {true};
     doubleClickRow(g, 1);
     EXPECT_EQ(column(g, 0), QStringList({"Alice", "Bob"}));
-    EXPECT_EQ(db::rowCount(f.store.ureg(), "User"), 2);
+    EXPECT_EQ(rowCount(f.store.ureg(), "User"), 2);
 }
 
 TEST_F(OperatorWindow, MenuIsGuardedAndOpensOneWindow)

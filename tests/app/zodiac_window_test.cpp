@@ -83,7 +83,7 @@ protected:
     QSqlRecord lastRowOf(const QString& table)
     {
         QSqlRecord rec;
-        db::forEachRow(store.main(), table, [&](const QSqlRecord& r) {
+        forEachRow(store.main(), table, [&](const QSqlRecord& r) {
             rec = r;
             return true;
         });
@@ -129,7 +129,7 @@ TEST_F(ZodiacWindow, AFourZodiacPickIsPostedFromTheKeypad)
     EXPECT_EQ(lastRemark(), names({1, 2, 3, 4}));
 
     // Under "每码" every zodiac of the pick takes the whole stake.
-    auto sx = db::select(store.main(), "SELECT * FROM Shengxiao WHERE DuoXiao = 4");
+    auto sx = select(store.main(), "SELECT * FROM Shengxiao WHERE DuoXiao = 4");
     ASSERT_TRUE(sx && sx->next());
     for (int p = 1; p <= 4; ++p)
         EXPECT_EQ(sx->value(QStringLiteral("Sx%1").arg(p)).toDouble(), 100) << p;

@@ -74,7 +74,7 @@ TEST(StartUp, FirstCustomerBecomesCurrentWithHisOdds)
 {
     LedgerFixture f;
     for (const char* n : {"A", "B", "C"})
-        db::appendRow(f.store.main(), "Custom", {{"Name", n}});
+        appendRow(f.store.main(), "Custom", {{"Name", n}});
     f.setSetting("Tumvec", "A", "TmPeilv", "4100");
     f.setSetting("Tumvec", "B", "TmPeilv", "4200");
     ASSERT_TRUE(f.startUp());
@@ -90,7 +90,7 @@ TEST(StartUp, LoginIsAskedOnlyWhenOperatorsAreRegistered)
     EXPECT_TRUE(f.ledger.startUp([&] { ++asked; return false; }));
     EXPECT_EQ(asked, 0);
 
-    db::appendRow(f.store.proc(), "User", {{"Name", "op"}});
+    appendRow(f.store.proc(), "User", {{"Name", "op"}});
     AppState fresh;
     Ledger again(fresh, f.store, f.settings, f.prompter);
     EXPECT_FALSE(again.startUp([&] { ++asked; return false; }));
@@ -104,7 +104,7 @@ TEST(StartUp, StoredSuperAdministratorPasswordIsKeptAsItsHash)
     LedgerFixture f;
     const QString hash = hashPassword("Secret");
     ASSERT_FALSE(hash.isEmpty());
-    db::exec(f.store.ureg(), "UPDATE Adim SET Password = ?", {hash});
+    exec(f.store.ureg(), "UPDATE Adim SET Password = ?", {hash});
     ASSERT_TRUE(f.startUp());
     EXPECT_EQ(f.state.AdimPsw, hash);
     EXPECT_TRUE(verifyPassword(f.state.AdimPsw, "Secret"));
@@ -144,7 +144,7 @@ TEST(StartUp, StakeRowsThatCannotBeReadAreTold)
 {
     LedgerFixture f;
     ASSERT_TRUE(f.storeOpened);
-    ASSERT_TRUE(db::exec(f.store.main(), QStringLiteral("DROP TABLE Daxiao")));
+    ASSERT_TRUE(exec(f.store.main(), QStringLiteral("DROP TABLE Daxiao")));
     ASSERT_TRUE(f.startUp());
     ASSERT_FALSE(f.prompter.messages.empty());
     EXPECT_EQ(f.prompter.messages.back().title, "数据文件");

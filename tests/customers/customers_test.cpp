@@ -304,8 +304,8 @@ TEST_F(Customers, NamesWithBlanksAtEitherEndOrThatAreNoTextAreRefused)
 namespace {
 void addPosting(QSqlDatabase& db, const QString& name)
 {
-    db::appendRow(db, "XiaZu", {{"idx", 1}, {"Name", name}, {"Time", "2024-01-01 10:00:00"}, {"bolTm", 1}});
-    db::appendRow(db, "Tema", {{"idl", 1}, {"Name", name}, {"Time", "2024-01-01 10:00:00"}});
+    appendRow(db, "XiaZu", {{"idx", 1}, {"Name", name}, {"Time", "2024-01-01 10:00:00"}, {"bolTm", 1}});
+    appendRow(db, "Tema", {{"idl", 1}, {"Name", name}, {"Time", "2024-01-01 10:00:00"}});
 }
 } // namespace
 

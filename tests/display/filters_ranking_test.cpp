@@ -110,7 +110,7 @@ TEST_F(RankingClick, EachClickReversesTheOrderThroughTheResultTable)
     EXPECT_EQ(v[1], std::make_pair(30, 300));
     EXPECT_EQ(v[2], std::make_pair(1, 100));
     EXPECT_EQ(v[48], std::make_pair(7, -500));
-    EXPECT_EQ(db::scalar(db(), "SELECT intPeiFu FROM PeiFu WHERE NUM = ?", {7}).toInt(), -500);
+    EXPECT_EQ(scalar(db(), "SELECT intPeiFu FROM PeiFu WHERE NUM = ?", {7}).toInt(), -500);
 
     rows = MSFlexGrid2Click(ledger, desc);
     ASSERT_TRUE(rows);
@@ -123,7 +123,7 @@ TEST_F(RankingClick, EachClickReversesTheOrderThroughTheResultTable)
 
 TEST_F(RankingClick, AnUnreadableTableLeavesTheGridAlone)
 {
-    ASSERT_TRUE(db::exec(db(), "DROP TABLE PeiFu"));
+    ASSERT_TRUE(exec(db(), "DROP TABLE PeiFu"));
     bool desc = false;
     EXPECT_FALSE(MSFlexGrid2Click(ledger, desc));
     EXPECT_TRUE(desc);

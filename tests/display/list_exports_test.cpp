@@ -46,7 +46,7 @@ protected:
     }
     void journal(int idx, const QString& name, const char* kind, const QString& bet, const QString& money)
     {
-        ASSERT_TRUE(db::appendRow(db(), "XiaZu",
+        ASSERT_TRUE(appendRow(db(), "XiaZu",
                                   {{"idx", idx}, {"Name", name}, {"Time", "2024-05-01 09:00:00"}, {"Bet", bet},
                                    {"Money", money}, {"Meima", "是"}, {"Sanlie", "否"}, {"hefen", "每码"},
                                    {QString::fromLatin1(kind), 1}}));

@@ -41,7 +41,7 @@ protected:
     void journal(const std::vector<JournalRow>& rows)
     {
         for (const auto& r : rows)
-            ASSERT_TRUE(db::appendRow(db(), "XiaZu",
+            ASSERT_TRUE(appendRow(db(), "XiaZu",
                                       {{"idx", r.idx}, {"Name", QString::fromUtf8(r.name)},
                                        {"Time", QStringLiteral("2024-05-01 09:%1:00").arg(r.idx, 2, 10, QChar('0'))},
                                        {"Bet", QString::fromUtf8(r.bet)}, {"Money", r.money},
@@ -156,7 +156,7 @@ TEST_F(PostingList, NoBoxTickedListsNothing)
 TEST_F(PostingList, ModelShowsTheNineColumnsUnderTheirHeaders)
 {
     journal({{1, "Ann", "bolTm", "07", "12.5"}});
-    db::exec(db(), "UPDATE XiaZu SET BeiZhu = '鼠牛'");
+    exec(db(), "UPDATE XiaZu SET BeiZhu = '鼠牛'");
     PostingListModel model;
     ASSERT_TRUE(model.refill(db(), XianShiFlexQuery(st)));
     ASSERT_EQ(model.rowCount(), 1);
@@ -259,7 +259,7 @@ TEST_F(PostingListRefresh, PostingsAreAddedToTheListAsAFullRefillWouldList)
     journal({kJournal[0], kJournal[3], {3, "Bob", "bolDs", "单", "5"}});
     EXPECT_FALSE(refreshMatchesRefill(overall));
     journal({{5, "Ann", "bolTm", "08", "7"}, {5, "Bob", "bolTm", "09", "8"}});
-    ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET BeiZhu = NULL, Money = 12.5 WHERE rowid = (SELECT max(rowid) FROM XiaZu)"));
+    ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET BeiZhu = NULL, Money = 12.5 WHERE rowid = (SELECT max(rowid) FROM XiaZu)"));
     EXPECT_FALSE(refreshMatchesRefill(overall));
     EXPECT_FALSE(refreshMatchesRefill(overall)); // nothing new: nothing read
     journal({{9, "Bob", "bolDs", "双", "1"}}); // not listed
@@ -285,9 +285,9 @@ TEST_F(PostingListRefresh, AListSeesEveryEditSinceItsOwnLastLook)
     PostingListModel other;
     ASSERT_TRUE(model.refill(db(), q));
     ASSERT_TRUE(other.refill(db(), q));
-    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE idx = 1"));
+    ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE idx = 1"));
     ASSERT_TRUE(other.refill(db(), q));
-    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1)"));
+    ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1)"));
     ASSERT_TRUE(model.refill(db(), q));
     PostingListModel fresh;
     ASSERT_TRUE(fresh.refill(db(), q));
@@ -303,25 +303,25 @@ TEST_F(PostingListRefresh, AnyOtherChangeReadsTheWholeList)
         std::function<void()> change;
     };
     const std::vector<Case> cases = {
-        {"a posting deleted", [&] { db::exec(db(), "DELETE FROM XiaZu WHERE idx = 4"); }},
+        {"a posting deleted", [&] { exec(db(), "DELETE FROM XiaZu WHERE idx = 4"); }},
         {"deleted and as many stored again",
          [&] {
-             db::exec(db(), "DELETE FROM XiaZu WHERE idx = 2");
+             exec(db(), "DELETE FROM XiaZu WHERE idx = 2");
              journal({{11, "Ann", "bolTm", "12", "1"}});
          }},
         {"the last row deleted and its rowid taken again",
          [&] {
-             db::exec(db(), "DELETE FROM XiaZu WHERE rowid = (SELECT max(rowid) FROM XiaZu)");
+             exec(db(), "DELETE FROM XiaZu WHERE rowid = (SELECT max(rowid) FROM XiaZu)");
              journal({{12, "Ann", "bolTm", "13", "1"}});
          }},
         {"a row stored with a lower running number", [&] { journal({{0, "Ann", "bolTm", "14", "1"}}); }},
-        {"a row stored without one", [&] { db::exec(db(), "INSERT INTO XiaZu (Bet, bolTm) VALUES ('15', 1)"); }},
+        {"a row stored without one", [&] { exec(db(), "INSERT INTO XiaZu (Bet, bolTm) VALUES ('15', 1)"); }},
         {"the journal emptied and stored again",
          [&] {
-             db::exec(db(), "DELETE FROM XiaZu");
+             exec(db(), "DELETE FROM XiaZu");
              journal({{1, "Ann", "bolTm", "16", "1"}});
          }},
-        {"the journal emptied", [&] { db::exec(db(), "DELETE FROM XiaZu"); }},
+        {"the journal emptied", [&] { exec(db(), "DELETE FROM XiaZu"); }},
     };
     journal(kJournal);
     EXPECT_TRUE(refreshMatchesRefill(q));
@@ -343,10 +343,10 @@ protected:
     {
         PostingList::SetUp();
         const char* flags[] = {"bolTm", "bolSx", "bolBs", "bolDs", "bolDx"};
-        db::Transaction tx(db());
+        Transaction tx(db());
         for (int i = 0; i < kRows; ++i) {
             const QVariant idx = i == 7 ? QVariant(QStringLiteral("x")) : i == 11 ? QVariant() : QVariant(i / 3);
-            ASSERT_TRUE(db::appendRow(db(), "XiaZu",
+            ASSERT_TRUE(appendRow(db(), "XiaZu",
                                       {{"idx", idx}, {"Name", i % 4 == 0 ? "Ann" : "Bob"},
                                        {"Time", QStringLiteral("t%1").arg(i)}, {"Bet", QString::number(i)},
                                        {"Money", i % 5 == 0 ? QVariant(i + 0.5) : QVariant(i)},
@@ -358,7 +358,7 @@ protected:
     QStringList expected(const ListQuery& q)
     {
         QStringList out;
-        auto rows = db::select(db(), q.sql, q.binds);
+        auto rows = select(db(), q.sql, q.binds);
         while (rows && rows->next())
             for (int c = 0; c < kPostingListColumns; ++c)
                 out << rows->value(c).toString();
@@ -422,7 +422,7 @@ TEST_F(LargePostingList, ReadInPagesTheListShowsEveryRowAsTheQueryLists)
 TEST_F(LargePostingList, PostingsAreCountedAndAddedWithoutReadingTheList)
 {
     // Without the rows whose running number is not a whole number (listed last or first).
-    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Bet IN ('7', '11')"));
+    ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE Bet IN ('7', '11')"));
     const ListQuery q = XianShiFlexQuery(st);
     PostingListModel model;
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -439,7 +439,7 @@ TEST_F(LargePostingList, PostingsAreCountedAndAddedWithoutReadingTheList)
     EXPECT_EQ(model.text(before + 1, 3), "new2");
     EXPECT_EQ(model.pickRow(before).SltBet, "new1");
     // A posting deleted anywhere reads the list again.
-    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Bet = '10'"));
+    ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE Bet = '10'"));
     ASSERT_TRUE(model.refresh(db(), q));
     EXPECT_EQ(resets.size(), 2);
     EXPECT_EQ(model.rowCount(), before + 1);
@@ -451,7 +451,7 @@ namespace {
 // The work SQLite does on a connection, in steps of its virtual machine.
 class WorkCounter {
 public:
-    explicit WorkCounter(QSqlDatabase& db) : handle_(db::sqliteHandle(db))
+    explicit WorkCounter(QSqlDatabase& db) : handle_(sqliteHandle(db))
     {
         sqlite3_progress_handler(handle_, kStride, &WorkCounter::tick, this);
     }
@@ -479,28 +479,28 @@ TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdde
     const char* names[] = {"Ann", "Bob", "ann", ""};
     int idx = 0;
     auto postMany = [&](int n) {
-        db::Transaction tx(db());
+        Transaction tx(db());
         for (int i = 0; i < n; ++i, ++idx)
             journal({{idx, names[idx % 4], flags[idx % 9], "07", "1"}});
         ASSERT_TRUE(tx.commit());
     };
     // One posting: three rows under one time.
     auto postOne = [&] {
-        db::Transaction tx(db());
+        Transaction tx(db());
         journal({{idx, names[idx % 4], "bolTm", "07", "1"}, {idx, names[idx % 4], "bolDs", "单", "2"},
                  {idx, names[idx % 4], "bolSx", "鼠", "3"}});
         ++idx;
         ASSERT_TRUE(tx.commit());
     };
     const QString last = QStringLiteral("(SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1)");
-    auto deleteLast = [&] { ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Time = " + last)); };
+    auto deleteLast = [&] { ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE Time = " + last)); };
     auto changeLast = [&](const char* money) {
-        ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = ? WHERE Time = " + last, {QString::fromLatin1(money)}));
+        ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET Money = ? WHERE Time = " + last, {QString::fromLatin1(money)}));
     };
     postMany(5000);
     // A row with a flag of text and one with two flags.
-    ASSERT_TRUE(db::exec(db(), "INSERT INTO XiaZu (idx, Name, Bet, bolTm, bolDs) VALUES (5000, 'Ann', 'x', 'x', 0)"));
-    ASSERT_TRUE(db::exec(db(), "INSERT INTO XiaZu (idx, Name, Bet, bolTm, bolDs) VALUES (5001, 'Bob', 'y', 1, 1)"));
+    ASSERT_TRUE(exec(db(), "INSERT INTO XiaZu (idx, Name, Bet, bolTm, bolDs) VALUES (5000, 'Ann', 'x', 'x', 0)"));
+    ASSERT_TRUE(exec(db(), "INSERT INTO XiaZu (idx, Name, Bet, bolTm, bolDs) VALUES (5001, 'Bob', 'y', 1, 1)"));
     idx = 5002;
 
     struct Step {
@@ -530,8 +530,8 @@ TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdde
         {"a posting added after them", [&] { postOne(); }, true},
         {"deleted again", [&] { deleteLast(); }, true},
         {"another added and changed twice", [&] { postOne(); changeLast("7"); changeLast("6"); }, true},
-        {"a row deleted", [&] { db::exec(db(), "DELETE FROM XiaZu WHERE idx = 17"); }, false},
-        {"a flag changed", [&] { db::exec(db(), "UPDATE XiaZu SET bolTm = 0 WHERE idx = 18"); st.bolChkDx = false; }, false},
+        {"a row deleted", [&] { exec(db(), "DELETE FROM XiaZu WHERE idx = 17"); }, false},
+        {"a flag changed", [&] { exec(db(), "UPDATE XiaZu SET bolTm = 0 WHERE idx = 18"); st.bolChkDx = false; }, false},
         {"大小 ticked again", [&] { st.bolChkDx = true; }, false},
         {"大小 unticked again", [&] { st.bolChkDx = false; }, true},
         {"another customer", [&] { st.bolCustomView = true; st.CusName = "bob"; }, false},
@@ -563,12 +563,12 @@ TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdde
 TEST_F(PostingListRefresh, AnEditOfTheLastPostingAfterManyAddedCountsOnlyItsRows)
 {
     auto post = [this](int idx) {
-        db::Transaction tx(db());
+        Transaction tx(db());
         journal({{idx, "Ann", "bolTm", "07", "1"}, {idx, "Bob", "bolDs", "单", "2"}});
         ASSERT_TRUE(tx.commit());
     };
     {
-        db::Transaction tx(db());
+        Transaction tx(db());
         for (int i = 0; i < 1000; ++i)
             post(i);
         ASSERT_TRUE(tx.commit());
@@ -585,9 +585,9 @@ TEST_F(PostingListRefresh, AnEditOfTheLastPostingAfterManyAddedCountsOnlyItsRows
     }
     const QString last = QStringLiteral("(SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1)");
     const std::function<void()> edits[] = {
-        [&] { ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = '5' WHERE Time = " + last)); },
-        [&] { ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Time = " + last)); },
-        [&] { post(1600); ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = '6' WHERE Time = " + last)); },
+        [&] { ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET Money = '5' WHERE Time = " + last)); },
+        [&] { ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE Time = " + last)); },
+        [&] { post(1600); ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET Money = '6' WHERE Time = " + last)); },
     };
     for (const auto& edit : edits) {
         edit();
@@ -611,7 +611,7 @@ TEST_F(PostingListRefresh, GoingBackToTheListShownBeforeReadsNoRowAgain)
 {
     const char* names[] = {"Ann", "Bob", "ann"};
     {
-        db::Transaction tx(db());
+        Transaction tx(db());
         for (int i = 0; i < 3000; ++i)
             journal({{i, names[i % 3], i % 2 ? "bolTm" : "bolDs", "07", "1"}});
         ASSERT_TRUE(tx.commit());
@@ -645,7 +645,7 @@ TEST_F(PostingListRefresh, GoingBackToTheListShownBeforeReadsNoRowAgain)
              st.bolChkDs = false;
          }, true},
         {"back after a posting's amount changed", [&] {
-             ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET Money = '5' WHERE idx = 3000"));
+             ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET Money = '5' WHERE idx = 3000"));
              st.bolChkDs = true;
          }, true},
     };

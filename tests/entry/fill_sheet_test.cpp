@@ -180,7 +180,7 @@ TEST_F(FillSheetTest, FailedPostingStopsTheSheet)
     sheet.num[1] = QStringLiteral("10");
     sheet.bose[3] = QStringLiteral("20");
     sheet.heds[1] = QStringLiteral("30");
-    ASSERT_TRUE(db::exec(store.main(), "CREATE TRIGGER refuse BEFORE INSERT ON XiaZu "
+    ASSERT_TRUE(exec(store.main(), "CREATE TRIGGER refuse BEFORE INSERT ON XiaZu "
                                        "WHEN NEW.Bet = '绿波' BEGIN SELECT RAISE(ABORT,'x'); END;"));
     fillSheetConfirm(ledger, sheet, kWhen);
     EXPECT_EQ(journal("Bet"), QStringList{"码1"});

@@ -25,9 +25,9 @@ inline bool isYesNo(const ColumnDef& c) { return c.type == QLatin1String("INTEGE
 // A row with a value of its own in every column: yes/no columns alternate,
 // whole-number columns seed*1000 + column, amounts the same plus one half, texts
 // the column's name and the seed.
-inline db::Row sampleRow(const TableDef& t, const QString& name, int seed)
+inline Row sampleRow(const TableDef& t, const QString& name, int seed)
 {
-    db::Row row;
+    Row row;
     for (int i = 0; i < int(t.columns.size()); ++i) {
         const ColumnDef& c = t.columns[i];
         QVariant v;
@@ -93,14 +93,14 @@ protected:
             if (empty.contains(t))
                 continue;
             for (const char* who : {"Ann", "Bob"})
-                ASSERT_TRUE(db::appendRow(db(), t, sampleRow(def(t), QString::fromLatin1(who), seed++)));
+                ASSERT_TRUE(appendRow(db(), t, sampleRow(def(t), QString::fromLatin1(who), seed++)));
         }
-        ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao", sampleRow(def("PtlShengxiao"), "Ann", 99)));
+        ASSERT_TRUE(appendRow(db(), "PtlShengxiao", sampleRow(def("PtlShengxiao"), "Ann", 99)));
         // A lay-off made without a current customer has an empty Name.
         if (!empty.contains("Tema"))
-            ASSERT_TRUE(db::appendRow(db(), "Tema", sampleRow(def("Tema"), "", 98)));
+            ASSERT_TRUE(appendRow(db(), "Tema", sampleRow(def("Tema"), "", 98)));
         // The journal rows must show in the posting list: give each a kind.
-        ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET bolTm = 1"));
+        ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET bolTm = 1"));
     }
 
     // The posting list as the window shows it now.
@@ -135,8 +135,8 @@ protected:
     {
         std::map<QString, qint64> out;
         for (const QString& t : exchangeSheetTables())
-            out[t] = db::rowCount(db(), t);
-        out["PtlShengxiao"] = db::rowCount(db(), "PtlShengxiao");
+            out[t] = rowCount(db(), t);
+        out["PtlShengxiao"] = rowCount(db(), "PtlShengxiao");
         return out;
     }
 

@@ -77,10 +77,10 @@ TEST_F(Exchange, LongTablesLandOnTheirSheetsRowForRow)
 {
     fillTables();
     {
-        db::Transaction tx(db());
+        Transaction tx(db());
         for (int i = 0; i < 1300; ++i)
             for (const char* t : {"XiaZu", "Tema", "Shengxiao"})
-                ASSERT_TRUE(db::appendRow(db(), t, sampleRow(def(t), QStringLiteral("C%1").arg(i), i)));
+                ASSERT_TRUE(appendRow(db(), t, sampleRow(def(t), QStringLiteral("C%1").arg(i), i)));
         ASSERT_TRUE(tx.commit());
     }
     const auto book = exportAs("long");
@@ -104,10 +104,10 @@ TEST_F(Exchange, LongTablesLandOnTheirSheetsRowForRow)
 TEST_F(Exchange, AnExportInsideATransactionWritesItsRows)
 {
     fillTables();
-    db::Transaction tx(db());
+    Transaction tx(db());
     ASSERT_TRUE(tx.ok());
-    ASSERT_TRUE(db::appendRow(db(), "Tema", sampleRow(def("Tema"), QStringLiteral("Pending"), 7)));
-    const qint64 held = db::rowCount(db(), "Tema");
+    ASSERT_TRUE(appendRow(db(), "Tema", sampleRow(def("Tema"), QStringLiteral("Pending"), 7)));
+    const qint64 held = rowCount(db(), "Tema");
     ASSERT_EQ(writeExchangeWorkbook(db(), shownList(), path("open.xlsx")), ExchangeExport::Written);
     const auto book = readWorkbook(path("open.xlsx"));
     ASSERT_TRUE(book.has_value());
@@ -134,7 +134,7 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
 
     // With no postings at all: empty table sheets and the list's header row alone.
     for (const QString& t : exchangeSheetTables())
-        ASSERT_TRUE(db::exec(db(), "DELETE FROM " + t));
+        ASSERT_TRUE(exec(db(), "DELETE FROM " + t));
     const auto none = exportAs("none");
     ASSERT_GE(none.size(), 12u);
     for (int k = 0; k < kExchangeTables; ++k)
@@ -149,9 +149,9 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
 TEST_F(Exchange, TheWorkbookIsItsCellsWrittenOneAfterAnother)
 {
     fillTables();
-    ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET BeiZhu = '0.25', Bet = '08' WHERE rowid = 1"));
-    ASSERT_TRUE(db::exec(db(), "UPDATE XiaZu SET BeiZhu = '', Money = '-20.5' WHERE rowid = 2"));
-    ASSERT_TRUE(db::exec(db(), "UPDATE Tema SET num7 = NULL, Name = '' WHERE rowid = 1"));
+    ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET BeiZhu = '0.25', Bet = '08' WHERE rowid = 1"));
+    ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET BeiZhu = '', Money = '-20.5' WHERE rowid = 2"));
+    ASSERT_TRUE(exec(db(), "UPDATE Tema SET num7 = NULL, Name = '' WHERE rowid = 1"));
     const auto book = exportAs("bytes");
     ASSERT_EQ(book.size(), 12u);
     QStringList names(exchangeSheetTables().begin(), exchangeSheetTables().end());
@@ -242,7 +242,7 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
 // written, and the operator is told which sheet it would have been.
 TEST_F(Exchange, ATableLargerThanASheetIsNotExported)
 {
-    ASSERT_TRUE(db::exec(db(), "INSERT INTO Daxiao (Name, Time) SELECT 'Ann', 't' FROM "
+    ASSERT_TRUE(exec(db(), "INSERT INTO Daxiao (Name, Time) SELECT 'Ann', 't' FROM "
                                "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
                                "SELECT i FROM n)",
                          {kSheetRows + 1}));

@@ -32,10 +32,10 @@ struct ScriptedProgress : ImportProgress {
 // "100" in the journal among them) as text cells, and they come back as they left.
 TEST_F(Exchange, FieldsKeepTheirStoredTypesThroughTheRoundTrip)
 {
-    ASSERT_TRUE(db::appendRow(db(), "XiaZu",
+    ASSERT_TRUE(appendRow(db(), "XiaZu",
                               {{"idx", 7}, {"Name", "Ann"}, {"Time", "2024-05-01 09:00:00"}, {"Bet", "码7"},
                                {"Money", "100"}, {"BeiZhu", "12"}, {"Meima", "是"}, {"bolTm", 1}}));
-    ASSERT_TRUE(db::appendRow(db(), "Tema",
+    ASSERT_TRUE(appendRow(db(), "Tema",
                               {{"idl", 7}, {"Name", "Ann"}, {"Time", "2024-05-01 09:00:00"}, {"Type", 0},
                                {"Huishui", 10}, {"Peilv", 42}, {"num7", 100.0}, {"num8", 12.5}}));
     const auto book = exportAs("types");
@@ -67,7 +67,7 @@ TEST_F(Exchange, FieldsKeepTheirStoredTypesThroughTheRoundTrip)
 TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
 {
     for (int i = 1; i <= 100; ++i)
-        ASSERT_TRUE(db::appendRow(db(), "XiaZu", {{"idx", i}, {"Name", "Ann"}, {"Time", "t"}}));
+        ASSERT_TRUE(appendRow(db(), "XiaZu", {{"idx", i}, {"Name", "Ann"}, {"Time", "t"}}));
     auto book = emptyBook();
     book[0] = tableSheet(0, {{1.0, "Bob", "2024-05-02 08:00:00", "码7", "是", true},
                {1.0, "Bob", "2024-05-02 08:00:00", "码8", "是", true},
@@ -103,7 +103,7 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
     ASSERT_EQ(ptx.size(), 2u);
     EXPECT_EQ(ptx[0].value("idx").toLongLong(), 0);
     EXPECT_EQ(ptx[1].value("idx").toLongLong(), 8);
-    EXPECT_EQ(db::rowCount(db(), "PtlShengxiao"), 0);
+    EXPECT_EQ(rowCount(db(), "PtlShengxiao"), 0);
 }
 
 // A workbook laid out by position alone, as other ledgers write it: sheets
@@ -222,9 +222,9 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
     fillTables();
     // Enough rows that the journal sheet comes in several pieces.
     {
-        db::Transaction tx(db());
+        Transaction tx(db());
         for (int i = 0; i < 3000; ++i)
-            ASSERT_TRUE(db::appendRow(db(), "XiaZu", sampleRow(def("XiaZu"), QStringLiteral("C%1").arg(i), i % 60)));
+            ASSERT_TRUE(appendRow(db(), "XiaZu", sampleRow(def("XiaZu"), QStringLiteral("C%1").arg(i), i % 60)));
         ASSERT_TRUE(tx.commit());
     }
     exportAs("big");
@@ -240,10 +240,10 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
         if (i > 0)
             EXPECT_GE(whole.reports[i].first, whole.reports[i - 1].first);
     }
-    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE rowid > " + QString::number(before.at("XiaZu"))));
+    ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE rowid > " + QString::number(before.at("XiaZu"))));
     for (const QString& t : exchangeSheetTables())
         if (t != "XiaZu")
-            ASSERT_TRUE(db::exec(db(), "DELETE FROM " + t + " WHERE rowid > " + QString::number(before.at(t))));
+            ASSERT_TRUE(exec(db(), "DELETE FROM " + t + " WHERE rowid > " + QString::number(before.at(t))));
     ASSERT_EQ(counts(), before);
 
     for (const int at : {1, 2, int(whole.reports.size())}) {

@@ -16,8 +16,8 @@ TEST_F(Exchange, TheExportsMemoryDoesNotGrowWithTheBook)
 {
     constexpr int kRows = 100000;
     {
-        db::Transaction tx(db());
-        db::Statement insert(db::sqliteHandle(db()),
+        Transaction tx(db());
+        Statement insert(sqliteHandle(db()),
                              "INSERT INTO Tema (idl, Name, Time, Type, Huishui, Peilv, num1, num7, num49) "
                              "VALUES (?, ?, ?, 0, 10, 42, ?, ?, ?)");
         ASSERT_TRUE(insert.ok());

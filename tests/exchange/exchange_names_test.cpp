@@ -44,7 +44,7 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
                                  "\n保留设置中原有的赔率：Li");
 
     // A row the database refuses undoes the rows and the names alike.
-    ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
+    ASSERT_TRUE(exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     book = emptyBook();
     book[0] = tableSheet(0, {{1.0, "Zhao", "t", "码7"}});
@@ -85,7 +85,7 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
                  {"Ωmega", "ωMEGA", "用户名“Ωmega”与“ωMEGA”只有大小写不同，不能作为两个客户加入"},
                  {"Wang01", " 总", "用户名“ 总”的开头或结尾有空格"},
                  {"Wang01", "Wang02\t", "开头或结尾有空格"}};
-    ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", "änne"}}));
+    ASSERT_TRUE(appendRow(db(), "Custom", {{"Name", "änne"}}));
     OddsSet own = OddsSet::defaults();
     own.peilv[1] = 4300;
     ASSERT_TRUE(writeOdds(settings, "änne", own));

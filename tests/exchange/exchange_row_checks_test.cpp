@@ -99,7 +99,7 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
     EXPECT_EQ(messages().size(), 2u);
 
     // A row the database refuses on a late sheet undoes the sheets before it.
-    ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
+    ASSERT_TRUE(exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     auto book = emptyBook();
     book[0] = tableSheet(0, {{1.0, "Bob", "t", "码7"}});

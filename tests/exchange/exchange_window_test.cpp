@@ -36,13 +36,13 @@ protected:
     {
         ASSERT_TRUE(data.isValid() && config.isValid());
         ASSERT_TRUE(store.open()) << store.error().toStdString();
-        ASSERT_TRUE(db::appendRow(store.main(), "Custom", {{"Name", "Ann"}}));
+        ASSERT_TRUE(appendRow(store.main(), "Custom", {{"Name", "Ann"}}));
         for (int i = 1; i <= 3; ++i) {
             const QString time = QStringLiteral("2024-05-01 09:00:0%1").arg(i);
-            ASSERT_TRUE(db::appendRow(store.main(), "XiaZu",
+            ASSERT_TRUE(appendRow(store.main(), "XiaZu",
                                       {{"idx", i}, {"Name", "Ann"}, {"Time", time}, {"Bet", QStringLiteral("码%1").arg(i)},
                                        {"Money", "100"}, {"bolTm", 1}}));
-            ASSERT_TRUE(db::appendRow(store.main(), "Tema",
+            ASSERT_TRUE(appendRow(store.main(), "Tema",
                                       {{"idl", i}, {"Name", "Ann"}, {"Time", time}, {"Type", 0},
                                        {"Peilv", 4000}, {"Huishui", 10}, {QStringLiteral("num%1").arg(i), 100}}));
         }
@@ -105,14 +105,14 @@ TEST_F(ExchangeWindow, TheMenusWriteTheListAndTheWorkbookAndAppendItBack)
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].title, "导入完成");
     EXPECT_EQ(prompter.messages[0].text, "已导入6行下注数据。");
-    EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), 6);
+    EXPECT_EQ(rowCount(store.main(), "XiaZu"), 6);
     EXPECT_EQ(list->rowCount(), 6);
     EXPECT_DOUBLE_EQ(state.exp.XiazhuNum[1], 2 * staked); // recomputed over the appended rows
 
     // A cancelled choice appends nothing.
     choice.clear();
     trigger("mnuImp");
-    EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), 6);
+    EXPECT_EQ(rowCount(store.main(), "XiaZu"), 6);
 }
 
 TEST_F(ExchangeWindow, TheLayOffButtonsWriteTheirLists)
@@ -150,16 +150,16 @@ TEST_F(ExchangeWindow, TheLayOffButtonsWriteTheirLists)
 TEST_F(ExchangeWindow, ALongImportShowsItsProgressAndCanBeCancelled)
 {
     {
-        db::Transaction tx(store.main());
+        Transaction tx(store.main());
         for (int i = 4; i <= 3000; ++i)
-            ASSERT_TRUE(db::appendRow(store.main(), "XiaZu",
+            ASSERT_TRUE(appendRow(store.main(), "XiaZu",
                                       {{"idx", i}, {"Name", "Ann"}, {"Time", QStringLiteral("2024-05-01 09:%1").arg(i)},
                                        {"Bet", "码1"}, {"Money", "100"}, {"bolTm", 1}}));
         ASSERT_TRUE(tx.commit());
     }
     prompter.answers = {QString("big")};
     trigger("mnuExp");
-    const qint64 before = db::rowCount(store.main(), "XiaZu");
+    const qint64 before = rowCount(store.main(), "XiaZu");
 
     // Events keep coming while the rows are read.
     int ticks = 0;
@@ -173,11 +173,11 @@ TEST_F(ExchangeWindow, ALongImportShowsItsProgressAndCanBeCancelled)
         EXPECT_EQ(progress.dialog(), nullptr); // closed before the closing message
     }
     EXPECT_GT(ticks, 0);
-    EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), 2 * before);
+    EXPECT_EQ(rowCount(store.main(), "XiaZu"), 2 * before);
 
     // The operator cancels as soon as the dialog shows.
     prompter.messages.clear();
-    const qint64 doubled = db::rowCount(store.main(), "XiaZu");
+    const qint64 doubled = rowCount(store.main(), "XiaZu");
     ImportProgressDialog progress(window.get());
     progress.setDelay(0);
     QImage shot;
@@ -191,7 +191,7 @@ TEST_F(ExchangeWindow, ALongImportShowsItsProgressAndCanBeCancelled)
         }
     });
     EXPECT_FALSE(importExchangeWorkbook(ledger, path("big.xlsx"), &progress));
-    EXPECT_EQ(db::rowCount(store.main(), "XiaZu"), doubled);
+    EXPECT_EQ(rowCount(store.main(), "XiaZu"), doubled);
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "导入已取消，没有导入任何数据。");
     EXPECT_FALSE(shot.isNull());

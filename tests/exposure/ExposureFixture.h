@@ -15,7 +15,7 @@
 #include <memory>
 #include <utility>
 
-namespace ost::testing {
+namespace ost::test {
 
 class ExposureTest : public ::testing::Test {
 protected:
@@ -47,19 +47,19 @@ protected:
     }
 
     // Writes a row to the table and hands the same row to the mirror.
-    void post(const QString& table, const db::Row& row)
+    void post(const QString& table, const Row& row)
     {
         QString error;
-        ASSERT_TRUE(db::appendRow(store->main(), table, row, &error)) << error.toStdString();
+        ASSERT_TRUE(appendRow(store->main(), table, row, &error)) << error.toStdString();
         mirror.append(table, row);
     }
 
     using Stakes = std::initializer_list<std::pair<int, double>>;
 
-    static db::Row temaRow(const QString& name, QVariant type, Stakes stakes, QVariant peilv = 4000,
+    static Row temaRow(const QString& name, QVariant type, Stakes stakes, QVariant peilv = 4000,
                            QVariant huishui = 10)
     {
-        db::Row row = {{QStringLiteral("Name"), name},
+        Row row = {{QStringLiteral("Name"), name},
                        {QStringLiteral("Time"), QStringLiteral("2024-01-01 10:00:00")},
                        {QStringLiteral("Type"), type},
                        {QStringLiteral("Meima"), true},
@@ -99,9 +99,9 @@ protected:
     void run(bool custom = false)
     {
         if (custom)
-            exposure::JisuanCustom(st, mirror, *settings, store->main());
+            ost::JisuanCustom(st, mirror, *settings, store->main());
         else
-            exposure::Jisuan(st, mirror, *settings, store->main());
+            ost::Jisuan(st, mirror, *settings, store->main());
     }
 
     const Exposure& e() const { return st.exp; }
@@ -113,4 +113,4 @@ protected:
     StakeMirror mirror;
 };
 
-} // namespace ost::testing
+} // namespace ost::test

@@ -8,7 +8,7 @@
 #include <functional>
 
 using namespace ost;
-using ost::testing::ExposureTest;
+using ost::test::ExposureTest;
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     void item(const char* table, Cells items, QVariant peilv = 200, QVariant huishui = 10,
               QVariant meima = false, QVariant sanlie = false, const QString& name = QStringLiteral("甲"))
     {
-        db::Row row = {{QStringLiteral("Name"), name},
+        Row row = {{QStringLiteral("Name"), name},
                        {QStringLiteral("Time"), QStringLiteral("2024-01-01 10:00:00")},
                        {QStringLiteral("Meima"), meima},
                        {QStringLiteral("Sanlie"), sanlie},

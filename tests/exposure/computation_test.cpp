@@ -9,7 +9,7 @@
 #include <functional>
 
 using namespace ost;
-using ost::testing::ExposureTest;
+using ost::test::ExposureTest;
 
 namespace {
 
@@ -17,7 +17,7 @@ namespace {
 std::array<std::int64_t, 50> storedResults(QSqlDatabase& db)
 {
     std::array<std::int64_t, 50> out{};
-    auto q = db::select(db, QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu"));
+    auto q = select(db, QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu"));
     while (q && q->next())
         out[q->value(0).toInt()] = q->value(1).toLongLong();
     return out;
@@ -81,7 +81,7 @@ TEST_F(ExposureTest, PayoutsRoundAtEveryRowSoTheirOrderCounts)
     for (const Case c : {Case{true, 81}, Case{false, 82}}) {
         SCOPED_TRACE(c.halfFirst);
         mirror.clear();
-        db::exec(store->main(), QStringLiteral("DELETE FROM Tema"));
+        exec(store->main(), QStringLiteral("DELETE FROM Tema"));
         const auto half = temaRow(QStringLiteral("甲"), 0, {{5, 9}}, 450, 0);
         const auto more = temaRow(QStringLiteral("甲"), 0, {{5, 10}}, 407, 0);
         post(QStringLiteral("Tema"), c.halfFirst ? half : more);
@@ -295,7 +295,7 @@ TEST_F(ExposureTest, RankingFollowsTheResultTable)
     EXPECT_EQ(e().ranking.back().result, 332);
 
     // A table with fewer rows lists what it holds.
-    db::exec(store->main(), QStringLiteral("DELETE FROM PeiFu WHERE NUM > ?"), {40});
+    exec(store->main(), QStringLiteral("DELETE FROM PeiFu WHERE NUM > ?"), {40});
     run();
     EXPECT_EQ(e().ranking.size(), 40u);
     EXPECT_EQ(e().ranking.front().num, 7);
@@ -306,7 +306,7 @@ TEST_F(ExposureTest, RankingFollowsTheResultTable)
 // whose results did not change writes no row.
 TEST_F(ExposureTest, TheResultTableIsWrittenWhereAResultChanged)
 {
-    sqlite3* handle = db::sqliteHandle(store->main());
+    sqlite3* handle = sqliteHandle(store->main());
     auto rowsWritten = [&](auto&& runIt) {
         const int before = sqlite3_total_changes(handle);
         runIt();
@@ -314,7 +314,7 @@ TEST_F(ExposureTest, TheResultTableIsWrittenWhereAResultChanged)
     };
     auto stored = [&] {
         std::vector<QString> rows;
-        auto q = db::select(store->main(), QStringLiteral("SELECT NUM, typeof(intPeiFu), intPeiFu FROM PeiFu ORDER BY NUM"));
+        auto q = select(store->main(), QStringLiteral("SELECT NUM, typeof(intPeiFu), intPeiFu FROM PeiFu ORDER BY NUM"));
         while (q && q->next())
             rows.push_back(q->value(0).toString() + u' ' + q->value(1).toString() + u' ' + q->value(2).toString());
         return rows;
@@ -333,8 +333,8 @@ TEST_F(ExposureTest, TheResultTableIsWrittenWhereAResultChanged)
 
     // Only the numbers whose result moved: a stake on 7 alone moves the stake
     // taken, so every number; rows holding text or a fraction are rewritten.
-    ASSERT_TRUE(db::exec(store->main(), QStringLiteral("UPDATE PeiFu SET intPeiFu = 'x' WHERE NUM = 5")));
-    ASSERT_TRUE(db::exec(store->main(), QStringLiteral("UPDATE PeiFu SET intPeiFu = 2.5 WHERE NUM = 6")));
+    ASSERT_TRUE(exec(store->main(), QStringLiteral("UPDATE PeiFu SET intPeiFu = 'x' WHERE NUM = 5")));
+    ASSERT_TRUE(exec(store->main(), QStringLiteral("UPDATE PeiFu SET intPeiFu = 2.5 WHERE NUM = 6")));
     EXPECT_EQ(rowsWritten([&] { run(); }), 2);
     EXPECT_EQ(stored(), expected());
     postTema(QStringLiteral("甲"), 0, {{7, 5}}, 4000, 0);
@@ -413,7 +413,7 @@ TEST_F(ExposureTest, ARunAfterPostingsEqualsCountingEveryRow)
         {"overall again", postSome, false},
         {"rows deleted and reloaded",
          [&] {
-             db::exec(store->main(), QStringLiteral("DELETE FROM Tema WHERE rowid % 2 = 0"));
+             exec(store->main(), QStringLiteral("DELETE FROM Tema WHERE rowid % 2 = 0"));
              ASSERT_TRUE(mirror.load(store->main()));
          },
          false},
@@ -427,9 +427,9 @@ TEST_F(ExposureTest, ARunAfterPostingsEqualsCountingEveryRow)
         AppState fresh = st;
         fresh.exp.tallies = PassTallies{};
         if (s.custom)
-            exposure::JisuanCustom(fresh, mirror, *settings, store->main());
+            ost::JisuanCustom(fresh, mirror, *settings, store->main());
         else
-            exposure::Jisuan(fresh, mirror, *settings, store->main());
+            ost::Jisuan(fresh, mirror, *settings, store->main());
         EXPECT_EQ(e().TmXiazhu, fresh.exp.TmXiazhu);
         EXPECT_EQ(e().TmJiangjin, fresh.exp.TmJiangjin);
         EXPECT_EQ(e().TmTypeXiazhu, fresh.exp.TmTypeXiazhu);

@@ -4,7 +4,7 @@
 #include "ExposureFixture.h"
 
 using namespace ost;
-using ost::testing::ExposureTest;
+using ost::test::ExposureTest;
 
 TEST_F(ExposureTest, LevelCutsTheRanksAboveTheStoppingRank)
 {
@@ -38,7 +38,7 @@ TEST_F(ExposureTest, OneGroupIsCutToTheLimitUnlessItPaysForItself)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.numbers);
         mirror.clear();
-        db::Row row = temaRow(QStringLiteral("甲"), 0, {});
+        Row row = temaRow(QStringLiteral("甲"), 0, {});
         for (int n = 1; n <= c.numbers; ++n)
             row.push_back({QStringLiteral("num%1").arg(n), c.stake});
         mirror.append(QStringLiteral("Tema"), row);
@@ -69,7 +69,7 @@ TEST_F(ExposureTest, FortyNineGroupsAreAllRanked)
     // divisor 40 − 49 is not above zero and every number is cut to nothing.
     st.XianE = -2000;
     st.bolKcHuishui = false;
-    db::Row row = temaRow(QStringLiteral("甲"), 0, {});
+    Row row = temaRow(QStringLiteral("甲"), 0, {});
     for (int n = 1; n <= 49; ++n)
         row.push_back({QStringLiteral("num%1").arg(n), double(n)});
     post(QStringLiteral("Tema"), row);
@@ -121,7 +121,7 @@ TEST_F(ExposureTest, StakeLimitPerNumber)
         {1, 500.4, 0, true}, {2, 512.5, -12, true}, {3, 513.5, -14, true},
         {4, 500, 0, false},  {5, 499, 0, false},
     };
-    db::Row row = temaRow(QStringLiteral("甲"), 0, {});
+    Row row = temaRow(QStringLiteral("甲"), 0, {});
     for (const Case& c : cases)
         row.push_back({QStringLiteral("num%1").arg(c.n), c.stake});
     post(QStringLiteral("Tema"), row);

@@ -10,13 +10,13 @@
 #include <random>
 
 using namespace ost;
-using ost::testing::ExposureTest;
+using ost::test::ExposureTest;
 
 namespace {
 
 // A row of random content for a table: names in two letter cases, numbers with
 // fractions, sells, zeros, empties, numbers as text and text that is no number.
-db::Row randomRow(const QString& table, std::mt19937& rng)
+Row randomRow(const QString& table, std::mt19937& rng)
 {
     static const QStringList names = {QStringLiteral("甲"), QStringLiteral("ABC"),
                                       QStringLiteral("abc"), QStringLiteral("甲\"乙")};
@@ -32,7 +32,7 @@ db::Row randomRow(const QString& table, std::mt19937& rng)
         default: return double(pick(100000)) / 100;
         }
     };
-    db::Row row = {{QStringLiteral("Name"), names[pick(names.size())]},
+    Row row = {{QStringLiteral("Name"), names[pick(names.size())]},
                    {QStringLiteral("Time"), QStringLiteral("2024-01-01 10:00:00")}};
     const TableDef* def = findTable(mainTables(), table);
     for (const ColumnDef& col : def->columns) {
@@ -77,7 +77,7 @@ void expectSameRows(const StakeMirror& a, const StakeMirror& b)
 TEST_F(ExposureTest, AppendedRowsEqualAFreshLoad)
 {
     std::mt19937 rng(20240101);
-    db::Transaction tx(store->main());
+    Transaction tx(store->main());
     for (int i = 0; i < 300; ++i) {
         const QString table = stakeTableNames()[int(rng() % unsigned(kStakeTables))];
         post(table, randomRow(table, rng));
@@ -96,9 +96,9 @@ TEST_F(ExposureTest, AppendedRowsEqualAFreshLoad)
             SCOPED_TRACE(custom);
             run(custom);
             const Exposure appended = e();
-            exposure::Jisuan(st, fresh, *settings, store->main());
+            ost::Jisuan(st, fresh, *settings, store->main());
             if (custom)
-                exposure::JisuanCustom(st, fresh, *settings, store->main());
+                ost::JisuanCustom(st, fresh, *settings, store->main());
             EXPECT_EQ(e().TmXiazhu, appended.TmXiazhu);
             EXPECT_EQ(e().TmJiangjin, appended.TmJiangjin);
             EXPECT_EQ(e().TmTypeHuishui, appended.TmTypeHuishui);
@@ -126,7 +126,7 @@ TEST_F(ExposureTest, LoadReadsOddCellsAsTheirAppendedRows)
         QByteArray("42"), QByteArray("x\xff")};
     const std::vector<QVariant> names = {QVariant(), QStringLiteral(""), QStringLiteral("甲"),
                                          QStringLiteral("ABC"), QStringLiteral("abc")};
-    db::Transaction tx(store->main());
+    Transaction tx(store->main());
     for (std::size_t i = 0; i < cells.size(); ++i)
         for (const char* col : {"num7", "Huishui", "Type", "Peilv"}) {
             const QVariant& name = names[i % names.size()];
@@ -165,7 +165,7 @@ TEST_F(ExposureTest, MirrorReloadsAfterRowsAreDeleted)
 {
     postTema(QStringLiteral("甲"), 0, {{1, 10}});
     postTema(QStringLiteral("乙"), 0, {{2, 20}});
-    db::exec(store->main(), QStringLiteral("DELETE FROM Tema WHERE Name = ?"), {QStringLiteral("甲")});
+    exec(store->main(), QStringLiteral("DELETE FROM Tema WHERE Name = ?"), {QStringLiteral("甲")});
     ASSERT_TRUE(mirror.load(store->main()));
     EXPECT_EQ(mirror.rowCount(StakeTable::Tema), 1u);
     run();
@@ -179,7 +179,7 @@ TEST_F(ExposureTest, MirrorReloadsAfterRowsAreDeleted)
 TEST_F(ExposureTest, RowsWithTheSameCellsShareThemAndRowsWithoutStakeAreLeftOut)
 {
     {
-        db::Transaction tx(store->main());
+        Transaction tx(store->main());
         for (int i = 0; i < 200; ++i) {
             const QString name = i % 2 ? QStringLiteral("甲") : QStringLiteral("乙");
             postEmptyRows(name);
@@ -210,7 +210,7 @@ TEST_F(ExposureTest, RowsWithTheSameCellsShareThemAndRowsWithoutStakeAreLeftOut)
 TEST_F(ExposureTest, AColumnsStakedTotalCountsEveryRowByItsSize)
 {
     {
-        db::Transaction tx(store->main());
+        Transaction tx(store->main());
         postTema(QStringLiteral("甲"), 0, {{7, 100}});
         postTema(QStringLiteral("乙"), 1, {{7, -50.5}, {8, 3}});
         post(QStringLiteral("PtShengxiao"), {{QStringLiteral("Name"), QStringLiteral("甲")},
@@ -238,7 +238,7 @@ TEST_F(ExposureTest, ASplitLoadEqualsALoadOnOneConnection)
 {
     std::mt19937 rng(77);
     {
-        db::Transaction tx(store->main());
+        Transaction tx(store->main());
         for (int i = 0; i < 400; ++i) {
             const QString table = stakeTableNames()[int(rng() % unsigned(kStakeTables))];
             post(table, randomRow(table, rng));
@@ -246,7 +246,7 @@ TEST_F(ExposureTest, ASplitLoadEqualsALoadOnOneConnection)
         }
         ASSERT_TRUE(tx.commit());
     }
-    db::exec(store->main(), QStringLiteral("DELETE FROM Tema WHERE rowid % 7 = 3 OR rowid BETWEEN 20 AND 60"));
+    exec(store->main(), QStringLiteral("DELETE FROM Tema WHERE rowid % 7 = 3 OR rowid BETWEEN 20 AND 60"));
     StakeMirror one;
     ASSERT_TRUE(one.load(store->main(), StakeMirror::Reader::OneConnection));
     ASSERT_GT(one.rowCount(StakeTable::Tema), 0u);
@@ -273,7 +273,7 @@ TEST_F(ExposureTest, ASplitLoadReadsWhatItsConnectionSees)
 {
     postTema(QStringLiteral("甲"), 0, {{1, 10}});
     {
-        db::Transaction tx(store->main());
+        Transaction tx(store->main());
         postTema(QStringLiteral("乙"), 0, {{2, 20}});
         EXPECT_FALSE(mirror.loadSplit(store->main(), {2, 1, 0}));
         ASSERT_TRUE(mirror.load(store->main()));
@@ -282,9 +282,9 @@ TEST_F(ExposureTest, ASplitLoadReadsWhatItsConnectionSees)
 
     Store other(dir.filePath(QStringLiteral("data")));
     ASSERT_TRUE(other.open());
-    db::Transaction writing(other.main());
+    Transaction writing(other.main());
     ASSERT_TRUE(writing.ok());
-    ASSERT_TRUE(db::appendRow(other.main(), QStringLiteral("Tema"), temaRow(QStringLiteral("丙"), 0, {{3, 30}})));
+    ASSERT_TRUE(appendRow(other.main(), QStringLiteral("Tema"), temaRow(QStringLiteral("丙"), 0, {{3, 30}})));
     ASSERT_TRUE(mirror.loadSplit(store->main(), {2, 1, 0}));
     EXPECT_EQ(mirror.rowCount(StakeTable::Tema), 1u);
     EXPECT_EQ(mirror.names(), std::vector<QString>{QStringLiteral("甲")});
@@ -297,7 +297,7 @@ TEST_F(ExposureTest, RowsDeletedOrChangedInPlaceEqualAFreshLoad)
 {
     std::mt19937 rng(20240607);
     const auto postRandom = [&](int rows) {
-        db::Transaction tx(store->main());
+        Transaction tx(store->main());
         for (int i = 0; i < rows; ++i) {
             const QString table = stakeTableNames()[int(rng() % unsigned(kStakeTables))];
             post(table, randomRow(table, rng));
@@ -312,13 +312,13 @@ TEST_F(ExposureTest, RowsDeletedOrChangedInPlaceEqualAFreshLoad)
     // Every third row of each table goes, the stored ones without a stake too.
     StakeMirror::RowIds gone;
     for (int t = 0; t < kStakeTables; ++t) {
-        auto q = db::select(store->main(), QStringLiteral("SELECT rowid FROM %1").arg(stakeTableNames()[t]));
+        auto q = select(store->main(), QStringLiteral("SELECT rowid FROM %1").arg(stakeTableNames()[t]));
         ASSERT_TRUE(q);
         for (int i = 0; q->next(); ++i)
             if (i % 3 == 1)
                 gone[std::size_t(t)].push_back(q->value(0).toLongLong());
         for (const qint64 id : gone[std::size_t(t)])
-            ASSERT_TRUE(db::exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(stakeTableNames()[t]),
+            ASSERT_TRUE(exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(stakeTableNames()[t]),
                                  {id}));
     }
     quint64 generation = mirror.generation();
@@ -337,17 +337,17 @@ TEST_F(ExposureTest, RowsDeletedOrChangedInPlaceEqualAFreshLoad)
     };
     for (const auto& [table, sets] : updates) {
         const int t = int(*stakeTableOf(table));
-        auto q = db::select(store->main(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table));
+        auto q = select(store->main(), QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(table));
         ASSERT_TRUE(q);
         for (int i = 0; q->next(); ++i)
             if (i % 4 == 0)
                 changed[std::size_t(t)].push_back(q->value(0).toLongLong());
         for (const qint64 id : changed[std::size_t(t)])
-            ASSERT_TRUE(db::exec(store->main(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets), {id}));
+            ASSERT_TRUE(exec(store->main(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets), {id}));
     }
-    ASSERT_TRUE(db::exec(store->main(), "UPDATE Tema SET num49 = 3 WHERE rowid = (SELECT max(rowid) FROM Tema)"));
+    ASSERT_TRUE(exec(store->main(), "UPDATE Tema SET num49 = 3 WHERE rowid = (SELECT max(rowid) FROM Tema)"));
     changed[std::size_t(StakeTable::Tema)].push_back(
-        db::scalar(store->main(), "SELECT max(rowid) FROM Tema").toLongLong());
+        scalar(store->main(), "SELECT max(rowid) FROM Tema").toLongLong());
     generation = mirror.generation();
     ASSERT_TRUE(mirror.refreshRows(store->main(), changed));
     EXPECT_NE(mirror.generation(), generation);
@@ -368,6 +368,6 @@ TEST_F(ExposureTest, AppendedRowsTheTablesDoNotHoldAreNotLearned)
 
     ASSERT_TRUE(mirror.load(store->main()));
     postTema(QStringLiteral("甲"), 0, {{2, 10}});
-    ASSERT_TRUE(db::exec(store->main(), "UPDATE Tema SET num2 = 11 WHERE rowid = (SELECT max(rowid) FROM Tema)"));
+    ASSERT_TRUE(exec(store->main(), "UPDATE Tema SET num2 = 11 WHERE rowid = (SELECT max(rowid) FROM Tema)"));
     EXPECT_FALSE(mirror.learnRowIds(store->main())); // the stored row is not the one appended
 }

@@ -9,7 +9,7 @@
 #include <functional>
 
 using namespace ost;
-using ost::testing::ExposureTest;
+using ost::test::ExposureTest;
 
 namespace {
 
@@ -67,7 +67,7 @@ class PassTallyTest : public ExposureTest {
 protected:
     void row(const char* table, const QString& name, Cells cells)
     {
-        db::Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("2024-01-01 10:00:00")}};
+        Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("2024-01-01 10:00:00")}};
         for (const auto& [col, v] : cells)
             r.push_back({QString::fromLatin1(col), v});
         post(QString::fromLatin1(table), r);
@@ -84,7 +84,7 @@ protected:
         postTema(name, 3 + i % 6, {{2 + i % 47, 1.5}, {30, half}}, 198, 3);
         const Cells item = {{"Meima", false}, {"Sanlie", false}, {"Peilv", 197}, {"Huishui", 3}};
         auto itemRow = [&](const char* table, std::initializer_list<const char*> cols) {
-            db::Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("t")}};
+            Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("t")}};
             for (const auto& [col, v] : item)
                 r.push_back({QString::fromLatin1(col), v});
             for (const char* c : cols)
@@ -111,7 +111,7 @@ protected:
 
     void postSome()
     {
-        db::Transaction tx(store->main());
+        Transaction tx(store->main());
         for (const char* name : {"甲", "abc", "乙"})
             postEveryKind(QString::fromUtf8(name));
         ASSERT_TRUE(tx.commit());
@@ -127,9 +127,9 @@ protected:
                 fresh.*box = true;
         fresh.exp.tallies = PassTallies{};
         if (custom)
-            exposure::JisuanCustom(fresh, mirror, *settings, store->main());
+            ost::JisuanCustom(fresh, mirror, *settings, store->main());
         else
-            exposure::Jisuan(fresh, mirror, *settings, store->main());
+            ost::Jisuan(fresh, mirror, *settings, store->main());
         return fresh.exp;
     }
 
@@ -155,7 +155,7 @@ protected:
         std::array<qint64, kStakeTables> last{};
         for (int t = 0; t < kStakeTables; ++t)
             last[std::size_t(t)] =
-                db::scalar(store->main(), QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(stakeTableNames()[t]))
+                scalar(store->main(), QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(stakeTableNames()[t]))
                     .toLongLong();
         return last;
     }
@@ -166,7 +166,7 @@ protected:
     {
         StakeMirror::RowIds ids;
         for (int t = 0; t < kStakeTables; ++t) {
-            auto q = db::select(store->main(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ?")
+            auto q = select(store->main(), QStringLiteral("SELECT rowid FROM %1 WHERE rowid > ? AND rowid <= ?")
                                                    .arg(stakeTableNames()[t]),
                                 {after[std::size_t(t)], upTo[std::size_t(t)]});
             EXPECT_TRUE(q);
@@ -182,7 +182,7 @@ protected:
         ASSERT_TRUE(mirror.learnRowIds(store->main()));
         for (int t = 0; t < kStakeTables; ++t)
             for (const qint64 id : ids[std::size_t(t)])
-                ASSERT_TRUE(db::exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(stakeTableNames()[t]),
+                ASSERT_TRUE(exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(stakeTableNames()[t]),
                                      {id}));
         ASSERT_TRUE(mirror.removeRows(ids));
     }
@@ -198,7 +198,7 @@ protected:
         };
         for (const auto& [t, set] : sets)
             for (const qint64 id : ids[std::size_t(t)])
-                ASSERT_TRUE(db::exec(store->main(),
+                ASSERT_TRUE(exec(store->main(),
                                      QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
                                          .arg(stakeTableNames()[int(t)], QString::fromLatin1(set)),
                                      {id}));
@@ -245,14 +245,14 @@ TEST_F(PassTallyTest, ARunEqualsCountingEveryRowAgain)
         {"49 counts", [&] { st.bolIgn49 = false; postSome(); }, false},
         {"rows deleted and reloaded", [&] {
              for (const char* t : {"Tema", "Bose", "Shengxiao", "PtlShengxiao", "DxDs"})
-                 db::exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid % 3 = 1").arg(QString::fromLatin1(t)));
+                 exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid % 3 = 1").arg(QString::fromLatin1(t)));
              reload();
          }, false},
         {"appended after the reload", [&] { postSome(); }, false},
         {"amounts changed and reloaded", [&] {
-             db::exec(store->main(), QStringLiteral("UPDATE Tema SET num7 = num7 * 2 WHERE rowid % 2 = 0"));
-             db::exec(store->main(), QStringLiteral("UPDATE Danshuang SET Ds1 = 3.5 WHERE rowid % 2 = 0"));
-             db::exec(store->main(), QStringLiteral("UPDATE PtShengxiao SET Sx4 = 20.5"));
+             exec(store->main(), QStringLiteral("UPDATE Tema SET num7 = num7 * 2 WHERE rowid % 2 = 0"));
+             exec(store->main(), QStringLiteral("UPDATE Danshuang SET Ds1 = 3.5 WHERE rowid % 2 = 0"));
+             exec(store->main(), QStringLiteral("UPDATE PtShengxiao SET Sx4 = 20.5"));
              reload();
          }, false},
         {"customer's view after the change", [&] { postSome(); }, true},

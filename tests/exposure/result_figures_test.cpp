@@ -4,7 +4,7 @@
 #include "exposure/Run.h"
 
 using namespace ost;
-using ost::testing::ExposureTest;
+using ost::test::ExposureTest;
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(ExposureTest, BarsRiseByTheAbsoluteResultOnTheLargestScale)
 
     // A book with losses and no profit draws nothing and keeps the last scale.
     mirror.clear();
-    db::Row row = temaRow(QStringLiteral("甲"), 0, {}, 5000, 0);
+    Row row = temaRow(QStringLiteral("甲"), 0, {}, 5000, 0);
     for (int n = 1; n <= 49; ++n)
         row.push_back({QStringLiteral("num%1").arg(n), 10});
     mirror.append(QStringLiteral("Tema"), row);
@@ -73,7 +73,7 @@ TEST_F(ExposureTest, BarsRiseByTheAbsoluteResultOnTheLargestScale)
 
 TEST_F(ExposureTest, EqualProfitsFillEveryTileInBlue)
 {
-    db::Row row = temaRow(QStringLiteral("甲"), 0, {}, 4000, 0);
+    Row row = temaRow(QStringLiteral("甲"), 0, {}, 4000, 0);
     for (int n = 1; n <= 49; ++n)
         row.push_back({QStringLiteral("num%1").arg(n), 10});
     mirror.append(QStringLiteral("Tema"), row);
@@ -114,8 +114,8 @@ TEST_F(ExposureTest, ItemStakesGoToTheirOwnLabels)
     e.XiazhuDuoXiao[5] = 13;
     e.XiazhuPtxSum = 14;
     e.XiazhuPtlx[3] = 15;
-    exposure::Run r(st, mirror, *settings, store->main(), false);
-    exposure::resultFigures(r);
+    ost::Run r(st, mirror, *settings, store->main(), false);
+    resultFigures(r);
     const ResultFigures& t = e.fig;
     EXPECT_EQ(t.lblSxJin[5], "50");
     EXPECT_EQ(t.lblBs[2], "-30");

@@ -6,7 +6,7 @@
 #include "coordinator/Ledger.h"
 
 using namespace ost;
-using ost::testing::ExposureTest;
+using ost::test::ExposureTest;
 using ost::test::CountingView;
 
 TEST_F(ExposureTest, CurrentCustomerViewSelectsHisRowsOnly)
@@ -64,10 +64,10 @@ TEST_F(ExposureTest, LedgerRunsTheComputationOfItsView)
     CountingView view;
     Ledger ledger(st, *store, *settings, prompter);
     ledger.setView(&view);
-    const db::Row mine = temaRow(QStringLiteral("甲"), 0, {{3, 33}});
-    const db::Row theirs = temaRow(QStringLiteral("乙"), 0, {{4, 44}});
+    const Row mine = temaRow(QStringLiteral("甲"), 0, {{3, 33}});
+    const Row theirs = temaRow(QStringLiteral("乙"), 0, {{4, 44}});
     for (const auto* row : {&mine, &theirs}) {
-        ASSERT_TRUE(db::appendRow(store->main(), QStringLiteral("Tema"), *row));
+        ASSERT_TRUE(appendRow(store->main(), QStringLiteral("Tema"), *row));
         ledger.mirror().append(QStringLiteral("Tema"), *row);
     }
 

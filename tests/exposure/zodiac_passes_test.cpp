@@ -6,7 +6,7 @@
 #include <map>
 
 using namespace ost;
-using ost::testing::ExposureTest;
+using ost::test::ExposureTest;
 
 namespace {
 
@@ -22,7 +22,7 @@ protected:
 
     void row(const char* table, const QString& name, Cells common, Cells cells)
     {
-        db::Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("2024-01-01 10:00:00")}};
+        Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("2024-01-01 10:00:00")}};
         for (Cells part : {common, cells})
             for (const auto& [col, v] : part)
                 r.push_back({QString::fromLatin1(col), v});
@@ -39,7 +39,7 @@ protected:
     }
     void ptx(int z, std::int32_t stake, const QString& name = QStringLiteral("甲"))
     {
-        db::Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("t")},
+        Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("t")},
                      {QStringLiteral("Peilv"), 206}, {QStringLiteral("Huishui"), 2},
                      {QStringLiteral("DuoXiao"), 0}, {QStringLiteral("Sx%1").arg(z), stake}};
         mirror.append(QStringLiteral("PtShengxiao"), r);
@@ -47,7 +47,7 @@ protected:
     void chain(std::vector<int> positions, std::int32_t stake, const QString& name = QStringLiteral("甲"),
                int huishui = 0)
     {
-        db::Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("t")},
+        Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("t")},
                      {QStringLiteral("Peilv"), 400}, {QStringLiteral("Huishui"), huishui},
                      {QStringLiteral("DuoXiao"), 0}};
         for (std::size_t j = 0; j < positions.size(); ++j)

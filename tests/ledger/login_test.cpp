@@ -17,12 +17,12 @@ struct Login : ::testing::Test {
 
     void addRow(const QString& name, const QVariant& password)
     {
-        ASSERT_TRUE(db::appendRow(f.store.ureg(), "User", {{"Name", name}, {"Password", password}}));
+        ASSERT_TRUE(appendRow(f.store.ureg(), "User", {{"Name", name}, {"Password", password}}));
     }
     void setAdmin(const QString& password)
     {
         const QString hash = hashPassword(password);
-        ASSERT_TRUE(db::exec(f.store.ureg(), "UPDATE Adim SET Password = ?", {hash}));
+        ASSERT_TRUE(exec(f.store.ureg(), "UPDATE Adim SET Password = ?", {hash}));
         f.state.AdimPsw = hash;
     }
     // One attempt; the message shown (or "" when none) and its title.
@@ -114,6 +114,6 @@ TEST_F(Login, OperatorWithoutStoredPasswordCannotLogIn)
 TEST_F(Login, UnreadableStoreRefusesEveryName)
 {
     addRow("Alice", "irrelevant");
-    ASSERT_TRUE(db::exec(f.store.ureg(), "DROP TABLE User"));
+    ASSERT_TRUE(exec(f.store.ureg(), "DROP TABLE User"));
     expectCase(*this, {"store without User", "Alice", "irrelevant", LoginResult::UnknownOperator});
 }

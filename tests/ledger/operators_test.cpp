@@ -17,7 +17,7 @@ struct Operators : ::testing::Test {
     // Rows made directly, so that only the cases about adding pay for a hash.
     void addRow(const QString& name)
     {
-        ASSERT_TRUE(db::appendRow(f.store.ureg(), "User", {{"Name", name}, {"Password", "h"}}));
+        ASSERT_TRUE(appendRow(f.store.ureg(), "User", {{"Name", name}, {"Password", "h"}}));
     }
     QStringList names() { return operatorNames(f.ledger).value_or(QStringList{"<unreadable>"}); }
 };
@@ -29,7 +29,7 @@ TEST_F(Operators, AddStoresNameAndHash)
     EXPECT_TRUE(f.prompter.messages.empty());
     EXPECT_EQ(names(), QStringList({kQuoted}));
     const QString stored =
-        db::scalar(f.store.ureg(), "SELECT Password FROM User WHERE Name = ?", {kQuoted}).toString();
+        scalar(f.store.ureg(), "SELECT Password FROM User WHERE Name = ?", {kQuoted}).toString();
     EXPECT_TRUE(verifyPassword(stored, "pw"));
 }
 
@@ -82,7 +82,7 @@ TEST_F(Operators, DeleteAsksThenRemovesOnlyThatName)
 
 TEST_F(Operators, UnreadableStoreFailsQuietly)
 {
-    ASSERT_TRUE(db::exec(f.store.ureg(), "DROP TABLE User"));
+    ASSERT_TRUE(exec(f.store.ureg(), "DROP TABLE User"));
     EXPECT_FALSE(operatorNames(f.ledger).has_value());
     EXPECT_EQ(addOperator(f.ledger, "Alice", "pw"), AddOperatorResult::Failed);
     EXPECT_TRUE(f.prompter.messages.empty());

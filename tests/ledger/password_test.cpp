@@ -19,12 +19,12 @@ struct Password : ::testing::Test {
     void setAdmin(const QString& password)
     {
         const QString hash = hashPassword(password);
-        ASSERT_TRUE(db::exec(f.store.ureg(), "UPDATE Adim SET Password = ?", {hash}));
+        ASSERT_TRUE(exec(f.store.ureg(), "UPDATE Adim SET Password = ?", {hash}));
         f.state.AdimPsw = hash;
     }
     QString storedAdmin()
     {
-        return db::scalar(f.store.ureg(), "SELECT Password FROM Adim").toString();
+        return scalar(f.store.ureg(), "SELECT Password FROM Adim").toString();
     }
     void answer(std::initializer_list<const char*> answers)
     {
@@ -130,10 +130,10 @@ TEST_F(Password, UnreadableStoreRefusesTheChange)
 
 TEST_F(Password, MissingAdminRowIsMadeRatherThanLosingThePassword)
 {
-    ASSERT_TRUE(db::exec(f.store.ureg(), "DELETE FROM Adim"));
+    ASSERT_TRUE(exec(f.store.ureg(), "DELETE FROM Adim"));
     answer({"Row-pw", "Row-pw"});
     EXPECT_TRUE(changeSuperAdminPassword(f.ledger));
-    EXPECT_EQ(db::rowCount(f.store.ureg(), "Adim"), 1);
+    EXPECT_EQ(rowCount(f.store.ureg(), "Adim"), 1);
     EXPECT_EQ(storedAdmin(), f.state.AdimPsw);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Password, NoClearTextAnywhereInTheStore)
     ASSERT_EQ(addOperator(f.ledger, "Zhang", opPw), AddOperatorResult::Added);
 
     for (const char* table : {"User", "Adim"}) {
-        db::forEachRow(f.store.ureg(), table, [&](const QSqlRecord& r) {
+        forEachRow(f.store.ureg(), table, [&](const QSqlRecord& r) {
             for (int i = 0; i < r.count(); ++i) {
                 EXPECT_FALSE(r.value(i).toString().contains(adminPw)) << table;
                 EXPECT_FALSE(r.value(i).toString().contains(opPw)) << table;

@@ -51,7 +51,7 @@ protected:
     void startCase(bool meima, bool ign49)
     {
         for (const QString& t : kPostingTables)
-            ASSERT_TRUE(db::exec(db(), QStringLiteral("DELETE FROM %1").arg(t)));
+            ASSERT_TRUE(exec(db(), QStringLiteral("DELETE FROM %1").arg(t)));
         ledger.mirror().clear();
         st.bolMeima = meima;
         st.bolIgn49 = ign49;

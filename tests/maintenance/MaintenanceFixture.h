@@ -45,16 +45,16 @@ protected:
     // A journal row of a posting.
     void journal(const QString& time, const QString& name, const QString& bet, const QVariant& money)
     {
-        ASSERT_TRUE(db::appendRow(db(), "XiaZu",
+        ASSERT_TRUE(appendRow(db(), "XiaZu",
                                   {{"idx", 1}, {"Name", name}, {"Time", time}, {"Bet", bet}, {"Money", money}}));
     }
     // A stake row: its time, name and the given cells, stored and handed to
     // the stake mirror as a posting does.
-    void stake(const QString& table, const QString& time, const QString& name, db::Row cells)
+    void stake(const QString& table, const QString& time, const QString& name, Row cells)
     {
         cells.emplace_back("Time", time);
         cells.emplace_back("Name", name);
-        ASSERT_TRUE(db::appendRow(db(), table, cells)) << table.toStdString();
+        ASSERT_TRUE(appendRow(db(), table, cells)) << table.toStdString();
         ledger.mirror().append(table, cells);
     }
     // One journal row and one row in every stake table.
@@ -67,15 +67,15 @@ protected:
 
     qint64 rowsAt(const QString& table, const QString& time)
     {
-        return db::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Time = ?").arg(table), {time})
+        return scalar(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Time = ?").arg(table), {time})
             .toLongLong();
     }
-    qint64 allRows(const QString& table) { return db::rowCount(db(), table); }
+    qint64 allRows(const QString& table) { return rowCount(db(), table); }
 
     // A cell of the n-th row (stored order, from 0) of a table.
     QVariant cell(const QString& table, const QString& column, int n = 0)
     {
-        auto q = db::select(db(), QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1 OFFSET ?")
+        auto q = select(db(), QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1 OFFSET ?")
                                       .arg(column, table),
                             {n});
         return q && q->next() ? q->value(0) : QVariant();
@@ -86,7 +86,7 @@ protected:
     {
         QStringList out;
         for (const QString& t : kPostingTables) {
-            auto q = db::select(db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t));
+            auto q = select(db(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t));
             while (q && q->next()) {
                 QStringList cells{t};
                 const QSqlRecord r = q->record();
@@ -134,7 +134,7 @@ protected:
     // A table that refuses the given kind of statement ("DELETE" or "UPDATE").
     void refuse(const QString& table, const QString& what)
     {
-        ASSERT_TRUE(db::exec(db(), QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 BEGIN "
+        ASSERT_TRUE(exec(db(), QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 BEGIN "
                                                   "SELECT RAISE(ABORT, 'refused'); END")
                                        .arg(table, what)));
     }

@@ -33,8 +33,8 @@ struct Book {
         prompter.okWhenUnscripted = true;
         EXPECT_TRUE(store.open());
         // Hundreds of postings: the files need not reach the disk on every commit.
-        EXPECT_TRUE(db::exec(store.main(), "PRAGMA synchronous = OFF"));
-        EXPECT_TRUE(db::appendRow(store.main(), "Custom", {{"Name", "Ann"}}));
+        EXPECT_TRUE(exec(store.main(), "PRAGMA synchronous = OFF"));
+        EXPECT_TRUE(appendRow(store.main(), "Custom", {{"Name", "Ann"}}));
         EXPECT_TRUE(ledger.startUp(nullptr));
         entryLoad(st);
         st.SxName = buildSxNames(2008);
@@ -44,7 +44,7 @@ struct Book {
     void start(bool meima, bool ign49, bool sxrhm, const std::function<void(Selection&)>& select)
     {
         for (const QString& t : kPostingTables)
-            EXPECT_TRUE(db::exec(store.main(), QStringLiteral("DELETE FROM %1").arg(t)));
+            EXPECT_TRUE(exec(store.main(), QStringLiteral("DELETE FROM %1").arg(t)));
         EXPECT_TRUE(ledger.mirror().load(store.main()));
         st.bolMeima = meima;
         st.bolIgn49 = ign49;
@@ -59,7 +59,7 @@ struct Book {
     {
         QStringList out;
         for (const QString& table : stakeTableNames())
-            db::forEachRow(store.main(), table, [&](const QSqlRecord& r) {
+            forEachRow(store.main(), table, [&](const QSqlRecord& r) {
                 QStringList cells;
                 for (int c = 0; c < r.count(); ++c) {
                     const QVariant v = r.value(c);

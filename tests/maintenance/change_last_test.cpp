@@ -31,7 +31,7 @@ TEST_F(ChangeTest, LastNumbersPostingTakesTheNewAmountEverywhereItHeldTheOld)
     EXPECT_EQ(at("XiaZu", "Money", 4).toString(), "200");
 
     clearShown();
-    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu WHERE Money = '200'"));
+    ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE Money = '200'"));
     changeLast("300");
     EXPECT_EQ(proposed().last(), "100");
     for (int r : {1, 2, 3})

@@ -20,7 +20,7 @@ protected:
         everyTable(kT1, "Ann");
         everyTable(kT2, "Bob");
         for (const char* t : {"Duijiang", "Lishi"})
-            ASSERT_TRUE(db::appendRow(db(), t, {{"Qihao", 2024018}, {"Name", "Ann"}, {"Yingfu", 70}}));
+            ASSERT_TRUE(appendRow(db(), t, {{"Qihao", 2024018}, {"Name", "Ann"}, {"Yingfu", 70}}));
         ASSERT_TRUE(ledger.mirror().load(db()));
         dirtyFigures();
     }

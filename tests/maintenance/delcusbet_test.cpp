@@ -20,7 +20,7 @@ protected:
     {
         for (int i = 0; i < rows; ++i)
             for (const QString& t : kTables)
-                ASSERT_TRUE(db::appendRow(db(), t, {{"Name", name}, {"Time", "2024-05-01 09:30:00"}}))
+                ASSERT_TRUE(appendRow(db(), t, {{"Name", name}, {"Time", "2024-05-01 09:30:00"}}))
                     << t.toStdString();
     }
     void expectRows(const QString& name, qint64 n)
@@ -94,7 +94,7 @@ TEST_F(DelCusBetTest, ARefusedStatementLeavesEveryTableAsItWas)
     seed("Ann");
     ledger.loadCustomer("Ann");
     // A table that refuses deletes halfway through the list.
-    ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER keep BEFORE DELETE ON Daxiao BEGIN "
+    ASSERT_TRUE(exec(db(), "CREATE TRIGGER keep BEFORE DELETE ON Daxiao BEGIN "
                                "SELECT RAISE(ABORT, 'kept'); END"));
     DelCusBet(ledger);
     expectRows("Ann", 1);

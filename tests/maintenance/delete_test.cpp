@@ -42,7 +42,7 @@ TEST_F(DeleteTest, TheRowsAndTheResultTableAreOneCommit)
     stake("Tema", kT1, "Bob", {{"Type", 0}, {"Peilv", 4000}, {"num7", 30}});
     st.bolChkTm = true;
     int commits = 0;
-    sqlite3* const handle = db::sqliteHandle(db());
+    sqlite3* const handle = sqliteHandle(db());
     sqlite3_commit_hook(handle, [](void* n) { return ++*static_cast<int*>(n), 0; }, &commits);
     DelLast(ledger);
     prompter.confirmations = {true};
@@ -53,7 +53,7 @@ TEST_F(DeleteTest, TheRowsAndTheResultTableAreOneCommit)
     expectAt(kT1, 0);
     expectMirrorFresh();
     for (int n = 1; n <= 49; ++n)
-        EXPECT_EQ(db::scalar(db(), "SELECT intPeiFu FROM PeiFu WHERE NUM = ?", {n}).toLongLong(), st.exp.PeiFuNum[n]) << n;
+        EXPECT_EQ(scalar(db(), "SELECT intPeiFu FROM PeiFu WHERE NUM = ?", {n}).toLongLong(), st.exp.PeiFuNum[n]) << n;
 }
 
 TEST_F(DeleteTest, TheLastPostingGoesWithEveryRowOfItsSecond)
@@ -103,7 +103,7 @@ TEST_F(DeleteTest, AnEmptyJournalOrALastRowWithoutTimeDeletesNothing)
     // Stake rows with an empty time belong to no posting that can be named.
     for (const QString& t : stakeTableNames())
         stake(t, "", "Ann", {});
-    ASSERT_TRUE(db::exec(db(), "DELETE FROM XiaZu"));
+    ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu"));
     const QStringList before = dump();
     Command9Click(ledger);
     EXPECT_EQ(dump(), before);

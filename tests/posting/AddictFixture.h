@@ -27,8 +27,8 @@ protected:
     void wipe()
     {
         for (const QString& t : stakeTableNames())
-            ASSERT_TRUE(db::exec(store.main(), QStringLiteral("DELETE FROM ") + t));
-        ASSERT_TRUE(db::exec(store.main(), "DELETE FROM XiaZu"));
+            ASSERT_TRUE(exec(store.main(), QStringLiteral("DELETE FROM ") + t));
+        ASSERT_TRUE(exec(store.main(), "DELETE FROM XiaZu"));
         st.sel = Selection{};
         st.sel.strXuanzhe.clear();
     }

@@ -15,7 +15,7 @@ class BatchTest : public AddictTest {
 protected:
     void journalEndingAt(qint64 idx)
     {
-        ASSERT_TRUE(db::appendRow(store.main(), "XiaZu",
+        ASSERT_TRUE(appendRow(store.main(), "XiaZu",
                                   {{"idx", idx}, {"Name", "李四"}, {"Time", "2026-12-13 20:00:00"},
                                    {"Bet", "码1"}, {"Money", "5"}, {"bolTm", true}}));
     }

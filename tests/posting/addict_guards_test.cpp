@@ -32,7 +32,7 @@ TEST_F(AddictTest, TheAmountBoundHoldsAgainstTheStoredTotalsOfEveryKind)
     const struct {
         const char* kind;
         const char* table;
-        db::Row stored;
+        Row stored;
         std::function<void(Selection&)> select;
     } cases[] = {
         {"特码", "Tema", {{"Type", 0}, {"num7", nearBound}},
@@ -59,9 +59,9 @@ TEST_F(AddictTest, TheAmountBoundHoldsAgainstTheStoredTotalsOfEveryKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         wipe();
-        db::Row row = c.stored;
+        Row row = c.stored;
         row.insert(row.end(), {{"Name", "李四"}, {"Time", "2026-12-13 10:00:00"}});
-        ASSERT_TRUE(db::appendRow(store.main(), c.table, row));
+        ASSERT_TRUE(appendRow(store.main(), c.table, row));
         st.totals = RunTotals{};
         ASSERT_TRUE(ledger.startUp(nullptr)); // a fresh start on the stored book
         ledger.loadCustomer(QStringLiteral("张三"));
@@ -146,7 +146,7 @@ TEST_F(AddictTest, NoPostingPathStoresABetWithoutARegisteredCustomer)
         {"no current customer", [&] { st.CusName.clear(); }},
         {"a name that left the register",
          [&] {
-             ASSERT_TRUE(db::exec(store.main(), "DELETE FROM Custom"));
+             ASSERT_TRUE(exec(store.main(), "DELETE FROM Custom"));
              st.CusName = QStringLiteral("张三");
          }},
     };
@@ -172,7 +172,7 @@ TEST_F(AddictTest, NoPostingPathStoresABetWithoutARegisteredCustomer)
 TEST_F(AddictTest, CustomerNameWithQuotesIsStoredAsItIs)
 {
     const QString name = QStringLiteral("王\"五'); DROP TABLE Tema; --");
-    ASSERT_TRUE(db::appendRow(store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}));
+    ASSERT_TRUE(appendRow(store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}));
     st.CusName = name;
     chooseNumbers({7});
     st.entry.Jine = 10;
@@ -185,7 +185,7 @@ TEST_F(AddictTest, CustomerNameWithQuotesIsStoredAsItIs)
 
 TEST_F(AddictTest, PostingThatFailsHalfWayLeavesNothing)
 {
-    ASSERT_TRUE(db::exec(store.main(), "CREATE TRIGGER refuse BEFORE INSERT ON Bose "
+    ASSERT_TRUE(exec(store.main(), "CREATE TRIGGER refuse BEFORE INSERT ON Bose "
                                        "BEGIN SELECT RAISE(ABORT,'x'); END;"));
     for (int n : {3, 15})
         lblNumMouseUp(ledger, n, Qt::LeftButton);
@@ -209,7 +209,7 @@ TEST_F(AddictTest, PostingThatFailsHalfWayLeavesNothing)
     EXPECT_EQ(st.sel.strXuanzhe, " 3 15 蓝");
     EXPECT_EQ(st.entry.Text2, "100");
 
-    ASSERT_TRUE(db::exec(store.main(), "DROP TRIGGER refuse"));
+    ASSERT_TRUE(exec(store.main(), "DROP TRIGGER refuse"));
     cmdNumOKLostFocus(ledger);
     cmdNumOKClick(ledger, QStringLiteral("100"));
     EXPECT_EQ(count("XiaZu"), 3);
@@ -223,7 +223,7 @@ struct CommitCounter {
     int commits = 0;
     bool refuse = false;
     sqlite3* handle;
-    explicit CommitCounter(QSqlDatabase& db) : handle(db::sqliteHandle(db))
+    explicit CommitCounter(QSqlDatabase& db) : handle(sqliteHandle(db))
     {
         sqlite3_commit_hook(handle, [](void* self) {
             auto* c = static_cast<CommitCounter*>(self);
@@ -238,7 +238,7 @@ TEST_F(AddictTest, APostingAndTheResultTableItRefreshesCommitOnce)
 {
     const auto storedResults = [&] {
         std::remove_cvref_t<decltype(st.exp.PeiFuNum)> out{};
-        auto q = db::select(store.main(), QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu"));
+        auto q = select(store.main(), QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu"));
         while (q && q->next())
             out[std::size_t(q->value(0).toInt())] = q->value(1).toLongLong();
         return out;

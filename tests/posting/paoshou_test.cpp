@@ -10,7 +10,7 @@ protected:
     // A journal that already ends at batch number 7.
     void journalEndingAt(qint64 idx)
     {
-        ASSERT_TRUE(db::appendRow(store.main(), "XiaZu",
+        ASSERT_TRUE(appendRow(store.main(), "XiaZu",
                                   {{"idx", idx}, {"Name", "other"}, {"Time", "t0"}, {"bolTm", true}}));
     }
     // The recommendation the computation would have left.
@@ -139,7 +139,7 @@ TEST_F(LayOff, AFailedRowLeavesNoHalfPosting)
 {
     startWith("Ann");
     recommend();
-    ASSERT_TRUE(db::exec(store.main(),
+    ASSERT_TRUE(exec(store.main(),
                          "CREATE TRIGGER refuse BEFORE INSERT ON PtlShengxiao BEGIN SELECT RAISE(ABORT, 'full'); END"));
     EXPECT_FALSE(Paoshou(ledger));
     EXPECT_EQ(count("XiaZu") + count("Tema") + count("PtShengxiao"), 0);

@@ -31,7 +31,7 @@ QStringList cellsOf(QSqlDatabase& db, const QString& table)
     QStringList out;
     sqlite3_stmt* st = nullptr;
     const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table).toUtf8();
-    if (sqlite3_prepare_v2(db::sqliteHandle(db), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(sqliteHandle(db), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
         return {QStringLiteral("cannot read ") + table};
     while (sqlite3_step(st) == SQLITE_ROW) {
         QStringList cells;
@@ -48,7 +48,7 @@ void openWithCustomers(LedgerFiles& f)
 {
     ASSERT_TRUE(f.store.open()) << f.store.error().toStdString();
     for (const QString& name : kCustomers)
-        ASSERT_TRUE(db::appendRow(f.store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}));
+        ASSERT_TRUE(appendRow(f.store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}));
 }
 
 struct Switches {
@@ -65,7 +65,7 @@ TEST_P(PostingWriterTest, StoresTheRowsOfTheKeypadPostingForBetsOfEveryKind)
     openWithCustomers(posted);
     ASSERT_TRUE(posted.ledger.startUp(nullptr));
     // No wait for the disk per posting: what is stored stays the same.
-    ASSERT_TRUE(db::exec(posted.store.main(), QStringLiteral("PRAGMA synchronous = OFF")));
+    ASSERT_TRUE(exec(posted.store.main(), QStringLiteral("PRAGMA synchronous = OFF")));
     AppState& st = posted.state;
     st.bolIgn49 = GetParam().ign49;
     st.bolSxRHm = GetParam().sxrhm;

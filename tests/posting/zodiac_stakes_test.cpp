@@ -144,7 +144,7 @@ TEST_F(ZodiacStakesTest, SpreadPerModeAndSwitch)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const QString& t : stakeTableNames())
-            ASSERT_TRUE(db::exec(store.main(), QStringLiteral("DELETE FROM ") + t));
+            ASSERT_TRUE(exec(store.main(), QStringLiteral("DELETE FROM ") + t));
         st.totals = {};
         entry(c.box, c.perItem, c.sxrhm, c.ign49, c.szty);
         post(c.positions, c.stake);
@@ -195,7 +195,7 @@ TEST_F(ZodiacStakesTest, MultiZodiacAmountsPerSize)
     for (const Case c : {Case{true, 50}, Case{false, 100}}) {
         SCOPED_TRACE(c.perItem ? "每项" : "每码");
         for (const QString& t : stakeTableNames())
-            ASSERT_TRUE(db::exec(store.main(), QStringLiteral("DELETE FROM ") + t));
+            ASSERT_TRUE(exec(store.main(), QStringLiteral("DELETE FROM ") + t));
         entry(!c.perItem, c.perItem, true, true, true);
         st.sel.bolSltDuoXiao[4] = st.sel.bolSltDuoXiao[6] = true;
         st.sel.DuoXiaoSx[4][1] = 2;
@@ -253,7 +253,7 @@ protected:
 // A new user with the year 2000 picks 4肖 from the board and posts 100.
 TEST_F(FreshLedger, NewUserPostsFourZodiacsPickedOnTheBoard)
 {
-    ASSERT_TRUE(db::appendRow(store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), QStringLiteral("张三")}}));
+    ASSERT_TRUE(appendRow(store.main(), QStringLiteral("Custom"), {{QStringLiteral("Name"), QStringLiteral("张三")}}));
     settings.setValue(QStringLiteral("Tumvec"), QStringLiteral("Custom"), QStringLiteral("Year"), QStringLiteral("2000"));
     ASSERT_TRUE(ledger.startUp(nullptr));
     entryLoad(st);
@@ -278,7 +278,7 @@ TEST_F(FreshLedger, NewUserPostsFourZodiacsPickedOnTheBoard)
     cmdNumOKClick(ledger, QStringLiteral("100"));
 
     std::vector<QSqlRecord> multi;
-    db::forEachRow(store.main(), QStringLiteral("Shengxiao"), [&](const QSqlRecord& r) {
+    forEachRow(store.main(), QStringLiteral("Shengxiao"), [&](const QSqlRecord& r) {
         if (r.value("DuoXiao").toInt() != 0)
             multi.push_back(r);
         return true;
@@ -292,7 +292,7 @@ TEST_F(FreshLedger, NewUserPostsFourZodiacsPickedOnTheBoard)
         else
             EXPECT_TRUE(v.isNull()) << z;
     }
-    db::forEachRow(store.main(), QStringLiteral("XiaZu"), [&](const QSqlRecord& r) {
+    forEachRow(store.main(), QStringLiteral("XiaZu"), [&](const QSqlRecord& r) {
         EXPECT_EQ(r.value("Bet").toString(), "4肖");
         EXPECT_EQ(r.value("BeiZhu").toString(), "龙兔虎牛");
         return true;

@@ -120,7 +120,7 @@ protected:
     // A journal row of an earlier posting.
     void earlierRow(qint64 idx, const QString& time)
     {
-        ASSERT_TRUE(db::appendRow(store.main(), QStringLiteral("XiaZu"),
+        ASSERT_TRUE(appendRow(store.main(), QStringLiteral("XiaZu"),
                                   {{"idx", idx}, {"Name", "甲"}, {"Time", time}, {"Bet", "码1"}, {"bolTm", true}}));
     }
 };

@@ -101,7 +101,7 @@ TEST_F(QuickPost, TheSelectionTextShowsThePostedSelectionAfterTheMenu)
 // the operator is told and the selection stays for another try.
 TEST_F(QuickPost, APostingThatCannotBeStoredLeavesNothing)
 {
-    ASSERT_TRUE(db::exec(store.main(), "CREATE TRIGGER refuse BEFORE INSERT ON Hedanshuang "
+    ASSERT_TRUE(exec(store.main(), "CREATE TRIGGER refuse BEFORE INSERT ON Hedanshuang "
                                        "BEGIN SELECT RAISE(ABORT, 'full'); END"));
     st.sel.bolSltNum[6] = true;
     st.sel.bolSltDx[1] = true;
@@ -120,7 +120,7 @@ TEST_F(QuickPost, APostingThatCannotBeStoredLeavesNothing)
     EXPECT_EQ(st.entry.Jine, 35);
     EXPECT_EQ(view.totals, 0);
 
-    ASSERT_TRUE(db::exec(store.main(), "DROP TRIGGER refuse"));
+    ASSERT_TRUE(exec(store.main(), "DROP TRIGGER refuse"));
     ASSERT_TRUE(post(k100));
     EXPECT_EQ(count("XiaZu"), 2);
     EXPECT_EQ(st.totals.JineNum[6], 100);

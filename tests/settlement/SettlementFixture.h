@@ -33,18 +33,18 @@ struct SettlementFixture : ::testing::Test {
 
     void addCustomer(const QString& name)
     {
-        ASSERT_TRUE(db::appendRow(db(), "Custom", {{"Name", name}}));
+        ASSERT_TRUE(appendRow(db(), "Custom", {{"Name", name}}));
     }
 
     // A special-number table row of one Type with stakes by number.
     void temaRow(const QString& name, QVariant type, QVariant peilv, QVariant huishui,
                  std::initializer_list<std::pair<int, double>> stakes)
     {
-        db::Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Type", type},
+        Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Type", type},
                     {"Peilv", peilv}, {"Huishui", huishui}};
         for (const auto& [n, amount] : stakes)
             row.push_back({QStringLiteral("num%1").arg(n), amount});
-        ASSERT_TRUE(db::appendRow(db(), "Tema", row));
+        ASSERT_TRUE(appendRow(db(), "Tema", row));
     }
 
     // An item row of a colour or range table with stakes by item column
@@ -53,11 +53,11 @@ struct SettlementFixture : ::testing::Test {
                  QVariant huishui, std::initializer_list<std::pair<int, double>> stakes,
                  bool meima = false, bool sanlie = false)
     {
-        db::Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", peilv},
+        Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", peilv},
                     {"Huishui", huishui}, {"Meima", int(meima)}, {"Sanlie", int(sanlie)}};
         for (const auto& [c, amount] : stakes)
             row.push_back({QStringLiteral("%1%2").arg(QString::fromLatin1(prefix)).arg(c), amount});
-        ASSERT_TRUE(db::appendRow(db(), table, row));
+        ASSERT_TRUE(appendRow(db(), table, row));
     }
 
     // A colour item row (Bose, BoseDs or BoseDx) with stakes by column Bs1..Bs6.
@@ -90,12 +90,12 @@ struct SettlementFixture : ::testing::Test {
     }
 
     // A row of a zodiac table with stakes by position Sx1..Sx12.
-    void positionRow(const char* table, db::Row row,
+    void positionRow(const char* table, Row row,
                      std::initializer_list<std::pair<int, double>> stakes)
     {
         for (const auto& [z, amount] : stakes)
             row.push_back({QStringLiteral("Sx%1").arg(z), amount});
-        ASSERT_TRUE(db::appendRow(db(), table, row));
+        ASSERT_TRUE(appendRow(db(), table, row));
     }
 
     // A 平特连肖 row (PtlShengxiao): the chain's positions in S1.., its stake in
@@ -103,12 +103,12 @@ struct SettlementFixture : ::testing::Test {
     void ptlxRow(const QString& name, const std::vector<int>& chain, double amount, int peilv,
                  int huishui)
     {
-        db::Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", peilv},
+        Row row{{"Name", name}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", peilv},
                     {"Huishui", huishui}, {"DuoXiao", int(chain.size())},
                     {QStringLiteral("Sx%1").arg(chain.size()), amount}};
         for (std::size_t j = 0; j < chain.size(); ++j)
             row.push_back({QStringLiteral("S%1").arg(j + 1), chain[j]});
-        ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao", row));
+        ASSERT_TRUE(appendRow(db(), "PtlShengxiao", row));
     }
 
     static DrawEntry draw(const QString& special, const QString& qihao = "2006018")
@@ -132,7 +132,7 @@ struct SettlementFixture : ::testing::Test {
     std::vector<StoredRow> tableRows(const char* table)
     {
         std::vector<StoredRow> rows;
-        auto q = db::select(db(), QStringLiteral("SELECT Qihao, Kaijiang, Name, Xiazhu, Jiangjin, "
+        auto q = select(db(), QStringLiteral("SELECT Qihao, Kaijiang, Name, Xiazhu, Jiangjin, "
                                                  "Huishui, Yingfu, Shuying FROM %1 ORDER BY rowid")
                                       .arg(table));
         EXPECT_TRUE(q.has_value());
@@ -164,7 +164,7 @@ struct SettlementFixture : ::testing::Test {
     void addHistory(int qihao, const QString& name, double xiazhu, int jiangjin, int huishui,
                     int shuying)
     {
-        ASSERT_TRUE(db::appendRow(db(), "Lishi",
+        ASSERT_TRUE(appendRow(db(), "Lishi",
                                   {{"Qihao", qihao}, {"Kaijiang", "1 2 3 4 5 6+7"}, {"Name", name},
                                    {"Xiazhu", xiazhu}, {"Jiangjin", jiangjin},
                                    {"Huishui", huishui}, {"Yingfu", jiangjin + huishui},

@@ -88,7 +88,7 @@ TEST_F(History, RangeDeleteTakesEveryNameOfThePeriods)
 
 TEST_F(History, ClearAllAsksFirst)
 {
-    db::appendRow(db(), "Duijiang", {{"Qihao", 2006018}, {"Name", "张三"}});
+    appendRow(db(), "Duijiang", {{"Qihao", 2006018}, {"Name", "张三"}});
     f.prompter.confirmations = {false};
     EXPECT_FALSE(clearAllHistory(f.ledger));
     EXPECT_EQ(wholeHistory(db()).rows.size(), 6u);
@@ -144,5 +144,5 @@ TEST_F(History, RankingStoresAndOrdersTheResults)
     EXPECT_EQ(ranked[2], (std::pair<int, std::int64_t>(12, -200)));
     EXPECT_EQ(ranked[3], (std::pair<int, std::int64_t>(1, 0)));
     EXPECT_EQ(ranked[48], (std::pair<int, std::int64_t>(30, 700)));
-    EXPECT_EQ(db::scalar(db(), "SELECT yks FROM Ykarr WHERE num = 5").toInt(), -900);
+    EXPECT_EQ(scalar(db(), "SELECT yks FROM Ykarr WHERE num = 5").toInt(), -900);
 }

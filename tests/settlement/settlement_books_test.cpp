@@ -98,7 +98,7 @@ void seedBook(SettlementFixture& fx, Dice& d)
                                QStringLiteral("abc"), 4100};
     const QVariant rebates[] = {10, 0, 5, 3, 12, QVariant(QMetaType::fromType<QString>())};
     const auto common = [&] {
-        return db::Row{{"Name", d.pick(names)}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", d.pick(peilvs)},
+        return Row{{"Name", d.pick(names)}, {"Time", "2026-01-01 10:00:00"}, {"Peilv", d.pick(peilvs)},
                        {"Huishui", d.pick(rebates)}};
     };
     const struct {
@@ -108,7 +108,7 @@ void seedBook(SettlementFixture& fx, Dice& d)
     } items[] = {{"Bose", "Bs", 3},  {"BoseDs", "Bs", 6},       {"BoseDx", "Bs", 6},     {"Daxiao", "Dx", 2},
                  {"DxDs", "Dxds", 4}, {"Danshuang", "Ds", 2}, {"Hedanshuang", "Heds", 2}};
     for (int posting = 0; posting < 40; ++posting) {
-        db::Row row = common();
+        Row row = common();
         QString table;
         switch (d.upTo(6)) {
         case 0: { // the special-number table, every Type and one out of range
@@ -161,7 +161,7 @@ void seedBook(SettlementFixture& fx, Dice& d)
         // A posting writes the same rows for many numbers: now and then twice.
         const int copies = d.oneIn(5) ? 2 : 1;
         for (int c = 0; c < copies; ++c)
-            ASSERT_TRUE(db::appendRow(fx.db(), table, row)) << table.toStdString();
+            ASSERT_TRUE(appendRow(fx.db(), table, row)) << table.toStdString();
     }
 }
 
@@ -222,11 +222,11 @@ TEST_F(SettledBooks, SettleToTheRecordedRowsAndFigures)
     for (const Book& b : books) {
         SCOPED_TRACE(b.seed);
         for (const QString& t : stakeTableNames() + QStringList{"Custom", "Duijiang", "Lishi"})
-            ASSERT_TRUE(db::exec(db(), QStringLiteral("DELETE FROM %1").arg(t)));
+            ASSERT_TRUE(exec(db(), QStringLiteral("DELETE FROM %1").arg(t)));
         for (const char* name : {"张三", "李四", "abc"})
             addCustomer(QString::fromUtf8(name));
         {
-            db::Transaction tx(db());
+            Transaction tx(db());
             Dice d{b.seed};
             seedBook(*this, d);
             ASSERT_TRUE(tx.commit());
@@ -264,7 +264,7 @@ TEST_F(SettledBooks, SettleToTheRecordedRowsAndFigures)
 
         // Inside an open transaction every table is read on the program's own
         // connection: the same rows.
-        db::Transaction open(db());
+        Transaction open(db());
         SettlementResult again;
         ASSERT_TRUE(JisuanCusJinE(db(), f.settings, st, *check.accepted, again));
         std::vector<QString> againRows;
@@ -297,7 +297,7 @@ TEST_F(SettledBooks, FractionalTypesSettleAsTheTypeTheyReadAs)
     EXPECT_EQ(rows[0], "2006018|5 12 23 34 41 48+7|张三|37|1480|4|1484|-1447");
     EXPECT_EQ(r.last.TmXiazhu[0][7], 10.1 + 20.2 + 0.7);
 
-    db::Transaction open(db()); // every table read on the program's own connection
+    Transaction open(db()); // every table read on the program's own connection
     SettlementResult again;
     ASSERT_TRUE(JisuanCusJinE(db(), f.settings, f.state, *check.accepted, again));
     EXPECT_EQ(texts("Duijiang"), rows);

@@ -72,7 +72,7 @@ TEST_F(SettlementCommand, ChecksInTheirOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE((c.hm[0] + " / " + c.hm[2] + " / " + c.qihao).toStdString());
         f.prompter.messages.clear();
-        db::exec(db(), "DELETE FROM Duijiang");
+        exec(db(), "DELETE FROM Duijiang");
         SettlementResult r;
         const SettleOutcome out = settlePeriod(f.ledger, DrawEntry{c.hm, c.qihao}, &r);
         if (c.message == "ok") {
@@ -118,7 +118,7 @@ TEST_F(SettlementRun, SpecialNumberRowsOfTwoCustomers)
     temaRow("张三", 0, 4000, 10, {{3, 10.5}});
     temaRow("李四", 0, 4150, 12, {{7, 1}, {3, 100}});
     temaRow("李四", 0, 4150, 12, {{7, 1}});
-    db::appendRow(db(), "Duijiang", {{"Qihao", 1}, {"Name", "旧"}});
+    appendRow(db(), "Duijiang", {{"Qihao", 1}, {"Name", "旧"}});
 
     const SettlementResult r = settle("03");
     // 张三: stake 63.5, prize 33×40 + 10.5×40 = 1740, rebate 6.35 → 6,
@@ -207,10 +207,10 @@ TEST_F(SettlementRun, AFailingStepStoresNothingAndTellsTheOperator)
     addCustomer("张三");
     temaRow("张三", 0, 4000, 10, {{3, 10}});
     addHistory(2006001, "张三", 5, 0, 0, 5);
-    db::appendRow(db(), "Duijiang", {{"Qihao", 2006001}, {"Name", "张三"}});
+    appendRow(db(), "Duijiang", {{"Qihao", 2006001}, {"Name", "张三"}});
     const auto listBefore = texts("Duijiang");
     const auto historyBefore = texts("Lishi");
-    ASSERT_TRUE(db::exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON Lishi "
+    ASSERT_TRUE(exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON Lishi "
                                "BEGIN SELECT RAISE(ABORT, 'history is read-only'); END"));
 
     SettlementResult r;
@@ -223,7 +223,7 @@ TEST_F(SettlementRun, AFailingStepStoresNothingAndTellsTheOperator)
     EXPECT_TRUE(f.prompter.messages[0].text.startsWith(settleFailedText(QString())));
 
     // Once the cause is gone the same settlement goes through.
-    ASSERT_TRUE(db::exec(db(), "DROP TRIGGER refuse"));
+    ASSERT_TRUE(exec(db(), "DROP TRIGGER refuse"));
     settle("3");
     EXPECT_EQ(tableRows("Duijiang").size(), 2u);
 }
@@ -291,7 +291,7 @@ TEST_F(SettlementRun, ColourKindsWinOnTheirNumbers)
     addCustomer("张三");
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " Bs" + std::to_string(c.column));
-        db::exec(db(), QStringLiteral("DELETE FROM %1").arg(c.table));
+        exec(db(), QStringLiteral("DELETE FROM %1").arg(c.table));
         colourRow(c.table, "张三", 280, 5, {{c.column, 100}});
         const SettlementResult r = settle("1");
         const SettlementWork& w = r.last;
@@ -301,7 +301,7 @@ TEST_F(SettlementRun, ColourKindsWinOnTheirNumbers)
             EXPECT_EQ(prize[std::size_t(n)], c.winners.count(n) ? 280 : 0) << n;
         EXPECT_EQ(bs ? w.XiazhuBsSum : ds ? w.XiazhuBsdsSum : w.XiazhuBsdxSum, 100);
         EXPECT_FLOAT_EQ(bs ? w.HuishuiBs : ds ? w.HuishuiBsds : w.HuishuiBsdx, 5.0f);
-        db::exec(db(), QStringLiteral("DELETE FROM %1").arg(c.table));
+        exec(db(), QStringLiteral("DELETE FROM %1").arg(c.table));
     }
 }
 
@@ -407,7 +407,7 @@ TEST_F(SettlementRun, LargeBooksSettleToTheirTrueAmounts)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.customers.size());
         for (const char* table : {"Custom", "Tema", "PtlShengxiao", "Lishi"})
-            ASSERT_TRUE(db::exec(db(), QStringLiteral("DELETE FROM %1").arg(table)));
+            ASSERT_TRUE(exec(db(), QStringLiteral("DELETE FROM %1").arg(table)));
         for (const QString& name : c.customers) {
             addCustomer(name);
             books.at(name)();
@@ -447,7 +447,7 @@ TEST_F(SettlementCommand, StakesOutsideTheRegisterAreShownBeforeTheRun)
     temaRow("Änne", 0, 4000, 10, {{9, 4}});
     temaRow("änne", 0, 4000, 10, {{9, 6}}); // another name to the tables
     temaRow("", 0, 4000, 10, {{8, 7}});
-    ASSERT_TRUE(db::appendRow(db(), "Bose", {{"Name", QVariant()}, {"Peilv", 198}, {"Huishui", 3},
+    ASSERT_TRUE(appendRow(db(), "Bose", {{"Name", QVariant()}, {"Peilv", 198}, {"Huishui", 3},
                                              {"Meima", 0}, {"Sanlie", 0}, {"Bs1", 5}}));
     temaRow("张三 ", 0, 4000, 10, {}); // rows that stake nothing are not shown
 
@@ -475,8 +475,8 @@ TEST_F(SettlementCommand, StakesOutsideTheRegisterAreShownBeforeTheRun)
     }
 
     // With every stake under a registered name nothing is asked.
-    ASSERT_TRUE(db::exec(db(), "DELETE FROM Tema WHERE Name <> '张三' OR Name IS NULL"));
-    ASSERT_TRUE(db::exec(db(), "DELETE FROM Bose"));
+    ASSERT_TRUE(exec(db(), "DELETE FROM Tema WHERE Name <> '张三' OR Name IS NULL"));
+    ASSERT_TRUE(exec(db(), "DELETE FROM Bose"));
     f.prompter.questions.clear();
     EXPECT_EQ(settlePeriod(f.ledger, draw("3")), SettleOutcome::Settled);
     EXPECT_TRUE(f.prompter.questions.empty());

@@ -76,13 +76,13 @@ TEST_F(SettlementPasses, RangeItemBets)
                          .arg(c.ign49)
                          .arg(c.special)
                          .toStdString());
-        db::exec(db(), QStringLiteral("DELETE FROM %1").arg(c.table));
+        exec(db(), QStringLiteral("DELETE FROM %1").arg(c.table));
         itemRow(c.table, c.prefix, "张三", 198, 3, {{c.column, 100}});
         f.state.bolIgn49 = c.ign49;
         const SettlementResult r = settle(c.special);
         EXPECT_EQ(firstRow(), rows[c.outcome]);
         EXPECT_EQ(r.last.Xiazhu49, c.ign49 ? 100 : 0); // whatever is drawn
-        db::exec(db(), QStringLiteral("DELETE FROM %1").arg(c.table));
+        exec(db(), QStringLiteral("DELETE FROM %1").arg(c.table));
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(SettlementPasses, LinkedZodiacs)
     temaRow("张三", 0, 4000, 10, {{3, 10}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        db::exec(db(), "DELETE FROM PtlShengxiao");
+        exec(db(), "DELETE FROM PtlShengxiao");
         for (const Chain& ch : c.chains)
             ptlxRow("张三", ch.positions, ch.amount, ch.peilv, ch.huishui);
         f.state.bolChkPtlx = c.ptlx;
@@ -369,8 +369,8 @@ TEST_F(SettlementPasses, ChainPositionsReadByTheirRemainder)
     addCustomer("张三");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        db::exec(db(), "DELETE FROM PtlShengxiao");
-        ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao",
+        exec(db(), "DELETE FROM PtlShengxiao");
+        ASSERT_TRUE(appendRow(db(), "PtlShengxiao",
                                   {{"Name", "张三"}, {"S1", c.s1}, {"S2", c.s2}, {"Sx2", 33.33},
                                    {"Peilv", 4000}, {"Huishui", 3}}));
         const SettlementResult r = settle(drawOf(c.draw));
@@ -390,20 +390,20 @@ TEST_F(SettlementPasses, ComputationAndSettlementReadStoredCellsAlike)
     temaRow("张三", 2.5, 4000, 10, {{5, 100}});
     temaRow("张三", 0.5, 4000, 10, {{6, 40}});
     temaRow("张三", 1.5, 4000, 10, {{7, 20}});
-    ASSERT_TRUE(db::appendRow(db(), "Tema",
+    ASSERT_TRUE(appendRow(db(), "Tema",
                               {{"Name", "张三"}, {"Type", 0}, {"Peilv", 4000}, {"Huishui", 10},
                                {"num8", "abc"}, {"num9", 10}}));
-    ASSERT_TRUE(db::appendRow(db(), "Bose",
+    ASSERT_TRUE(appendRow(db(), "Bose",
                               {{"Name", "张三"}, {"Peilv", 198}, {"Huishui", 3}, {"Meima", 0},
                                {"Sanlie", 0}, {"Bs1", "x"}, {"Bs2", 30}}));
     for (const QVariant& flag : {QVariant("True"), QVariant(0.4), QVariant("abc")})
-        ASSERT_TRUE(db::appendRow(db(), "Bose",
+        ASSERT_TRUE(appendRow(db(), "Bose",
                                   {{"Name", "张三"}, {"Peilv", 198}, {"Huishui", 3}, {"Meima", flag},
                                    {"Sanlie", 0}, {"Bs1", 70}}));
-    ASSERT_TRUE(db::appendRow(db(), "PtShengxiao",
+    ASSERT_TRUE(appendRow(db(), "PtShengxiao",
                               {{"Name", "张三"}, {"Peilv", 206}, {"Huishui", 2}, {"Sx3", "abc"},
                                {"Sx4", 25}}));
-    ASSERT_TRUE(db::appendRow(db(), "PtlShengxiao",
+    ASSERT_TRUE(appendRow(db(), "PtlShengxiao",
                               {{"Name", "张三"}, {"Peilv", 400}, {"Huishui", 0}, {"S1", "鼠"},
                                {"S2", 10}, {"Sx2", "abc"}, {"Sx3", 50}, {"S3", 11}}));
 

@@ -157,7 +157,7 @@ TEST_F(HistoryWindows, EditorBoxesTakeDigitsOnly)
 
 TEST_F(HistoryWindows, ClearAllFromTheMenu)
 {
-    db::appendRow(db(), "Duijiang", {{"Qihao", 2006019}, {"Name", "总计"}});
+    appendRow(db(), "Duijiang", {{"Qihao", 2006019}, {"Name", "总计"}});
     f.prompter.confirmations = {false};
     mnuQingKongClick(f.ledger, nullptr);
     EXPECT_EQ(wholeHistory(db()).rows.size(), 6u);
@@ -213,7 +213,7 @@ TEST_F(HistoryWindows, TheRankingOpensCentredOnTheMainWindow)
 TEST_F(HistoryWindows, TheDrawColumnShowsTheWholeDraw)
 {
     addHistory(2006020, "张三", 5, 0, 0, 5);
-    ASSERT_TRUE(db::exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
+    ASSERT_TRUE(exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
     frmYingKui w(f.ledger, true);
     const QFontMetrics fm(w.MSFlexGrid1->font());
     EXPECT_GE(w.MSFlexGrid1->columnWidth(1), fm.horizontalAdvance("05 12 23 34 41 48+03") + 6);
@@ -235,7 +235,7 @@ TEST_F(HistoryWindows, EveryColumnIsInViewOnA1366x768Screen)
     ASSERT_EQ(screen.size(), QSize(1366, 768)) << "the test program runs on a 1366x768 screen";
     addHistory(2006020, "总计", 123456789.5, 987654321, 12345678, -1234567890);
     addHistory(2006020, "Zhangsan2024-Wangwu", 123456789.5, 987654321, 12345678, -1234567890);
-    ASSERT_TRUE(db::exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
+    ASSERT_TRUE(exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
     std::vector<std::unique_ptr<HistoryWindow>> windows;
     windows.push_back(std::make_unique<frmYingKui>(f.ledger, false));
     windows.push_back(std::make_unique<frmYingKuiEdit>(f.ledger));
@@ -261,7 +261,7 @@ TEST_F(HistoryWindows, EveryColumnIsInViewOnA1366x768Screen)
 TEST_F(HistoryWindows, ALongHistoryOpensAtItsEnd)
 {
     for (int rows : {27, 30}) {
-        ASSERT_TRUE(db::exec(db(), "DELETE FROM Lishi"));
+        ASSERT_TRUE(exec(db(), "DELETE FROM Lishi"));
         for (int i = 0; i < rows; ++i)
             addHistory(2006001 + i, "总计", 5, 0, 0, 5);
         frmYingKuiEdit w(f.ledger);

@@ -173,7 +173,7 @@ TEST_F(ResultListWindow, ANewSettlementRefreshesTheOpenList)
 {
     QWidget mainWindow;
     frmDuiJiang* first = showResultList(f.ledger, &mainWindow);
-    db::exec(db(), "DELETE FROM Tema");
+    exec(db(), "DELETE FROM Tema");
     settle("4");
     frmDuiJiang* again = showResultList(f.ledger, &mainWindow);
     EXPECT_EQ(first, again);

@@ -26,7 +26,7 @@ namespace {
 QStringList indexesOf(QSqlDatabase& db)
 {
     QStringList out;
-    auto q = db::select(db, "SELECT i.name, c.name FROM sqlite_master AS i, pragma_index_info(i.name) AS c "
+    auto q = select(db, "SELECT i.name, c.name FROM sqlite_master AS i, pragma_index_info(i.name) AS c "
                             "WHERE i.type = 'index' AND i.sql IS NOT NULL ORDER BY i.name");
     while (q && q->next())
         out << q->value(0).toString() + u'(' + q->value(1).toString() + u')';
@@ -43,7 +43,7 @@ QByteArray digest(const QString& path)
 QStringList columnsOf(QSqlDatabase& db, const QString& table)
 {
     QStringList out;
-    auto q = db::select(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    auto q = select(db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
     while (q && q->next())
         out << q->value(0).toString();
     return out;
@@ -84,15 +84,15 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
     EXPECT_EQ(columnsOf(store.main(), "Shengxiao")[19], "Meima");
 
     // Rows that come with the files.
-    EXPECT_EQ(db::rowCount(store.main(), "PeiFu"), 49);
-    EXPECT_EQ(db::rowCount(store.main(), "Ykarr"), 49);
-    EXPECT_EQ(db::scalar(store.main(), "SELECT SUM(NUM) FROM PeiFu").toInt(), 49 * 50 / 2);
-    EXPECT_EQ(db::scalar(store.main(), "SELECT COUNT(*) FROM Ykarr WHERE yks = 0").toInt(), 49);
-    EXPECT_EQ(db::rowCount(store.main(), "Custom"), 0);
-    EXPECT_EQ(db::rowCount(store.proc(), "User"), 0);
-    EXPECT_EQ(db::rowCount(store.ureg(), "User"), 0);
-    EXPECT_EQ(db::rowCount(store.ureg(), "Adim"), 1);
-    EXPECT_TRUE(db::scalar(store.ureg(), "SELECT Password FROM Adim").isNull());
+    EXPECT_EQ(rowCount(store.main(), "PeiFu"), 49);
+    EXPECT_EQ(rowCount(store.main(), "Ykarr"), 49);
+    EXPECT_EQ(scalar(store.main(), "SELECT SUM(NUM) FROM PeiFu").toInt(), 49 * 50 / 2);
+    EXPECT_EQ(scalar(store.main(), "SELECT COUNT(*) FROM Ykarr WHERE yks = 0").toInt(), 49);
+    EXPECT_EQ(rowCount(store.main(), "Custom"), 0);
+    EXPECT_EQ(rowCount(store.proc(), "User"), 0);
+    EXPECT_EQ(rowCount(store.ureg(), "User"), 0);
+    EXPECT_EQ(rowCount(store.ureg(), "Adim"), 1);
+    EXPECT_TRUE(scalar(store.ureg(), "SELECT Password FROM Adim").isNull());
 
     // The journal is indexed by running number, which the posting list reads in
     // that order, and every posting table by time string.
@@ -114,18 +114,18 @@ TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
         Store store(dir.path());
         ASSERT_TRUE(store.open());
         for (const QString& index : indexesOf(store.main()))
-            ASSERT_TRUE(db::exec(store.main(), QStringLiteral("DROP INDEX \"%1\"").arg(index.section(u'(', 0, 0))));
+            ASSERT_TRUE(exec(store.main(), QStringLiteral("DROP INDEX \"%1\"").arg(index.section(u'(', 0, 0))));
         ASSERT_TRUE(indexesOf(store.main()).isEmpty());
         for (const char* time : {"2024-05-01 09:30:00", "2024-05-01 09:31:00"})
-            ASSERT_TRUE(db::appendRow(store.main(), "Tema", {{"Name", "A"}, {"Time", time}, {"num1", 5}}));
-        before = db::scalar(store.main(), rows).toString();
+            ASSERT_TRUE(appendRow(store.main(), "Tema", {{"Name", "A"}, {"Time", time}, {"num1", 5}}));
+        before = scalar(store.main(), rows).toString();
     }
     Store store(dir.path());
     ASSERT_TRUE(store.open());
     EXPECT_EQ(indexesOf(store.main()).size(), 13);
-    EXPECT_EQ(db::scalar(store.main(), rows).toString(), before);
+    EXPECT_EQ(scalar(store.main(), rows).toString(), before);
     for (const QString& table : {"XiaZu", "Tema", "PtlShengxiao"}) {
-        auto plan = db::select(store.main(), QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM %1 WHERE Time = ?").arg(table),
+        auto plan = select(store.main(), QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM %1 WHERE Time = ?").arg(table),
                                {"2024-05-01 09:30:00"});
         ASSERT_TRUE(plan && plan->next());
         EXPECT_TRUE(plan->value(3).toString().contains(QStringLiteral("USING INDEX %1_Time").arg(table)))
@@ -138,13 +138,13 @@ TEST(Store, CellsStayEmptyAndNamesCompareWithoutCase)
     QTemporaryDir dir;
     Store store(dir.path());
     ASSERT_TRUE(store.open());
-    ASSERT_TRUE(db::appendRow(store.main(), "Tema", {{"Name", "Abc"}, {"Type", 0}, {"num3", 33.5}}));
-    ASSERT_TRUE(db::appendRow(store.main(), "XiaZu", {{"Name", "Abc"}, {"idx", qint64(40000)}}));
-    EXPECT_TRUE(db::scalar(store.main(), "SELECT num4 FROM Tema").isNull());
-    EXPECT_DOUBLE_EQ(db::scalar(store.main(), "SELECT num3 FROM Tema").toDouble(), 33.5);
-    EXPECT_EQ(db::scalar(store.main(), "SELECT Meima FROM Tema").toInt(), 0);
-    EXPECT_EQ(db::scalar(store.main(), "SELECT COUNT(*) FROM Tema WHERE Name = ?", {"aBC"}).toInt(), 1);
-    EXPECT_EQ(db::scalar(store.main(), "SELECT idx FROM XiaZu").toLongLong(), 40000);
+    ASSERT_TRUE(appendRow(store.main(), "Tema", {{"Name", "Abc"}, {"Type", 0}, {"num3", 33.5}}));
+    ASSERT_TRUE(appendRow(store.main(), "XiaZu", {{"Name", "Abc"}, {"idx", qint64(40000)}}));
+    EXPECT_TRUE(scalar(store.main(), "SELECT num4 FROM Tema").isNull());
+    EXPECT_DOUBLE_EQ(scalar(store.main(), "SELECT num3 FROM Tema").toDouble(), 33.5);
+    EXPECT_EQ(scalar(store.main(), "SELECT Meima FROM Tema").toInt(), 0);
+    EXPECT_EQ(scalar(store.main(), "SELECT COUNT(*) FROM Tema WHERE Name = ?", {"aBC"}).toInt(), 1);
+    EXPECT_EQ(scalar(store.main(), "SELECT idx FROM XiaZu").toLongLong(), 40000);
 }
 
 TEST(Store, LastRowAndStoredOrder)
@@ -152,12 +152,12 @@ TEST(Store, LastRowAndStoredOrder)
     QTemporaryDir dir;
     Store store(dir.path());
     ASSERT_TRUE(store.open());
-    EXPECT_FALSE(db::lastRow(store.main(), "Custom").has_value());
+    EXPECT_FALSE(lastRow(store.main(), "Custom").has_value());
     for (const char* n : {"B", "A", "C"})
-        db::appendRow(store.main(), "Custom", {{"Name", n}});
-    EXPECT_EQ(db::lastRow(store.main(), "Custom")->value("Name").toString(), "C");
+        appendRow(store.main(), "Custom", {{"Name", n}});
+    EXPECT_EQ(lastRow(store.main(), "Custom")->value("Name").toString(), "C");
     QStringList order;
-    db::forEachRow(store.main(), "Custom", [&](const QSqlRecord& r) {
+    forEachRow(store.main(), "Custom", [&](const QSqlRecord& r) {
         order << r.value("Name").toString();
         return true;
     });
@@ -170,17 +170,17 @@ TEST(Store, TransactionStoresAllOrNothing)
     Store store(dir.path());
     ASSERT_TRUE(store.open());
     {
-        db::Transaction tx(store.main());
-        db::appendRow(store.main(), "Custom", {{"Name", "A"}});
-        EXPECT_FALSE(db::appendRow(store.main(), "NoSuchTable", {{"Name", "A"}}));
+        Transaction tx(store.main());
+        appendRow(store.main(), "Custom", {{"Name", "A"}});
+        EXPECT_FALSE(appendRow(store.main(), "NoSuchTable", {{"Name", "A"}}));
     } // not committed
-    EXPECT_EQ(db::rowCount(store.main(), "Custom"), 0);
+    EXPECT_EQ(rowCount(store.main(), "Custom"), 0);
     {
-        db::Transaction tx(store.main());
-        db::appendRow(store.main(), "Custom", {{"Name", "A"}});
+        Transaction tx(store.main());
+        appendRow(store.main(), "Custom", {{"Name", "A"}});
         EXPECT_TRUE(tx.commit());
     }
-    EXPECT_EQ(db::rowCount(store.main(), "Custom"), 1);
+    EXPECT_EQ(rowCount(store.main(), "Custom"), 1);
 }
 
 TEST(Store, ValuesAreNeverPartOfTheStatement)
@@ -189,10 +189,10 @@ TEST(Store, ValuesAreNeverPartOfTheStatement)
     Store store(dir.path());
     ASSERT_TRUE(store.open());
     const QString evil = QStringLiteral("x\" OR \"1\"=\"1'; DROP TABLE Custom; --");
-    db::appendRow(store.main(), "Custom", {{"Name", "A"}});
-    db::appendRow(store.main(), "Custom", {{"Name", evil}});
-    EXPECT_TRUE(db::exec(store.main(), "DELETE FROM Custom WHERE Name = ?", {evil}));
-    EXPECT_EQ(db::rowCount(store.main(), "Custom"), 1);
+    appendRow(store.main(), "Custom", {{"Name", "A"}});
+    appendRow(store.main(), "Custom", {{"Name", evil}});
+    EXPECT_TRUE(exec(store.main(), "DELETE FROM Custom WHERE Name = ?", {evil}));
+    EXPECT_EQ(rowCount(store.main(), "Custom"), 1);
 }
 
 TEST(Store, ExistingFilesAreLeftUntouched)
@@ -201,14 +201,14 @@ TEST(Store, ExistingFilesAreLeftUntouched)
     {
         Store store(dir.path());
         ASSERT_TRUE(store.open());
-        db::appendRow(store.main(), "Custom", {{"Name", "A"}});
+        appendRow(store.main(), "Custom", {{"Name", "A"}});
     }
     const QByteArray before = digest(dir.filePath("Galdorn.db"));
     const QByteArray uregBefore = digest(dir.filePath("Ureg"));
     {
         Store store(dir.path());
         ASSERT_TRUE(store.open());
-        EXPECT_EQ(db::rowCount(store.main(), "Custom"), 1);
+        EXPECT_EQ(rowCount(store.main(), "Custom"), 1);
     }
     EXPECT_EQ(digest(dir.filePath("Galdorn.db")), before);
     EXPECT_EQ(digest(dir.filePath("Ureg")), uregBefore);
@@ -232,7 +232,7 @@ TEST(Store, UnusableFileIsNamedInTheError)
         {
             Store store(dir.path());
             ASSERT_TRUE(store.open());
-            db::exec(store.main(), "DROP TABLE Lishi");
+            exec(store.main(), "DROP TABLE Lishi");
         }
         Store store(dir.path());
         EXPECT_FALSE(store.open());
@@ -244,7 +244,7 @@ TEST(Store, UnusableFileIsNamedInTheError)
         {
             Store store(dir.path());
             ASSERT_TRUE(store.open());
-            db::exec(store.ureg(), "DROP TABLE Adim");
+            exec(store.ureg(), "DROP TABLE Adim");
         }
         Store store(dir.path());
         EXPECT_FALSE(store.open());
@@ -396,9 +396,9 @@ TEST(Store, AWriteWaitsForAnotherWriter)
     bool secondStored = false;
     QString secondError;
 
-    db::Transaction tx(first.main());
+    Transaction tx(first.main());
     ASSERT_TRUE(tx.ok());
-    ASSERT_TRUE(db::appendRow(first.main(), "XiaZu", {{"idx", 1}, {"Name", "A"}}));
+    ASSERT_TRUE(appendRow(first.main(), "XiaZu", {{"idx", 1}, {"Name", "A"}}));
     std::thread second([&] {
         Store other(dir.path());
         if (!other.open()) {
@@ -407,10 +407,10 @@ TEST(Store, AWriteWaitsForAnotherWriter)
             return;
         }
         secondStarts.release();
-        db::Transaction otherTx(other.main());
+        Transaction otherTx(other.main());
         if (otherTx.ok()) {
-            const qint64 last = db::lastRow(other.main(), "XiaZu") ? 1 : 0;
-            secondStored = db::appendRow(other.main(), "XiaZu", {{"idx", last + 1}, {"Name", "B"}},
+            const qint64 last = lastRow(other.main(), "XiaZu") ? 1 : 0;
+            secondStored = appendRow(other.main(), "XiaZu", {{"idx", last + 1}, {"Name", "B"}},
                                          &secondError)
                 && otherTx.commit();
         } else {
@@ -424,7 +424,7 @@ TEST(Store, AWriteWaitsForAnotherWriter)
     EXPECT_TRUE(secondStored) << secondError.toStdString();
 
     QStringList names;
-    auto q = db::select(first.main(), "SELECT Name, idx FROM XiaZu ORDER BY rowid");
+    auto q = select(first.main(), "SELECT Name, idx FROM XiaZu ORDER BY rowid");
     while (q && q->next())
         names << q->value(0).toString() + q->value(1).toString();
     EXPECT_EQ(names, (QStringList{"A1", "B2"}));

@@ -59,7 +59,7 @@ struct LedgerFixture : LedgerFiles {
     void startWith(const QString& customer)
     {
         if (!customer.isEmpty())
-            ASSERT_TRUE(db::appendRow(db(), QStringLiteral("Custom"), {{QStringLiteral("Name"), customer}}));
+            ASSERT_TRUE(appendRow(db(), QStringLiteral("Custom"), {{QStringLiteral("Name"), customer}}));
         ASSERT_TRUE(ledger.startUp(nullptr));
         entryLoad(st);
         st.SxName = buildSxNames(2008); // position 1 is 鼠
@@ -69,7 +69,7 @@ struct LedgerFixture : LedgerFiles {
     void registerCustomers(const QStringList& names)
     {
         for (const QString& n : names) {
-            ASSERT_TRUE(db::appendRow(db(), QStringLiteral("Custom"), {{QStringLiteral("Name"), n}}));
+            ASSERT_TRUE(appendRow(db(), QStringLiteral("Custom"), {{QStringLiteral("Name"), n}}));
             st.customers << n;
         }
         if (!names.isEmpty())
@@ -80,7 +80,7 @@ struct LedgerFixture : LedgerFiles {
     QStringList registerRows()
     {
         QStringList names;
-        db::forEachRow(db(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+        forEachRow(db(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
             names << r.value(QStringLiteral("Name")).toString();
             return true;
         });
@@ -95,19 +95,19 @@ struct LedgerFixture : LedgerFiles {
     std::vector<QSqlRecord> rows(const QString& table)
     {
         std::vector<QSqlRecord> out;
-        db::forEachRow(db(), table, [&](const QSqlRecord& r) {
+        forEachRow(db(), table, [&](const QSqlRecord& r) {
             out.push_back(r);
             return true;
         });
         return out;
     }
 
-    qint64 count(const QString& table) { return db::rowCount(db(), table); }
+    qint64 count(const QString& table) { return rowCount(db(), table); }
 
     // Rows of a table whose Name is exactly this name.
     qint64 rowsOf(const QString& table, const QString& name)
     {
-        return db::scalar(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Name = ? COLLATE BINARY").arg(table),
+        return scalar(db(), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Name = ? COLLATE BINARY").arg(table),
                           {name})
             .toLongLong();
     }

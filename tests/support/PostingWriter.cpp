@@ -25,9 +25,9 @@ QString quoted(const QString& name) { return u'"' + name + u'"'; }
 // rows are those that inserting the named columns alone stores.
 class PostingWriter::RowWriter {
 public:
-    explicit RowWriter(QSqlDatabase& db) : handle_(db::sqliteHandle(db)) {}
+    explicit RowWriter(QSqlDatabase& db) : handle_(sqliteHandle(db)) {}
 
-    void write(const QString& table, const db::Row& row)
+    void write(const QString& table, const Row& row)
     {
         Insert& ins = insertInto(table);
         binds_ = ins.defaults;
@@ -42,8 +42,8 @@ public:
 private:
     struct Insert {
         QStringList columns;
-        db::Binds defaults;
-        std::unique_ptr<db::Statement> statement;
+        Binds defaults;
+        std::unique_ptr<Statement> statement;
         QHash<QString, int> positions; // as the rows spell the names
 
         int position(const QString& col)
@@ -63,10 +63,10 @@ private:
         auto& ins = inserts_[table];
         if (ins.statement)
             return ins;
-        db::Statement info(handle_, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
+        Statement info(handle_, QStringLiteral("PRAGMA table_info(%1)").arg(quoted(table)));
         while (info.next()) {
             ins.columns << info.value(1).toString();
-            ins.defaults.push_back(info.type(4) == db::Statement::Type::Null
+            ins.defaults.push_back(info.type(4) == Statement::Type::Null
                                        ? QVariant()
                                        : defaultValue(info.value(4).toString()));
         }
@@ -77,7 +77,7 @@ private:
             cols << quoted(col);
             marks << QStringLiteral("?");
         }
-        ins.statement = std::make_unique<db::Statement>(
+        ins.statement = std::make_unique<Statement>(
             handle_, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                          .arg(quoted(table), cols.join(u','), marks.join(u',')));
         if (!ins.statement->ok())
@@ -88,15 +88,15 @@ private:
     // The value a column's default expression gives, of its own storage class.
     QVariant defaultValue(const QString& expression)
     {
-        db::Statement st(handle_, QStringLiteral("SELECT ") + expression);
+        Statement st(handle_, QStringLiteral("SELECT ") + expression);
         if (!st.next())
             throw std::runtime_error("cannot read the default " + expression.toStdString());
-        return st.type(0) == db::Statement::Type::Null ? QVariant() : st.value(0);
+        return st.type(0) == Statement::Type::Null ? QVariant() : st.value(0);
     }
 
     sqlite3* handle_;
     std::map<QString, Insert> inserts_;
-    db::Binds binds_;
+    Binds binds_;
 };
 
 PostingWriter::PostingWriter(QSqlDatabase& db)
