@@ -42,11 +42,19 @@ QString exchangeSheetLabel(int sheetNo) { return sheetLabel(sheetNo, sheetNo); }
 
 const std::array<QString, kExchangeTables>& exchangeSheetTables()
 {
+    using T = StakeTable;
     static const std::array<QString, kExchangeTables> tables = {
-        kJournalTable,            QStringLiteral("Bose"),        QStringLiteral("BoseDs"),
-        QStringLiteral("BoseDx"), QStringLiteral("Tema"),        QStringLiteral("Shengxiao"),
-        QStringLiteral("Daxiao"), QStringLiteral("Hedanshuang"), QStringLiteral("Danshuang"),
-        QStringLiteral("DxDs"),   QStringLiteral("PtShengxiao")};
+        kJournalTable,
+        stakeTableName(T::Bose),
+        stakeTableName(T::BoseDs),
+        stakeTableName(T::BoseDx),
+        stakeTableName(T::Tema),
+        stakeTableName(T::Shengxiao),
+        stakeTableName(T::Daxiao),
+        stakeTableName(T::Hedanshuang),
+        stakeTableName(T::Danshuang),
+        stakeTableName(T::DxDs),
+        stakeTableName(T::PtShengxiao)};
     return tables;
 }
 

@@ -29,15 +29,6 @@ std::uint64_t hashCells(std::span<const std::uint8_t> cols, std::span<const doub
 
 } // namespace
 
-std::optional<StakeTable> stakeTableOf(const QString& name)
-{
-    const QStringList& names = stakeTableNames();
-    for (int t = 0; t < names.size(); ++t)
-        if (names[t].compare(name, Qt::CaseInsensitive) == 0)
-            return StakeTable(t);
-    return std::nullopt;
-}
-
 std::optional<double> StakeMirror::RowView::value(int col) const
 {
     for (std::size_t i = 0; i < cols_.size(); ++i) {

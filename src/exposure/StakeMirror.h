@@ -15,6 +15,7 @@
 // row, which the postings check against their bound.
 
 #include "store/Db.h"
+#include "store/Schema.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -32,25 +33,6 @@ struct sqlite3;
 namespace ost {
 
 class Statement;
-
-// The stake tables, in the order the start-up opens them.
-enum class StakeTable : int {
-    Tema,
-    Shengxiao,
-    PtShengxiao,
-    PtlShengxiao,
-    Bose,
-    BoseDs,
-    BoseDx,
-    Daxiao,
-    DxDs,
-    Danshuang,
-    Hedanshuang,
-};
-inline constexpr int kStakeTables = 11;
-
-// Index of a table's name in stakeTableNames(), or nullopt.
-std::optional<StakeTable> stakeTableOf(const QString& name);
 
 class StakeMirror {
 public:

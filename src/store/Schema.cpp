@@ -152,6 +152,17 @@ const QStringList& stakeTableNames()
     return names;
 }
 
+const QString& stakeTableName(StakeTable table) { return stakeTableNames()[int(table)]; }
+
+std::optional<StakeTable> stakeTableOf(const QString& name)
+{
+    const QStringList& names = stakeTableNames();
+    for (int t = 0; t < names.size(); ++t)
+        if (names[t].compare(name, Qt::CaseInsensitive) == 0)
+            return StakeTable(t);
+    return std::nullopt;
+}
+
 const QStringList& postingTableNames()
 {
     static const QStringList names = QStringList{kJournalTable} + stakeTableNames();

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace ost {
@@ -40,7 +41,27 @@ const std::vector<TableDef>& uregTables();
 const TableDef* findTable(const std::vector<TableDef>& tables, const QString& name);
 
 // The eleven stake tables, in the order the start-up opens them.
+enum class StakeTable : int {
+    Tema,
+    Shengxiao,
+    PtShengxiao,
+    PtlShengxiao,
+    Bose,
+    BoseDs,
+    BoseDx,
+    Daxiao,
+    DxDs,
+    Danshuang,
+    Hedanshuang,
+};
+inline constexpr int kStakeTables = 11;
+
+// Their names, in that order; every other order of the tables is derived from it.
 const QStringList& stakeTableNames();
+// The name of one stake table.
+const QString& stakeTableName(StakeTable table);
+// The stake table of a name, letters compared without regard to case, or nullopt.
+std::optional<StakeTable> stakeTableOf(const QString& name);
 
 // The posting journal's table.
 inline const QString kJournalTable = QStringLiteral("XiaZu");

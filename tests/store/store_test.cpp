@@ -105,6 +105,20 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
 
 // A file made without them (as delivered) gets the indexes when opened, and
 // its rows read as before; a posting's rows are then found by time through them.
+TEST(Store, EachStakeTableIsNamedOnceAndFoundByItsName)
+{
+    const QStringList expected = {"Tema",   "Shengxiao", "PtShengxiao", "PtlShengxiao",
+                                  "Bose",   "BoseDs",    "BoseDx",      "Daxiao",
+                                  "DxDs",   "Danshuang", "Hedanshuang"};
+    ASSERT_EQ(stakeTableNames(), expected);
+    ASSERT_EQ(stakeTableNames().size(), kStakeTables);
+    for (int t = 0; t < kStakeTables; ++t) {
+        EXPECT_EQ(stakeTableName(StakeTable(t)), expected[t]);
+        EXPECT_EQ(stakeTableOf(expected[t].toLower()), StakeTable(t)) << expected[t].toStdString();
+    }
+    EXPECT_EQ(stakeTableOf(QStringLiteral("XiaZu")), std::nullopt);
+}
+
 TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
 {
     QTemporaryDir dir;
