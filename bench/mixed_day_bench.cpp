@@ -3,43 +3,28 @@
 // the same run through SQLite's C interface or over the rows in memory:
 //   a posting of each kind            / a bare commit of the same rows;
 //   a switch of the view, a kind box  / one pass over the stake rows in memory;
-//   the settlement of the period      / a bare read of every stake row;
-//   deleting / changing the last one  / a bare DELETE / UPDATE by Time, indexed;
-//   the exchange export / import      / a bare read / a bare commit of its tables.
+//   deleting / changing the last one  / a bare DELETE / UPDATE by Time, indexed.
+// The settlement and the exchange workbook follow in mixed_end_of_day_bench.cpp.
 
-#include "MixedBench.h"
+#include "MixedBenchRun.h"
 
 #include "app/ui/MainWindow.h"
 #include "display/KindFilters.h"
-#include "display/print/ListExports.h"
-#include "exchange/Exchange.h"
 #include "maintenance/Maintenance.h"
 #include "posting/Addict.h"
-#include "settlement/Settlement.h"
 #include "PostingWriter.h"
 #include "store/Sqlite.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <sqlite3.h>
 #include <unistd.h>
-
-#include <benchmark/benchmark.h>
 
 using namespace ost;
 using namespace ost::bench;
 
 namespace {
-
-void mixedSizes(benchmark::internal::Benchmark* b)
-{
-    for (const std::int64_t n : mixedBookSizes())
-        b->Arg(n);
-}
 
 // Each kind on each size of book.
 void kindsBySizes(benchmark::internal::Benchmark* b)
@@ -49,8 +34,6 @@ void kindsBySizes(benchmark::internal::Benchmark* b)
         for (int k = 0; k < test::kBetKinds; ++k)
             b->Args({k, n});
 }
-
-void stop(benchmark::State& state, const std::string& why) { state.SkipWithError(why.c_str()); }
 
 // Puts on the disk what earlier benchmarks wrote (the copies of books they
 // made, their postings) before a benchmark whose figure holds commits. Left in
@@ -233,49 +216,6 @@ void BM_MixedKindBoxWindow(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "特码" : "生肖");
 }
 
-// --- the settlement -------------------------------------------------------------
-
-DrawEntry drawOfThePeriod()
-{
-    DrawEntry d;
-    d.KaijiangHm = {QStringLiteral("25"), QStringLiteral("3"),  QStringLiteral("11"), QStringLiteral("18"),
-                    QStringLiteral("30"), QStringLiteral("37"), QStringLiteral("44")};
-    d.strQihao = QStringLiteral("2024001");
-    return d;
-}
-
-void BM_MixedSettlement(benchmark::State& state)
-{
-    MixedCopy& b = mixedCopy(int(state.range(0)));
-    SettlementResult result;
-    for (auto _ : state) {
-        result = {};
-        if (settlePeriod(b.book.ledger(), drawOfThePeriod(), &result) != SettleOutcome::Settled) {
-            stop(state, "the period was not settled: " + b.book.prompter().lastMessage().toStdString());
-            break;
-        }
-    }
-    state.counters["result_rows"] = double(result.rows.size());
-}
-
-// Its floor: every stake row read, every cell, on a connection of its own.
-void BM_StakeRowsBareSelect(benchmark::State& state)
-{
-    const QString file = dataFile(preparedBook(int(state.range(0)), BookKind::Mixed));
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            rows = readEveryCell(db, stakeTableNames());
-        sqlite3_close(db);
-        if (rows < 0) {
-            stop(state, "the stake tables could not be read");
-            break;
-        }
-    }
-    state.counters["stake_rows"] = double(rows);
-}
-
 // --- deleting and changing the last posting -------------------------------------
 
 // "删除上一投注(&D)", answered OK; a posting of the mix is made before each, untimed.
@@ -403,197 +343,6 @@ void BM_UpdateByTimeFloor(benchmark::State& state)
         }
 }
 
-// --- the exchange workbook --------------------------------------------------------
-
-// "下注数据导出到EXCEL(&E)" of the overall list, named "bench", opened by nothing.
-void BM_MixedExport(benchmark::State& state)
-{
-    MixedCopy& b = mixedCopy(int(state.range(0)));
-    const Opener open = [](const QUrl&) { return true; };
-    for (auto _ : state) {
-        b.book.prompter().answers.push_back(QStringLiteral("bench"));
-        if (!mnuExpClick(b.book.ledger(), b.view.model, open)) {
-            stop(state, "the export failed: " + b.book.prompter().lastMessage().toStdString());
-            break;
-        }
-    }
-    state.counters["MiB"] =
-        double(QFile(b.book.store().folder() + QStringLiteral("/bench.xlsx")).size()) / (1024.0 * 1024.0);
-}
-
-// Its floor: every row of the eleven tables read, every cell, on a connection of its own.
-void BM_ExchangeTablesBareSelect(benchmark::State& state)
-{
-    const QString file = dataFile(preparedBook(int(state.range(0)), BookKind::Mixed));
-    QStringList tables;
-    for (const QString& t : exchangeSheetTables())
-        tables << t;
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            rows = readEveryCell(db, tables);
-        sqlite3_close(db);
-        if (rows < 0) {
-            stop(state, "the tables could not be read");
-            break;
-        }
-    }
-    state.counters["rows"] = double(rows);
-}
-
-// The workbook of a mixed book, exported once and kept beside the books.
-QString exchangeWorkbook(int postings)
-{
-    const QString path = bookCacheFolder() + QStringLiteral("/mixed-exchange-%1.xlsx").arg(postings);
-    if (QFile::exists(path))
-        return path;
-    MixedCopy& b = mixedCopy(postings);
-    b.book.prompter().answers.push_back(QStringLiteral("bench-exchange"));
-    const Opener open = [](const QUrl&) { return true; };
-    const QString written = b.book.store().folder() + QStringLiteral("/bench-exchange.xlsx");
-    if (!mnuExpClick(b.book.ledger(), b.view.model, open) || !QFile::rename(written, path))
-        throw std::runtime_error("the exchange workbook could not be written");
-    return path;
-}
-
-// "下注数据从EXCEL导入(&I)" of the workbook into an empty ledger made untimed.
-void BM_MixedImport(benchmark::State& state)
-{
-    const QString path = exchangeWorkbook(int(state.range(0)));
-    std::unique_ptr<EmptyLedger> target;
-    for (auto _ : state) {
-        state.PauseTiming();
-        target.reset();
-        target = std::make_unique<EmptyLedger>();
-        state.ResumeTiming();
-        if (!importExchangeWorkbook(target->ledger, path)) {
-            stop(state, "the import failed: " + target->prompter.lastMessage().toStdString());
-            break;
-        }
-    }
-}
-
-// Its floor: the same rows (those of the eleven tables of the book) committed
-// into an empty data file in one transaction, each read from the book and bound
-// to one insert prepared per table.
-void BM_ExchangeTablesBareCommit(benchmark::State& state)
-{
-    const QString file = dataFile(preparedBook(int(state.range(0)), BookKind::Mixed));
-    std::int64_t rows = 0;
-    std::string error;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto target = std::make_unique<EmptyLedger>();
-        sqlite3* to = sqliteHandle(target->store.main());
-        sqlite3* from = nullptr;
-        sqlite3_open_v2(file.toUtf8().constData(), &from, SQLITE_OPEN_READONLY, nullptr);
-        state.ResumeTiming();
-        rows = 0;
-        bool ok = execute(to, "BEGIN", error);
-        for (const QString& t : exchangeSheetTables()) {
-            if (!ok)
-                break;
-            sqlite3_stmt* read = nullptr;
-            sqlite3_stmt* write = nullptr;
-            const QByteArray q = t.toUtf8();
-            const QByteArray select = "SELECT * FROM \"" + q + '"';
-            ok = sqlite3_prepare_v2(from, select.constData(), -1, &read, nullptr) == SQLITE_OK;
-            const int columns = ok ? sqlite3_column_count(read) : 0;
-            QByteArray marks = "?";
-            for (int c = 1; c < columns; ++c)
-                marks += ",?";
-            const QByteArray insert = "INSERT INTO \"" + q + "\" VALUES (" + marks + ')';
-            ok = ok && sqlite3_prepare_v2(to, insert.constData(), -1, &write, nullptr) == SQLITE_OK;
-            while (ok && sqlite3_step(read) == SQLITE_ROW) {
-                sqlite3_reset(write);
-                for (int c = 0; c < columns; ++c)
-                    sqlite3_bind_value(write, c + 1, sqlite3_column_value(read, c));
-                ok = sqlite3_step(write) == SQLITE_DONE;
-                ++rows;
-            }
-            if (!ok)
-                error = sqlite3_errmsg(to);
-            sqlite3_finalize(read);
-            sqlite3_finalize(write);
-        }
-        ok = ok && execute(to, "COMMIT", error);
-        state.PauseTiming();
-        sqlite3_close(from);
-        target.reset();
-        state.ResumeTiming();
-        if (!ok) {
-            stop(state, error);
-            break;
-        }
-    }
-    state.counters["rows"] = double(rows);
-}
-
-// --- memory of a process of its own ----------------------------------------------
-
-// Runs a measuring program of the benchmarks and reads its result line.
-QRegularExpressionMatch runMeasure(benchmark::State& state, const char* program, const QStringList& args,
-                                   const QRegularExpression& result)
-{
-    QProcess child;
-    child.start(QCoreApplication::applicationDirPath() + u'/' + QString::fromLatin1(program), args);
-    if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-        stop(state, std::string(program) + " failed: " + child.readAllStandardError().toStdString());
-        return {};
-    }
-    auto m = result.match(QString::fromLocal8Bit(child.readAllStandardOutput()));
-    if (!m.hasMatch())
-        stop(state, std::string("no result from ") + program);
-    return m;
-}
-
-// Export then import in one process (ostrevan_exchange_mem): the time is both
-// together, the counters their peak resident sets.
-void BM_MixedExchangePeakMemory(benchmark::State& state)
-{
-    static const QRegularExpression re(QStringLiteral(
-        "result export_ms=(\\d+) import_ms=(\\d+) peak_kib=(\\d+) export_kib=(\\d+) started_kib=(\\d+)"));
-    for (auto _ : state) {
-        const auto m = runMeasure(state, "ostrevan_exchange_mem", {QString::number(state.range(0))}, re);
-        if (!m.hasMatch())
-            break;
-        state.SetIterationTime((m.captured(1).toDouble() + m.captured(2).toDouble()) / 1000.0);
-        state.counters["export_ms"] = m.captured(1).toDouble();
-        state.counters["import_ms"] = m.captured(2).toDouble();
-        state.counters["peak_MiB"] = m.captured(3).toDouble() / 1024.0;
-        state.counters["export_peak_MiB"] = m.captured(4).toDouble() / 1024.0;
-        state.counters["started_MiB"] = m.captured(5).toDouble() / 1024.0;
-    }
-}
-
-// The program's resident set while it runs (ostrevan_startup_mem --mixed
-// --running): after start-up, postings, a view switch and a kind box. The time
-// is the start-up to the window shown.
-void BM_MixedRunningMemory(benchmark::State& state)
-{
-    static const QRegularExpression re(
-        QStringLiteral("result shown_ms=(\\d+) total_ms=\\d+ peak_kib=(\\d+) base_kib=\\d+ rss_kib=(\\d+)"));
-    for (auto _ : state) {
-        const auto m = runMeasure(state, "ostrevan_startup_mem",
-                                  {QString::number(state.range(0)), QStringLiteral("--mixed"),
-                                   QStringLiteral("--running")},
-                                  re);
-        if (!m.hasMatch())
-            break;
-        state.SetIterationTime(m.captured(1).toDouble() / 1000.0);
-        state.counters["peak_MiB"] = m.captured(2).toDouble() / 1024.0;
-        state.counters["running_MiB"] = m.captured(3).toDouble() / 1024.0;
-    }
-}
-
-void memorySizes(benchmark::internal::Benchmark* b)
-{
-    b->Arg(100000);
-    if (qEnvironmentVariableIsSet("OSTREVAN_BENCH_MILLION"))
-        b->Arg(1000000);
-}
-
 BENCHMARK(BM_MixedPosting)->Apply(kindsBySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedPostingFloor)->Apply(kindsBySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedViewSwitch)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -613,13 +362,5 @@ BENCHMARK(BM_MixedDeleteLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)-
 BENCHMARK(BM_MixedChangeLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeleteByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdateByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MixedSettlement)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StakeRowsBareSelect)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MixedExport)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExchangeTablesBareSelect)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MixedImport)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ExchangeTablesBareCommit)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MixedExchangePeakMemory)->Apply(memorySizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MixedRunningMemory)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
