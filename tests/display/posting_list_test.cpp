@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "WorkCounter.h"
 
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
@@ -445,30 +446,6 @@ TEST_F(LargePostingList, PostingsAreCountedAndAddedWithoutReadingTheList)
     EXPECT_EQ(model.rowCount(), before + 1);
     EXPECT_EQ(model.text(9, 3), "12");
 }
-
-
-namespace {
-// The work SQLite does on a connection, in steps of its virtual machine.
-class WorkCounter {
-public:
-    explicit WorkCounter(QSqlDatabase& db) : handle_(sqliteHandle(db))
-    {
-        sqlite3_progress_handler(handle_, kStride, &WorkCounter::tick, this);
-    }
-    ~WorkCounter() { sqlite3_progress_handler(handle_, 0, nullptr, nullptr); }
-    std::int64_t steps() const { return ticks_ * kStride; }
-
-private:
-    static constexpr int kStride = 100;
-    static int tick(void* self)
-    {
-        ++static_cast<WorkCounter*>(self)->ticks_;
-        return 0;
-    }
-    sqlite3* handle_;
-    std::int64_t ticks_ = 0;
-};
-} // namespace
 
 // The list refilled for a view or kind boxes it showed before counts only the
 // rows added since, and lists what a fresh model lists, through appends,
