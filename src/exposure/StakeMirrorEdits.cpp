@@ -46,15 +46,14 @@ bool StakeMirror::learnRowIds(QSqlDatabase& db)
         return false;
     for (int t = 0; t < kStakeTables; ++t) {
         Table& tb = tables_[t];
+        // A table none of whose rows appended holds a stake is not read: the
+        // rows it was given since stay unread until one does.
+        if (tb.rowId.size() == tb.rowName.size())
+            continue;
         bool readable = false;
         const auto last = lastRowId(handle, t, readable);
-        if (!readable)
+        if (!readable || !last) // an empty table holds none of the rows appended
             return false;
-        if (!last) { // an empty table holds none of the rows appended
-            if (tb.rowId.size() != tb.rowName.size())
-                return false;
-            continue;
-        }
         // The rows appended since are stored past the last one known, and past
         // the rows read the last time. Should a rowid below those have been
         // given again, every stored row past the last known one is read.
