@@ -204,6 +204,11 @@ private:
         std::vector<std::uint32_t> rowSet;  // cell set per row
         std::vector<std::int64_t> rowId;    // rowid of the first rows; the rows appended
                                             // after them are not known by rowid yet
+        // The stored rows from this rowid on were not read since the rows were
+        // last learned: the rows before it that hold a stake are the ones known
+        // by rowid. Lowered where stored rows go, so that a rowid given again
+        // is read again.
+        std::int64_t unreadFrom = std::numeric_limits<std::int64_t>::min();
         std::vector<std::uint32_t> setStart{0}; // cell set s spans [setStart[s], setStart[s+1])
         std::vector<std::uint8_t> cellCol;
         std::vector<double> cellVal;
@@ -231,6 +236,14 @@ private:
                        std::optional<std::int64_t> rowId = std::nullopt);
     // Whether every row's rowid is known.
     bool rowIdsKnown() const;
+    // The highest rowid stored in table t; nullopt when the table holds no row or
+    // cannot be read (`readable` then tells which).
+    static std::optional<std::int64_t> lastRowId(sqlite3* handle, int t, bool& readable);
+    // Notes that the stored rows of a table were read up to rowid `last`.
+    static void readUpTo(Table& tb, std::int64_t last);
+    // Learns the rowids of table t's rows appended since, reading the stored
+    // rows from `from` to `last`; false when those are not the rows appended.
+    bool learnRowIds(sqlite3* handle, int t, std::int64_t from, std::int64_t last);
     // The id of a cell set in tb, added when tb does not hold it yet.
     static std::uint32_t setOf(Table& tb, std::span<const std::uint8_t> cols, std::span<const double> vals);
     // Reads the rows of table t with rowids in [first, last] (every row when

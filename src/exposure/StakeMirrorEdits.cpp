@@ -3,6 +3,7 @@
 
 #include "exposure/StakeMirror.h"
 
+#include "exposure/StakeLayout.h"
 #include "store/Sqlite.h"
 
 #include <algorithm>
@@ -22,6 +23,20 @@ constexpr std::int64_t kFirstRowId = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kLastRowId = std::numeric_limits<std::int64_t>::max();
 } // namespace
 
+std::optional<std::int64_t> StakeMirror::lastRowId(sqlite3* handle, int t, bool& readable)
+{
+    Statement st(handle, QStringLiteral("SELECT max(rowid) FROM %1").arg(quotedName(stakeLayouts()[t].table)), {});
+    readable = st.ok() && st.next();
+    if (!readable || st.type(0) == Statement::Type::Null)
+        return std::nullopt;
+    return st.integer(0);
+}
+
+void StakeMirror::readUpTo(Table& tb, std::int64_t last)
+{
+    tb.unreadFrom = last == kLastRowId ? kLastRowId : last + 1;
+}
+
 bool StakeMirror::learnRowIds(QSqlDatabase& db)
 {
     sqlite3* const handle = sqliteHandle(db);
@@ -29,32 +44,53 @@ bool StakeMirror::learnRowIds(QSqlDatabase& db)
         return false;
     for (int t = 0; t < kStakeTables; ++t) {
         Table& tb = tables_[t];
-        const std::size_t known = tb.rowId.size();
-        if (known == tb.rowName.size())
+        // A table none of whose rows appended holds a stake is not read: the
+        // rows it was given since stay unread until one does.
+        if (tb.rowId.size() == tb.rowName.size())
             continue;
-        // The rows stored past the last known one are those appended since, in
-        // the same order, holding the same names and cells.
-        Table stored;
-        NameIds storedNames;
-        const std::int64_t from = known ? tb.rowId.back() + 1 : kFirstRowId;
-        if (!readRows(handle, t, std::pair(from, kLastRowId), stored, storedNames)
-            || stored.rowName.size() != tb.rowName.size() - known)
+        bool readable = false;
+        const auto last = lastRowId(handle, t, readable);
+        if (!readable || !last) // an empty table holds none of the rows appended
             return false;
-        for (std::size_t i = 0; i < stored.rowName.size(); ++i) {
-            const std::int32_t mine = tb.rowName[known + i], theirs = stored.rowName[i];
-            const bool sameName = (mine < 0 && theirs < 0)
-                                  || (mine >= 0 && theirs >= 0
-                                      && names_.list[std::size_t(mine)] == storedNames.list[std::size_t(theirs)]);
-            const RowView a = viewOf(tb, known + i), b = viewOf(stored, i);
-            bool sameCells = sameName && a.size() == b.size();
-            // Values compare as numbers: a -0 appended is stored as 0.
-            for (std::size_t k = 0; sameCells && k < a.size(); ++k)
-                sameCells = a.col(k) == b.col(k) && a.val(k) == b.val(k);
-            if (!sameCells)
-                return false;
-        }
-        tb.rowId.insert(tb.rowId.end(), stored.rowId.begin(), stored.rowId.end());
+        // The rows appended since are stored past the last one known, and past
+        // the rows read the last time. Should a rowid below those have been
+        // given again, every stored row past the last known one is read.
+        const std::int64_t afterKnown = tb.rowId.empty() ? kFirstRowId : tb.rowId.back() + 1;
+        const std::int64_t from = std::max(afterKnown, tb.unreadFrom);
+        if (!learnRowIds(handle, t, from, *last)
+            && !(from > afterKnown && learnRowIds(handle, t, afterKnown, *last)))
+            return false;
+        readUpTo(tb, *last);
     }
+    return true;
+}
+
+bool StakeMirror::learnRowIds(sqlite3* handle, int t, std::int64_t from, std::int64_t last)
+{
+    Table& tb = tables_[t];
+    const std::size_t known = tb.rowId.size();
+    // The rows stored from `from` are those appended since, in the same order,
+    // holding the same names and cells.
+    Table stored;
+    NameIds storedNames;
+    if (from <= last && !readRows(handle, t, std::pair(from, last), stored, storedNames))
+        return false;
+    if (stored.rowName.size() != tb.rowName.size() - known)
+        return false;
+    for (std::size_t i = 0; i < stored.rowName.size(); ++i) {
+        const std::int32_t mine = tb.rowName[known + i], theirs = stored.rowName[i];
+        const bool sameName = (mine < 0 && theirs < 0)
+                              || (mine >= 0 && theirs >= 0
+                                  && names_.list[std::size_t(mine)] == storedNames.list[std::size_t(theirs)]);
+        const RowView a = viewOf(tb, known + i), b = viewOf(stored, i);
+        bool sameCells = sameName && a.size() == b.size();
+        // Values compare as numbers: a -0 appended is stored as 0.
+        for (std::size_t k = 0; sameCells && k < a.size(); ++k)
+            sameCells = a.col(k) == b.col(k) && a.val(k) == b.val(k);
+        if (!sameCells)
+            return false;
+    }
+    tb.rowId.insert(tb.rowId.end(), stored.rowId.begin(), stored.rowId.end());
     return true;
 }
 
@@ -72,6 +108,8 @@ bool StakeMirror::removeRows(const RowIds& rows)
             continue;
         std::sort(gone.begin(), gone.end());
         Table& tb = tables_[t];
+        // A rowid gone may be given again to a row appended later.
+        tb.unreadFrom = std::min(tb.unreadFrom, gone.front());
         // Rows are held in rowid order: none before the first one gone moves.
         std::size_t kept = std::size_t(std::lower_bound(tb.rowId.begin(), tb.rowId.end(), gone.front())
                                        - tb.rowId.begin());
@@ -127,6 +165,7 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
             const bool held = mine != tb.rowId.end() && *mine == id;
             const auto theirs = std::lower_bound(stored.rowId.begin(), stored.rowId.end(), id);
             if (theirs == stored.rowId.end() || *theirs != id) {
+                tb.unreadFrom = std::min(tb.unreadFrom, id); // the rowid may be given again
                 if (held) {
                     exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, at), -1.0);
                     tb.rowName.erase(tb.rowName.begin() + std::ptrdiff_t(at));

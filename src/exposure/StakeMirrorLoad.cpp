@@ -108,7 +108,12 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
             continue;
         }
         if (handle) {
-            ok = readRows(handle, t, std::nullopt, tb, names_) && ok;
+            bool readable = false;
+            const auto last = lastRowId(handle, t, readable);
+            const bool read = readRows(handle, t, std::nullopt, tb, names_);
+            if (read && last)
+                readUpTo(tb, *last);
+            ok = read && ok;
             continue;
         }
         QSqlQuery q(db);

@@ -183,6 +183,9 @@ bool StakeMirror::loadSplit(QSqlDatabase& db, Split split)
         clear();
         return false;
     }
+    for (int t = 0; t < kStakeTables; ++t)
+        if (const auto [first, last] = spans->table[t]; first <= last)
+            readUpTo(tables_[t], last);
     sumStakeTotals();
     return true;
 }

@@ -3,36 +3,10 @@
 // always lists what a full refill lists.
 
 #include "PostingListFixture.h"
-
-#include "store/Sqlite.h"
-
-#include <sqlite3.h>
+#include "WorkCounter.h"
 
 using namespace ost;
 using namespace ost::test;
-
-namespace {
-// The work SQLite does on a connection, in steps of its virtual machine.
-class WorkCounter {
-public:
-    explicit WorkCounter(QSqlDatabase& db) : handle_(sqliteHandle(db))
-    {
-        sqlite3_progress_handler(handle_, kStride, &WorkCounter::tick, this);
-    }
-    ~WorkCounter() { sqlite3_progress_handler(handle_, 0, nullptr, nullptr); }
-    std::int64_t steps() const { return ticks_ * kStride; }
-
-private:
-    static constexpr int kStride = 100;
-    static int tick(void* self)
-    {
-        ++static_cast<WorkCounter*>(self)->ticks_;
-        return 0;
-    }
-    sqlite3* handle_;
-    std::int64_t ticks_ = 0;
-};
-} // namespace
 
 TEST_F(PostingListRefresh, PostingsAreAddedToTheListAsAFullRefillWouldList)
 {

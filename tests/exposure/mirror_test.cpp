@@ -2,6 +2,7 @@
 // the tables gives, row for row and in every figure of the computation.
 
 #include "ExposureFixture.h"
+#include "WorkCounter.h"
 
 #include <algorithm>
 
@@ -11,6 +12,7 @@
 
 using namespace ost;
 using ost::test::ExposureTest;
+using ost::test::WorkCounter;
 
 namespace {
 
@@ -370,4 +372,92 @@ TEST_F(ExposureTest, AppendedRowsTheTablesDoNotHoldAreNotLearned)
     postTema(QStringLiteral("甲"), 0, {{2, 10}});
     ASSERT_TRUE(exec(store->main(), "UPDATE Tema SET num2 = 11 WHERE rowid = (SELECT max(rowid) FROM Tema)"));
     EXPECT_FALSE(mirror.learnRowIds(store->main())); // the stored row is not the one appended
+}
+
+// Deleting the last posting reads again only the rows stored since the rows
+// were last learned, however many rows without a stake earlier postings left
+// behind; a rowid given again below those is still found, and the rows equal a
+// fresh load throughout.
+TEST_F(ExposureTest, DeletingTheLastPostingReadsOnlyTheRowsStoredSince)
+{
+    const QString name = QStringLiteral("甲");
+    // A posting of another kind: every table a row without a stake.
+    const auto postOthers = [&](int postings) {
+        Transaction tx(store->main());
+        for (int i = 0; i < postings; ++i) {
+            postTema(name, 0, {});
+            postEmptyRows(name);
+        }
+        ASSERT_TRUE(tx.commit());
+    };
+    const auto postLast = [&] {
+        postTema(name, 0, {{7, 10}});
+        postEmptyRows(name);
+    };
+    // The rows of the last posting deleted, as the delete command does; the
+    // work of learning the rowids comes back.
+    const auto deleteLast = [&](std::int64_t& work) {
+        {
+            WorkCounter counter(store->main(), 1);
+            ASSERT_TRUE(mirror.learnRowIds(store->main()));
+            work = counter.steps();
+        }
+        StakeMirror::RowIds gone;
+        for (int t = 0; t < kStakeTables; ++t) {
+            const QString table = stakeTableNames()[t];
+            const QVariant last = scalar(store->main(), QStringLiteral("SELECT max(rowid) FROM %1").arg(table));
+            if (last.isNull())
+                continue;
+            gone[std::size_t(t)].push_back(last.toLongLong());
+            ASSERT_TRUE(exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(table), {last}));
+        }
+        ASSERT_TRUE(mirror.removeRows(gone));
+    };
+    const auto expectFresh = [&] {
+        StakeMirror fresh;
+        ASSERT_TRUE(fresh.load(store->main()));
+        expectSameRows(mirror, fresh);
+    };
+
+    postTema(name, 0, {{1, 10}});
+    postOthers(10);
+    ASSERT_TRUE(mirror.load(store->main(), StakeMirror::Reader::OneConnection));
+    std::int64_t few = 0, many = 0, unused = 0;
+    postLast();
+    deleteLast(unused);
+    postLast();
+    deleteLast(few);
+    postOthers(1000);
+    postLast();
+    deleteLast(unused); // reads the rows of the other postings once
+    postLast();
+    deleteLast(many);
+    EXPECT_LT(many, few + 200) << few << " steps after 10 other postings";
+    expectFresh();
+
+    // A posting in the middle goes, then the last ones: the rowids after the
+    // rows left are given again, below those read the last time.
+    ASSERT_TRUE(mirror.learnRowIds(store->main()));
+    StakeMirror::RowIds gone;
+    const auto deleteWhere = [&](const QString& where) {
+        for (int t = 0; t < kStakeTables; ++t) {
+            const QString table = stakeTableNames()[t];
+            auto q = select(store->main(), QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(table, where));
+            ASSERT_TRUE(q);
+            while (q->next())
+                gone[std::size_t(t)].push_back(q->value(0).toLongLong());
+            ASSERT_TRUE(exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where)));
+        }
+        ASSERT_TRUE(mirror.removeRows(gone));
+        gone = {};
+    };
+    deleteWhere(QStringLiteral("rowid BETWEEN 400 AND 409"));
+    ASSERT_TRUE(mirror.learnRowIds(store->main()));
+    deleteWhere(QStringLiteral("rowid >= 410"));
+    postLast();
+    EXPECT_EQ(scalar(store->main(), "SELECT max(rowid) FROM Tema").toLongLong(), 400);
+    ASSERT_TRUE(mirror.learnRowIds(store->main()));
+    expectFresh();
+    deleteLast(unused);
+    expectFresh();
 }
