@@ -227,7 +227,7 @@ private:
     QString label_;
     AppendResult& result_;
     // The journal's amount, a text column that must read as an amount (-1 elsewhere).
-    int moneyColumn_ = table_.name == QLatin1String("XiaZu") ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
+    int moneyColumn_ = table_.name == kJournalTable ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
     std::unique_ptr<Statement> insert_;
     std::vector<FieldKind> kinds_; // of the table's columns
