@@ -7,6 +7,10 @@
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "model/Numbers.h"
+#include "app/PeakMemory.h"
+#include "store/Sqlite.h"
+
+#include "PeakReset.h"
 
 #include <QDir>
 #include <QFile>
@@ -236,4 +240,42 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
     EXPECT_EQ(prompter.shown[0].title, "列表显示错误");
     EXPECT_EQ(prompter.shown[0].text,
               "文件已保存：" + QFileInfo(path("Paochu.xlsx")).absoluteFilePath() + "，但没有可以打开它的程序。");
+}
+
+// The printed list holds no more than the row it writes: a list of 100 000
+// postings is written in the memory of a few, every row on the sheet.
+TEST_F(ListExports, ALongListIsWrittenWithoutHoldingIt)
+{
+    constexpr int kRows = 100000;
+    {
+        Transaction tx(db());
+        Statement insert(sqliteHandle(db()),
+                         "INSERT INTO XiaZu (idx, Name, Time, Bet, Money, Meima, Sanlie, hefen, bolTm) "
+                         "VALUES (?, ?, '2024-05-01 09:00:00', ?, '100', '是', '否', '每码', 1)");
+        ASSERT_TRUE(insert.ok());
+        for (int i = 0; i < kRows; ++i)
+            ASSERT_TRUE(insert.rerun({i + 1, QStringLiteral("C%1").arg(i % 60), QStringLiteral("码%1").arg(i % 49 + 1)}));
+        ASSERT_TRUE(tx.commit());
+    }
+    PostingListModel list;
+    ASSERT_TRUE(list.refill(db(), postingListQuery(st)));
+    ASSERT_EQ(list.rowCount(), kRows);
+    if (!test::resetPeakResident())
+        GTEST_SKIP() << "the peak resident set cannot be reset here";
+    const long before = peakResidentKiB();
+    ASSERT_TRUE(mnuDaoChuClick(ledger, list, recorder()));
+    EXPECT_LT(peakResidentKiB() - before, 24 * 1024) << "KiB taken by the printed list";
+
+    WorkbookReader reader(path("Print.xlsx"));
+    ASSERT_TRUE(reader.open());
+    int rows = 0;
+    SheetRow last;
+    ASSERT_TRUE(reader.readSheet(0, [&](int, const SheetRow& cells) {
+        ++rows;
+        last = cells;
+        return true;
+    }));
+    EXPECT_EQ(rows, kRows + 1); // and the header row
+    ASSERT_GE(last.size(), 4u);
+    EXPECT_EQ(last[1].toString(), "C39");
 }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <functional>
 
 namespace ost {
 
@@ -94,19 +95,44 @@ Sheet postingListSheet(const PostingListModel& list)
     return sheet;
 }
 
-bool showListWorkbook(LedgerContext& ledger, const QString& fileName, const Sheet& sheet, const Opener& open)
+namespace {
+// Writes a list's workbook into the data folder through `write` and opens it;
+// when it could not be written the operator is told the list cannot be shown.
+bool showWrittenList(LedgerContext& ledger, const QString& fileName,
+                     const std::function<bool(const QString& path)>& write, const Opener& open)
 {
     const QString path = dataPath(ledger, fileName);
-    if (!writeWorkbook(path, {sheet})) {
+    if (!write(path)) {
         ledger.prompter().message(kExcelMissingText, kListErrorTitle, MsgIcon::None);
         return false;
     }
     return openWrittenFile(ledger, path, open);
 }
 
+// The posting list as shown, written row by row as its pages are read: the
+// workbook holds no more than the row it writes, whatever the list's length.
+bool writePostingList(const QString& path, const PostingListModel& list)
+{
+    WorkbookWriter out(path);
+    out.addSheet();
+    for (int r = -1; r < list.rowCount(); ++r) {
+        const SheetRow row = postingListRow(list, r);
+        for (std::size_t c = 0; c < row.size(); ++c)
+            out.cell(r + 1, int(c), row[c]);
+    }
+    return out.close();
+}
+} // namespace
+
+bool showListWorkbook(LedgerContext& ledger, const QString& fileName, const Sheet& sheet, const Opener& open)
+{
+    return showWrittenList(ledger, fileName, [&](const QString& path) { return writeWorkbook(path, {sheet}); }, open);
+}
+
 bool mnuDaoChuClick(LedgerContext& ledger, const PostingListModel& list, const Opener& open)
 {
-    return showListWorkbook(ledger, QStringLiteral("Print.xlsx"), postingListSheet(list), open);
+    return showWrittenList(ledger, QStringLiteral("Print.xlsx"),
+                           [&](const QString& path) { return writePostingList(path, list); }, open);
 }
 
 std::vector<LayOffLine> layOffLines(const AppState& st, LayOffList list)

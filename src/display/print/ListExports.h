@@ -49,7 +49,8 @@ std::optional<double> shownNumber(QStringView text);
 // Row r of the posting list as shown, nine cells (r = -1 for the header row).
 SheetRow postingListRow(const PostingListModel& list, int r);
 
-// The posting list as shown: the header row, then each listed row, nine cells.
+// The posting list as shown, whole, in memory: the header row, then each listed
+// row, nine cells; the sheet that "列表导出" writes row by row.
 Sheet postingListSheet(const PostingListModel& list);
 
 // "列表导出(&E)": writes the posting list as shown to Print.xlsx and opens it.
