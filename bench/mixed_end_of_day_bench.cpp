@@ -1,6 +1,7 @@
 // The end of a day on mixed books, each through the entry point the window
 // calls, beside its floor measured in the same run through SQLite's C interface:
 //   the settlement of the period      / a bare read of every stake row;
+//   the printed posting list          / a bare read of the journal;
 //   the exchange export / import      / a bare read / a bare commit of its tables.
 // They run after the day's operations of mixed_day_bench.cpp, on the same copies.
 
@@ -18,6 +19,25 @@ using namespace ost;
 using namespace ost::bench;
 
 namespace {
+
+// A floor: every cell of the tables read, on a connection of its own to the
+// prepared book; the rows read go in the counter named so.
+void bareReadOf(benchmark::State& state, const QStringList& tables, const char* counter)
+{
+    const QString file = dataFile(preparedBook(int(state.range(0)), BookKind::Mixed));
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+            rows = readEveryCell(db, tables);
+        sqlite3_close(db);
+        if (rows < 0) {
+            stop(state, "the tables could not be read");
+            break;
+        }
+    }
+    state.counters[counter] = double(rows);
+}
 
 // --- the settlement -------------------------------------------------------------
 
@@ -45,22 +65,25 @@ void BM_MixedSettlement(benchmark::State& state)
 }
 
 // Its floor: every stake row read, every cell, on a connection of its own.
-void BM_StakeRowsBareSelect(benchmark::State& state)
+void BM_StakeRowsBareSelect(benchmark::State& state) { bareReadOf(state, stakeTableNames(), "stake_rows"); }
+
+// --- the printed list ------------------------------------------------------------
+
+// "列表导出(&E)" of the overall list to Print.xlsx, opened by nothing.
+void BM_MixedPrintList(benchmark::State& state)
 {
-    const QString file = dataFile(preparedBook(int(state.range(0)), BookKind::Mixed));
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            rows = readEveryCell(db, stakeTableNames());
-        sqlite3_close(db);
-        if (rows < 0) {
-            stop(state, "the stake tables could not be read");
+    MixedCopy& b = mixedCopy(int(state.range(0)));
+    const Opener open = [](const QUrl&) { return true; };
+    for (auto _ : state)
+        if (!mnuDaoChuClick(b.book.ledger(), b.view.model, open)) {
+            stop(state, "the list was not written: " + b.book.prompter().lastMessage().toStdString());
             break;
         }
-    }
-    state.counters["stake_rows"] = double(rows);
+    state.counters["list_rows"] = double(b.view.model.rowCount());
 }
+
+// Its floor: every cell of the journal read, on a connection of its own.
+void BM_JournalBareSelect(benchmark::State& state) { bareReadOf(state, {kJournalTable}, "rows"); }
 
 // --- the exchange workbook --------------------------------------------------------
 
@@ -83,22 +106,10 @@ void BM_MixedExport(benchmark::State& state)
 // Its floor: every row of the eleven tables read, every cell, on a connection of its own.
 void BM_ExchangeTablesBareSelect(benchmark::State& state)
 {
-    const QString file = dataFile(preparedBook(int(state.range(0)), BookKind::Mixed));
     QStringList tables;
     for (const QString& t : exchangeSheetTables())
         tables << t;
-    std::int64_t rows = 0;
-    for (auto _ : state) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-            rows = readEveryCell(db, tables);
-        sqlite3_close(db);
-        if (rows < 0) {
-            stop(state, "the tables could not be read");
-            break;
-        }
-    }
-    state.counters["rows"] = double(rows);
+    bareReadOf(state, tables, "rows");
 }
 
 // The workbook of a mixed book, exported once and kept beside the books.
@@ -191,6 +202,8 @@ void BM_ExchangeTablesBareCommit(benchmark::State& state)
 
 BENCHMARK(BM_MixedSettlement)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_StakeRowsBareSelect)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedPrintList)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_JournalBareSelect)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedExport)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExchangeTablesBareSelect)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedImport)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
