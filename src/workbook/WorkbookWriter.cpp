@@ -4,7 +4,35 @@
 #include <QFileInfo>
 #include <cstdio>
 #include <deque>
+#include <dlfcn.h>
+#include <minizip/zip.h>
 #include <xlsxwriter.h>
+
+// libxlsxwriter packs each part of a workbook at zlib's default level, and offers
+// no other. For a large workbook that packing, on one thread as the workbook
+// closes, costs more than everything else the export does, while the fastest
+// level packs the sheets' XML about three times as fast into a file a quarter
+// larger. The library opens each part through minizip's zipOpenNewFileInZip4_64:
+// the program defines that function itself, so the library's calls come here,
+// and hands each call on to minizip's own, the default level made the fastest.
+// Nothing else in the program writes a zip file.
+extern "C" int ZEXPORT zipOpenNewFileInZip4_64(zipFile file, const char* filename, const zip_fileinfo* zipfi,
+                                               const void* extrafield_local, uInt size_extrafield_local,
+                                               const void* extrafield_global, uInt size_extrafield_global,
+                                               const char* comment, int method, int level, int raw, int windowBits,
+                                               int memLevel, int strategy, const char* password,
+                                               uLong crcForCrypting, uLong versionMadeBy, uLong flagBase, int zip64)
+{
+    using Open = decltype(&zipOpenNewFileInZip4_64);
+    static const auto minizipOpen = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "zipOpenNewFileInZip4_64"));
+    if (!minizipOpen)
+        return ZIP_INTERNALERROR;
+    if (method == Z_DEFLATED && level == Z_DEFAULT_COMPRESSION)
+        level = Z_BEST_SPEED;
+    return minizipOpen(file, filename, zipfi, extrafield_local, size_extrafield_local, extrafield_global,
+                       size_extrafield_global, comment, method, level, raw, windowBits, memLevel, strategy, password,
+                       crcForCrypting, versionMadeBy, flagBase, zip64);
+}
 
 namespace ost {
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <minizip/unzip.h>
 #include <string>
 #include <thread>
 #include <variant>
@@ -54,6 +55,28 @@ TEST(Workbook, FailedWriteKeepsTheOldFile)
     const auto back = readWorkbook(path);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ((*back)[0][0][0].toString(), "old");
+}
+
+// Every part is deflated at the fastest level (minizip marks it in each part's
+// flags): packing a large workbook at the default level took longer than the
+// rest of its export.
+TEST(Workbook, EveryPartIsPackedAtTheFastestLevel)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("packed.xlsx");
+    ASSERT_TRUE(writeWorkbook(path, {Sheet{{QVariant("客户01"), QVariant(230.0)}}, Sheet{{QVariant(true)}}}));
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    ASSERT_NE(zip, nullptr);
+    int parts = 0;
+    for (int more = unzGoToFirstFile(zip); more == UNZ_OK; more = unzGoToNextFile(zip), ++parts) {
+        char name[256];
+        unz_file_info64 info;
+        ASSERT_EQ(unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0), UNZ_OK);
+        EXPECT_EQ(info.compression_method, uLong(Z_DEFLATED)) << name;
+        EXPECT_EQ(info.flag & 6u, 6u) << name; // deflated at level 1
+    }
+    unzClose(zip);
+    EXPECT_GE(parts, 10);
 }
 
 TEST(Workbook, NotAWorkbook)
