@@ -3,7 +3,9 @@
 //   the settlement of the period      / a bare read of every stake row;
 //   the printed posting list          / a bare read of the journal;
 //   the exchange export / import      / a bare read / a bare commit of its tables.
-// They run after the day's operations of mixed_day_bench.cpp, on the same copies.
+// They run after the day's operations of mixed_day_bench.cpp, each on a copy of
+// the book as prepared: the day's benchmarks add postings to their copies, and
+// an operation must read the rows its floor reads.
 
 #include "MixedBenchRun.h"
 
@@ -19,6 +21,13 @@ using namespace ost;
 using namespace ost::bench;
 
 namespace {
+
+// A copy of the book as prepared, opened as the program opens it, that only
+// the end of the day works on.
+struct DayEndCopy : MixedCopy {
+    using MixedCopy::MixedCopy;
+};
+MixedCopy& dayEndCopy(int postings) { return kept<DayEndCopy>(postings | kMixedKey); }
 
 // A floor: every cell of the tables read, on a connection of its own to the
 // prepared book; the rows read go in the counter named so.
@@ -52,7 +61,7 @@ DrawEntry drawOfThePeriod()
 
 void BM_MixedSettlement(benchmark::State& state)
 {
-    MixedCopy& b = mixedCopy(int(state.range(0)));
+    MixedCopy& b = dayEndCopy(int(state.range(0)));
     SettlementResult result;
     for (auto _ : state) {
         result = {};
@@ -72,7 +81,7 @@ void BM_StakeRowsBareSelect(benchmark::State& state) { bareReadOf(state, stakeTa
 // "列表导出(&E)" of the overall list to Print.xlsx, opened by nothing.
 void BM_MixedPrintList(benchmark::State& state)
 {
-    MixedCopy& b = mixedCopy(int(state.range(0)));
+    MixedCopy& b = dayEndCopy(int(state.range(0)));
     const Opener open = [](const QUrl&) { return true; };
     for (auto _ : state)
         if (!mnuDaoChuClick(b.book.ledger(), b.view.model, open)) {
@@ -90,7 +99,7 @@ void BM_JournalBareSelect(benchmark::State& state) { bareReadOf(state, {kJournal
 // "下注数据导出到EXCEL(&E)" of the overall list, named "bench", opened by nothing.
 void BM_MixedExport(benchmark::State& state)
 {
-    MixedCopy& b = mixedCopy(int(state.range(0)));
+    MixedCopy& b = dayEndCopy(int(state.range(0)));
     const Opener open = [](const QUrl&) { return true; };
     for (auto _ : state) {
         b.book.prompter().answers.push_back(QStringLiteral("bench"));
@@ -118,7 +127,7 @@ QString exchangeWorkbook(int postings)
     const QString path = bookCacheFolder() + QStringLiteral("/mixed-exchange-%1.xlsx").arg(postings);
     if (QFile::exists(path))
         return path;
-    MixedCopy& b = mixedCopy(postings);
+    MixedCopy& b = dayEndCopy(postings);
     b.book.prompter().answers.push_back(QStringLiteral("bench-exchange"));
     const Opener open = [](const QUrl&) { return true; };
     const QString written = b.book.store().folder() + QStringLiteral("/bench-exchange.xlsx");
