@@ -22,14 +22,14 @@ struct ItemColumns {
     std::array<int, 7> item{};
 };
 
-ItemColumns columnsOf(StakeTable t, const char* prefix, int items)
+ItemColumns columnsOf(StakeTable t, const ItemKindInfo& info)
 {
     auto col = [t](const QString& name) { return StakeMirror::column(t, name); };
     ItemColumns c{col(QStringLiteral("Meima")), col(QStringLiteral("Sanlie")),
                   col(QStringLiteral("Peilv")), col(QStringLiteral("Huishui")), {}};
     c.item.fill(-1);
-    for (int i = 1; i <= items; ++i)
-        c.item[std::size_t(i)] = col(QString::fromLatin1(prefix) + QString::number(i));
+    for (int i = 1; i <= info.items; ++i)
+        c.item[std::size_t(i)] = col(QString::fromLatin1(info.column) + QString::number(i));
     return c;
 }
 
@@ -46,18 +46,22 @@ struct KindFigures {
     std::array<std::int64_t, 50>* jiangjin;
 };
 
-KindFigures figuresOf(ExposureSums& e, StakeTable t)
+KindFigures figuresOf(ExposureSums& e, ItemKind k)
 {
-    switch (t) {
-    case StakeTable::Bose: return {e.XiazhuBs, &e.XiazhuBsSum, &e.HuishuiBs, &e.JiangjinNumBs};
-    case StakeTable::BoseDs: return {e.XiazhuBsds, &e.XiazhuBsdsSum, &e.HuishuiBsds, &e.JiangjinNumBsds};
-    case StakeTable::BoseDx: return {e.XiazhuBsdx, &e.XiazhuBsdxSum, &e.HuishuiBsdx, &e.JiangjinNumBsdx};
-    case StakeTable::Daxiao: return {e.XiazhuDx, &e.XiazhuDxSum, &e.HuishuiDx, &e.JiangjinNumDx};
-    case StakeTable::Danshuang: return {e.XiazhuDs, &e.XiazhuDsSum, &e.HuishuiDs, &e.JiangjinNumDs};
-    case StakeTable::Hedanshuang: return {e.XiazhuHeds, &e.XiazhuHedsSum, &e.HuishuiHeds, &e.JiangjinNumHeds};
-    default: return {e.XiazhuDxds, &e.XiazhuDxdsSum, &e.HuishuiDxds, &e.JiangjinNumDxds};
+    switch (k) {
+    case ItemKind::Bose: return {e.XiazhuBs, &e.XiazhuBsSum, &e.HuishuiBs, &e.JiangjinNumBs};
+    case ItemKind::BoseDs: return {e.XiazhuBsds, &e.XiazhuBsdsSum, &e.HuishuiBsds, &e.JiangjinNumBsds};
+    case ItemKind::BoseDx: return {e.XiazhuBsdx, &e.XiazhuBsdxSum, &e.HuishuiBsdx, &e.JiangjinNumBsdx};
+    case ItemKind::Daxiao: return {e.XiazhuDx, &e.XiazhuDxSum, &e.HuishuiDx, &e.JiangjinNumDx};
+    case ItemKind::Danshuang: return {e.XiazhuDs, &e.XiazhuDsSum, &e.HuishuiDs, &e.JiangjinNumDs};
+    case ItemKind::Hedanshuang: return {e.XiazhuHeds, &e.XiazhuHedsSum, &e.HuishuiHeds, &e.JiangjinNumHeds};
+    case ItemKind::DxDs: break;
     }
+    return {e.XiazhuDxds, &e.XiazhuDxdsSum, &e.HuishuiDxds, &e.JiangjinNumDxds};
 }
+
+// The stake table of a kind, as the model names it.
+StakeTable tableOf(ItemKind k) { return *stakeTableOf(QString::fromLatin1(itemKindInfo(k).table)); }
 
 // Adds a stake to the kind total once per row and item.
 void addToSum(KindFigures& f, double s) { addLong(*f.sum, s); }
@@ -77,42 +81,25 @@ void addRebate(KindFigures& f, double s, const std::optional<double>& huishui)
 
 } // namespace
 
-void clearItemKind(ExposureSums& e, StakeTable table)
+void clearItemKind(ExposureSums& e, ItemKind kind)
 {
-    KindFigures f = figuresOf(e, table);
+    KindFigures f = figuresOf(e, kind);
     std::fill(f.xiazhu.begin(), f.xiazhu.end(), 0);
     *f.sum = 0;
     *f.huishui = 0;
     f.jiangjin->fill(0);
 }
 
-namespace {
-
-ItemKind itemKindOf(StakeTable t)
-{
-    switch (t) {
-    case StakeTable::Bose: return ItemKind::Bose;
-    case StakeTable::BoseDs: return ItemKind::BoseDs;
-    case StakeTable::BoseDx: return ItemKind::BoseDx;
-    case StakeTable::Daxiao: return ItemKind::Daxiao;
-    case StakeTable::Danshuang: return ItemKind::Danshuang;
-    case StakeTable::Hedanshuang: return ItemKind::Hedanshuang;
-    default: return ItemKind::DxDs;
-    }
-}
-
-} // namespace
-
 // 波色, 波色单双 and 波色大小 item rows (Bose, BoseDs, BoseDx): stake per item,
 // stake and rebate of the kind, prize per number each item pays at. Whether a
 // prize at 49 counts in the result is the per-number result's matter.
-void colourPass(Run& run, StakeTable table)
+void colourPass(Run& run, ItemKind kind)
 {
-    const ItemKind kind = itemKindOf(table);
     const ItemKindInfo& info = itemKindInfo(kind);
+    const StakeTable table = tableOf(kind);
     const bool ign49 = run.st.bolIgn49;
-    KindFigures f = figuresOf(run.sums, table);
-    const ItemColumns c = columnsOf(table, info.column, info.items);
+    KindFigures f = figuresOf(run.sums, kind);
+    const ItemColumns c = columnsOf(table, info);
 
     run.rows(table, [&](const StakeMirror::RowView& r) {
         if (!isItemRow(r, c))
@@ -132,18 +119,19 @@ void colourPass(Run& run, StakeTable table)
     });
 }
 
-namespace {
-
-// The range kinds and 大小单双 share one walk over the numbers 1..49, each paying
-// its item. Each item's stake reaches the kind total at the first number of the
-// item, so the order of the numbers decides the order of the additions.
-void rangeItemPass(Run& run, StakeTable table)
+// 单双, 大小, 和单双 and 大小单双 item rows (Danshuang, Daxiao, Hedanshuang, DxDs):
+// stake per item, stake and rebate of the kind, prize per number of each item.
+// They share one walk over the numbers 1..49, each paying its item. Each item's
+// stake reaches the kind total at the first number of the item, so the order
+// of the numbers decides the order of the additions: 小 before 大, and 小单,
+// 小双, 大单, 大双.
+void rangePass(Run& run, ItemKind kind)
 {
-    const ItemKind kind = itemKindOf(table);
     const ItemKindInfo& info = itemKindInfo(kind);
+    const StakeTable table = tableOf(kind);
     const bool pays49 = counts49(kind, ItemUse::Pay, run.st.bolIgn49);
-    KindFigures f = figuresOf(run.sums, table);
-    const ItemColumns c = columnsOf(table, info.column, info.items);
+    KindFigures f = figuresOf(run.sums, kind);
+    const ItemColumns c = columnsOf(table, info);
 
     run.rows(table, [&](const StakeMirror::RowView& r) {
         if (!isItemRow(r, c))
@@ -172,17 +160,5 @@ void rangeItemPass(Run& run, StakeTable table)
                 addRebate(f, *s[std::size_t(i)], huishui);
     });
 }
-
-} // namespace
-
-// 单双, 大小 and 和单双 item rows (Danshuang, Daxiao, Hedanshuang): stake per item,
-// stake and rebate of the kind, prize per number of each item; 小 reaches the
-// kind total before 大.
-void rangePass(Run& run, StakeTable table) { rangeItemPass(run, table); }
-
-// 大小单双 item rows (DxDs): stake per item, stake and rebate of the kind, prize
-// per number of each item. The stakes reach the kind total in the order the
-// items are first met: 小单, 小双, 大单, 大双.
-void dxdsPass(Run& run) { rangeItemPass(run, StakeTable::DxDs); }
 
 } // namespace ost

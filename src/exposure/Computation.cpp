@@ -110,17 +110,17 @@ namespace {
 void countUpToEnd(Run& run)
 {
     temaPass(run);
-    colourPass(run, StakeTable::Bose);
+    colourPass(run, ItemKind::Bose);
     ptxPass(run);
     ptlxPass(run);
-    colourPass(run, StakeTable::BoseDs);
-    colourPass(run, StakeTable::BoseDx);
+    colourPass(run, ItemKind::BoseDs);
+    colourPass(run, ItemKind::BoseDx);
     zodiacPass(run);
     duoXiaoPass(run);
-    rangePass(run, StakeTable::Danshuang);
-    rangePass(run, StakeTable::Daxiao);
-    dxdsPass(run);
-    rangePass(run, StakeTable::Hedanshuang);
+    rangePass(run, ItemKind::Danshuang);
+    rangePass(run, ItemKind::Daxiao);
+    rangePass(run, ItemKind::DxDs);
+    rangePass(run, ItemKind::Hedanshuang);
     for (int t = 0; t < kStakeTables; ++t)
         run.tally.rows[std::size_t(t)] = std::min(run.end[std::size_t(t)], run.mirror.rowCount(StakeTable(t)));
 }
@@ -164,15 +164,15 @@ void tickedSums(Run& run)
         clearTemaKind(e, TypeSx); // spread zodiacs count with their box
         clearZodiac(e);
     }
-    const std::pair<bool, StakeTable> items[] = {
-        {st.bolChkBs, StakeTable::Bose},       {st.bolChkBsDs, StakeTable::BoseDs},
-        {st.bolChkBsDx, StakeTable::BoseDx},   {st.bolChkDs, StakeTable::Danshuang},
-        {st.bolChkDx, StakeTable::Daxiao},     {st.bolChkDxDs, StakeTable::DxDs},
-        {st.bolChkHeds, StakeTable::Hedanshuang},
+    const std::pair<bool, ItemKind> items[] = {
+        {st.bolChkBs, ItemKind::Bose},       {st.bolChkBsDs, ItemKind::BoseDs},
+        {st.bolChkBsDx, ItemKind::BoseDx},   {st.bolChkDs, ItemKind::Danshuang},
+        {st.bolChkDx, ItemKind::Daxiao},     {st.bolChkDxDs, ItemKind::DxDs},
+        {st.bolChkHeds, ItemKind::Hedanshuang},
     };
-    for (const auto& [ticked, table] : items)
+    for (const auto& [ticked, kind] : items)
         if (!ticked)
-            clearItemKind(e, table);
+            clearItemKind(e, kind);
     if (!st.bolChkDuoXiao)
         clearDuoXiao(e);
     if (!st.bolChkPtx)

@@ -5,6 +5,7 @@
 #include "exposure/StakeMirror.h"
 #include "model/Amount.h"
 #include "exposure/ComputationState.h"
+#include "model/Items.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -106,13 +107,12 @@ std::int64_t sxAdj(const Run& run, int n);
 // tally's sums of the ticked kinds.
 void countRows(Run& run);
 void temaPass(Run& run);
-void colourPass(Run& run, StakeTable table);
+void colourPass(Run& run, ItemKind kind);
 void ptxPass(Run& run);
 void ptlxPass(Run& run);
 void zodiacPass(Run& run);
 void duoXiaoPass(Run& run);
-void rangePass(Run& run, StakeTable table);
-void dxdsPass(Run& run);
+void rangePass(Run& run, ItemKind kind);
 void tickedSums(Run& run);
 void ptxLayOff(Run& run);
 void ptlxLayOff(Run& run);
@@ -125,7 +125,7 @@ void resultFigures(Run& run);
 
 // What a kind whose box is not ticked leaves in the work area: nothing.
 void clearTemaKind(ExposureSums& e, int type);
-void clearItemKind(ExposureSums& e, StakeTable table);
+void clearItemKind(ExposureSums& e, ItemKind kind);
 void clearZodiac(ExposureSums& e);
 void clearDuoXiao(ExposureSums& e);
 void clearPtx(ExposureSums& e);
