@@ -1,5 +1,6 @@
 // The passes over the colour and range item tables. Each is one function over
-// its table, called in the run's order only while its kind box is ticked.
+// its table, called in the run's order whatever the kind boxes say: each kind
+// adds only to sums of its own, which a run leaves out while its box is unticked.
 //
 // Only item rows count: a row posted with "每码" or "集合散列" ticked (or with
 // either flag empty) is carried by its Tema row and passed over here. Item bets

@@ -1,7 +1,7 @@
 #pragma once
 // What the exposure computation reads of the program's state (the switches it
 // follows, the loss limits, the kind boxes, the current customer with his odds)
-// and the work area it fills. ComputationState is built on it: the computation takes
+// and the work area it fills. AppState is built on it: the computation takes
 // this part of the one state object and nothing more.
 
 #include "exposure/Exposure.h"

@@ -1,8 +1,7 @@
 // The special-number rows: stake and payout per kind code and number, stake and
-// rebate per kind code. Every row counts whatever the kind boxes say, except the
-// rows of 特码 and of spread zodiacs, which count only while their box is ticked:
-// each kind code adds only to sums of its own, so the pass counts them all and
-// a run leaves out the kinds of an unticked box.
+// rebate per kind code. Every row counts whatever the kind boxes say: each kind
+// code adds only to sums of its own, so the pass counts them all and a run
+// leaves out the kinds of an unticked box.
 
 #include "exposure/Run.h"
 #include "model/Numbers.h"

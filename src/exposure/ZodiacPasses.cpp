@@ -1,5 +1,6 @@
 // The passes over the zodiac tables. Each is one function over its table,
-// called in the run's order only while its kind box is ticked.
+// called in the run's order whatever the kind boxes say: each kind adds only to
+// sums of its own, which a run leaves out while its box is unticked.
 
 #include "exposure/Run.h"
 #include "model/Numbers.h"
