@@ -18,7 +18,17 @@ namespace {
 // each other, so most rows need no look-up.
 struct NameCache {
     QString last;
-    std::int32_t id = -2;
+    std::int32_t id = -1;
+
+    template <typename Names>
+    std::int32_t idOf(QStringView text, Names& names)
+    {
+        if (id < 0 || text != last) {
+            last = text.toString();
+            id = names.idOf(last);
+        }
+        return id;
+    }
 };
 
 } // namespace
@@ -41,21 +51,10 @@ bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::
             return -1;
         case T::Text: {
             const std::u16string_view text16 = st.text16(0);
-            const QStringView text(text16.data(), qsizetype(text16.size()));
-            if (cache.id < 0 || text != cache.last) {
-                cache.last = text.toString();
-                cache.id = names.idOf(cache.last);
-            }
-            return cache.id;
+            return cache.idOf(QStringView(text16.data(), qsizetype(text16.size())), names);
         }
-        default: {
-            QString text = st.value(0).toString();
-            if (cache.id < 0 || text != cache.last) {
-                cache.id = names.idOf(text);
-                cache.last = std::move(text);
-            }
-            return cache.id;
-        }
+        default:
+            return cache.idOf(st.value(0).toString(), names);
         }
     };
     std::vector<Cell> cells;
@@ -122,20 +121,10 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
             ok = false;
             continue;
         }
-        QString lastName;
-        std::int32_t lastId = -2;
+        NameCache cache;
         while (q.next()) {
-            // Rows of one customer tend to follow each other.
             const QVariant name = q.value(0);
-            std::int32_t nameId = -1;
-            if (!name.isNull()) {
-                QString text = name.toString();
-                if (lastId < 0 || text != lastName) {
-                    lastId = names_.idOf(text);
-                    lastName = std::move(text);
-                }
-                nameId = lastId;
-            }
+            const std::int32_t nameId = name.isNull() ? -1 : cache.idOf(name.toString(), names_);
             cells.clear();
             for (std::size_t k = 0; k < l.kept.size(); ++k)
                 if (const auto v = numberOf(q.value(int(k) + 1)))
