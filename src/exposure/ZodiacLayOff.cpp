@@ -4,6 +4,7 @@
 // customer's odds and rebates in both views; its arithmetic is done in 64 bits.
 
 #include "exposure/Run.h"
+#include "model/Numbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -175,7 +176,7 @@ void ptlxPass(Run& run)
         const int z = int(*p[1]);
         bool follows = true;
         for (std::size_t k = 2; k <= 4 && follows; ++k) {
-            const int want = ((z + int(k) - 2) % 12) + 1;
+            const int want = zodiacPosition(z + int(k) - 1); // 12 is followed by 1
             follows = p[k] && *p[k] == want;
             if (!follows)
                 break;
