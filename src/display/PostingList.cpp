@@ -115,7 +115,9 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
 {
     const QVariant maxRowid = scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
     LowestEdit lowest;
-    const auto mark = maxRowid.isValid()
+    // A look inside an open transaction vouches for nothing: undoing it takes
+    // the edits counted back with the rows, so a later mark could equal this one.
+    const auto mark = maxRowid.isValid() && !inTransaction(db)
                           ? editMark(db, kJournalTable, maxRowid.toLongLong(), &lowest)
                           : std::nullopt;
     // Rows counted before are still there as they were only when this look
