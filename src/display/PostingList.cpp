@@ -6,8 +6,6 @@
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -194,8 +192,8 @@ std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Sour
     const QVariant first = scalar(
         db, QStringLiteral("SELECT min(rowid) FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu WHERE rowid = ?)"),
         {now.maxRowid});
-    if (first.isValid() && !first.isNull() && first.toLongLong() <= now.maxRowid
-        && first.toLongLong() - 1 > c.upTo.value_or(0) && !countUpTo(first.toLongLong() - 1)) {
+    if (first.isValid() && !first.isNull() && first.toLongLong() - 1 > c.upTo.value_or(0)
+        && !countUpTo(first.toLongLong() - 1)) {
         counted_.erase(key);
         return std::nullopt;
     }
