@@ -3,7 +3,8 @@
 // the same run through SQLite's C interface or over the rows in memory:
 //   a posting of each kind            / a bare commit of the same rows;
 //   a switch of the view, a kind box  / one pass over the stake rows in memory;
-//   deleting / changing the last one  / a bare DELETE / UPDATE by Time, indexed.
+//   deleting / changing the last one, / a bare DELETE / UPDATE by Time, indexed.
+//   deleting a picked one
 // The settlement and the exchange workbook follow in mixed_end_of_day_bench.cpp.
 
 #include "MixedBenchRun.h"
@@ -249,6 +250,32 @@ void BM_MixedChangeLast(benchmark::State& state)
     }
 }
 
+// "删除该次下注(&D)" of the posting at the middle of the journal, answered OK; a
+// posting of the mix is made before each, untimed, so the book keeps its size.
+// The rows after it stay, so the list counts again from there.
+void BM_MixedDeletePicked(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(0)));
+    QSqlDatabase& db = b.book.store().main();
+    flushEarlierWrites();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.nextBet();
+        const bool posted = Addict(b.book.ledger(), b.nextTime());
+        PostingPick pick;
+        pick.SltTime = scalar(db, QStringLiteral("SELECT Time FROM XiaZu WHERE rowid >= "
+                                                 "(SELECT max(rowid) / 2 FROM XiaZu) ORDER BY rowid LIMIT 1"))
+                           .toString();
+        b.book.prompter().confirmations.push_back(true);
+        state.ResumeTiming();
+        if (!posted || pick.SltTime.isEmpty()) {
+            stop(state, "no posting to pick");
+            break;
+        }
+        mnuDelZhuClick(b.book.ledger(), pick);
+    }
+}
+
 // The floors: the rows of the last posting deleted (then put back, untimed) and
 // rewritten, by Time through an index on every table a posting writes, on a copy
 // of its own that has those indexes.
@@ -360,6 +387,7 @@ BENCHMARK(BM_MixedKindBoxWindow)
 BENCHMARK(BM_StakeRowsPass)->Apply(mixedSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedDeleteLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedChangeLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedDeletePicked)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeleteByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdateByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 

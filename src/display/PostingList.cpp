@@ -6,8 +6,6 @@
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <algorithm>
 #include <charconv>
@@ -115,7 +113,9 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
 {
     const QVariant maxRowid = scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
     LowestEdit lowest;
-    const auto mark = maxRowid.isValid()
+    // A look inside an open transaction vouches for nothing: undoing it takes
+    // the edits counted back with the rows, so a later mark could equal this one.
+    const auto mark = maxRowid.isValid() && !inTransaction(db)
                           ? editMark(db, kJournalTable, maxRowid.toLongLong(), &lowest)
                           : std::nullopt;
     // Rows counted before are still there as they were only when this look
@@ -192,8 +192,8 @@ std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Sour
     const QVariant first = scalar(
         db, QStringLiteral("SELECT min(rowid) FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu WHERE rowid = ?)"),
         {now.maxRowid});
-    if (first.isValid() && !first.isNull() && first.toLongLong() <= now.maxRowid
-        && first.toLongLong() - 1 > c.upTo.value_or(0) && !countUpTo(first.toLongLong() - 1)) {
+    if (first.isValid() && !first.isNull() && first.toLongLong() - 1 > c.upTo.value_or(0)
+        && !countUpTo(first.toLongLong() - 1)) {
         counted_.erase(key);
         return std::nullopt;
     }

@@ -11,7 +11,6 @@
 #include "store/Schema.h"
 #include "store/Store.h"
 
-#include <QStringList>
 #include <functional>
 
 namespace ost {

@@ -283,3 +283,26 @@ TEST_F(PostingListRefresh, GoingBackToTheListShownBeforeReadsNoRowAgain)
         EXPECT_LT(work * 10, firstFill) << work;
     }
 }
+
+// A list read inside a transaction that is then undone: the rows it missed are
+// back, and the list counts and lists them, whether it first looked at the
+// journal inside the transaction or had looked before.
+TEST_F(PostingListRefresh, AListReadInsideAnUndoneTransactionListsTheRowsBack)
+{
+    journal(kJournal);
+    const ListQuery all = XianShiFlexQuery(st);
+    st.bolChkDs = false;
+    const ListQuery withoutDs = XianShiFlexQuery(st);
+    for (const bool lookedBefore : {false, true}) {
+        SCOPED_TRACE(lookedBefore ? "looked before" : "first look inside");
+        if (lookedBefore)
+            ASSERT_TRUE(model.refill(db(), all));
+        {
+            Transaction tx(db());
+            ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE idx = 4"));
+            ASSERT_TRUE(model.refill(db(), withoutDs));
+        } // undone
+        refreshMatchesRefill(withoutDs);
+        EXPECT_EQ(model.rowCount(), int(kJournal.size()) - 1);
+    }
+}

@@ -8,7 +8,6 @@
 #include "store/Store.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <functional>
