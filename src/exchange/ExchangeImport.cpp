@@ -192,19 +192,20 @@ private:
                 values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
                 continue;
             }
-            const bool money = int(c) == moneyColumn_;
-            double number = 0; // the cell's number, 0 for a text column's
-            if (kind != FieldKind::Text || money) {
-                const auto read = cellNumber(cell);
-                if (money && (!read || !std::isfinite(*read)))
-                    return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
-                number = read.value_or(0.0);
-            }
             const auto v = fieldOf(cell, kind);
             if (!v)
                 return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
                                                : QStringLiteral("第%1列不是数字").arg(c + 1);
-            if (std::fabs(number) > kMaxStakeTotal)
+            // The number held to the bound: the cell's (0 for a text column's, and
+            // for a yes/no given as a word); the journal's amount as the text it
+            // is stored as reads, which a yes/no never does.
+            const bool money = int(c) == moneyColumn_;
+            const std::optional<double> number = money ? parseNumber(v->toString())
+                                                 : kind == FieldKind::Text ? 0.0
+                                                                           : cellNumber(cell).value_or(0.0);
+            if (!number)
+                return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
+            if (std::fabs(*number) > kMaxStakeTotal)
                 return QStringLiteral("的数值超出范围");
             values_.push_back(c == 0 ? QVariant(v->toLongLong() + count_) : *v);
         }

@@ -34,6 +34,10 @@ TEST_F(Exchange, EveryRowIsCheckedAgainstItsTable)
         {"a text as a yes/no", 0, {{1.0, "Bob", "t", "码7", "是", QString("nonsense")}},
          "第1张工作表（下注记录）第1行第6列不是“是/否”值"},
         {"a number as a yes/no", 0, {{1.0, "Bob", "t", "码7", "是", 2.0}}, "第1张工作表（下注记录）第1行第6列不是“是/否”值"},
+        {"a yes/no as the journal's amount", 0,
+         {{1.0, "Bob", "t", "码7", "是", true, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+           QVariant(), true}},
+         "第1张工作表（下注记录）第1行第14列的金额不是数字"},
         {"no time", 10, {{1.0, "Bob", QVariant(), false}}, "第11张工作表（平特肖）第1行没有时间"},
     };
     for (const Case& c : cases) {
