@@ -6,7 +6,6 @@
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 
-#include <sqlite3.h>
 #include <array>
 #include <functional>
 #include <string>
