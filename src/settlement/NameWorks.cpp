@@ -1,6 +1,7 @@
 #include "settlement/NameWorks.h"
 
 #include "model/Items.h"
+#include "model/Names.h"
 #include "model/Numbers.h"
 #include "settlement/SettlementPasses.h"
 #include "store/Schema.h"
@@ -12,15 +13,6 @@
 #include <thread>
 
 namespace ost {
-
-QString nameKey(const QString& name)
-{
-    QString key = name;
-    for (QChar& c : key)
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(char16_t(c.unicode() - 32));
-    return key;
-}
 
 const SettlementWork& NameWorks::of(const QString& name) const
 {
