@@ -22,6 +22,7 @@
 // earlier versions wrote) is passed over. It takes nothing on trust: any fault
 // of the file (see WorkbookReader), a row without a Time, a row with more cells
 // than its table has columns, a number or yes/no column holding anything else,
+// a stake that takes its column's total past the bound a posting keeps it to,
 // or more data than the import's limits refuses the whole workbook ("导入错误"),
 // and nothing is appended. Messages name a sheet by its position and what it
 // holds ("第5张工作表（特码）第12行…").
@@ -40,6 +41,7 @@ namespace ost {
 
 class LedgerContext;
 class PostingListModel;
+class StakeMirror;
 
 inline constexpr int kExchangeTables = 11;
 
@@ -98,13 +100,16 @@ struct AppendResult {
 // transaction: each row's running number (idx, idl for Tema)
 // is its column-1 value plus the table's row count before the row. Nothing is
 // appended when the workbook has fewer than eleven sheets or any row fails its
-// checks or cannot be stored. The names of the appended rows that the register
+// checks or cannot be stored; stored holds the stake rows stored before, whose
+// totals per stake column (StakeMirror::stakeTotal) the appended stakes may not
+// take past kMaxStakeTotal. The names of the appended rows that the register
 // lacks are added to it in the same transaction.
-AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets);
+AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets, const StakeMirror& stored);
 
 // Reads a workbook file and appends it the same way, row by row as it is read;
 // progress (may be null) hears how far it has come and may cancel.
-AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress);
+AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
+                                    ImportProgress* progress);
 
 // Reads a workbook and appends it; on success the in-memory stake rows are
 // reloaded, the names added to the register become customers (with the odds

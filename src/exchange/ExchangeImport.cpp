@@ -1,6 +1,7 @@
 #include "exchange/ExchangeTables.h"
 
 #include "exchange/ImportedNames.h"
+#include "exposure/StakeMirror.h"
 #include "model/Amount.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
@@ -88,15 +89,20 @@ bool isBlank(const QVariant& cell)
 // caller's transaction: a row 1 that holds the table's column names is passed
 // over, the rows from there down to the first blank one are the table's, and
 // anything after that is not appended (the reader still reads it, within its
-// limits). Every row is checked against its table before it is stored.
+// limits). Every row is checked against its table before it is stored, and its
+// stakes against the totals of the rows stored before the import.
 class SheetAppender {
 public:
-    SheetAppender(QSqlDatabase& db, int sheetNo, QString label, AppendResult& result)
+    SheetAppender(QSqlDatabase& db, int sheetNo, QString label, const StakeMirror& stored, AppendResult& result)
         : db_(db), table_(tableDef(exchangeSheetTables()[sheetNo - 1])), k_(sheetNo - 1), label_(std::move(label)),
-          result_(result)
+          stored_(stored), stakeTable_(stakeTableOf(table_.name)), result_(result)
     {
-        for (const ColumnDef& col : table_.columns)
+        for (const ColumnDef& col : table_.columns) {
             kinds_.push_back(kindOf(col));
+            const int held = stakeTable_ ? StakeMirror::column(*stakeTable_, col.name) : -1;
+            stakeColumns_.push_back(stakeTable_ && StakeMirror::isStakeColumn(*stakeTable_, held) ? held : -1);
+        }
+        appended_.assign(kinds_.size(), 0.0);
     }
 
     // One row of the sheet (from 0) as it is read; false on a fault (the
@@ -169,11 +175,13 @@ private:
     // cannot be one of the table's. A row may have no more cells than the
     // table's columns, must have a Time, and holds in every number or yes/no
     // column a value of that kind or nothing, each number within the bound a
-    // posting holds its totals to (the sums of many rows are not checked
-    // against it), and a journal amount that reads as a finite number within
-    // it. The running number is the workbook's value plus the rows already
-    // stored; Name (column 2) is never left empty, a blank one is ""; a field
-    // without a cell takes what a new row has (no for a yes/no, else nothing).
+    // posting holds its totals to, and a journal amount that reads as a
+    // finite number within it. Nor may a stake take its column's total over
+    // the stored rows and the rows appended before it, each stake counted by
+    // its size, past that bound, as a posting may not. The running number is
+    // the workbook's value plus the rows already stored; Name (column 2) is
+    // never left empty, a blank one is ""; a field without a cell takes what
+    // a new row has (no for a yes/no, else nothing).
     QString fields(const SheetRow& cells)
     {
         if (cells.size() > kinds_.size())
@@ -192,20 +200,26 @@ private:
                 values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
                 continue;
             }
-            const bool money = int(c) == moneyColumn_;
-            double number = 0; // the cell's number, 0 for a text column's
-            if (kind != FieldKind::Text || money) {
-                const auto read = cellNumber(cell);
-                if (money && (!read || !std::isfinite(*read)))
-                    return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
-                number = read.value_or(0.0);
-            }
             const auto v = fieldOf(cell, kind);
             if (!v)
                 return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
                                                : QStringLiteral("第%1列不是数字").arg(c + 1);
-            if (std::fabs(number) > kMaxStakeTotal)
+            // The number held to the bound: the cell's (0 for a text column's, and
+            // for a yes/no given as a word); the journal's amount as the text it
+            // is stored as reads, which a yes/no never does.
+            const bool money = int(c) == moneyColumn_;
+            const std::optional<double> number = money ? parseNumber(v->toString())
+                                                 : kind == FieldKind::Text ? 0.0
+                                                                           : cellNumber(cell).value_or(0.0);
+            if (!number)
+                return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
+            if (std::fabs(*number) > kMaxStakeTotal)
                 return QStringLiteral("的数值超出范围");
+            if (const int held = stakeColumns_[c]; held >= 0) {
+                appended_[c] += std::fabs(v->toDouble());
+                if (stored_.stakeTotal(*stakeTable_, held) + appended_[c] > kMaxStakeTotal)
+                    return QStringLiteral("第%1列的下注总额超出范围").arg(c + 1);
+            }
             values_.push_back(c == 0 ? QVariant(v->toLongLong() + count_) : *v);
         }
         return QString();
@@ -225,12 +239,16 @@ private:
     const TableDef& table_;
     int k_;
     QString label_;
+    const StakeMirror& stored_;
+    std::optional<StakeTable> stakeTable_; // none for the journal
     AppendResult& result_;
     // The journal's amount, a text column that must read as an amount (-1 elsewhere).
     int moneyColumn_ = table_.name == kJournalTable ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
     std::unique_ptr<Statement> insert_;
     std::vector<FieldKind> kinds_; // of the table's columns
+    std::vector<int> stakeColumns_; // of the table's columns, the stake rows' column of each stake; -1 elsewhere
+    std::vector<double> appended_;  // the size of the stakes appended, by column
     Binds values_;             // of the row being stored
     int nextRow_ = 0;
     bool ended_ = false;
@@ -274,8 +292,8 @@ namespace {
 // feed(sheetNo, appender) hands the appender the sheet's rows. On any failure
 // nothing is kept and result says why.
 template <typename Feed>
-void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables>& sheetOf, AppendResult& result,
-                         Feed&& feed)
+void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables>& sheetOf, const StakeMirror& stored,
+                         AppendResult& result, Feed&& feed)
 {
     Transaction tx(db);
     if (!tx.ok()) {
@@ -284,7 +302,8 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables
     }
     const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
     for (int sheetNo : exchangeReadOrder()) {
-        SheetAppender appender(db, sheetNo, sheetLabel(sheetOf[std::size_t(sheetNo - 1)] + 1, sheetNo), result);
+        SheetAppender appender(db, sheetNo, sheetLabel(sheetOf[std::size_t(sheetNo - 1)] + 1, sheetNo), stored,
+                               result);
         if (!feed(sheetNo, appender)) {
             result.rows = {};
             result.unnamed = 0;
@@ -295,7 +314,7 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables
 }
 } // namespace
 
-AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets)
+AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets, const StakeMirror& stored)
 {
     AppendResult result;
     if (sheets.size() < std::size_t(kExchangeTables)) {
@@ -305,7 +324,7 @@ AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sh
     std::array<int, kExchangeTables> inPlace{};
     for (int k = 0; k < kExchangeTables; ++k)
         inPlace[std::size_t(k)] = k;
-    appendSheetsInOrder(db, inPlace, result, [&](int sheetNo, SheetAppender& appender) {
+    appendSheetsInOrder(db, inPlace, stored, result, [&](int sheetNo, SheetAppender& appender) {
         const Sheet& rows = sheets[std::size_t(sheetNo - 1)];
         for (std::size_t r = 0; r < rows.size(); ++r)
             if (!appender.row(int(r), rows[r]))
@@ -350,7 +369,8 @@ std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringLis
 }
 } // namespace
 
-AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, ImportProgress* progress)
+AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
+                                    ImportProgress* progress)
 {
     AppendResult result;
     WorkbookLimits limits;
@@ -383,7 +403,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
         result.cancelled = progress && !progress->progress(std::min(done + bytes, total), total);
         return !result.cancelled;
     };
-    appendSheetsInOrder(db, *sheetOf, result, [&](int sheetNo, SheetAppender& appender) {
+    appendSheetsInOrder(db, *sheetOf, stored, result, [&](int sheetNo, SheetAppender& appender) {
         const int sheet = (*sheetOf)[std::size_t(sheetNo - 1)];
         if (!reader.readSheet(sheet, [&](int r, const SheetRow& cells) { return appender.row(r, cells); }, tell)) {
             if (result.error.isEmpty() && !result.cancelled)
@@ -398,7 +418,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, Impor
 
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress)
 {
-    const AppendResult result = appendExchangeWorkbook(ledger.store().main(), path, progress);
+    const AppendResult result = appendExchangeWorkbook(ledger.store().main(), path, ledger.mirror(), progress);
     if (progress)
         progress->finished();
     if (result.cancelled) {

@@ -8,7 +8,6 @@
 #include "store/Sqlite.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 namespace ost {
 
@@ -63,22 +62,7 @@ bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::
         cells.clear();
         for (std::size_t k = 0; k < l.kept.size(); ++k) {
             const int c = int(k) + 1;
-            std::optional<double> v;
-            switch (st.type(c)) {
-            case T::Null:
-                continue;
-            case T::Integer:
-                v = double(st.integer(c));
-                break;
-            case T::Float:
-                if (const double d = st.real(c); std::isfinite(d))
-                    v = d;
-                break;
-            default: // text or bytes: read as the arithmetic reads them
-                v = numberOf(st.value(c));
-                break;
-            }
-            if (v)
+            if (const std::optional<double> v = numberOf(st, c))
                 cells.push_back({std::uint8_t(l.kept[k]), *v});
         }
         if (holdsStake(l, cells))

@@ -1,5 +1,7 @@
 #include "model/Amount.h"
 
+#include "store/Sqlite.h"
+
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdio>
@@ -86,6 +88,23 @@ std::optional<double> parseNumber(const QString& text)
     if (!ok || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+std::optional<double> numberOf(const Statement& st, int col)
+{
+    using T = Statement::Type;
+    switch (st.type(col)) {
+    case T::Null:
+        return std::nullopt;
+    case T::Integer:
+        return double(st.integer(col));
+    case T::Float:
+        if (const double d = st.real(col); std::isfinite(d))
+            return d;
+        return std::nullopt;
+    default: // text or bytes
+        return numberOf(st.value(col));
+    }
 }
 
 bool isNumericText(const QString& text) { return parseNumber(text).has_value(); }

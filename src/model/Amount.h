@@ -11,6 +11,8 @@
 
 namespace ost {
 
+class Statement;
+
 // The leading number of a text: blanks, an optional sign, digits with one decimal
 // point and an optional exponent; reading stops at the first other character.
 // A text that does not start with a number gives 0.
@@ -28,6 +30,9 @@ bool isNumericText(const QString& text);
 // that is not one number (blanks around it allowed) and for a value that is not
 // finite. The computation and the settlement read every stake cell this way.
 std::optional<double> numberOf(const QVariant& stored);
+// The same for a cell of a row read straight through SQLite (column col of
+// the statement's current row), without a QVariant for a number.
+std::optional<double> numberOf(const Statement& st, int col);
 
 // The value of a text that isNumericText accepts; nullopt otherwise.
 std::optional<double> parseNumber(const QString& text);

@@ -1,27 +1,18 @@
 #include "settlement/NameWorks.h"
 
 #include "model/Items.h"
+#include "model/Names.h"
 #include "model/Numbers.h"
 #include "settlement/SettlementPasses.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 
-#include <sqlite3.h>
 #include <array>
 #include <functional>
 #include <string>
 #include <thread>
 
 namespace ost {
-
-QString nameKey(const QString& name)
-{
-    QString key = name;
-    for (QChar& c : key)
-        if (c.unicode() >= u'a' && c.unicode() <= u'z')
-            c = QChar(char16_t(c.unicode() - 32));
-    return key;
-}
 
 const SettlementWork& NameWorks::of(const QString& name) const
 {

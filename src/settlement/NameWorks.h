@@ -34,9 +34,6 @@ struct NameWorks {
 // The stake tables in the order the settlement reads them.
 const QStringList& settledTables();
 
-// A name as the tables compare names: letters a-z read as A-Z.
-QString nameKey(const QString& name);
-
 // Reads every stake table once and runs its rows that hold a stake through the
 // passes into the works of their names; nullopt when a table could not be
 // read. The names of the register (Custom) are looked up by the run; names

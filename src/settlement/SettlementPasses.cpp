@@ -5,7 +5,6 @@
 #include "model/Numbers.h"
 #include "model/Odds.h"
 #include "ledger/AppState.h"
-#include "store/Sqlite.h"
 
 #include <QVariant>
 #include <cmath>
@@ -55,23 +54,10 @@ StakeColumns::StakeColumns(const QStringList& read, const char* itemPrefix)
 
 std::optional<double> StakeRow::at(int column) const
 {
-    using T = Statement::Type;
+    // As the computation reads the same cell.
     if (column < 0)
         return std::nullopt;
-    // As Qt Sql would hand the cell to the arithmetic: whole numbers and finite
-    // reals as they are, text and bytes read as typed amounts.
-    switch (st_.type(column)) {
-    case T::Null:
-        return std::nullopt;
-    case T::Integer:
-        return double(st_.integer(column));
-    case T::Float:
-        if (const double d = st_.real(column); std::isfinite(d))
-            return d;
-        return std::nullopt;
-    default:
-        return numberOf(st_.value(column));
-    }
+    return numberOf(st_, column);
 }
 
 namespace {

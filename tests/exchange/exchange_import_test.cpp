@@ -78,7 +78,7 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
     book[4] = tableSheet(4, {{5.0, "Bob", "2024-05-02 08:00:00", false, 0.0}, {5.0, "Bob", "2024-05-02 08:01:00"}});
     book[10] = tableSheet(10, {{QVariant(), "Bob", "ptx"}, {QString(" 7 "), "Bob", "ptx3"}});
     book[11] = {{"批次"}, {1.0, "Bob"}}; // the list sheet is never read
-    const AppendResult r = appendExchangeSheets(db(), book);
+    const AppendResult r = appendExchangeSheets(db(), book, ledger.mirror());
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rows[0], 4);
     EXPECT_EQ(r.unnamed, 1);
@@ -232,7 +232,7 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
     const auto before = counts();
 
     ScriptedProgress whole;
-    EXPECT_TRUE(appendExchangeWorkbook(db(), path("big.xlsx"), &whole).ok);
+    EXPECT_TRUE(appendExchangeWorkbook(db(), path("big.xlsx"), ledger.mirror(), &whole).ok);
     ASSERT_GE(whole.reports.size(), 3u);
     for (std::size_t i = 0; i < whole.reports.size(); ++i) {
         EXPECT_GT(whole.reports[i].second, 0);

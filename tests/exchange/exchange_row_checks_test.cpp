@@ -34,6 +34,10 @@ TEST_F(Exchange, EveryRowIsCheckedAgainstItsTable)
         {"a text as a yes/no", 0, {{1.0, "Bob", "t", "码7", "是", QString("nonsense")}},
          "第1张工作表（下注记录）第1行第6列不是“是/否”值"},
         {"a number as a yes/no", 0, {{1.0, "Bob", "t", "码7", "是", 2.0}}, "第1张工作表（下注记录）第1行第6列不是“是/否”值"},
+        {"a yes/no as the journal's amount", 0,
+         {{1.0, "Bob", "t", "码7", "是", true, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+           QVariant(), true}},
+         "第1张工作表（下注记录）第1行第14列的金额不是数字"},
         {"no time", 10, {{1.0, "Bob", QVariant(), false}}, "第11张工作表（平特肖）第1行没有时间"},
     };
     for (const Case& c : cases) {
@@ -58,7 +62,7 @@ TEST_F(Exchange, CellsTakeTheirFieldsTypes)
                 QVariant(), QVariant(), "否", "每码", 100.0, QVariant(), QVariant(), QVariant(), QVariant()}});
     // Daxiao with its last cell (Sanlie) empty; amounts as texts.
     book[6] = tableSheet(6, {{1.0, "Bob", "t", QString("12.5"), QVariant(), true, 10.0, 195.0}});
-    ASSERT_TRUE(appendExchangeSheets(db(), book).ok);
+    ASSERT_TRUE(appendExchangeSheets(db(), book, ledger.mirror()).ok);
     const auto j = rows("XiaZu")[0];
     EXPECT_EQ(j.value("Time").toString(), "20240502");
     EXPECT_EQ(j.value("Money").toString(), "100");
@@ -181,4 +185,44 @@ TEST_F(Exchange, ImportRefusesValuesThatAreNotFiniteNumbers)
     textCell(" 100 ", true);
     EXPECT_TRUE(importExchangeWorkbook(ledger, path("odd.xlsx")));
     EXPECT_EQ(rows("XiaZu").back().value("Money").toString(), " 100 ");
+}
+
+// Every stake column's total over the stored rows and the appended ones, each
+// stake counted by its size, is held to the bound a posting keeps it to.
+TEST_F(Exchange, ImportKeepsEveryStakeColumnsTotalWithinAPostingsBound)
+{
+    const auto temaRow = [](double num1) { return SheetRow{1.0, "Ann", "t", false, 0.0, false, 10.0, 42.0, num1}; };
+    struct Case {
+        const char* what;
+        double stored; // on num1, in a row stored before the import (0: none)
+        Sheet rows;
+        const char* reason; // "" when the workbook is appended (row 1 of the sheet is its header)
+    };
+    const Case cases[] = {
+        {"two rows within the bound", 0, {temaRow(5e11), temaRow(4e11)}, ""},
+        {"two rows past it", 0, {temaRow(6e11), temaRow(6e11)}, "第5张工作表（特码）第3行第9列的下注总额超出范围"},
+        {"a sold stake counts by its size", 0, {temaRow(6e11), temaRow(-6e11)},
+         "第5张工作表（特码）第3行第9列的下注总额超出范围"},
+        {"a row past it with the stored rows", 6e11, {temaRow(6e11)}, "第5张工作表（特码）第2行第9列的下注总额超出范围"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(exec(db(), "DELETE FROM Tema"));
+        if (c.stored != 0)
+            ASSERT_TRUE(appendRow(db(), "Tema", {{"Name", "Ann"}, {"Time", "s"}, {"Type", 0}, {"num1", c.stored}}));
+        ASSERT_TRUE(ledger.mirror().load(db()));
+        auto book = emptyBook();
+        book[4] = tableSheet(4, c.rows);
+        ASSERT_TRUE(writeBook(path("totals.xlsx"), book));
+        prompter.shown.clear();
+        const auto before = counts();
+        const bool appended = importExchangeWorkbook(ledger, path("totals.xlsx"));
+        EXPECT_EQ(appended, *c.reason == '\0');
+        if (appended)
+            continue;
+        EXPECT_EQ(counts(), before);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(prompter.shown.back().title, "导入错误");
+        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.reason))) << messages()[0].toStdString();
+    }
 }
