@@ -2,7 +2,8 @@
 // each through the entry point the window calls, beside its floor measured in
 // the same run through SQLite's C interface or over the rows in memory:
 //   a posting of each kind            / a bare commit of the same rows;
-//   a switch of the view, a kind box  / one pass over the stake rows in memory;
+//   a switch of the view, a kind box  / one pass over the stake rows in memory
+//                                        (of the ledger's copy, or of the window's);
 //   deleting / changing the last one  / a bare DELETE / UPDATE by Time, indexed.
 // The settlement and the exchange workbook follow in mixed_end_of_day_bench.cpp.
 
@@ -145,10 +146,9 @@ void BM_MixedKindBox(benchmark::State& state)
     state.SetLabel(box == KindBox::Tm ? "特码" : "生肖");
 }
 
-// The floor of both: one pass over every stake row in memory, every cell read.
-void BM_StakeRowsPass(benchmark::State& state)
+// A floor: one pass over every stake row in memory, every cell read.
+void passOverStakeRows(benchmark::State& state, const StakeMirror& m)
 {
-    const StakeMirror& m = mixedCopy(int(state.range(0))).book.ledger().mirror();
     std::size_t rows = 0;
     for (auto _ : state) {
         double sum = 0;
@@ -162,6 +162,12 @@ void BM_StakeRowsPass(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.counters["stake_rows"] = double(rows);
+}
+
+// The floor of both, over the copy they work on, which the postings above have grown.
+void BM_StakeRowsPass(benchmark::State& state)
+{
+    passOverStakeRows(state, mixedCopy(int(state.range(0))).book.ledger().mirror());
 }
 
 // The same two in the main window (offscreen), as the operator clicks them, the
@@ -180,6 +186,12 @@ struct MixedWindow {
         QApplication::processEvents();
     }
 };
+
+// Their floor, the same pass over the window's copy, which holds the book as prepared.
+void BM_StakeRowsPassWindow(benchmark::State& state)
+{
+    passOverStakeRows(state, kept<MixedWindow>(int(state.range(0)) | kMixedKey).book.ledger().mirror());
+}
 
 void BM_MixedViewSwitchWindow(benchmark::State& state)
 {
@@ -358,6 +370,7 @@ BENCHMARK(BM_MixedKindBoxWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_StakeRowsPass)->Apply(mixedSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StakeRowsPassWindow)->Apply(mixedSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedDeleteLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedChangeLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeleteByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
