@@ -56,7 +56,7 @@ EmptyLedger::EmptyLedger()
 QStringList postingTables()
 {
     QStringList out = stakeTableNames();
-    out.prepend(QStringLiteral("XiaZu"));
+    out.prepend(kJournalTable);
     return out;
 }
 
