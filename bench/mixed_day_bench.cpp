@@ -14,6 +14,7 @@
 #include "maintenance/Maintenance.h"
 #include "posting/Addict.h"
 #include "PostingWriter.h"
+#include "store/Schema.h"
 #include "store/Sqlite.h"
 
 #include <QApplication>
@@ -262,8 +263,8 @@ void BM_MixedChangeLast(benchmark::State& state)
 }
 
 // The floors: the rows of the last posting deleted (then put back, untimed) and
-// rewritten, by Time through an index on every table a posting writes, on a copy
-// of its own that has those indexes.
+// rewritten, by Time through the index the store keeps on every table a posting
+// writes, on a copy of its own.
 struct TimeIndexedBook {
     OpenBook book;
     std::vector<sqlite3_stmt*> deletes, updates, puts;
@@ -272,10 +273,9 @@ struct TimeIndexedBook {
     {
         sqlite3* db = handle();
         std::string error;
-        for (const QString& t : postingTables()) {
+        for (const QString& t : postingTableNames()) {
             const QByteArray q = t.toUtf8();
-            const QByteArray setup = "CREATE INDEX IF NOT EXISTS \"bench_time_" + q + "\" ON \"" + q + "\"(Time);"
-                                     + "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT * FROM main.\"" + q
+            const QByteArray setup = "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT * FROM main.\"" + q
                                      + "\" WHERE Time = (SELECT Time FROM main.XiaZu ORDER BY rowid DESC LIMIT 1);";
             if (!execute(db, setup.constData(), error))
                 throw std::runtime_error(error);
