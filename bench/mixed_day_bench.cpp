@@ -118,13 +118,7 @@ void BM_MixedViewSwitch(benchmark::State& state)
     flushEarlierWrites();
     for (auto _ : state) {
         st.bolCustomView = !st.bolCustomView;
-        if (st.bolCustomView) {
-            ledger.JisuanCustom();
-            ledger.XianShiFlexCustom();
-        } else {
-            ledger.Jisuan();
-            ledger.XianShiFlex();
-        }
+        ledger.refreshByView();
     }
     st.bolCustomView = false;
     ledger.refreshByView();
