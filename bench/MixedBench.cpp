@@ -1,6 +1,5 @@
 #include "MixedBench.h"
 
-#include "store/Schema.h"
 #include "store/Store.h"
 
 #include <sqlite3.h>
@@ -51,13 +50,6 @@ EmptyLedger::EmptyLedger()
 {
     if (!store.open() || !ledger.startUp({}))
         throw std::runtime_error("the empty ledger did not start");
-}
-
-QStringList postingTables()
-{
-    QStringList out = stakeTableNames();
-    out.prepend(QStringLiteral("XiaZu"));
-    return out;
 }
 
 bool execute(sqlite3* db, const char* sql, std::string& error)

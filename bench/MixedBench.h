@@ -53,9 +53,6 @@ struct EmptyLedger {
     EmptyLedger(); // throws std::runtime_error when it cannot start
 };
 
-// The journal and the stake tables: every table a posting writes.
-QStringList postingTables();
-
 // Runs sql (one statement or several); false with the reason in error.
 bool execute(sqlite3* db, const char* sql, std::string& error);
 

@@ -2,7 +2,8 @@
 // each through the entry point the window calls, beside its floor measured in
 // the same run through SQLite's C interface or over the rows in memory:
 //   a posting of each kind            / a bare commit of the same rows;
-//   a switch of the view, a kind box  / one pass over the stake rows in memory;
+//   a switch of the view, a kind box  / one pass over the stake rows in memory
+//                                        (of the ledger's copy, or of the window's);
 //   deleting / changing the last one, / a bare DELETE / UPDATE by Time, indexed.
 //   deleting a picked one
 // The settlement and the exchange workbook follow in mixed_end_of_day_bench.cpp.
@@ -14,6 +15,7 @@
 #include "maintenance/Maintenance.h"
 #include "posting/Addict.h"
 #include "PostingWriter.h"
+#include "store/Schema.h"
 #include "store/Sqlite.h"
 
 #include <QApplication>
@@ -117,13 +119,7 @@ void BM_MixedViewSwitch(benchmark::State& state)
     flushEarlierWrites();
     for (auto _ : state) {
         st.bolCustomView = !st.bolCustomView;
-        if (st.bolCustomView) {
-            ledger.JisuanCustom();
-            ledger.XianShiFlexCustom();
-        } else {
-            ledger.Jisuan();
-            ledger.XianShiFlex();
-        }
+        ledger.refreshByView();
     }
     st.bolCustomView = false;
     ledger.refreshByView();
@@ -146,10 +142,9 @@ void BM_MixedKindBox(benchmark::State& state)
     state.SetLabel(box == KindBox::Tm ? "特码" : "生肖");
 }
 
-// The floor of both: one pass over every stake row in memory, every cell read.
-void BM_StakeRowsPass(benchmark::State& state)
+// A floor: one pass over every stake row in memory, every cell read.
+void passOverStakeRows(benchmark::State& state, const StakeMirror& m)
 {
-    const StakeMirror& m = mixedCopy(int(state.range(0))).book.ledger().mirror();
     std::size_t rows = 0;
     for (auto _ : state) {
         double sum = 0;
@@ -163,6 +158,12 @@ void BM_StakeRowsPass(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.counters["stake_rows"] = double(rows);
+}
+
+// The floor of both, over the copy they work on, which the postings above have grown.
+void BM_StakeRowsPass(benchmark::State& state)
+{
+    passOverStakeRows(state, mixedCopy(int(state.range(0))).book.ledger().mirror());
 }
 
 // The same two in the main window (offscreen), as the operator clicks them, the
@@ -181,6 +182,12 @@ struct MixedWindow {
         QApplication::processEvents();
     }
 };
+
+// Their floor, the same pass over the window's copy, which holds the book as prepared.
+void BM_StakeRowsPassWindow(benchmark::State& state)
+{
+    passOverStakeRows(state, kept<MixedWindow>(int(state.range(0)) | kMixedKey).book.ledger().mirror());
+}
 
 void BM_MixedViewSwitchWindow(benchmark::State& state)
 {
@@ -277,8 +284,8 @@ void BM_MixedDeletePicked(benchmark::State& state)
 }
 
 // The floors: the rows of the last posting deleted (then put back, untimed) and
-// rewritten, by Time through an index on every table a posting writes, on a copy
-// of its own that has those indexes.
+// rewritten, by Time through the index the store keeps on every table a posting
+// writes, on a copy of its own.
 struct TimeIndexedBook {
     OpenBook book;
     std::vector<sqlite3_stmt*> deletes, updates, puts;
@@ -287,10 +294,9 @@ struct TimeIndexedBook {
     {
         sqlite3* db = handle();
         std::string error;
-        for (const QString& t : postingTables()) {
+        for (const QString& t : postingTableNames()) {
             const QByteArray q = t.toUtf8();
-            const QByteArray setup = "CREATE INDEX IF NOT EXISTS \"bench_time_" + q + "\" ON \"" + q + "\"(Time);"
-                                     + "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT * FROM main.\"" + q
+            const QByteArray setup = "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT * FROM main.\"" + q
                                      + "\" WHERE Time = (SELECT Time FROM main.XiaZu ORDER BY rowid DESC LIMIT 1);";
             if (!execute(db, setup.constData(), error))
                 throw std::runtime_error(error);
@@ -385,6 +391,7 @@ BENCHMARK(BM_MixedKindBoxWindow)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_StakeRowsPass)->Apply(mixedSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StakeRowsPassWindow)->Apply(mixedSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedDeleteLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedChangeLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedDeletePicked)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -49,12 +49,13 @@ void BM_MixedExchangePeakMemory(benchmark::State& state)
 }
 
 // The program's resident set while it runs (ostrevan_startup_mem --mixed
-// --running): after start-up, postings, a view switch and a kind box. The time
-// is the start-up to the window shown.
+// --running): after start-up, postings, a view switch and a kind box, beside
+// its floor, the process before it opens the book. The time is the start-up to
+// the window shown.
 void BM_MixedRunningMemory(benchmark::State& state)
 {
     static const QRegularExpression re(
-        QStringLiteral("result shown_ms=(\\d+) total_ms=\\d+ peak_kib=(\\d+) base_kib=\\d+ rss_kib=(\\d+)"));
+        QStringLiteral("result shown_ms=(\\d+) total_ms=\\d+ peak_kib=(\\d+) base_kib=(\\d+) rss_kib=(\\d+)"));
     for (auto _ : state) {
         const auto m = runMeasure(state, "ostrevan_startup_mem",
                                   {QString::number(state.range(0)), QStringLiteral("--mixed"),
@@ -64,7 +65,8 @@ void BM_MixedRunningMemory(benchmark::State& state)
             break;
         state.SetIterationTime(m.captured(1).toDouble() / 1000.0);
         state.counters["peak_MiB"] = m.captured(2).toDouble() / 1024.0;
-        state.counters["running_MiB"] = m.captured(3).toDouble() / 1024.0;
+        state.counters["running_MiB"] = m.captured(4).toDouble() / 1024.0;
+        state.counters["base_MiB"] = m.captured(3).toDouble() / 1024.0;
     }
 }
 
@@ -76,6 +78,6 @@ void memorySizes(benchmark::internal::Benchmark* b)
 }
 
 BENCHMARK(BM_MixedExchangePeakMemory)->Apply(memorySizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MixedRunningMemory)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixedRunningMemory)->Apply(memorySizes)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

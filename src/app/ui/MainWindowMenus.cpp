@@ -23,28 +23,27 @@ namespace ost {
 
 namespace {
 
-QMenu* addMenu(QWidget* owner, QMenuBar* bar, const char* name, const QString& title)
+// A menu named, taking the window's font; menus on the bar and submenus are
+// these, added to their bar or menu.
+QMenu* popupMenu(QWidget* owner, const char* name, const QString& title)
 {
     auto* m = new QMenu(title, owner);
     m->setObjectName(QLatin1String(name));
     m->setAttribute(Qt::WA_WindowPropagation);
+    return m;
+}
+
+QMenu* addMenu(QWidget* owner, QMenuBar* bar, const char* name, const QString& title)
+{
+    QMenu* m = popupMenu(owner, name, title);
     bar->addMenu(m);
     return m;
 }
 
 QMenu* addSubMenu(QMenu* parent, const char* name, const QString& title)
 {
-    QMenu* m = parent->addMenu(title);
-    m->setObjectName(QLatin1String(name));
-    m->setAttribute(Qt::WA_WindowPropagation);
-    return m;
-}
-
-QMenu* popupMenu(QWidget* owner, const char* name, const QString& title)
-{
-    auto* m = new QMenu(title, owner);
-    m->setObjectName(QLatin1String(name));
-    m->setAttribute(Qt::WA_WindowPropagation);
+    QMenu* m = popupMenu(parent, name, title);
+    parent->addMenu(m);
     return m;
 }
 

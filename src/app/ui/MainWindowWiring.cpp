@@ -242,15 +242,9 @@ void MainWindow::tabStrip2Click(int index)
     }
     ui_.mnuWeishu->menuAction()->setVisible(false);
     ui_.Picture1->hide();
-    if (index == 1) {
-        st.bolCustomView = true;
-        ledger_.JisuanCustom();
-        ledger_.XianShiFlexCustom();
-    } else {
-        st.bolCustomView = false;
-        ledger_.Jisuan();
-        ledger_.XianShiFlex();
-    }
+    // "当前用户统计" computes and lists the current customer's postings, "所有用户总计" everyone's.
+    st.bolCustomView = index == 1;
+    ledger_.refreshByView();
 }
 
 // --- amount menu --------------------------------------------------------------------------------
