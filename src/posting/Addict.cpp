@@ -73,6 +73,11 @@ QString betTimeText(const QDateTime& when)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+PostingDraft newDraft(const AppState& st, const QDateTime& when)
+{
+    return PostingDraft{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+}
+
 void addictRows(PostingDraft& d, const JournalTail& tail)
 {
     journalBlocks(d, tail);
@@ -158,13 +163,12 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
 bool Addict(LedgerContext& ledger, const QDateTime& when)
 {
     AppState& st = ledger.state();
-    PostingDraft d{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    PostingDraft d = newDraft(st, when);
     if (!storePosting(ledger, d, addictRows))
         return false;
 
     st.sel.strXuanzhe.clear();
     showPosted(ledger, d.ptxPosted);
-    st.sel.nSltNum = 0;
     return true;
 }
 

@@ -13,6 +13,7 @@
 namespace ost {
 
 class LedgerContext;
+struct AppState;
 struct JournalTail;
 struct PostingDraft;
 
@@ -45,6 +46,11 @@ void addictRows(PostingDraft& d, const JournalTail& tail);
 
 // The time string of a posting made at the given moment: "yyyy-MM-dd HH:mm:ss".
 QString betTimeText(const QDateTime& when);
+
+// An empty posting made at the given moment: its time string, the highest
+// number the range kinds spread onto (48 under Ign49) and the run's staked
+// totals to add to.
+PostingDraft newDraft(const AppState& st, const QDateTime& when);
 
 // Posts at the current time; true when the posting was stored.
 bool Addict(LedgerContext& ledger);

@@ -85,7 +85,7 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j)
 bool layOff(LedgerContext& ledger, bool perNumberLimit)
 {
     AppState& st = ledger.state();
-    PostingDraft d{st, betTimeText(QDateTime::currentDateTime()), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    PostingDraft d = newDraft(st, QDateTime::currentDateTime());
     const bool stored = storePosting(ledger, d, [&](PostingDraft& draft, const JournalTail& tail) {
         LayOffJournal j{JournalWriter(draft, tail)};
         const Exposure& e = st.exp;
