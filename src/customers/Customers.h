@@ -72,8 +72,9 @@ AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCell
 // The two halves of "删除客户" (the coordinator offers to delete his postings
 // between them). deleteCurrentCustomer takes the current customer out of the
 // register after confirmation and returns his name, or nullopt when there is
-// none or the operator declined; dropDeletedCustomer then takes him off the
-// customer box and makes the first remaining customer current.
+// none, the operator declined or the register refused (the operator is told);
+// dropDeletedCustomer then takes him off the customer box and makes the first
+// remaining customer current.
 std::optional<QString> deleteCurrentCustomer(LedgerContext& ledger);
 void dropDeletedCustomer(LedgerContext& ledger, const QString& name);
 
