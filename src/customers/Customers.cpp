@@ -43,6 +43,11 @@ bool registerHolds(LedgerContext& ledger, const QString& condition, const QStrin
 
 void showEmptyName(Prompter& prompter) { prompter.message(kEmptyName, kEmptyNameTitle); }
 
+void showNoCustomer(Prompter& prompter)
+{
+    prompter.message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
+}
+
 bool isReservedName(const QString& name) { return name.trimmed() == kTotalRowName; }
 
 NameFault nameFault(const QString& name)

@@ -113,7 +113,7 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
     // (an empty name, or one that has left it) would weigh on the figures and
     // never be settled.
     if (st.CusName.isEmpty() || !isRegistered(ledger, st.CusName)) {
-        ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
+        showNoCustomer(ledger.prompter());
         return false;
     }
     QString error;
