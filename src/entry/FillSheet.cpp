@@ -97,9 +97,7 @@ void postSheet(LedgerContext& ledger, FillSheet& sheet, const std::optional<QDat
             if (amountNumber(box) != 0) {
                 const auto amount = readAmount(box, e.bolTuma);
                 if (!amount) {
-                    ledger.prompter().message(
-                        QStringLiteral("下注金额超出范围，请重新输入。"),
-                        QStringLiteral("输入错误"), MsgIcon::Warning);
+                    showAmountOutOfRange(ledger.prompter());
                     continue; // the box keeps its amount
                 }
                 selectItem(st.sel, family, int(i));

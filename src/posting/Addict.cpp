@@ -84,6 +84,12 @@ void addictRows(PostingDraft& d, const JournalTail& tail)
     stakeBlocks(d);
 }
 
+void showAmountOutOfRange(Prompter& prompter)
+{
+    prompter.message(QStringLiteral("下注金额超出范围，请重新输入。"), QStringLiteral("输入错误"),
+                     MsgIcon::Warning);
+}
+
 void bolSltQing(LedgerContext& ledger)
 {
     AppState& st = ledger.state();
@@ -126,8 +132,7 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
             // neither the run's totals shown on the board nor the staked totals
             // of every stored row.
             if (!totalsInRange(d.totals) || !storedTotalsInRange(ledger.mirror(), d)) {
-                ledger.prompter().message(QStringLiteral("下注金额超出范围，请重新输入。"),
-                                          QStringLiteral("输入错误"), MsgIcon::Warning);
+                showAmountOutOfRange(ledger.prompter());
                 return false;
             }
             if (storeDraft(db, d, error)) {

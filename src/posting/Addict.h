@@ -13,6 +13,7 @@
 namespace ost {
 
 class LedgerContext;
+class Prompter;
 struct AppState;
 struct JournalTail;
 struct PostingDraft;
@@ -30,6 +31,11 @@ JournalTail readJournalTail(QSqlDatabase& db);
 // stores through here.
 bool storePosting(LedgerContext& ledger, PostingDraft& d,
                   const std::function<void(PostingDraft&, const JournalTail&)>& build);
+
+// "下注金额超出范围，请重新输入。", the answer to every stake that does not fit:
+// an amount typed on the keypad or in a box of the fill-in sheet, or a posting
+// whose totals would pass what the board and the figures hold.
+void showAmountOutOfRange(Prompter& prompter);
 
 // What every posting path shows once storePosting has stored: the 平特肖 caption
 // when such rows were posted, the amount, the cleared board, the figures and the
