@@ -14,23 +14,24 @@ namespace ost {
 
 namespace {
 
-// Each journal row of a lay-off takes the next batch number.
+// Each journal row of a lay-off takes the next batch number: a number's row
+// records the boxes, a 平特 row records them as every posting's 平特 rows do.
 struct LayOffJournal {
     JournalWriter w;
+    const AppState& st;
 
-    void row(const char* flag, std::int64_t money, const QString& bet, bool meima, bool sanlie,
-             const QString& hefen = QString(), const QString& beiZhu = QString())
+    void row(const char* flag, std::int64_t money, const QString& bet, JournalEntrySettings settings,
+             const QString& beiZhu = QString())
     {
-        w.row(flag, bet, QString::number(money), false, {yesNoText(meima), yesNoText(sanlie), hefen}, beiZhu);
+        w.row(flag, bet, QString::number(money), false, journalSettings(settings, st), beiZhu);
     }
 };
 
 // A number laid off: its journal row unless the amount is 0, its Tema row always.
 void numberRows(PostingDraft& d, LayOffJournal& j, int n, std::int64_t amount)
 {
-    const AppState& st = d.st;
     if (amount != 0)
-        j.row("bolTm", amount, QStringLiteral("码") + QString::number(n), st.bolMeima, st.bolSanlie);
+        j.row("bolTm", amount, numberBet(n), JournalEntrySettings::Boxes);
     Row tema = temaRow(d, TypeTm);
     tema.emplace_back(numColumn(n), qint64(amount));
     d.append(kTema, std::move(tema));
@@ -46,8 +47,7 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j)
     const Exposure& e = st.exp;
     for (int s = 1; s <= 12; ++s)
         if (e.MaiPtx[s] > 0) {
-            j.row("bolSx", -e.MaiPtx[s], QStringLiteral("平特-") + st.SxName[s], false, false,
-                  QStringLiteral("每项"));
+            j.row("bolSx", -e.MaiPtx[s], ptxBet(st.SxName[s]), JournalEntrySettings::PtFixed);
             d.ptxPosted = true;
         }
     for (int k = 2; k <= 4; ++k)
@@ -56,9 +56,7 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j)
                 QString names;
                 for (int p = 1; p <= k; ++p)
                     names += st.SxName[chainPosition(s, p)];
-                j.row("bolSx", e.MaiPtlx[k][s],
-                      QStringLiteral("平特") + QString::number(k) + QStringLiteral("连肖"), false,
-                      false, QStringLiteral("每项"), names);
+                j.row("bolSx", e.MaiPtlx[k][s], ptlBet(k), JournalEntrySettings::PtFixed, names);
             }
 
     Row ptx = stakeRow(d);
@@ -87,7 +85,7 @@ bool layOff(LedgerContext& ledger, bool perNumberLimit)
     AppState& st = ledger.state();
     PostingDraft d = newDraft(st, QDateTime::currentDateTime());
     const bool stored = storePosting(ledger, d, [&](PostingDraft& draft, const JournalTail& tail) {
-        LayOffJournal j{JournalWriter(draft, tail)};
+        LayOffJournal j{JournalWriter(draft, tail), draft.st};
         const Exposure& e = st.exp;
         for (int n = 1; n <= 49; ++n) {
             if (perNumberLimit) {
