@@ -24,6 +24,7 @@ const QString kNoCurrent = QStringLiteral("请选择要删除的用户");
 const QString kNoCurrentTitle = QStringLiteral("选择用户");
 const QString kConfirmDelete = QStringLiteral("确认删除该用户吗？");
 const QString kConfirmDeleteTitle = QStringLiteral("删除用户");
+const QString kDeleteFailed = QStringLiteral("无法删除该用户，请检查数据文件。");
 const QString kTotalRowName = QStringLiteral("总计");
 const QString kReserved = QStringLiteral("“总计”是结算和历史盈亏的合计行名称，不能用作用户名，请输入另外一个名字。");
 const QString kReservedTitle = QStringLiteral("用户名错误！");
@@ -41,6 +42,11 @@ bool registerHolds(LedgerContext& ledger, const QString& condition, const QStrin
 } // namespace
 
 void showEmptyName(Prompter& prompter) { prompter.message(kEmptyName, kEmptyNameTitle); }
+
+void showNoCustomer(Prompter& prompter)
+{
+    prompter.message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
+}
 
 bool isReservedName(const QString& name) { return name.trimmed() == kTotalRowName; }
 
@@ -197,9 +203,13 @@ std::optional<QString> deleteCurrentCustomer(LedgerContext& ledger)
     if (!prompter.confirm(kConfirmDelete, kConfirmDeleteTitle, MsgIcon::None))
         return std::nullopt;
 
+    // A register that refuses the deletion keeps him whole: current, in the
+    // box and with his postings.
     const QString name = st.CusName;
-    exec(ledger.store().main(),
-             QStringLiteral("DELETE FROM Custom WHERE ") + nameCondition(), {name});
+    if (!exec(ledger.store().main(), QStringLiteral("DELETE FROM Custom WHERE ") + nameCondition(), {name})) {
+        prompter.message(kDeleteFailed, kConfirmDeleteTitle, MsgIcon::Warning);
+        return std::nullopt;
+    }
     return name;
 }
 

@@ -21,6 +21,10 @@ class Prompter;
 // "用户名为空，请输入一个用户名。", the answer to every empty customer name.
 void showEmptyName(Prompter& prompter);
 
+// "请选择一个用户", the answer to every bet and every pick made without a
+// current customer of the register.
+void showNoCustomer(Prompter& prompter);
+
 // Why a name can never be a customer's. "总计" names the total row of every
 // settlement and of the history, so a customer of that name would be summed into
 // the banker's totals (blanks around it count for nothing). A name with blanks
@@ -72,8 +76,9 @@ AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCell
 // The two halves of "删除客户" (the coordinator offers to delete his postings
 // between them). deleteCurrentCustomer takes the current customer out of the
 // register after confirmation and returns his name, or nullopt when there is
-// none or the operator declined; dropDeletedCustomer then takes him off the
-// customer box and makes the first remaining customer current.
+// none, the operator declined or the register refused (the operator is told);
+// dropDeletedCustomer then takes him off the customer box and makes the first
+// remaining customer current.
 std::optional<QString> deleteCurrentCustomer(LedgerContext& ledger);
 void dropDeletedCustomer(LedgerContext& ledger, const QString& name);
 

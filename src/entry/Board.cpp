@@ -1,17 +1,14 @@
 #include "entry/Board.h"
 
+#include "customers/Customers.h"
 #include "ledger/AppState.h"
 #include "ledger/LedgerContext.h"
-#include "ledger/Prompter.h"
 
 #include <algorithm>
 
 namespace ost {
 
 namespace {
-
-const QString kNoCustomer = QStringLiteral("请选择一个用户");
-const QString kNoCustomerTitle = QStringLiteral("用户选择");
 
 bool hasCustomer(const AppState& st) { return !st.CusName.isEmpty(); }
 
@@ -129,7 +126,7 @@ void itemMouseUp(LedgerContext& ledger, BoardItem item, int index, Qt::MouseButt
         return;
     }
     if (!hasCustomer(st)) {
-        ledger.prompter().message(kNoCustomer, kNoCustomerTitle);
+        showNoCustomer(ledger.prompter());
         return;
     }
     flags[index] = !flags[index];

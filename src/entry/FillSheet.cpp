@@ -54,6 +54,31 @@ void selectItem(Selection& sel, SheetFamily family, int index)
     }
 }
 
+// Every box of the sheet in the confirm's order.
+QStringList sheetBoxes(FillSheet& sheet)
+{
+    QStringList out;
+    for (SheetFamily family : kOrder)
+        for (const QString& box : sheet.boxes(family))
+            out << box;
+    return out;
+}
+
+// The confirm guard as the sheet sets it: on the selection and the amount box,
+// and on its own boxes.
+void setSheetGuard(AppState& st, FillSheet& sheet)
+{
+    setConfirmGuard(st);
+    st.entry.guardedSheet = sheetBoxes(sheet);
+}
+
+// The guard refuses the sheet's confirm only while neither the keypad's bet nor
+// any box has changed since it was set: an amount typed after any confirm posts.
+bool sheetGuardHolds(const AppState& st, FillSheet& sheet)
+{
+    return confirmGuardHolds(st) && st.entry.guardedSheet == sheetBoxes(sheet);
+}
+
 void postSheet(LedgerContext& ledger, FillSheet& sheet, const std::optional<QDateTime>& when)
 {
     AppState& st = ledger.state();
@@ -61,7 +86,7 @@ void postSheet(LedgerContext& ledger, FillSheet& sheet, const std::optional<QDat
     st.bolMeima = sheet.meima;
     st.bolSanlie = sheet.sanlie;
     e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;
-    if (e.bolQueren)
+    if (sheetGuardHolds(st, sheet))
         return;
 
     for (SheetFamily family : kOrder) {
@@ -72,23 +97,21 @@ void postSheet(LedgerContext& ledger, FillSheet& sheet, const std::optional<QDat
             if (amountNumber(box) != 0) {
                 const auto amount = readAmount(box, e.bolTuma);
                 if (!amount) {
-                    ledger.prompter().message(
-                        QStringLiteral("下注金额超出范围，请重新输入。"),
-                        QStringLiteral("输入错误"), MsgIcon::Warning);
+                    showAmountOutOfRange(ledger.prompter());
                     continue; // the box keeps its amount
                 }
                 selectItem(st.sel, family, int(i));
                 e.Jine = *amount;
                 const bool stored = when ? Addict(ledger, *when) : Addict(ledger);
                 if (!stored) {
-                    setConfirmGuard(st);
+                    setSheetGuard(st, sheet);
                     return; // Addict told the operator; this box and the rest are kept
                 }
             }
             box.clear();
         }
     }
-    setConfirmGuard(st);
+    setSheetGuard(st, sheet);
 }
 
 } // namespace

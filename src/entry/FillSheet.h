@@ -55,10 +55,11 @@ int sheetDigitLimit(const AppState& st, SheetFamily family);
 
 // "确认上列填单": posts every box whose amount reads as a number other than 0, in
 // the sheet's order, each through Addict at the current time (or the given
-// moment), and empties the boxes. Nothing is posted while the confirm guard is
-// set. A box whose amount does not fit a stake is refused with a message and
-// kept, and a posting that cannot be stored stops the sheet there: that box and
-// the boxes after it keep their amounts for a retry.
+// moment), and empties the boxes. Nothing is posted while the confirm guard
+// holds (no box, no selection and no amount box changed since the last
+// confirm). A box whose amount does not fit a stake is refused with a message
+// and kept, and a posting that cannot be stored stops the sheet there: that box
+// and the boxes after it keep their amounts for a retry.
 void fillSheetConfirm(LedgerContext& ledger, FillSheet& sheet);
 void fillSheetConfirm(LedgerContext& ledger, FillSheet& sheet, const QDateTime& when);
 

@@ -37,8 +37,7 @@ bool takeAmount(LedgerContext& ledger)
     Entry& e = ledger.state().entry;
     const auto amount = readAmount(e.Text2, e.bolTuma);
     if (!amount) {
-        ledger.prompter().message(QStringLiteral("下注金额超出范围，请重新输入。"), kInputError,
-                                  MsgIcon::Warning);
+        showAmountOutOfRange(ledger.prompter());
         return false;
     }
     e.Jine = *amount;

@@ -99,6 +99,7 @@ struct Entry {
                  nDuo = 0;     // per-kind divisors of the stake
     bool bolQueren = false;    // confirm guard
     GuardedBet guarded;        // what the guard was set on
+    QStringList guardedSheet;  // and the fill-in sheet's boxes when its confirm set it
     std::int32_t InNum = 0;    // keyboard accumulator
     bool bolInNum = false;     // keyboard in the number phase
     bool bolInJine = false;    // keyboard in the amount phase

@@ -73,10 +73,21 @@ QString betTimeText(const QDateTime& when)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+PostingDraft newDraft(const AppState& st, const QDateTime& when)
+{
+    return PostingDraft{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+}
+
 void addictRows(PostingDraft& d, const JournalTail& tail)
 {
     journalBlocks(d, tail);
     stakeBlocks(d);
+}
+
+void showAmountOutOfRange(Prompter& prompter)
+{
+    prompter.message(QStringLiteral("下注金额超出范围，请重新输入。"), QStringLiteral("输入错误"),
+                     MsgIcon::Warning);
 }
 
 void bolSltQing(LedgerContext& ledger)
@@ -108,7 +119,7 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
     // (an empty name, or one that has left it) would weigh on the figures and
     // never be settled.
     if (st.CusName.isEmpty() || !isRegistered(ledger, st.CusName)) {
-        ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
+        showNoCustomer(ledger.prompter());
         return false;
     }
     QString error;
@@ -121,8 +132,7 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
             // neither the run's totals shown on the board nor the staked totals
             // of every stored row.
             if (!totalsInRange(d.totals) || !storedTotalsInRange(ledger.mirror(), d)) {
-                ledger.prompter().message(QStringLiteral("下注金额超出范围，请重新输入。"),
-                                          QStringLiteral("输入错误"), MsgIcon::Warning);
+                showAmountOutOfRange(ledger.prompter());
                 return false;
             }
             if (storeDraft(db, d, error)) {
@@ -158,13 +168,12 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
 bool Addict(LedgerContext& ledger, const QDateTime& when)
 {
     AppState& st = ledger.state();
-    PostingDraft d{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    PostingDraft d = newDraft(st, when);
     if (!storePosting(ledger, d, addictRows))
         return false;
 
     st.sel.strXuanzhe.clear();
     showPosted(ledger, d.ptxPosted);
-    st.sel.nSltNum = 0;
     return true;
 }
 

@@ -13,6 +13,8 @@
 namespace ost {
 
 class LedgerContext;
+class Prompter;
+struct AppState;
 struct JournalTail;
 struct PostingDraft;
 
@@ -30,6 +32,11 @@ JournalTail readJournalTail(QSqlDatabase& db);
 bool storePosting(LedgerContext& ledger, PostingDraft& d,
                   const std::function<void(PostingDraft&, const JournalTail&)>& build);
 
+// "下注金额超出范围，请重新输入。", the answer to every stake that does not fit:
+// an amount typed on the keypad or in a box of the fill-in sheet, or a posting
+// whose totals would pass what the board and the figures hold.
+void showAmountOutOfRange(Prompter& prompter);
+
 // What every posting path shows once storePosting has stored: the 平特肖 caption
 // when such rows were posted, the amount, the cleared board, the figures and the
 // posting list (computed already, not again).
@@ -45,6 +52,11 @@ void addictRows(PostingDraft& d, const JournalTail& tail);
 
 // The time string of a posting made at the given moment: "yyyy-MM-dd HH:mm:ss".
 QString betTimeText(const QDateTime& when);
+
+// An empty posting made at the given moment: its time string, the highest
+// number the range kinds spread onto (48 under Ign49) and the run's staked
+// totals to add to.
+PostingDraft newDraft(const AppState& st, const QDateTime& when);
 
 // Posts at the current time; true when the posting was stored.
 bool Addict(LedgerContext& ledger);

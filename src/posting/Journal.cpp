@@ -19,6 +19,8 @@ const QString kNo = QStringLiteral("否");
 const QString kMeima = QStringLiteral("每码");
 const QString kMeixiang = QStringLiteral("每项");
 
+QString yesNoText(bool b) { return b ? kYes : kNo; }
+
 QString orEmpty(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 bool sharesBatch(JournalBatch batch, const AppState& st)
@@ -29,20 +31,6 @@ bool sharesBatch(JournalBatch batch, const AppState& st)
     case JournalBatch::New: break;
     }
     return false;
-}
-
-JournalSettings settingsOf(JournalEntrySettings rule, const AppState& st)
-{
-    const QString meima = yesNoText(st.bolMeima), sanlie = yesNoText(st.bolSanlie);
-    switch (rule) {
-    case JournalEntrySettings::Boxes: return {meima, sanlie, QString()};
-    case JournalEntrySettings::BoxesAndOption: return {meima, sanlie, st.entry.bolMeixiang ? kMeixiang : kMeima};
-    case JournalEntrySettings::BoxesAndMeima: return {meima, sanlie, kMeima};
-    case JournalEntrySettings::MeimaAlways: return {kYes, sanlie, kMeima};
-    case JournalEntrySettings::PtFixed: return {kNo, kNo, kMeixiang};
-    case JournalEntrySettings::None: break;
-    }
-    return {};
 }
 
 // The board kind, flag column and bet suffix of an item block.
@@ -90,7 +78,23 @@ const JournalBlockRule kKeypadRules[] = {
 
 } // namespace
 
-QString yesNoText(bool b) { return b ? kYes : kNo; }
+JournalSettings journalSettings(JournalEntrySettings rule, const AppState& st)
+{
+    const QString meima = yesNoText(st.bolMeima), sanlie = yesNoText(st.bolSanlie);
+    switch (rule) {
+    case JournalEntrySettings::Boxes: return {meima, sanlie, QString()};
+    case JournalEntrySettings::BoxesAndOption: return {meima, sanlie, st.entry.bolMeixiang ? kMeixiang : kMeima};
+    case JournalEntrySettings::BoxesAndMeima: return {meima, sanlie, kMeima};
+    case JournalEntrySettings::MeimaAlways: return {kYes, sanlie, kMeima};
+    case JournalEntrySettings::PtFixed: return {kNo, kNo, kMeixiang};
+    case JournalEntrySettings::None: break;
+    }
+    return {};
+}
+
+QString numberBet(int n) { return QStringLiteral("码%1").arg(n); }
+QString ptxBet(const QString& zodiacName) { return QStringLiteral("平特-") + zodiacName; }
+QString ptlBet(int size) { return QStringLiteral("平特%1连肖").arg(size); }
 
 JournalWriter::JournalWriter(PostingDraft& d, JournalTail tail) : d_(d), tail_(std::move(tail)) {}
 
@@ -130,7 +134,7 @@ void JournalRows::write(std::span<const JournalBlockRule> blocks)
 void JournalRows::row(const JournalBlockRule& rule, const char* flagColumn, const QString& bet,
                       const QString& beiZhu)
 {
-    w_.row(flagColumn, bet, money_, sharesBatch(rule.batch, d_.st), settingsOf(rule.settings, d_.st), beiZhu);
+    w_.row(flagColumn, bet, money_, sharesBatch(rule.batch, d_.st), journalSettings(rule.settings, d_.st), beiZhu);
 }
 
 void JournalRows::stakeAfter(const JournalBlockRule& rule, int which)
@@ -167,7 +171,7 @@ void JournalRows::numberRows(const JournalBlockRule& rule)
 {
     for (int n = 1; n <= kNumbers; ++n)
         if (d_.st.sel.bolSltNum[std::size_t(n)])
-            row(rule, "bolTm", QStringLiteral("码%1").arg(n));
+            row(rule, "bolTm", numberBet(n));
 }
 
 void JournalRows::zodiacRows(const JournalBlockRule& rule)
@@ -184,7 +188,7 @@ void JournalRows::ptxRow(const JournalBlockRule& rule)
     // left out rather than stored as a journal row without its stake.
     if (!sel.bolSltPtx || sel.PtxIdx < 1 || sel.PtxIdx > kZodiacs)
         return;
-    row(rule, "bolSx", QStringLiteral("平特-") + d_.st.SxName[std::size_t(sel.PtxIdx)]);
+    row(rule, "bolSx", ptxBet(d_.st.SxName[std::size_t(sel.PtxIdx)]));
     d_.ptxPosted = true;
     stakeAfter(rule, sel.PtxIdx);
 }
@@ -194,7 +198,7 @@ void JournalRows::ptlRows(const JournalBlockRule& rule)
     const Selection& sel = d_.st.sel;
     for (int n = 2; n <= 4; ++n)
         if (sel.bolSltPtlx[std::size_t(n)]) {
-            row(rule, "bolSx", QStringLiteral("平特%1连肖").arg(n), orEmpty(sel.PtlBeiZhu[std::size_t(n)]));
+            row(rule, "bolSx", ptlBet(n), orEmpty(sel.PtlBeiZhu[std::size_t(n)]));
             stakeAfter(rule, n);
         }
 }

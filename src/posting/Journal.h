@@ -4,13 +4,15 @@
 // confirmation and the amount menu "下注" write them with one builder; where they
 // differ (the order of the kinds, how a row takes its batch number, which entry
 // settings it records, how the amount is written and which stake rows follow a
-// row) each states it in a table of block rules.
+// row) each states it in a table of block rules. The lay-off writes its rows
+// through the same writer, with the same entry settings and bet texts.
 
 #include <QString>
 #include <span>
 
 namespace ost {
 
+struct AppState;
 struct PostingDraft;
 
 // The journal's last row before the posting (0 and "" for an empty journal).
@@ -42,9 +44,6 @@ private:
     JournalTail tail_;
 };
 
-// "是" or "否".
-QString yesNoText(bool b);
-
 // The kinds of journal rows: the chosen numbers, zodiacs, the items of each
 // board kind, 平特肖, 平特连肖 and 多肖.
 enum class JournalBlock { Numbers, Zodiacs, Bs, BsDs, BsDx, DxDs, Dx, Ds, HeDs, Ptx, Ptlx, DuoXiao };
@@ -65,6 +64,15 @@ enum class JournalEntrySettings {
     PtFixed,        // "否", "否", "每项"
     None,           // nothing
 };
+
+// What a row records of the entry settings under a rule.
+JournalSettings journalSettings(JournalEntrySettings rule, const AppState& st);
+
+// The bet texts that every path writes alike: "码" and the number, "平特-" and
+// the zodiac's name, "平特" with the chain's size and "连肖".
+QString numberBet(int n);
+QString ptxBet(const QString& zodiacName);
+QString ptlBet(int size);
 
 // How one block is written. stakeAfterRow, when given, stores a stake row right
 // after each of the block's rows, told the row's zodiac position (平特肖) or

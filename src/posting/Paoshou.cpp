@@ -1,12 +1,12 @@
 #include "posting/Paoshou.h"
 
+#include "model/Numbers.h"
 #include "posting/Addict.h"
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
+#include "posting/StakeRows.h"
 #include "ledger/AppState.h"
 #include "ledger/LedgerContext.h"
-#include "ledger/Prompter.h"
-#include "store/Schema.h"
 
 #include <QDateTime>
 
@@ -14,60 +14,41 @@ namespace ost {
 
 namespace {
 
-
-QString yesNo(bool b) { return b ? QStringLiteral("是") : QStringLiteral("否"); }
-
-// Each journal row of a lay-off takes the next batch number.
+// Each journal row of a lay-off takes the next batch number: a number's row
+// records the boxes, a 平特 row records them as every posting's 平特 rows do.
 struct LayOffJournal {
-    PostingDraft& d;
-    qint64 idx;
+    JournalWriter w;
+    const AppState& st;
 
-    void row(const char* flag, std::int64_t money, const QString& bet, bool meima, bool sanlie,
-             const QString& hefen = QString(), const QString& beizhu = QString())
+    void row(const char* flag, std::int64_t money, const QString& bet, JournalEntrySettings settings,
+             const QString& beiZhu = QString())
     {
-        Row r{{QString::fromLatin1(flag), true},
-                  {QStringLiteral("Name"), d.st.CusName},
-                  {QStringLiteral("idx"), ++idx},
-                  {QStringLiteral("Time"), d.betTime},
-                  {QStringLiteral("Money"), QString::number(money)},
-                  {QStringLiteral("Meima"), yesNo(meima)},
-                  {QStringLiteral("Sanlie"), yesNo(sanlie)},
-                  {QStringLiteral("Bet"), bet}};
-        if (!hefen.isEmpty())
-            r.emplace_back(QStringLiteral("hefen"), hefen);
-        if (!beizhu.isEmpty())
-            r.emplace_back(QStringLiteral("BeiZhu"), beizhu);
-        d.append(kJournalTable, std::move(r), false);
+        w.row(flag, bet, QString::number(money), false, journalSettings(settings, st), beiZhu);
     }
 };
 
 // A number laid off: its journal row unless the amount is 0, its Tema row always.
 void numberRows(PostingDraft& d, LayOffJournal& j, int n, std::int64_t amount)
 {
-    const AppState& st = d.st;
     if (amount != 0)
-        j.row("bolTm", amount, QStringLiteral("码") + QString::number(n), st.bolMeima, st.bolSanlie);
-    d.append(QStringLiteral("Tema"), {{QStringLiteral("Time"), d.betTime},
-                                      {QStringLiteral("Type"), 0},
-                                      {QStringLiteral("Name"), st.CusName},
-                                      {QStringLiteral("Peilv"), st.odds.TmPeilv()},
-                                      {QStringLiteral("Huishui"), st.odds.TmHuishui()},
-                                      {numColumn(n), qint64(amount)}});
+        j.row("bolTm", amount, numberBet(n), JournalEntrySettings::Boxes);
+    Row tema = temaRow(d, TypeTm);
+    tema.emplace_back(numColumn(n), qint64(amount));
+    d.append(kTema, std::move(tema));
     d.totals.JineNum[n] += amount;
 }
 
-// The chain of k positions from s onward, 12 followed by 1.
-int chainPosition(int s, int j) { return ((s + j - 2) % 12) + 1; }
+// The j-th position of the chain from s onward, 12 followed by 1.
+int chainPosition(int s, int j) { return zodiacPosition(s + j - 1); }
 
-void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
+void zodiacRows(PostingDraft& d, LayOffJournal& j)
 {
     const AppState& st = d.st;
     const Exposure& e = st.exp;
     for (int s = 1; s <= 12; ++s)
         if (e.MaiPtx[s] > 0) {
-            j.row("bolSx", -e.MaiPtx[s], QStringLiteral("平特-") + st.SxName[s], false, false,
-                  QStringLiteral("每项"));
-            ptxPosted = true;
+            j.row("bolSx", -e.MaiPtx[s], ptxBet(st.SxName[s]), JournalEntrySettings::PtFixed);
+            d.ptxPosted = true;
         }
     for (int k = 2; k <= 4; ++k)
         for (int s = 1; s <= 12; ++s)
@@ -75,15 +56,11 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
                 QString names;
                 for (int p = 1; p <= k; ++p)
                     names += st.SxName[chainPosition(s, p)];
-                j.row("bolSx", e.MaiPtlx[k][s],
-                      QStringLiteral("平特") + QString::number(k) + QStringLiteral("连肖"), false,
-                      false, QStringLiteral("每项"), names);
+                j.row("bolSx", e.MaiPtlx[k][s], ptlBet(k), JournalEntrySettings::PtFixed, names);
             }
 
-    Row ptx{{QStringLiteral("Time"), d.betTime},
-                {QStringLiteral("Name"), st.CusName},
-                {QStringLiteral("Peilv"), st.odds.peilv[RowPtSx]},
-                {QStringLiteral("Huishui"), st.odds.huishui[RowPtSx]}};
+    Row ptx = stakeRow(d);
+    addOdds(ptx, st.odds.peilv[RowPtSx], st.odds.huishui[RowPtSx]);
     for (int s = 1; s <= 12; ++s)
         if (e.MaiPtx[s] > 0)
             ptx.emplace_back(QStringLiteral("Sx") + QString::number(s), qint64(-e.MaiPtx[s]));
@@ -93,11 +70,9 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
     for (int k = 2; k <= 4; ++k)
         for (int s = 1; s <= 12; ++s)
             if (e.MaiPtlx[k][s] < 0) {
-                Row r{{QStringLiteral("Time"), d.betTime},
-                          {QStringLiteral("Name"), st.CusName},
-                          {QStringLiteral("Peilv"), st.odds.PtlSxPeilv(k)},
-                          {QStringLiteral("Huishui"), st.odds.PtlSxHuishui(k)},
-                          {QStringLiteral("Sx") + QString::number(k), qint64(e.MaiPtlx[k][s])}};
+                Row r = stakeRow(d);
+                addOdds(r, st.odds.PtlSxPeilv(k), st.odds.PtlSxHuishui(k));
+                r.emplace_back(QStringLiteral("Sx") + QString::number(k), qint64(e.MaiPtlx[k][s]));
                 for (int p = 1; p <= k; ++p)
                     r.emplace_back(QStringLiteral("S") + QString::number(p), chainPosition(s, p));
                 r.emplace_back(QStringLiteral("DuoXiao"), 0);
@@ -108,10 +83,9 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j, bool& ptxPosted)
 bool layOff(LedgerContext& ledger, bool perNumberLimit)
 {
     AppState& st = ledger.state();
-    PostingDraft d{st, betTimeText(QDateTime::currentDateTime()), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
-    bool ptxPosted = false;
+    PostingDraft d = newDraft(st, QDateTime::currentDateTime());
     const bool stored = storePosting(ledger, d, [&](PostingDraft& draft, const JournalTail& tail) {
-        LayOffJournal j{draft, tail.idx};
+        LayOffJournal j{JournalWriter(draft, tail), draft.st};
         const Exposure& e = st.exp;
         for (int n = 1; n <= 49; ++n) {
             if (perNumberLimit) {
@@ -122,12 +96,11 @@ bool layOff(LedgerContext& ledger, bool perNumberLimit)
             }
         }
         if (!perNumberLimit)
-            zodiacRows(draft, j, ptxPosted);
+            zodiacRows(draft, j);
     });
     if (!stored)
         return false;
-    st.entry.Jine = 0;
-    showPosted(ledger, ptxPosted);
+    showPosted(ledger, d.ptxPosted);
     return true;
 }
 

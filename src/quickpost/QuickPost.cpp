@@ -187,7 +187,7 @@ bool mnuXiazhuClick(LedgerContext& ledger, int index, const QDateTime& when)
     const std::int32_t before = st.entry.Jine;
     st.entry.Jine = st.entry.bolTuma ? -quickAmount(index) : quickAmount(index);
 
-    PostingDraft d{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    PostingDraft d = newDraft(st, when);
     if (!storePosting(ledger, d, quickRows)) {
         st.entry.Jine = before; // the stake field as the operator left it
         return false;

@@ -80,21 +80,20 @@ TEST_F(SheetWindow, EachFilledBoxIsAPostingOfItsOwnAndEveryBoxIsEmptied)
     EXPECT_TRUE(ui().Picture1->isVisible());
 }
 
-TEST_F(SheetWindow, ASecondClickBeforeTheFocusLeavesPostsNothing)
+TEST_F(SheetWindow, ASecondClickBeforeTheFocusLeavesPostsOnlyANewAmount)
 {
     addCustomers({"甲"});
     type(ui().txtInNum[5], "10");
     confirmSheet();
     ASSERT_EQ(posted().size(), 1u);
-    ui().txtInNum[6]->setText("20"); // filled without taking the focus from the button
-    confirmSheet();
+    confirmSheet(); // the sheet as the first click left it
     EXPECT_EQ(posted().size(), 1u);
-    EXPECT_EQ(ui().txtInNum[6]->text(), "20");
 
-    type(ui().txtInNum[6], ""); // the focus left the button: the guard is clear
+    ui().txtInNum[6]->setText("20"); // filled without taking the focus from the button
     confirmSheet();
     ASSERT_EQ(posted().size(), 2u);
     EXPECT_EQ(posted()[1].bet, "码6");
+    EXPECT_TRUE(ui().txtInNum[6]->text().isEmpty());
 }
 
 TEST_F(SheetWindow, TheBoxesHoldNoMoreCharactersThanTheirLimit)

@@ -365,6 +365,26 @@ TEST_F(Customers, DeletingTheOnlyCustomerLeavesNoCurrentCustomer)
     EXPECT_EQ(st.CusName, "");
 }
 
+// A register that refuses the deletion keeps the customer current, in the box
+// and with his postings, and the operator is told.
+TEST_F(Customers, ADeletionTheRegisterRefusesChangesNothing)
+{
+    registerCustomers({"Ann", "Bob"});
+    ledger.loadCustomer("Bob");
+    addPosting(db(), "Bob");
+    ASSERT_TRUE(exec(db(), "CREATE TRIGGER refuse BEFORE DELETE ON Custom BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    prompter.confirmations = {true, true};
+
+    EXPECT_FALSE(mnuDelcusClick(ledger));
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text, "无法删除该用户，请检查数据文件。");
+    EXPECT_EQ(prompter.shown[1].title, "删除用户");
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(st.customers, QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(st.CusName, "Bob");
+    EXPECT_EQ(rowsOf("XiaZu", "Bob"), 1);
+}
+
 TEST_F(Customers, DeletingANameWithQuotesRemovesExactlyThatCustomer)
 {
     const QString quoted = QStringLiteral("x\" OR \"1\"=\"1");

@@ -144,19 +144,41 @@ TEST_F(FillSheetTest, NumberBoxAmounts)
     }
 }
 
-TEST_F(FillSheetTest, GuardKeepsTheBoxesUntilTheButtonLosesTheFocus)
+// A second click on "确认上列填单" with the sheet as the first left it posts
+// nothing and says nothing; a new amount in a box lifts the guard without the
+// button losing the focus, whichever confirm set it.
+TEST_F(FillSheetTest, AnyNewAmountLiftsTheConfirmGuard)
 {
-    sheet.num[1] = QStringLiteral("10");
+    sheet.num[1] = QStringLiteral("99999999999"); // refused and kept
+    sheet.num[2] = QStringLiteral("10");
     fillSheetConfirm(ledger, sheet, kWhen);
-    sheet.num[2] = QStringLiteral("20");
+    ASSERT_EQ(count("XiaZu"), 1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
     fillSheetConfirm(ledger, sheet, kWhen);
     EXPECT_EQ(count("XiaZu"), 1);
-    EXPECT_EQ(sheet.num[2], "20");
+    EXPECT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(sheet.num[1], "99999999999");
 
-    fillSheetLostFocus(ledger);
+    sheet.num[3] = QStringLiteral("20");
     fillSheetConfirm(ledger, sheet, kWhen.addSecs(1));
     EXPECT_EQ(count("XiaZu"), 2);
-    EXPECT_TRUE(sheet.num[2].isEmpty());
+    EXPECT_TRUE(sheet.num[3].isEmpty());
+
+    // After a posting with the Enter key the sheet's amount is posted at once.
+    sheet.num[1].clear();
+    lblNumMouseUp(ledger, 7, Qt::LeftButton);
+    st.entry.Text2 = QStringLiteral("30");
+    QChar enter(u'\r');
+    formKeyPress(ledger, enter);
+    ASSERT_EQ(count("XiaZu"), 3);
+    sheet.num[4] = QStringLiteral("40");
+    fillSheetConfirm(ledger, sheet, kWhen.addSecs(2));
+    EXPECT_EQ(journal("Bet").last(), "码4");
+    EXPECT_TRUE(sheet.num[4].isEmpty());
+
+    // The button losing the focus lifts the guard as before.
+    fillSheetLostFocus(ledger);
+    EXPECT_FALSE(st.entry.bolQueren);
 }
 
 // An amount that does not fit a stake is refused and kept; the other boxes post.

@@ -1,5 +1,6 @@
 #include "entry/zodiac/ZodiacPicker.h"
 
+#include "customers/Customers.h"
 #include "entry/Board.h"
 #include "ledger/AppState.h"
 #include "ledger/LedgerContext.h"
@@ -159,7 +160,7 @@ void labelMouseUp(LedgerContext& ledger, const KindRefs& k, int n, Qt::MouseButt
         return;
     }
     if (st.CusName.isEmpty()) {
-        ledger.prompter().message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
+        showNoCustomer(ledger.prompter());
         return;
     }
     if (!runZodiacPicker(ledger, k.kind, n, run))
