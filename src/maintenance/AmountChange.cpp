@@ -3,12 +3,14 @@
 #include "model/Amount.h"
 #include "model/Items.h"
 #include "model/Numbers.h"
+#include "posting/Addict.h"
 #include "store/Db.h"
 
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
+#include <cmath>
 #include <map>
 
 namespace ost {
@@ -173,13 +175,14 @@ bool seeks(const AmountUpdate& u, const QSqlRecord& before, int column, int size
     return *v != 0 && rowSize && *rowSize == double(u.duoXiao);
 }
 
+// The posting's stake rows, by table, with the cells the change gives a value.
+using StakeCells = std::map<QString, TableCells>;
+
 // Takes the updates in order over the posting's stake rows, each cell written
-// by the first update that seeks it, then stores every changed row (its rowid
-// added to changed).
-bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<AmountUpdate>& updates,
-                       StakeMirror::RowIds& changed)
+// by the first update that seeks it.
+bool findStakeCells(QSqlDatabase& db, const QString& time, const std::vector<AmountUpdate>& updates,
+                    StakeCells& tables)
 {
-    std::map<QString, TableCells> tables;
     for (const AmountUpdate& u : updates) {
         auto it = tables.find(u.table);
         if (it == tables.end()) {
@@ -193,6 +196,33 @@ bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<
             if (!t.written[r].contains(u.column) && seeks(u, t.before[r], column, t.duoXiao))
                 t.written[r].emplace(u.column, qint64(u.value));
     }
+    return true;
+}
+
+// What the change adds to each stake column's staked total: every cell's new
+// size less its old one.
+StakeShifts shiftsOf(const StakeCells& tables)
+{
+    StakeShifts shifts;
+    for (const auto& [table, t] : tables) {
+        const auto stake = stakeTableOf(table);
+        if (!stake)
+            continue;
+        for (std::size_t r = 0; r < t.rowids.size(); ++r)
+            for (const auto& [column, value] : t.written[r]) {
+                const int col = StakeMirror::column(*stake, column);
+                if (!StakeMirror::isStakeColumn(*stake, col))
+                    continue;
+                const double old = numberOf(t.before[r].value(t.column(column))).value_or(0.0);
+                shifts[{int(*stake), col}] += std::fabs(double(value)) - std::fabs(old);
+            }
+    }
+    return shifts;
+}
+
+// Stores every changed row (its rowid added to changed).
+bool storeStakeCells(QSqlDatabase& db, const StakeCells& tables, StakeMirror::RowIds& changed)
+{
     for (const auto& [table, t] : tables)
         for (std::size_t r = 0; r < t.rowids.size(); ++r) {
             if (t.written[r].empty())
@@ -209,6 +239,29 @@ bool rewriteStakeCells(QSqlDatabase& db, const QString& time, const std::vector<
             if (const auto stake = stakeTableOf(table))
                 changed[std::size_t(*stake)].push_back(t.rowids[r]);
         }
+    return true;
+}
+
+// Sets the journal rows of the time string whose amount reads as exactly
+// oldAmount to the new amount. The journal keeps its amounts as text: a row
+// changes when its text reads as a number equal to the old amount.
+bool storeJournalAmounts(QSqlDatabase& db, const QString& time, std::int64_t oldAmount, std::int64_t newAmount)
+{
+    std::vector<qint64> rows;
+    {
+        auto q = select(db, QStringLiteral("SELECT rowid, Money FROM XiaZu WHERE Time = ?"), {time});
+        if (!q)
+            return false;
+        while (q->next()) {
+            const auto v = parseNumber(q->value(1).toString());
+            if (!q->value(1).isNull() && v && *v == double(oldAmount))
+                rows.push_back(q->value(0).toLongLong());
+        }
+    }
+    const QString newText = QString::number(newAmount);
+    for (const qint64 rowid : rows)
+        if (!exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {newText, rowid}))
+            return false;
     return true;
 }
 
@@ -263,40 +316,25 @@ std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time)
         .toLongLong();
 }
 
-bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
-                       std::int64_t newAmount, const std::vector<AmountUpdate>& updates,
-                       StakeMirror::RowIds* changed)
+AmountChangeResult applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
+                                     std::int64_t newAmount, const std::vector<AmountUpdate>& updates,
+                                     const StakeMirror& stored, StakeMirror::RowIds* changed)
 {
     Transaction tx(db);
-    if (!tx.ok())
-        return false;
-
-    // The journal keeps its amounts as text: a row changes when its text reads
-    // as a number equal to the old amount.
-    std::vector<qint64> rows;
-    {
-        auto q = select(db, QStringLiteral("SELECT rowid, Money FROM XiaZu WHERE Time = ?"), {time});
-        if (!q)
-            return false;
-        while (q->next()) {
-            const auto v = parseNumber(q->value(1).toString());
-            if (!q->value(1).isNull() && v && *v == double(oldAmount))
-                rows.push_back(q->value(0).toLongLong());
-        }
-    }
-    const QString newText = QString::number(newAmount);
-    for (const qint64 rowid : rows)
-        if (!exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {newText, rowid}))
-            return false;
-
+    StakeCells cells;
+    if (!tx.ok() || !findStakeCells(db, time, updates, cells))
+        return AmountChangeResult::Failed;
+    // Checked before anything is written, as a posting is.
+    if (!stakeTotalsInRange(stored, shiftsOf(cells)))
+        return AmountChangeResult::OutOfRange;
     StakeMirror::RowIds rewritten;
-    if (!rewriteStakeCells(db, time, updates, rewritten) || !tx.commit())
-        return false;
+    if (!storeJournalAmounts(db, time, oldAmount, newAmount) || !storeStakeCells(db, cells, rewritten)
+        || !tx.commit())
+        return AmountChangeResult::Failed;
     if (changed)
         for (std::size_t t = 0; t < rewritten.size(); ++t)
             (*changed)[t].insert((*changed)[t].end(), rewritten[t].begin(), rewritten[t].end());
-    return true;
+    return AmountChangeResult::Changed;
 }
-
 
 } // namespace ost

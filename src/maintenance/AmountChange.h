@@ -5,7 +5,8 @@
 // columns they seek; both are lists of column updates taken in order. Every
 // cell is matched against the value it held before the change and is written
 // at most once, by the first update that finds it: a value just written is
-// never taken for one still to be sought.
+// never taken for one still to be sought. A change that would take a stake
+// column's staked total past the bound a posting keeps writes nothing.
 
 #include "exposure/StakeMirror.h"
 
@@ -56,13 +57,20 @@ std::vector<AmountUpdate> pickedPostingUpdates(std::int64_t picked, std::int64_t
 // The journal rows carrying the time string.
 std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time);
 
+// How an amount change came out: stored; refused by the database; or refused
+// because it would take a stake column's staked total past kMaxStakeTotal.
+// Refused, nothing is changed.
+enum class AmountChangeResult { Changed, Failed, OutOfRange };
+
 // Rewrites the journal rows of the time string whose amount reads as exactly
 // oldAmount, then takes the updates in order over the stake rows of that time
 // string, each cell matched by its value before the change and written once;
-// all of it or nothing. False (nothing changed) when a statement is refused.
+// all of it or nothing. Before anything is written, the staked totals of the
+// stored rows as `stored` holds them, each cell's old size taken out and its
+// new one put in, must stay within the bound every posting keeps.
 // The rowids of the stake rows rewritten are added to changed when given.
-bool applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
-                       std::int64_t newAmount, const std::vector<AmountUpdate>& updates,
-                       StakeMirror::RowIds* changed = nullptr);
+AmountChangeResult applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
+                                     std::int64_t newAmount, const std::vector<AmountUpdate>& updates,
+                                     const StakeMirror& stored, StakeMirror::RowIds* changed = nullptr);
 
 } // namespace ost

@@ -5,6 +5,7 @@
 #include "entry/Board.h"
 #include "maintenance/AmountChange.h"
 #include "model/Amount.h"
+#include "posting/Addict.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
@@ -83,18 +84,24 @@ private:
     bool known_;
 };
 
-// Runs a command that deletes or changes stored rows (write returns false when
-// the database refuses, update brings the rows in memory along) in one
-// transaction with the computation, whose result table is thus stored by the
-// same commit, then shows the figures and the list. When refused, nothing is
-// changed, the operator is told and the figures are redone by view.
-void rewriteAndRefresh(LedgerContext& ledger, const std::function<bool()>& write, const std::function<void()>& update,
-                       const QString& failed, const QString& title)
+// What a command's write came to: stored; refused by the database; or left
+// unwritten because the operator has been told why.
+enum class Written { Stored, Refused, Told };
+
+// Runs a command that deletes or changes stored rows (update brings the rows
+// in memory along) in one transaction with the computation, whose result table
+// is thus stored by the same commit, then shows the figures and the list. When
+// the database refuses, nothing is changed, the operator is told and the
+// figures are redone by view; when the write was left undone and the operator
+// told why, nothing else happens.
+void rewriteAndRefresh(LedgerContext& ledger, const std::function<Written()>& write,
+                       const std::function<void()>& update, const QString& failed, const QString& title)
 {
     bool done = false;
+    Written written = Written::Refused;
     {
         Transaction tx(ledger.store().main());
-        if (tx.ok() && write()) {
+        if (tx.ok() && (written = write()) == Written::Stored) {
             update();
             ledger.computeByView();
             done = tx.commit();
@@ -106,6 +113,8 @@ void rewriteAndRefresh(LedgerContext& ledger, const std::function<bool()>& write
         ledger.showRefreshed();
         return;
     }
+    if (written == Written::Told)
+        return;
     ledger.prompter().message(failed, title, MsgIcon::Warning);
     ledger.refreshByView();
 }
@@ -117,7 +126,11 @@ void deleteRows(LedgerContext& ledger, const QString& condition, const QString& 
     StakesInPlace stakes(ledger);
     StakeMirror::RowIds gone;
     rewriteAndRefresh(
-        ledger, [&] { return deleteFromPostingTables(ledger.store().main(), condition, {value}, &gone); },
+        ledger,
+        [&] {
+            return deleteFromPostingTables(ledger.store().main(), condition, {value}, &gone) ? Written::Stored
+                                                                                             : Written::Refused;
+        },
         [&] { stakes.removed(gone); }, kDeleteFailed, kDeleteTitle);
 }
 
@@ -152,10 +165,22 @@ void changeAmount(LedgerContext& ledger, const QString& time, std::int64_t oldAm
 {
     StakesInPlace stakes(ledger);
     StakeMirror::RowIds changed;
-    rewriteAndRefresh(
-        ledger,
-        [&] { return applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates, &changed); },
-        [&] { stakes.changed(changed); }, kChangeFailed, kChangeTitle);
+    // A raise that would take a stake column's total past the bound is
+    // answered as a posting that would is.
+    const auto write = [&] {
+        switch (applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates, ledger.mirror(),
+                                  &changed)) {
+        case AmountChangeResult::Changed:
+            return Written::Stored;
+        case AmountChangeResult::OutOfRange:
+            showAmountOutOfRange(ledger.prompter());
+            return Written::Told;
+        case AmountChangeResult::Failed:
+            break;
+        }
+        return Written::Refused;
+    };
+    rewriteAndRefresh(ledger, write, [&] { stakes.changed(changed); }, kChangeFailed, kChangeTitle);
 }
 
 ChangeContext changeContext(LedgerContext& ledger, const QString& time)

@@ -47,7 +47,7 @@ bool storeDraft(QSqlDatabase& db, const PostingDraft& d, QString& error)
 // total on the board (平特肖, 平特连肖, 多肖) too, and whatever earlier runs stored.
 bool storedTotalsInRange(const StakeMirror& stored, const PostingDraft& d)
 {
-    std::map<std::pair<int, int>, double> added; // by table and column
+    StakeShifts added;
     for (const auto& r : d.rows) {
         const auto table = r.stake ? stakeTableOf(r.table) : std::nullopt;
         if (!table)
@@ -60,13 +60,18 @@ bool storedTotalsInRange(const StakeMirror& stored, const PostingDraft& d)
                 added[{int(*table), col}] += std::fabs(*v);
         }
     }
-    for (const auto& [where, amount] : added)
+    return stakeTotalsInRange(stored, added);
+}
+
+} // namespace
+
+bool stakeTotalsInRange(const StakeMirror& stored, const StakeShifts& shifts)
+{
+    for (const auto& [where, amount] : shifts)
         if (amount > 0 && stored.stakeTotal(StakeTable(where.first), where.second) + amount > kMaxStakeTotal)
             return false;
     return true;
 }
-
-} // namespace
 
 QString betTimeText(const QDateTime& when)
 {

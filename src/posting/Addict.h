@@ -9,11 +9,14 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <functional>
+#include <map>
+#include <utility>
 
 namespace ost {
 
 class LedgerContext;
 class Prompter;
+class StakeMirror;
 struct AppState;
 struct JournalTail;
 struct PostingDraft;
@@ -36,6 +39,16 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d,
 // an amount typed on the keypad or in a box of the fill-in sheet, or a posting
 // whose totals would pass what the board and the figures hold.
 void showAmountOutOfRange(Prompter& prompter);
+
+// What a command adds to the staked totals of the stored rows, by stake table
+// and column index (a column it lowers holds less than 0).
+using StakeShifts = std::map<std::pair<int, int>, double>;
+
+// Whether every column the shifts raise keeps its staked total of the stored
+// rows within kMaxStakeTotal; a column lowered is never refused, even where an
+// earlier run stored past the bound. Every command that adds to a stake column
+// (a posting, an amount change) asks here.
+bool stakeTotalsInRange(const StakeMirror& stored, const StakeShifts& shifts);
 
 // What every posting path shows once storePosting has stored: the 平特肖 caption
 // when such rows were posted, the amount, the cleared board, the figures and the
