@@ -103,8 +103,6 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
                            "Tema_Time(Time)", "XiaZu_Time(Time)", "XiaZu_idx(idx)"}));
 }
 
-// A file made without them (as delivered) gets the indexes when opened, and
-// its rows read as before; a posting's rows are then found by time through them.
 TEST(Store, EachStakeTableIsNamedOnceAndFoundByItsName)
 {
     const QStringList expected = {"Tema",   "Shengxiao", "PtShengxiao", "PtlShengxiao",
@@ -119,6 +117,8 @@ TEST(Store, EachStakeTableIsNamedOnceAndFoundByItsName)
     EXPECT_EQ(stakeTableOf(QStringLiteral("XiaZu")), std::nullopt);
 }
 
+// A file made without them (as delivered) gets the indexes when opened, and
+// its rows read as before; a posting's rows are then found by time through them.
 TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
 {
     QTemporaryDir dir;
