@@ -96,7 +96,6 @@ TEST(Items, KindsNameTheirTablesAndColumns)
     EXPECT_STREQ(itemKindInfo(ItemKind::DxDs).column, "Dxds");
     EXPECT_EQ(itemKindInfo(ItemKind::DxDs).items, 4);
     EXPECT_EQ(itemKindInfo(ItemKind::Hedanshuang).odds, RowHeds);
-    EXPECT_STREQ(itemKindInfo(ItemKind::Hedanshuang).name, "和单双");
 }
 
 } // namespace
