@@ -10,13 +10,13 @@ namespace {
 constexpr int kKinds = 7;
 
 const std::array<ItemKindInfo, kKinds> kInfo = {{
-    {"Bose", "Bs", 3, TypeBs, RowBs, true},
-    {"BoseDs", "Bs", 6, TypeBsds, RowBsDs, true},
-    {"BoseDx", "Bs", 6, TypeBsdx, RowBsDx, true},
-    {"DxDs", "Dxds", 4, TypeDxds, RowDxDs, false},
-    {"Daxiao", "Dx", 2, TypeDx, RowDx, false},
-    {"Danshuang", "Ds", 2, TypeDs, RowDs, false},
-    {"Hedanshuang", "Heds", 2, TypeHeds, RowHeds, false},
+    {StakeTable::Bose, "Bs", 3, TypeBs, RowBs, true},
+    {StakeTable::BoseDs, "Bs", 6, TypeBsds, RowBsDs, true},
+    {StakeTable::BoseDx, "Bs", 6, TypeBsdx, RowBsDx, true},
+    {StakeTable::DxDs, "Dxds", 4, TypeDxds, RowDxDs, false},
+    {StakeTable::Daxiao, "Dx", 2, TypeDx, RowDx, false},
+    {StakeTable::Danshuang, "Ds", 2, TypeDs, RowDs, false},
+    {StakeTable::Hedanshuang, "Heds", 2, TypeHeds, RowHeds, false},
 }};
 
 bool big(int n) { return n >= 25; }

@@ -8,6 +8,7 @@
 
 #include "model/Numbers.h"
 #include "model/Odds.h"
+#include "store/Schema.h"
 
 namespace ost {
 
@@ -16,7 +17,7 @@ enum class ItemKind { Bose, BoseDs, BoseDx, DxDs, Daxiao, Danshuang, Hedanshuang
 
 // Where a kind is stored, and its codes in the special-number rows and the odds.
 struct ItemKindInfo {
-    const char* table;  // its stake table
+    StakeTable table;   // its stake table
     const char* column; // its item columns: column + 1..items
     int items;
     TemaType temaType; // the kind code of its special-number rows
