@@ -115,6 +115,11 @@ qint64 rowCount(QSqlDatabase& db, const QString& table)
 
 std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid, LowestEdit* lowest)
 {
+    // Rows seen inside a transaction may yet be rolled back, which no trigger
+    // counts: such a look vouches for nothing (nor installs the counter, which
+    // the rollback would take back too).
+    if (inTransaction(db))
+        return std::nullopt;
     // One counter row per table: the edits so far, the rowids watched, the
     // lowest rowid edited since the last look and the edits that look found.
     const QString literal = u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\'';
