@@ -113,9 +113,8 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
 {
     const QVariant maxRowid = scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
     LowestEdit lowest;
-    // A look inside an open transaction vouches for nothing: undoing it takes
-    // the edits counted back with the rows, so a later mark could equal this one.
-    const auto mark = maxRowid.isValid() && !inTransaction(db)
+    // No mark inside an open transaction (see editMark): nothing counted is kept.
+    const auto mark = maxRowid.isValid()
                           ? editMark(db, kJournalTable, maxRowid.toLongLong(), &lowest)
                           : std::nullopt;
     // Rows counted before are still there as they were only when this look

@@ -61,9 +61,6 @@ KindFigures figuresOf(ExposureSums& e, ItemKind k)
     return {e.XiazhuDxds, &e.XiazhuDxdsSum, &e.HuishuiDxds, &e.JiangjinNumDxds};
 }
 
-// The stake table of a kind, as the model names it.
-StakeTable tableOf(ItemKind k) { return *stakeTableOf(QString::fromLatin1(itemKindInfo(k).table)); }
-
 // Adds a stake to the kind total once per row and item.
 void addToSum(KindFigures& f, double s) { addLong(*f.sum, s); }
 
@@ -97,7 +94,7 @@ void clearItemKind(ExposureSums& e, ItemKind kind)
 void colourPass(Run& run, ItemKind kind)
 {
     const ItemKindInfo& info = itemKindInfo(kind);
-    const StakeTable table = tableOf(kind);
+    const StakeTable table = info.table;
     const bool ign49 = run.st.bolIgn49;
     KindFigures f = figuresOf(run.sums, kind);
     const ItemColumns c = columnsOf(table, info);
@@ -129,7 +126,7 @@ void colourPass(Run& run, ItemKind kind)
 void rangePass(Run& run, ItemKind kind)
 {
     const ItemKindInfo& info = itemKindInfo(kind);
-    const StakeTable table = tableOf(kind);
+    const StakeTable table = info.table;
     const bool pays49 = counts49(kind, ItemUse::Pay, run.st.bolIgn49);
     KindFigures f = figuresOf(run.sums, kind);
     const ItemColumns c = columnsOf(table, info);

@@ -91,7 +91,7 @@ std::vector<int> itemNumbers(ItemKind k, int item, bool ign49)
     return nums;
 }
 
-QString tableOf(ItemKind k) { return QString::fromLatin1(itemKindInfo(k).table); }
+QString tableOf(ItemKind k) { return stakeTableName(itemKindInfo(k).table); }
 
 // Every item column of a colour or range kind.
 void kindItems(Plan& p, ItemKind k)

@@ -10,13 +10,13 @@ namespace {
 constexpr int kKinds = 7;
 
 const std::array<ItemKindInfo, kKinds> kInfo = {{
-    {"波色", "Bose", "Bs", 3, TypeBs, RowBs, true},
-    {"波色单双", "BoseDs", "Bs", 6, TypeBsds, RowBsDs, true},
-    {"波色大小", "BoseDx", "Bs", 6, TypeBsdx, RowBsDx, true},
-    {"大小单双", "DxDs", "Dxds", 4, TypeDxds, RowDxDs, false},
-    {"大小", "Daxiao", "Dx", 2, TypeDx, RowDx, false},
-    {"单双", "Danshuang", "Ds", 2, TypeDs, RowDs, false},
-    {"和单双", "Hedanshuang", "Heds", 2, TypeHeds, RowHeds, false},
+    {StakeTable::Bose, "Bs", 3, TypeBs, RowBs, true},
+    {StakeTable::BoseDs, "Bs", 6, TypeBsds, RowBsDs, true},
+    {StakeTable::BoseDx, "Bs", 6, TypeBsdx, RowBsDx, true},
+    {StakeTable::DxDs, "Dxds", 4, TypeDxds, RowDxDs, false},
+    {StakeTable::Daxiao, "Dx", 2, TypeDx, RowDx, false},
+    {StakeTable::Danshuang, "Ds", 2, TypeDs, RowDs, false},
+    {StakeTable::Hedanshuang, "Heds", 2, TypeHeds, RowHeds, false},
 }};
 
 bool big(int n) { return n >= 25; }

@@ -8,16 +8,16 @@
 
 #include "model/Numbers.h"
 #include "model/Odds.h"
+#include "store/Schema.h"
 
 namespace ost {
 
 // The colour kinds first, then 大小单双 and the range kinds.
 enum class ItemKind { Bose, BoseDs, BoseDx, DxDs, Daxiao, Danshuang, Hedanshuang };
 
-// What a kind is called and where it is stored.
+// Where a kind is stored, and its codes in the special-number rows and the odds.
 struct ItemKindInfo {
-    const char* name;   // as its kind box is captioned (UTF-8)
-    const char* table;  // its stake table
+    StakeTable table;   // its stake table
     const char* column; // its item columns: column + 1..items
     int items;
     TemaType temaType; // the kind code of its special-number rows

@@ -146,7 +146,7 @@ void closeKind(PostingDraft& d, const ItemBlock& k, KindRows rows)
 {
     if (d.st.bolMeima || d.st.bolSanlie)
         d.append(kTema, std::move(rows.tema));
-    d.append(QString::fromLatin1(k.info().table), std::move(rows.own));
+    d.append(stakeTableName(k.info().table), std::move(rows.own));
 }
 
 void itemRows(PostingDraft& d, const ItemBlock& k, const std::optional<ItemAmounts>& amt, bool ign49)

@@ -29,7 +29,7 @@ using Pass = void (*)(SettlementWork&, const StakeRow&, const PassContext&);
 
 // The stake tables in the order they are read, with the passes over their rows.
 struct TablePasses {
-    const char* table;
+    StakeTable table;
     const char* itemPrefix; // the item columns of a colour or range table
     std::vector<Pass> passes;
 };
@@ -44,8 +44,8 @@ TablePasses itemTable(ItemKind k, Pass pass)
 const std::vector<TablePasses>& tablePasses()
 {
     static const std::vector<TablePasses> all = {
-        {"Tema", nullptr, {passTema}},
-        {"Shengxiao", nullptr, {passShengxiao, passDuoXiao}},
+        {StakeTable::Tema, nullptr, {passTema}},
+        {StakeTable::Shengxiao, nullptr, {passShengxiao, passDuoXiao}},
         itemTable(ItemKind::Bose, passBose),
         itemTable(ItemKind::BoseDs, passBoseDs),
         itemTable(ItemKind::BoseDx, passBoseDx),
@@ -53,8 +53,8 @@ const std::vector<TablePasses>& tablePasses()
         itemTable(ItemKind::DxDs, passDxDs),
         itemTable(ItemKind::Danshuang, passDanshuang),
         itemTable(ItemKind::Hedanshuang, passHedanshuang),
-        {"PtShengxiao", nullptr, {passPtShengxiao}},
-        {"PtlShengxiao", nullptr, {passPtlShengxiao}},
+        {StakeTable::PtShengxiao, nullptr, {passPtShengxiao}},
+        {StakeTable::PtlShengxiao, nullptr, {passPtlShengxiao}},
     };
     return all;
 }
@@ -106,7 +106,7 @@ public:
     // Reads every row of a table that holds a stake.
     bool readTable(sqlite3* handle, const TablePasses& t)
     {
-        const TableRead read = tableRead(QString::fromLatin1(t.table), QString());
+        const TableRead read = tableRead(stakeTableName(t.table), QString());
         return readTable(handle, t, read, StakeColumns(read.columns, t.itemPrefix));
     }
 
@@ -234,7 +234,7 @@ const QStringList& settledTables()
     static const QStringList names = [] {
         QStringList out;
         for (const TablePasses& t : tablePasses())
-            out << QString::fromLatin1(t.table);
+            out << stakeTableName(t.table);
         return out;
     }();
     return names;
@@ -271,7 +271,7 @@ std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
     };
     const auto half = [&tema](int first, int last, const QString& condition,
                               std::function<bool(const StakeRow&)> refused) {
-        TableRead read = tableRead(QString::fromLatin1(tema.table), condition);
+        TableRead read = tableRead(stakeTableName(tema.table), condition);
         StakeColumns columns(read.columns, tema.itemPrefix);
         return Half{first, last, std::move(read), columns, std::move(refused), {}, false};
     };

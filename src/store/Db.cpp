@@ -115,6 +115,11 @@ qint64 rowCount(QSqlDatabase& db, const QString& table)
 
 std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid, LowestEdit* lowest)
 {
+    // Rows seen inside a transaction may yet be rolled back, which no trigger
+    // counts: such a look vouches for nothing (nor installs the counter, which
+    // the rollback would take back too).
+    if (inTransaction(db))
+        return std::nullopt;
     // One counter row per table: the edits so far, the rowids watched, the
     // lowest rowid edited since the last look and the edits that look found.
     const QString literal = u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\'';
@@ -122,9 +127,7 @@ std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 
     const QString trigger = QStringLiteral(
         "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3 WHEN %4 BEGIN "
         "UPDATE ost_edits SET n = n + 1, low = min(low, %6) WHERE tbl = %5; END");
-    const QString edited = QStringLiteral("SELECT n FROM temp.ost_edits WHERE tbl = ?");
     const QString none = QString::number(std::numeric_limits<qint64>::max());
-    QVariant edits = scalar(db, edited, {table});
     // Installed once per connection: the counter row is there from then on.
     const auto install = [&] {
         return exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits (tbl TEXT PRIMARY KEY, "
@@ -140,22 +143,31 @@ std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 
                                        QStringLiteral("old.rowid <= %1 OR new.rowid <= %1").arg(counter), literal,
                                        QStringLiteral("min(old.rowid, new.rowid)")));
     };
-    const bool installed = edits.isValid() || install();
-    if (!installed)
+    // The counter row with the file's two versions, in one read; nothing before
+    // the counter is installed.
+    struct Look {
+        qint64 edits, low, lowFrom, dataVersion, schemaVersion;
+    };
+    const auto look = [&]() -> std::optional<Look> {
+        auto q = select(db,
+                        QStringLiteral("SELECT n, low, lowfrom, (SELECT data_version FROM pragma_data_version), "
+                                       "(SELECT schema_version FROM pragma_schema_version) "
+                                       "FROM temp.ost_edits WHERE tbl = ?"),
+                        {table});
+        if (!q || !q->next())
+            return std::nullopt;
+        return Look{q->value(0).toLongLong(), q->value(1).toLongLong(), q->value(2).toLongLong(),
+                    q->value(3).toLongLong(), q->value(4).toLongLong()};
+    };
+    std::optional<Look> now = look();
+    if (!now && (!install() || !(now = look())))
         return std::nullopt;
-    if (!edits.isValid())
-        edits = scalar(db, edited, {table});
-    const QVariant low = scalar(db, QStringLiteral("SELECT low FROM temp.ost_edits WHERE tbl = ?"), {table});
-    const QVariant lowFrom = scalar(db, QStringLiteral("SELECT lowfrom FROM temp.ost_edits WHERE tbl = ?"), {table});
-    const QVariant data = scalar(db, QStringLiteral("PRAGMA data_version"));
-    const QVariant schema = scalar(db, QStringLiteral("PRAGMA schema_version"));
-    if (!edits.isValid() || !low.isValid() || !lowFrom.isValid() || !data.isValid() || !schema.isValid()
-        || !exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1, lowfrom = ? WHERE tbl = ?").arg(none),
-                 {upToRowid, edits, table}))
+    if (!exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1, lowfrom = ? WHERE tbl = ?").arg(none),
+              {upToRowid, now->edits, table}))
         return std::nullopt;
     if (lowest)
-        *lowest = {low.toLongLong(), lowFrom.toLongLong()};
-    return EditMark{edits.toLongLong(), data.toLongLong(), schema.toLongLong()};
+        *lowest = {now->low, now->lowFrom};
+    return EditMark{now->edits, now->dataVersion, now->schemaVersion};
 }
 
 bool inTransaction(const QSqlDatabase& db)

@@ -48,7 +48,8 @@ qint64 rowCount(QSqlDatabase& db, const QString& table);
 // by a temporary trigger, installed on the first look, that lives and dies with the
 // connection), the changes other connections committed to the file, and the
 // file's layout. Each look counts from then on the rows up to upToRowid; two
-// equal marks mean those rows are all still there as they were.
+// equal marks mean those rows are all still there as they were. A look inside
+// a transaction gives no mark: a rollback takes back what it saw uncounted.
 struct EditMark {
     qint64 edits = 0;
     qint64 dataVersion = 0;

@@ -20,9 +20,9 @@ void addRange(std::vector<ColumnDef>& cols, const char* prefix, int from, int to
 }
 
 // Stake rows of the item tables: idx, Name, Time, items…, Meima, Huishui, Peilv, …
-TableDef itemTable(const char* table, const char* prefix, int firstItems, int laterItems)
+TableDef itemTable(StakeTable table, const char* prefix, int firstItems, int laterItems)
 {
-    TableDef t{QString::fromLatin1(table), {c("idx", kInt), c("Name", kName), c("Time", kText)}};
+    TableDef t{stakeTableName(table), {c("idx", kInt), c("Name", kName), c("Time", kText)}};
     addRange(t.columns, prefix, 1, firstItems, kReal);
     t.columns.push_back(c("Meima", kBool));
     t.columns.push_back(c("Huishui", kInt));
@@ -44,14 +44,14 @@ std::vector<TableDef> buildMain()
                        c("BeiZhu", kText), c("bolBsds", kBool), c("bolDxds", kBool),
                        c("bolBsdx", kBool)}});
     {
-        TableDef t{QStringLiteral("Tema"),
+        TableDef t{stakeTableName(StakeTable::Tema),
                    {c("idl", kInt), c("Name", kName), c("Time", kText), c("Sanlie", kBool),
                     c("Type", kInt), c("Meima", kBool), c("Huishui", kInt), c("Peilv", kInt)}};
         addRange(t.columns, "num", 1, 49, kReal);
         tables.push_back(t);
     }
     {
-        TableDef t{QStringLiteral("Shengxiao"),
+        TableDef t{stakeTableName(StakeTable::Shengxiao),
                    {c("idx", kInt), c("Name", kName), c("Time", kText), c("Sanlie", kBool),
                     c("DuoXiao", kInt), c("Huishui", kInt), c("Peilv", kInt)}};
         addRange(t.columns, "Sx", 1, 12, kReal);
@@ -61,14 +61,14 @@ std::vector<TableDef> buildMain()
         tables.push_back(t);
     }
     {
-        TableDef t{QStringLiteral("PtShengxiao"),
+        TableDef t{stakeTableName(StakeTable::PtShengxiao),
                    {c("idx", kInt), c("Name", kName), c("Time", kText), c("Sanlie", kBool),
                     c("DuoXiao", kInt), c("Huishui", kInt), c("Peilv", kInt)}};
         addRange(t.columns, "Sx", 1, 12, kInt);
         tables.push_back(t);
     }
     {
-        TableDef t{QStringLiteral("PtlShengxiao"), {c("idx", kInt), c("Name", kName), c("Time", kText)}};
+        TableDef t{stakeTableName(StakeTable::PtlShengxiao), {c("idx", kInt), c("Name", kName), c("Time", kText)}};
         addRange(t.columns, "S", 1, 4, kInt);
         addRange(t.columns, "Sx", 2, 4, kInt);
         t.columns.push_back(c("DuoXiao", kInt));
@@ -76,13 +76,13 @@ std::vector<TableDef> buildMain()
         t.columns.push_back(c("Peilv", kInt));
         tables.push_back(t);
     }
-    tables.push_back(itemTable("Bose", "Bs", 3, 0));
-    tables.push_back(itemTable("BoseDs", "Bs", 3, 3));
-    tables.push_back(itemTable("BoseDx", "Bs", 3, 3));
-    tables.push_back(itemTable("Daxiao", "Dx", 2, 0));
-    tables.push_back(itemTable("DxDs", "Dxds", 2, 2));
-    tables.push_back(itemTable("Danshuang", "Ds", 2, 0));
-    tables.push_back(itemTable("Hedanshuang", "Heds", 2, 0));
+    tables.push_back(itemTable(StakeTable::Bose, "Bs", 3, 0));
+    tables.push_back(itemTable(StakeTable::BoseDs, "Bs", 3, 3));
+    tables.push_back(itemTable(StakeTable::BoseDx, "Bs", 3, 3));
+    tables.push_back(itemTable(StakeTable::Daxiao, "Dx", 2, 0));
+    tables.push_back(itemTable(StakeTable::DxDs, "Dxds", 2, 2));
+    tables.push_back(itemTable(StakeTable::Danshuang, "Ds", 2, 0));
+    tables.push_back(itemTable(StakeTable::Hedanshuang, "Heds", 2, 0));
     for (const char* name : {"Duijiang", "Lishi"})
         tables.push_back({QString::fromLatin1(name),
                           {c("Qihao", kInt), c("Kaijiang", kText), c("Name", kName),

@@ -69,7 +69,7 @@ TEST(Items, EachItemCoversItsNumbers)
     };
     for (const Case& c : cases)
         EXPECT_EQ(numbersOf(c.kind, c.item, c.use, c.ign49), c.numbers)
-            << itemKindInfo(c.kind).table << " " << c.item << (c.use == pay ? " pay" : " spread")
+            << stakeTableName(itemKindInfo(c.kind).table).toStdString() << " " << c.item << (c.use == pay ? " pay" : " spread")
             << (c.ign49 ? " ign49" : "");
 }
 
@@ -81,7 +81,7 @@ TEST(Items, EveryNumberHasOneItemOfEachKind)
         const int items = itemKindInfo(k).items;
         for (int n = 1; n <= kNumbers; ++n) {
             const int i = itemOf(k, n);
-            EXPECT_TRUE(i >= 1 && i <= items) << itemKindInfo(k).table << " " << n;
+            EXPECT_TRUE(i >= 1 && i <= items) << stakeTableName(itemKindInfo(k).table).toStdString() << " " << n;
         }
         EXPECT_EQ(itemOf(k, 0), 0);
         EXPECT_EQ(itemOf(k, 50), 0);
@@ -90,13 +90,12 @@ TEST(Items, EveryNumberHasOneItemOfEachKind)
 
 TEST(Items, KindsNameTheirTablesAndColumns)
 {
-    EXPECT_STREQ(itemKindInfo(ItemKind::BoseDx).table, "BoseDx");
+    EXPECT_EQ(stakeTableName(itemKindInfo(ItemKind::BoseDx).table), "BoseDx");
     EXPECT_STREQ(itemKindInfo(ItemKind::BoseDx).column, "Bs");
     EXPECT_EQ(itemKindInfo(ItemKind::BoseDx).temaType, TypeBsdx);
     EXPECT_STREQ(itemKindInfo(ItemKind::DxDs).column, "Dxds");
     EXPECT_EQ(itemKindInfo(ItemKind::DxDs).items, 4);
     EXPECT_EQ(itemKindInfo(ItemKind::Hedanshuang).odds, RowHeds);
-    EXPECT_STREQ(itemKindInfo(ItemKind::Hedanshuang).name, "和单双");
 }
 
 } // namespace

@@ -103,8 +103,6 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
                            "Tema_Time(Time)", "XiaZu_Time(Time)", "XiaZu_idx(idx)"}));
 }
 
-// A file made without them (as delivered) gets the indexes when opened, and
-// its rows read as before; a posting's rows are then found by time through them.
 TEST(Store, EachStakeTableIsNamedOnceAndFoundByItsName)
 {
     const QStringList expected = {"Tema",   "Shengxiao", "PtShengxiao", "PtlShengxiao",
@@ -119,6 +117,8 @@ TEST(Store, EachStakeTableIsNamedOnceAndFoundByItsName)
     EXPECT_EQ(stakeTableOf(QStringLiteral("XiaZu")), std::nullopt);
 }
 
+// A file made without them (as delivered) gets the indexes when opened, and
+// its rows read as before; a posting's rows are then found by time through them.
 TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
 {
     QTemporaryDir dir;
@@ -195,6 +195,46 @@ TEST(Store, TransactionStoresAllOrNothing)
         EXPECT_TRUE(tx.commit());
     }
     EXPECT_EQ(rowCount(store.main(), "Custom"), 1);
+}
+
+// A look at a table vouches for its rows only where they stay as it saw them: a
+// look made inside a transaction saw rows that a rollback takes back without
+// any edit being counted, so the marks after it never vouch for them.
+TEST(Store, AnEditMarkNeverVouchesForRowsARollbackTookBack)
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    QSqlDatabase& db = store.main();
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(appendRow(db, "XiaZu", {{"idx", i}, {"Name", "A"}}));
+    ASSERT_TRUE(editMark(db, "XiaZu", 3).has_value());
+    const struct {
+        const char* sql;
+        qint64 touched; // the row the rollback takes back
+    } cases[] = {{"INSERT INTO XiaZu (idx, Name) VALUES (4, 'B')", 4}, {"DELETE FROM XiaZu WHERE rowid = 2", 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        std::optional<EditMark> inside;
+        {
+            Transaction tx(db);
+            ASSERT_TRUE(exec(db, c.sql));
+            inside = editMark(db, "XiaZu", scalar(db, "SELECT max(rowid) FROM XiaZu").toLongLong());
+        } // rolled back
+        LowestEdit lowest;
+        const auto after = editMark(db, "XiaZu", 3, &lowest);
+        ASSERT_TRUE(after.has_value());
+        ASSERT_EQ(rowCount(db, "XiaZu"), 3);
+        if (!inside)
+            continue; // it vouched for nothing
+        // Equal marks vouch for every row the look inside saw; marks that differ
+        // only in their edits, for the rows below the lowest edit.
+        const bool vouches = *after == *inside
+                             || (after->dataVersion == inside->dataVersion
+                                 && after->schemaVersion == inside->schemaVersion
+                                 && lowest.fromEdits <= inside->edits && lowest.rowid > c.touched);
+        EXPECT_FALSE(vouches);
+    }
 }
 
 TEST(Store, ValuesAreNeverPartOfTheStatement)
