@@ -221,8 +221,9 @@ ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableD
 // Every table into its sheet, the tables beside each other: each on a thread
 // of its own with a connection of its own, which the sheets allow (they share
 // nothing while their cells are written), while meanwhile() runs on the
-// caller's. A database without a file of its own is read on the caller's
-// connection, one table after another.
+// caller's; each thread opens its connection on the file named here, on the
+// caller's thread. A database without a file of its own, or inside an open
+// transaction, is read on the caller's connection, one table after another.
 std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<WorkbookSheet*, kExchangeTables>& sheets,
                                                              sqlite3* handle, const std::function<void()>& meanwhile)
 {
@@ -230,7 +231,8 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     for (int k = 0; k < kExchangeTables; ++k)
         tables[std::size_t(k)] = &tableDef(exchangeSheetTables()[std::size_t(k)]);
     std::array<ExchangeExport, kExchangeTables> written{};
-    if (!ReadConnection(handle).handle()) {
+    const std::string file = sharedFile(handle);
+    if (file.empty()) {
         for (std::size_t k = 0; k < tables.size(); ++k)
             written[k] = writeTableSheet(*sheets[k], handle, *tables[k]);
         meanwhile();
@@ -239,7 +241,7 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     std::vector<std::thread> threads;
     for (std::size_t k = 0; k < tables.size(); ++k)
         threads.emplace_back([&, k] {
-            const ReadConnection own(handle);
+            const ReadConnection own(file);
             written[k] = own.handle() ? writeTableSheet(*sheets[k], own.handle(), *tables[k])
                                       : ExchangeExport::TablesUnreadable;
         });
