@@ -26,7 +26,7 @@ bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
         switch (state_) {
         case State::Text:
             if (b == '<')
-                state_ = State::Open;
+                toMark();
             else
                 kept = text(b, true);
             break;
@@ -101,7 +101,13 @@ bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
 
 void XmlBounds::toText()
 {
+    toMark();
     state_ = State::Text;
+}
+
+void XmlBounds::toMark()
+{
+    state_ = State::Open;
     count_ = 0;
     marks_ = refLeft_ = 0;
     dropping_ = afterCr_ = false;

@@ -42,7 +42,8 @@ private:
     // marks, counted with it, aside); else the fault names the token.
     bool within(qint64 count, qint64 bound, const char* what, int closing = 0);
     int units(unsigned char b, bool references);
-    void toText();
+    void toText(); // after a mark's end
+    void toMark(); // after its '<'
 
     const qint64 keep_;    // characters of a text kept
     const int mark_;       // characters of an attribute, a comment, an instruction

@@ -79,6 +79,9 @@ TEST(WorkbookReader, EveryTokenIsBoundedWhileItIsRead)
             {"a section", book("section", R"(<row r="1"><c r="A1" t="inlineStr"><is><t><![CDATA[)" + big +
                                               "]]></t></is></c></row>"),
              "A1的文字超过500个字符", false},
+            {"a text, then a section", book("then", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + big +
+                                                        "<![CDATA[y]]></t></is></c></row>"),
+             "A1的文字超过500个字符", false},
         };
     }
     for (const Case& c : cases) {
