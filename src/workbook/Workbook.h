@@ -11,12 +11,14 @@
 // The reader takes nothing on trust: a cell outside the sheet's bounds, an XML
 // error, a truncated part, a shared text that does not exist, or more unzipped
 // bytes, rows or characters than its limits allow make the workbook unreadable,
-// with the reason, as does a number cell that is not a finite number, or a part
-// packed other than by deflate (named: bzip2, LZMA …). Sheets are read one row
-// at a time, so nothing is sized by what a cell reference claims, and every XML
-// token is bounded while it is read (XmlBounds.h): no text longer than a cell,
-// nor a long run of blanks, is ever held, and a longer attribute, comment,
-// instruction or tag is refused at once.
+// with the reason, as do a number cell that is not a finite number, a formula
+// without the value it was last worked out to, a cell whose reference names
+// another row than the row it is written in, and a part packed other than by
+// deflate (named: bzip2, LZMA …). Sheets are read one row at a time, so nothing
+// is sized by what a cell reference claims, and every XML token is bounded
+// while it is read (XmlBounds.h): no text longer than a cell, nor a long run of
+// blanks, is ever held, and a longer attribute, comment, instruction or tag is
+// refused at once.
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
 // the ledger, and the exchange and the printed lists write and read through it.

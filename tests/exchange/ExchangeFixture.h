@@ -131,6 +131,22 @@ protected:
         return out;
     }
 
+    // Imports the workbook at file: appended when reason is "", else refused with
+    // a message holding reason and nothing appended.
+    void expectImport(const QString& file, const char* reason)
+    {
+        prompter.shown.clear();
+        const auto before = counts();
+        const bool appended = importExchangeWorkbook(ledger, file);
+        EXPECT_EQ(appended, *reason == '\0') << (messages().empty() ? "" : messages()[0].toStdString());
+        if (appended)
+            return;
+        EXPECT_EQ(counts(), before);
+        ASSERT_EQ(messages().size(), 1u);
+        EXPECT_EQ(prompter.shown.back().title, "导入错误");
+        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(reason))) << messages()[0].toStdString();
+    }
+
     std::map<QString, qint64> counts()
     {
         std::map<QString, qint64> out;

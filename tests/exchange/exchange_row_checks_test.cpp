@@ -214,15 +214,47 @@ TEST_F(Exchange, ImportKeepsEveryStakeColumnsTotalWithinAPostingsBound)
         auto book = emptyBook();
         book[4] = tableSheet(4, c.rows);
         ASSERT_TRUE(writeBook(path("totals.xlsx"), book));
-        prompter.shown.clear();
-        const auto before = counts();
-        const bool appended = importExchangeWorkbook(ledger, path("totals.xlsx"));
-        EXPECT_EQ(appended, *c.reason == '\0');
-        if (appended)
-            continue;
-        EXPECT_EQ(counts(), before);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(prompter.shown.back().title, "导入错误");
-        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.reason))) << messages()[0].toStdString();
+        expectImport(path("totals.xlsx"), c.reason);
+    }
+}
+
+// A value that no posting could make is refused with its sheet, row and column,
+// and nothing is imported: each case is one row (after the header) on one
+// sheet, its XML changed where from is given; "" where the row is appended.
+TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
+{
+    // Special-number rows: Type, odds and rebate, num1 (column 9, cell I2).
+    const auto tema = [](const QVariant& type, const QVariant& huishui, const QVariant& peilv, const QVariant& num1) {
+        return SheetRow{1.0, "Ann", "t", false, type, false, huishui, peilv, num1};
+    };
+    const SheetRow plain = tema(0.0, 10.0, 4000.0, 12345.0);
+    struct Case {
+        const char* what;
+        int sheet;
+        SheetRow row;
+        QByteArray from, to; // in the sheet's XML
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a plain row", 4, plain, "", "", ""},
+        {"a formula without its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f>",
+         "第5张工作表（特码）的单元格I2是没有保存计算结果的公式"},
+        {"a formula with its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f><v>12345</v>", ""},
+        {"a cell naming another row", 4, plain, R"(r="I2")", R"(r="I5")",
+         "第5张工作表（特码）的单元格I5写在第2行中，行号不符"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto book = emptyBook();
+        book[std::size_t(c.sheet)] = tableSheet(c.sheet, {c.row});
+        ASSERT_TRUE(writeBook(path("made.xlsx"), book));
+        if (!c.from.isEmpty()) {
+            ZipParts parts = readZipParts(path("made.xlsx"));
+            QByteArray* sheet = zipPart(parts, sheetPart(c.sheet));
+            ASSERT_TRUE(sheet && sheet->contains(c.from));
+            sheet->replace(c.from, c.to);
+            ASSERT_TRUE(writeZipParts(path("made.xlsx"), parts));
+        }
+        expectImport(path("made.xlsx"), c.reason);
     }
 }
