@@ -13,7 +13,7 @@
 #include "MixedBench.h"
 
 #include "app/PeakMemory.h"
-#include "exchange/Exchange.h"
+#include "exchange/ExchangeImport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
