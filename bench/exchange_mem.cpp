@@ -12,7 +12,7 @@
 
 #include "MixedBench.h"
 
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 #include "exchange/ExchangeImport.h"
 
 #include <QApplication>
