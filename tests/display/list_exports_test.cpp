@@ -7,7 +7,7 @@
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "model/Numbers.h"
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 #include "store/Sqlite.h"
 
 #include "PeakReset.h"
