@@ -3,7 +3,7 @@
 // allocator set as the program sets it.
 
 #include "BenchBook.h"
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -12,8 +12,8 @@
 
 #include "MixedBench.h"
 
-#include "app/PeakMemory.h"
-#include "exchange/Exchange.h"
+#include "store/PeakMemory.h"
+#include "exchange/ExchangeImport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

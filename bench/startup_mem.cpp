@@ -16,7 +16,7 @@
 #include "BenchBook.h"
 #include "MixedBets.h"
 
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 #include "app/ui/MainWindow.h"
 #include "posting/Addict.h"
 

@@ -2,6 +2,12 @@
 # The folders of src/ include one another one way only: the README's Layout
 # section lists them from the ground up, and a file may include only its own
 # folder and the folders listed before it. Every folder of src/ must be listed.
+# tests/ mirrors src/: every folder of tests/ but support/ (the fixtures every
+# test program shares) bears the path of a folder of src/, and a test includes
+# only its own layer and the layers below, as CMake links them: store/, model/,
+# the core (every other folder, without the windows), the windows (src/app and
+# every folder named ui). So window tests live in tests/app and in the folders
+# named ui. bench/ stands above src/app: a benchmark may include any folder.
 # Usage: folder_order.sh SOURCE_ROOT
 set -u
 root="$1"
@@ -19,28 +25,60 @@ for f in $order; do
 done
 
 faults=0
+fault() {
+  echo "$1"
+  faults=$((faults + 1))
+}
+
 for dir in "$root"/src/*/; do
   f=$(basename "$dir")
-  if [ -z "${floor[$f]+set}" ]; then
-    echo "src/$f/ is not listed in the README's Layout section"
-    faults=$((faults + 1))
-  fi
+  [ -n "${floor[$f]+set}" ] || fault "src/$f/ is not listed in the README's Layout section"
 done
+while IFS= read -r dir; do
+  rel=${dir#"$root"/tests/}
+  [ "${rel%%/*}" = support ] && continue
+  [ -d "$root/src/$rel" ] || fault "tests/$rel/ bears the path of no folder of src/"
+done < <(find "$root/tests" -mindepth 1 -type d)
+
+# The layer of a path inside src/ or tests/, into $layer: 0 store, 1 model, 2 the
+# core, 3 the windows. (Plain bash, no command per line: the loop stays quick.)
+layer_of() {
+  case "$1" in
+    store/*) layer=0 ;;
+    model/*) layer=1 ;;
+    app/* | */ui/*) layer=3 ;;
+    *) layer=2 ;;
+  esac
+}
+
+include_re='^([^:]+):#include "([^"]+)"'
 while IFS= read -r hit; do
-  file=${hit%%:*}
-  included=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$hit")
-  from=$(cut -d/ -f1 <<<"${file#"$root"/src/}")
+  [[ "$hit" =~ $include_re ]] || continue
+  file=${BASH_REMATCH[1]}
+  included=${BASH_REMATCH[2]}
   to=${included%%/*}
-  [ "$from" = "$to" ] && continue
-  [ -n "${floor[$to]+set}" ] && [ -n "${floor[$from]+set}" ] || continue
-  if [ "${floor[$to]}" -gt "${floor[$from]}" ]; then
-    echo "${file#"$root"/} includes $included, a folder listed after its own"
-    faults=$((faults + 1))
-  fi
-done < <(grep -rE --include='*.h' --include='*.cpp' '^#include "[a-z_]+/' "$root/src")
+  [ -n "${floor[$to]+set}" ] || continue
+  case "$file" in
+    "$root"/src/*)
+      rel=${file#"$root"/src/}
+      from=${rel%%/*}
+      if [ -n "${floor[$from]+set}" ] && [ "${floor[$to]}" -gt "${floor[$from]}" ]; then
+        fault "src/$rel includes $included, a folder listed after its own"
+      fi ;;
+    "$root"/tests/support/* | "$root"/bench/*) ;; # under every test / above src/app
+    "$root"/tests/*)
+      rel=${file#"$root"/tests/}
+      layer_of "$included"
+      to_layer=$layer
+      layer_of "$rel"
+      if [ "$to_layer" -gt "$layer" ]; then
+        fault "tests/$rel includes $included, of a layer above its own"
+      fi ;;
+  esac
+done < <(grep -rE --include='*.h' --include='*.cpp' '^#include "[a-z_]+/' "$root/src" "$root/tests" "$root/bench")
 
 if [ "$faults" -ne 0 ]; then
-  echo "$faults include(s) against the order of the folders"
+  echo "$faults fault(s) against the order of the folders"
   exit 1
 fi
-echo "ok: $(wc -w <<<"$order") folders, each including only those before it"
+echo "ok: $(wc -w <<<"$order") folders, each including only those before it; tests/ mirrors src/ layer by layer"

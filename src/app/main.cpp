@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 #include "app/ui/DialogPrompter.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/ProgramIcon.h"

@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
+#include <cmath>
 
 namespace ost {
 
@@ -24,20 +25,40 @@ const QString kInputError = QStringLiteral("输入错误");
 const QString kBadPeriod = QStringLiteral("请输入正确的期号(例如2006018)");
 } // namespace
 
+namespace {
+// A drawn number: a whole number from 1 to 49 ("07" is 7).
+bool isDrawnNumber(double v) { return v >= 1 && v <= 49 && v == std::floor(v); }
+
+// The label of ordinary-number box i (1..6) as the draw entry window shows it.
+QString ordinaryBox(int i) { return QStringLiteral("平%1码：").arg(i); }
+} // namespace
+
 DrawCheck checkDraw(const DrawEntry& entry)
 {
     DrawCheck check;
-    for (const QString& text : entry.KaijiangHm) {
-        if (!isNumericText(text)) {
-            if (!entry.KaijiangHm[0].isEmpty())
-                check.message = QStringLiteral("请输入数字");
-            return check;
-        }
+    // A draw without its special number is not settled, without a word.
+    if (!isNumericText(entry.KaijiangHm[0])) {
+        if (!entry.KaijiangHm[0].isEmpty())
+            check.message = QStringLiteral("请输入数字");
+        return check;
     }
     const double special = *parseNumber(entry.KaijiangHm[0]);
-    if (special < 1 || special > 49) {
+    if (!isDrawnNumber(special)) {
         check.message = QStringLiteral("请输入正确的开奖号码(1~49)");
         return check;
+    }
+    // Every ordinary number counts in the 平特 settlements: one that cannot be
+    // drawn would settle them wrongly, so the box at fault is named.
+    for (int i = 1; i <= 6; ++i) {
+        const auto v = parseNumber(entry.KaijiangHm[std::size_t(i)]);
+        if (!v) {
+            check.message = ordinaryBox(i) + QStringLiteral("请输入数字");
+            return check;
+        }
+        if (!isDrawnNumber(*v)) {
+            check.message = ordinaryBox(i) + QStringLiteral("请输入正确的开奖号码(1~49)");
+            return check;
+        }
     }
     const auto period = parseNumber(entry.strQihao);
     if (!period) {
@@ -54,7 +75,7 @@ DrawCheck checkDraw(const DrawEntry& entry)
         check.message = kBadPeriod;
         return check;
     }
-    check.accepted = AcceptedDraw{entry, int(roundHalfEven(special)), *qihao};
+    check.accepted = AcceptedDraw{entry, int(special), *qihao};
     return check;
 }
 

@@ -33,8 +33,11 @@ struct AcceptedDraw {
     std::int32_t JiesuanQihao = 0;  // the period
 };
 
-// The checks of a confirmed draw, in their order. Either accepted is set, or
-// message holds what to show (title "输入错误"); neither means end silently.
+// The checks of a confirmed draw, in their order: the special number, then the
+// six ordinary numbers, each a whole number from 1 to 49 (a message about an
+// ordinary number names its box, "平6码："), then the period. Either accepted
+// is set, or message holds what to show (title "输入错误"); neither means end
+// silently (no special number).
 struct DrawCheck {
     std::optional<AcceptedDraw> accepted;
     QString message;

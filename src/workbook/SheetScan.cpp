@@ -140,6 +140,8 @@ private:
     CellKind kind_ = CellKind::Number;
     QString raw_;
     bool inCell_ = false, inValue_ = false, haveValue_ = false;
+    bool formula_ = false; // the cell holds a formula
+    bool referenced_ = false; // the cell names its own position
     int phonetic_ = 0; // depth inside reading guides of an inline text
 };
 
@@ -161,6 +163,8 @@ bool WorkbookReader::SheetScan::take()
         phonetic_ += start ? 1 : -1; // a reading guide in an inline text, not the cell's text
     else if (inCell_ && (name == QLatin1String("v") || name == QLatin1String("t")))
         valueMark(start);
+    else if (inCell_ && start && name == QLatin1String("f"))
+        formula_ = true;
     else if (!start && name == QLatin1String("c"))
         return cellEnd();
     return true;
@@ -220,7 +224,8 @@ bool WorkbookReader::SheetScan::cellStart()
     raw_.resize(0); // keeps its room for the next cell
     phonetic_ = 0;
     inCell_ = true;
-    haveValue_ = false;
+    haveValue_ = formula_ = false;
+    referenced_ = !ref.isEmpty();
     return true;
 }
 
@@ -258,16 +263,22 @@ void WorkbookReader::SheetScan::valueMark(bool start)
 }
 
 // The cell's end: its value, if it has one, into the row being gathered; a
-// cell of a new row first hands the gathered row to the sink.
+// cell of a new row first hands the gathered row to the sink. A formula
+// without the value it was last worked out to has none that could be read,
+// and a value is its row element's: one whose reference names another row is
+// refused, never moved there.
 bool WorkbookReader::SheetScan::cellEnd()
 {
     inCell_ = inValue_ = false;
     if (!haveValue_ || (raw_.isEmpty() && kind_ != CellKind::Text))
-        return true;
+        return !formula_ || cellFault(QStringLiteral("是没有保存计算结果的公式"));
     QVariant v;
     if (const QString why = cellValue(kind_, raw_, r_.shared_->texts, r_.shared_->tooLong, r_.limits_.textLength, v);
         !why.isEmpty())
         return cellFault(why);
+    if (referenced_ && row_ != rowElement_)
+        return cellFault(rowElement_ < 0 ? QStringLiteral("不在任何一行中")
+                                         : QStringLiteral("写在第%1行中，行号不符").arg(rowElement_ + 1));
     if (row_ != current_) {
         if (!cells_.empty() && !onRow_(current_, cells_))
             return false; // the sink stopped the read

@@ -11,7 +11,9 @@
 // The reader takes nothing on trust: a cell outside the sheet's bounds, an XML
 // error, a truncated part, a shared text that does not exist, or more unzipped
 // bytes, rows or characters than its limits allow make the workbook unreadable,
-// with the reason, as does a number cell that is not a finite number. Sheets are
+// with the reason, as do a number cell that is not a finite number, a formula
+// without the value it was last worked out to, and a cell whose reference names
+// another row than the row it is written in. Sheets are
 // read one row at a time, so nothing is sized by what a cell reference claims,
 // and a long run of blanks between elements is never held.
 //

@@ -1,7 +1,7 @@
 // The allocator gives freed memory back: a burst of large temporary buffers
 // leaves the resident set where it was.
 
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 
 #include <gtest/gtest.h>
 

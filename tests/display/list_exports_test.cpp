@@ -7,7 +7,7 @@
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
 #include "model/Numbers.h"
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 #include "store/Sqlite.h"
 
 #include "PeakReset.h"
@@ -152,9 +152,10 @@ TEST_F(ListExports, APostingListThatCannotBeShownIsReported)
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].text,
               "文件已保存：" + QFileInfo(path("Print.xlsx")).absoluteFilePath() + "，但没有可以打开它的程序。");
+    EXPECT_EQ(prompter.shown[0].title, "文件已保存");
+    // Only a list neither shown nor saved is an error.
     EXPECT_EQ(prompter.shown[1].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
-    for (const auto& box : prompter.shown)
-        EXPECT_EQ(box.title, "列表显示错误");
+    EXPECT_EQ(prompter.shown[1].title, "列表显示错误");
 }
 
 namespace {
@@ -231,15 +232,31 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
     EXPECT_EQ(clipboard, "打印时间:2024-05-01 09:05:07\n号码3   抛出：40元\n号码7   抛出：75元\n");
     EXPECT_TRUE(prompter.shown.empty());
 
-    // Nothing shows either: the operator is told where the list is saved.
+    // Nothing shows either: the operator is told where the list is, the
+    // document's full path, and that it is on the clipboard.
     ASSERT_TRUE(QDir(store.folder()).rmdir("Paochu.xlsx.tmp.xlsx/inside"));
     ASSERT_TRUE(QDir(store.folder()).rmdir("Paochu.xlsx.tmp.xlsx"));
+    clipboard.clear();
     EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
               ListShown::Nothing);
+    EXPECT_EQ(clipboard, expected);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "文件已保存");
+    EXPECT_EQ(prompter.shown[0].text, "抛售列表已保存：" + QFileInfo(path("Paochu.txt")).absoluteFilePath() +
+                                          "，也已复制到剪贴板，但没有可以打开它的程序。");
+
+    // Nothing can be written: the list is on the clipboard alone.
+    prompter.shown.clear();
+    clipboard.clear();
+    ASSERT_TRUE(QDir(store.folder()).mkpath("Paochu.xlsx.tmp.xlsx/inside"));
+    ASSERT_TRUE(QFile::remove(path("Paochu.txt")));
+    ASSERT_TRUE(QDir(store.folder()).mkpath("Paochu.txt"));
+    EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
+              ListShown::Nothing);
+    EXPECT_EQ(clipboard, expected);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "列表显示错误");
-    EXPECT_EQ(prompter.shown[0].text,
-              "文件已保存：" + QFileInfo(path("Paochu.xlsx")).absoluteFilePath() + "，但没有可以打开它的程序。");
+    EXPECT_EQ(prompter.shown[0].text, "抛售列表无法显示，已复制到剪贴板。");
 }
 
 // The printed list holds no more than the row it writes: a list of 100 000

@@ -236,6 +236,7 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "文件已保存：" + QFileInfo(path("shown.xlsx")).absoluteFilePath() +
                                  "，但没有可以打开它的程序。");
+    EXPECT_EQ(prompter.shown.back().title, "文件已保存"); // saved, not an error
 }
 
 // A table of more rows than a sheet holds is not cut short: nothing is

@@ -2,7 +2,7 @@
 
 #include "ExchangeFixture.h"
 
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 #include "store/Sqlite.h"
 
 #include "PeakReset.h"

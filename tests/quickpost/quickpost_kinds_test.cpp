@@ -1,28 +1,15 @@
-// The amount menu's posting of each kind: the amounts of its entries, the rows
-// it stores for numbers, colours and ranges under each box and switch, the
-// staked totals, and the rows every posting stores when nothing is chosen.
+// The amount menu's posting of each kind: the rows it stores for numbers,
+// colours and ranges under each box and switch, the staked totals, and the rows
+// every posting stores when nothing is chosen.
 
 #include "QuickPostFixture.h"
 
 #include "entry/Board.h"
-#include "app/ui/MainWindow.h"
 
 using namespace ost;
 using namespace ost::test;
 
 namespace {
-
-TEST(QuickAmounts, EachEntryPostsItsCaption)
-{
-    const std::map<int, int> samples{{0, 1}, {3, 4}, {4, 5}, {5, 10}, {8, 40}, {9, 50}, {18, 500},
-                                     {19, 600}, {23, 1000}, {24, 2000}, {32, 10000}};
-    for (const auto& [index, amount] : samples)
-        EXPECT_EQ(quickAmount(index), amount) << index;
-    for (int i = 0; i < kQuickAmountCount; ++i)
-        EXPECT_EQ(quickAmounts()[std::size_t(i)], MainWindow::menuAmounts()[std::size_t(i)]) << i;
-    EXPECT_EQ(quickAmount(-1), 0);
-    EXPECT_EQ(quickAmount(33), 0);
-}
 
 // A right click on a number, then 50 from the menu: one journal row, the rows
 // every quick posting stores, the number's total, the selection cleared.

@@ -1,6 +1,6 @@
 #include "workbook/Workbook.h"
 
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 
 #include "PeakReset.h"
 #include "ZipParts.h"

@@ -1,5 +1,7 @@
 #include "app/ui/DialogPrompter.h"
 
+#include "widgets/ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -42,10 +44,19 @@ void fitTitle(QMessageBox& box)
 
 } // namespace
 
+QWidget* DialogPrompter::owner() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return parent_;
+}
+
 std::optional<QString> DialogPrompter::inputBox(const QString& prompt, const QString& title,
                                                 const QString& defaultText, bool secret)
 {
-    QInputDialog dlg(parent_);
+    QInputDialog dlg(owner(), fixedDialogFlags());
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);
@@ -60,7 +71,7 @@ std::optional<QString> DialogPrompter::inputBox(const QString& prompt, const QSt
 
 void DialogPrompter::message(const QString& text, const QString& title, MsgIcon icon)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, parent_);
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, owner(), fixedDialogFlags());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     fitTitle(box);
     box.exec();
@@ -68,7 +79,8 @@ void DialogPrompter::message(const QString& text, const QString& title, MsgIcon 
 
 bool DialogPrompter::confirm(const QString& text, const QString& title, MsgIcon icon)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, parent_);
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, owner(),
+                    fixedDialogFlags());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
     fitTitle(box);

@@ -1,5 +1,8 @@
 #pragma once
-// The operator's answers through Qt's modal dialogs.
+// The operator's answers through Qt's modal dialogs. Each box belongs to the
+// window the operator is working in (the modal window, else the active one,
+// else the main window the program gives), so that it shows over that window
+// and leaves it on top when it closes; its frame has only a close button.
 
 #include "ledger/Prompter.h"
 
@@ -18,6 +21,8 @@ public:
     bool confirm(const QString& text, const QString& title, MsgIcon icon) override;
 
 private:
+    QWidget* owner() const;
+
     QWidget* parent_;
 };
 

@@ -37,11 +37,18 @@ QString savedButNotOpenedText(const QString& path)
            QStringLiteral("，但没有可以打开它的程序。");
 }
 
+QString layOffNotShownText(const QString& path, bool onClipboard)
+{
+    return QStringLiteral("抛售列表已保存：") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+           (onClipboard ? QStringLiteral("，也已复制到剪贴板") : QString()) +
+           QStringLiteral("，但没有可以打开它的程序。");
+}
+
 bool openWrittenFile(LedgerContext& ledger, const QString& path, const Opener& open)
 {
     if (openFile(open, path))
         return true;
-    ledger.prompter().message(savedButNotOpenedText(path), kListErrorTitle, MsgIcon::None);
+    ledger.prompter().message(savedButNotOpenedText(path), kSavedTitle, MsgIcon::None);
     return false;
 }
 
@@ -189,11 +196,14 @@ ListShown printLayOff(LedgerContext& ledger, LayOffList list, const Opener& open
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
     if (written && openFile(open, doc))
         return ListShown::Document;
+    const bool onClipboard = bool(toClipboard);
     if (bookWritten || written)
-        ledger.prompter().message(savedButNotOpenedText(bookWritten ? book : doc), kListErrorTitle,
+        ledger.prompter().message(layOffNotShownText(written ? doc : book, onClipboard), kSavedTitle,
                                   MsgIcon::None);
     else
-        ledger.prompter().message(QStringLiteral("抛售列表无法显示"), kListErrorTitle, MsgIcon::None);
+        ledger.prompter().message(QStringLiteral("抛售列表无法显示") +
+                                      (onClipboard ? QStringLiteral("，已复制到剪贴板。") : QString()),
+                                  kListErrorTitle, MsgIcon::None);
     return ListShown::Nothing;
 }
 

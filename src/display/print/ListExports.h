@@ -25,12 +25,18 @@ inline const QString kExcelMissingText =
     QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
 inline const QString kListErrorTitle = QStringLiteral("列表显示错误");
 
+// The title of the message that a file was saved but nothing opens it.
+inline const QString kSavedTitle = QStringLiteral("文件已保存");
 // "文件已保存：<full path>，但没有可以打开它的程序。"
 QString savedButNotOpenedText(const QString& path);
+// The lay-off list left where nothing shows it: "抛售列表已保存：<full path>，
+// 也已复制到剪贴板，但没有可以打开它的程序。" (without the clipboard when it
+// was not put there).
+QString layOffNotShownText(const QString& path, bool onClipboard);
 
 // Every written list and workbook is shown through here: the desktop's program
 // for it opens the file; when nothing opens it, the operator is told the file
-// is saved and where. False when it was not opened.
+// is saved and where (title kSavedTitle). False when it was not opened.
 bool openWrittenFile(LedgerContext& ledger, const QString& path, const Opener& open);
 
 // Writes a one-sheet list workbook under the file name in the data folder and
@@ -81,9 +87,9 @@ enum class ListShown { Workbook, Document, Nothing };
 
 // "打印(&P)" / "抛售列表打印(&P)": writes Paochu.xlsx and opens it; when either
 // fails, writes the document Paochu.txt, puts its text on the clipboard and
-// opens it. When nothing could be written the operator is told the list cannot
-// be shown; when files were written but nothing opens them, where the workbook
-// (else the document) is saved.
+// opens it. When nothing shows the list the operator is told where it is: the
+// document's full path (else the workbook's) and that it is on the clipboard;
+// when nothing could be written, that it is only on the clipboard.
 ListShown printLayOff(LedgerContext& ledger, LayOffList list, const Opener& open,
                       const std::function<void(const QString&)>& toClipboard,
                       const QDateTime& when = QDateTime::currentDateTime());

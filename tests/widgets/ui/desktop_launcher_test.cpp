@@ -1,9 +1,11 @@
 // Opening a written file through the desktop: it counts as opened only when
-// the desktop names an installed program for the file's type and xdg-open
-// starts, so that otherwise the operator is told where the file is saved.
-// xdg-mime and xdg-open are stood in for by two small scripts.
+// the desktop names an installed program for the file's type that can show it,
+// and xdg-open starts, so that otherwise the operator is told where the file is
+// saved. The desktop is asked from its own lists, before anything is started.
+// xdg-open is stood in for by a small script.
 
 #include "widgets/ui/DesktopLauncher.h"
+#include "widgets/ui/DesktopTypes.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,84 +18,113 @@ using namespace ost;
 
 namespace {
 
-class DesktopOpen : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tools.isValid() && apps.isValid() && files.isValid());
-        // xdg-mime answers what the file "default" holds; xdg-open notes what it opens.
-        script("xdg-mime", "#!/bin/sh\n[ \"$1 $2\" = \"query default\" ] || exit 2\n"
-                           "cat \"$(dirname \"$0\")/default\"\n");
-        script("xdg-open", "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
-        dataHome = qgetenv("XDG_DATA_HOME");
-        dataDirs = qgetenv("XDG_DATA_DIRS");
-        qputenv("XDG_DATA_HOME", apps.path().toLocal8Bit());
-        qputenv("XDG_DATA_DIRS", apps.filePath("none").toLocal8Bit());
-        ASSERT_TRUE(QDir(apps.path()).mkpath("applications"));
-        write(apps.filePath("applications/calc.desktop"), "[Desktop Entry]\nType=Application\nExec=calc %f\n");
-        book = files.filePath("Print.xlsx");
-        write(book, "PK");
-    }
-    void TearDown() override
-    {
-        qputenv("XDG_DATA_HOME", dataHome);
-        qputenv("XDG_DATA_DIRS", dataDirs);
-    }
-    static void write(const QString& path, const QByteArray& text)
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    void script(const QString& name, const QByteArray& text)
-    {
-        const QString path = tools.filePath(name);
-        write(path, text);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QString opened() const
-    {
-        QFile f(tools.filePath("opened"));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
-    }
+void write(const QString& path, const QByteArray& text)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
 
-    QTemporaryDir tools, apps, files;
-    QByteArray dataHome, dataDirs;
-    QString book;
-};
+void script(const QString& path, const QByteArray& text)
+{
+    write(path, text);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+const QString kSheet = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
 } // namespace
 
-TEST_F(DesktopOpen, AFileOpensOnlyWithAProgramNamedForItsType)
-{
-    const struct {
-        const char* answer; // what xdg-mime names
-        bool opens;
-    } cases[] = {
-        {"", false},                  // no program for spreadsheets
-        {"gone.desktop", false},      // named, but no longer installed
-        {"calc.desktop\n", true},
-    };
-    for (const auto& c : cases) {
-        QFile::remove(tools.filePath("opened"));
-        write(tools.filePath("default"), c.answer);
-        DesktopLauncher launcher(tools.path());
-        EXPECT_EQ(launcher.openUrl(QUrl::fromLocalFile(book)), c.opens) << c.answer;
-        if (c.opens) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !opened().isEmpty(); }, 5000)) << c.answer;
-            EXPECT_EQ(opened(), book);
-        } else {
-            QTest::qWait(100);
-            EXPECT_TRUE(opened().isEmpty()) << c.answer; // xdg-open never ran
-        }
+// The desktop's lists on temporary folders: a spreadsheet program, a terminal
+// editor and an entry whose program is gone.
+class DesktopLists : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        env.configDirs = {dir.filePath("config")};
+        env.dataDirs = {dir.filePath("data"), dir.filePath("system")};
+        env.path = {dir.filePath("bin")};
+        script(dir.filePath("bin/calc"), "#!/bin/sh\n");
+        script(dir.filePath("bin/vim"), "#!/bin/sh\n");
+        write(dir.filePath("system/applications/calc.desktop"), "[Desktop Entry]\nType=Application\nExec=calc %f\n");
+        write(dir.filePath("system/applications/vim.desktop"),
+              "[Desktop Entry]\nType=Application\nExec=vim %F\nTerminal=true\n");
+        write(dir.filePath("system/applications/nobin.desktop"), "[Desktop Entry]\nExec=nothere %f\n");
     }
+    void list(const QString& file, const QByteArray& group, const QByteArray& line)
+    {
+        write(dir.filePath(file), "[" + group + "]\n" + line + "\n");
+    }
+
+    QTemporaryDir dir;
+    DesktopEnv env;
+};
+
+TEST_F(DesktopLists, NameTheProgramThatShowsTheType)
+{
+    EXPECT_EQ(programForType(env, kSheet), ""); // no lists at all
+
+    list("system/applications/mimeinfo.cache", "MIME Cache", kSheet.toUtf8() + "=calc.desktop;vim.desktop;");
+    EXPECT_EQ(programForType(env, kSheet), "calc.desktop");
+    EXPECT_EQ(programForType(env, "text/plain"), "");
+
+    // The operator's choice comes first; a choice no longer installed is passed over.
+    list("config/mimeapps.list", "Default Applications", kSheet.toUtf8() + "=gone.desktop;");
+    EXPECT_EQ(programForType(env, kSheet), "calc.desktop");
+    list("config/mimeapps.list", "Default Applications", kSheet.toUtf8() + "=nobin.desktop");
+    EXPECT_EQ(programForType(env, kSheet), "calc.desktop");
+    list("config/mimeapps.list", "Added Associations", kSheet.toUtf8() + "=vim.desktop");
+    EXPECT_EQ(programForType(env, kSheet), "calc.desktop");
+
+    // A terminal editor shows nothing without a terminal to run in.
+    list("data/applications/mimeapps.list", "Default Applications", kSheet.toUtf8() + "=vim.desktop");
+    EXPECT_EQ(programForType(env, kSheet), "");
+    script(dir.filePath("bin/x-terminal-emulator"), "#!/bin/sh\n");
+    EXPECT_EQ(programForType(env, kSheet), "vim.desktop");
+    env.terminal = "gone-term";
+    EXPECT_EQ(programForType(env, kSheet), "");
+    env.terminal = "x-terminal-emulator -e";
+    EXPECT_EQ(programForType(env, kSheet), "vim.desktop");
+
+    // A desktop's own list comes before the common one.
+    list("config/xfce-mimeapps.list", "Default Applications", kSheet.toUtf8() + " = calc.desktop");
+    env.desktops = {"xfce"};
+    EXPECT_EQ(programForType(env, kSheet), "calc.desktop");
 }
 
-TEST_F(DesktopOpen, ADesktopThatCannotAnswerOpensNothing)
+// The launcher asks the desktop first, and starts xdg-open only when a program
+// shows the file's type; the answer comes from the query, without waiting on a
+// program.
+TEST(DesktopOpen, AFileOpensOnlyWithAProgramNamedForItsType)
 {
-    script("xdg-mime", "#!/bin/sh\nexit 4\n");
-    DesktopLauncher launcher(tools.path());
-    EXPECT_FALSE(launcher.openUrl(QUrl::fromLocalFile(book)));
-    QTest::qWait(100);
-    EXPECT_TRUE(opened().isEmpty());
+    QTemporaryDir tools, files;
+    ASSERT_TRUE(tools.isValid() && files.isValid());
+    script(tools.filePath("xdg-open"), "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/opened\"\n");
+    const auto opened = [&] {
+        QFile f(tools.filePath("opened"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
+    };
+    const QString book = files.filePath("Print.xlsx");
+    write(book, "PK");
+
+    for (const QString answer : {QString(), QStringLiteral("calc.desktop")}) {
+        QFile::remove(tools.filePath("opened"));
+        QStringList asked;
+        DesktopLauncher launcher(tools.path(), [&](const QString& type) {
+            asked << type;
+            EXPECT_TRUE(opened().isEmpty()); // asked before anything starts
+            return answer;
+        });
+        EXPECT_EQ(launcher.openUrl(QUrl::fromLocalFile(book)), !answer.isEmpty());
+        EXPECT_EQ(asked, QStringList{kSheet});
+        if (answer.isEmpty()) {
+            QTest::qWait(100);
+            EXPECT_TRUE(opened().isEmpty()); // xdg-open never ran
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !opened().isEmpty(); }, 5000));
+            EXPECT_EQ(opened(), book);
+        }
+    }
 }

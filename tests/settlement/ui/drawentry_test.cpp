@@ -3,6 +3,7 @@
 #include "settlement/ui/SettlementMenus.h"
 #include "settlement/ui/frmDuiJiang.h"
 #include "settlement/ui/frmLshm.h"
+#include "settlement/ui/frmYingKui.h"
 
 #include <QApplication>
 #include <QDate>
@@ -323,7 +324,7 @@ TEST_F(DrawEntryWindow, ARefusedDrawComesBackToBeCorrected)
                    }});
     mnuJiesuanClick(f.ledger, &mainWindow);
     ASSERT_EQ(f.prompter.messages.size(), 1u);
-    EXPECT_EQ(f.prompter.messages[0].text, "请输入数字");
+    EXPECT_EQ(f.prompter.messages[0].text, "平1码：请输入数字");
     EXPECT_EQ(*showings.count, 2);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], (std::vector<QString>{"2006018", "03", "", "", "", "", "", ""}));
@@ -338,4 +339,58 @@ TEST_F(DrawEntryWindow, ARefusedDrawComesBackToBeCorrected)
     EXPECT_EQ(*showings.count, 1);
     EXPECT_TRUE(f.prompter.messages.empty());
     EXPECT_EQ(tableRows("Lishi").size(), 2u);
+}
+
+// A number that cannot be drawn, typed into the last box and confirmed there
+// with Enter, settles nothing: the message names the box and the window comes
+// back holding the draw as typed.
+TEST_F(DrawEntryWindow, AMistypedDrawConfirmedFromTheLastBoxIsRefused)
+{
+    QWidget mainWindow;
+    addCustomer("张三");
+    temaRow("张三", 0, 4000, 10, {{3, 10}});
+
+    std::vector<std::vector<QString>> shown;
+    const Showings showings = onEachShowing({[](frmLshm* d) {
+                       d->txtQihao->setText("2006018");
+                       const char* numbers[7] = {"34", "03", "17", "22", "31", "40", ""};
+                       for (int i = 0; i < 7; ++i)
+                           d->txtKaiJiang[std::size_t(i)]->setText(numbers[i]);
+                       d->txtKaiJiang[6]->setFocus(Qt::TabFocusReason);
+                       QTest::keyClicks(d->txtKaiJiang[6], "50");
+                       QTest::keyClick(d->txtKaiJiang[6], Qt::Key_Return);
+                   },
+                   [&shown](frmLshm* d) {
+                       shown.push_back(boxTexts(*d));
+                       d->close();
+                   }});
+    mnuJiesuanClick(f.ledger, &mainWindow);
+    ASSERT_EQ(f.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.prompter.messages[0].text, "平6码：请输入正确的开奖号码(1~49)");
+    EXPECT_EQ(f.prompter.messages[0].title, "输入错误");
+    EXPECT_TRUE(tableRows("Lishi").empty());
+    EXPECT_TRUE(tableRows("Duijiang").empty());
+    EXPECT_EQ(mainWindow.findChild<frmDuiJiang*>(), nullptr);
+    EXPECT_EQ(*showings.count, 2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<QString>{"2006018", "34", "03", "17", "22", "31", "40", "50"}));
+}
+
+// The settlement's fixed dialogs have a close button in their frame, and no
+// minimise or maximise button.
+TEST_F(DrawEntryWindow, FixedDialogsHaveOnlyACloseButton)
+{
+    frmLshm entry(f.ledger);
+    frmLshm typed(f.ledger, DrawEntry{{"7", "1", "2", "3", "4", "5", "6"}, "2006018"});
+    frmYingKui history(f.ledger, true);
+    frmYingKuiEdit editor(f.ledger);
+    for (QWidget* w : std::initializer_list<QWidget*>{&entry, &typed, &history, &editor}) {
+        const Qt::WindowFlags flags = w->windowFlags();
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+    }
 }

@@ -136,7 +136,7 @@ TEST_F(ResultListWindow, ExportFailuresAreReported)
                                                QFileInfo(QDir(f.store.folder()).filePath("Duijiang.xlsx"))
                                                    .absoluteFilePath() +
                                                "，但没有可以打开它的程序。");
-    EXPECT_EQ(f.prompter.messages[0].title, "列表显示错误");
+    EXPECT_EQ(f.prompter.messages[0].title, "文件已保存");
 
     // The file cannot be written: a folder stands in its place.
     openerCalled = false;
@@ -147,6 +147,7 @@ TEST_F(ResultListWindow, ExportFailuresAreReported)
     EXPECT_FALSE(openerCalled);
     ASSERT_EQ(f.prompter.messages.size(), 2u);
     EXPECT_EQ(f.prompter.messages[1].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+    EXPECT_EQ(f.prompter.messages[1].title, "列表显示错误");
 }
 
 TEST_F(ResultListWindow, OpensCentredOnTheScreen)

@@ -1,7 +1,9 @@
 #pragma once
 // The memory of this process: how its allocator gives freed memory back, set
-// once at start, and its peak and present size, for the measurements of the
-// start-up and of the program while it runs.
+// once at start by the program, and its peak and present size, for the
+// measurements of the start-up, of the program while it runs, and of the tests
+// and benchmarks that measure one step. It sits in the ground so that every
+// layer's tests can measure.
 
 namespace ost {
 

@@ -1,4 +1,4 @@
-#include "app/PeakMemory.h"
+#include "store/PeakMemory.h"
 
 #include <QByteArray>
 #include <QFile>
