@@ -8,6 +8,7 @@
 #include "entry/Keypad.h"
 #include "entry/zodiac/ZodiacPicker.h"
 #include "exchange/Exchange.h"
+#include "exchange/ExchangeImport.h"
 #include "exposure/StakeLayout.h"
 #include "maintenance/Maintenance.h"
 #include "posting/Paoshou.h"
