@@ -239,6 +239,47 @@ TEST(Store, AnEditMarkNeverVouchesForRowsARollbackTookBack)
     }
 }
 
+// Rows deleted from the end give their rowids to the next rows stored: a look
+// tells how low the largest rowid fell since the look before, so that no count
+// up to a rowid above it is trusted.
+TEST(Store, AnEditMarkTellsHowLowTheLargestRowidFell)
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    QSqlDatabase& db = store.main();
+    const auto fill = [&](int rows) {
+        for (int i = 0; i < rows; ++i)
+            ASSERT_TRUE(appendRow(db, "XiaZu", {{"idx", i}, {"Name", "A"}}));
+    };
+    const auto look = [&] {
+        LowestEdit lowest;
+        EXPECT_TRUE(editMark(db, "XiaZu", scalar(db, "SELECT coalesce(max(rowid), 0) FROM XiaZu").toLongLong(),
+                             &lowest));
+        return lowest.floor;
+    };
+    const struct {
+        const char* what;
+        const char* sql;
+        int storedAfter; // rows stored again before the next look
+        qint64 floor;
+    } cases[] = {
+        {"nothing deleted", "SELECT 1", 0, 5},
+        {"the last two rows deleted and two stored again", "DELETE FROM XiaZu WHERE rowid > 3", 2, 3},
+        {"the journal emptied and a row stored again", "DELETE FROM XiaZu", 1, 0},
+        {"a row in the middle deleted", "DELETE FROM XiaZu WHERE rowid = 2", 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(exec(db, "DELETE FROM XiaZu"));
+        fill(5);
+        look(); // from here on
+        ASSERT_TRUE(exec(db, c.sql));
+        fill(c.storedAfter);
+        EXPECT_EQ(look(), c.floor);
+    }
+}
+
 TEST(Store, ValuesAreNeverPartOfTheStatement)
 {
     QTemporaryDir dir;
