@@ -40,7 +40,7 @@ public:
     {
         for (const ColumnDef& col : table_.columns) {
             kinds_.push_back(kindOf(col));
-            rules_.push_back(valueRuleOf(col.name));
+            rules_.push_back(valueRuleOf(col));
             const int held = stakeTable_ ? StakeMirror::column(*stakeTable_, col.name) : -1;
             stakeColumns_.push_back(stakeTable_ && StakeMirror::isStakeColumn(*stakeTable_, held) ? held : -1);
         }
@@ -119,7 +119,8 @@ private:
     // column a value of that kind or nothing, each number within the bound a
     // posting holds its totals to, and a journal amount that reads as a
     // finite number within it; a column a posting writes only certain values
-    // in (valueRuleOf) holds one of them. Nor may a stake take its column's total over
+    // in (valueRuleOf) holds one of them, and one it writes in every row is
+    // not blank. Nor may a stake take its column's total over
     // the stored rows and the rows appended before it, each stake counted by
     // its size, past that bound, as a posting may not. The running number is
     // the workbook's value plus the rows already stored; Name (column 2) is
@@ -146,6 +147,8 @@ private:
                 continue;
             }
             if (isBlank(cell)) {
+                if (const ValueRule* rule = rules_[c]; rule && rule->needed)
+                    return QStringLiteral("没有%1（第%2列）").arg(QString::fromUtf8(rule->what)).arg(c + 1);
                 values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
                 continue;
             }

@@ -16,7 +16,8 @@
 //   column's total against the bound a posting keeps): SheetAppender in
 //   ExchangeImport.cpp;
 // - a cell as its column's kind, and the values a posting writes in a column
-//   (whole numbers, the odds' and rebates' range, the row kinds): ImportFields.cpp;
+//   (whole numbers, the odds' and rebates' range, the row kinds, the columns
+//   never blank): ImportFields.cpp;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
 //   name in src/model/Names;
 // - what the database itself refuses: the insert, inside the transaction.
@@ -105,17 +106,20 @@ void mnuImpClick(LedgerContext& ledger, const std::function<QString(const QStrin
 // column anything (a number as its shortest text).
 std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind);
 
-// What a posting writes in a column beyond its kind, by the column's name: the
+// What a posting writes in a column beyond its kind, by the column: the
 // running number and the row's kind are whole, odds and rebates whole from 0
 // to 32767, a special-number row's Type from 0 to 8, a zodiac row's DuoXiao 0,
-// 4, 5 or 6.
+// 4, 5 or 6, any other whole-number column (the 平特肖 stakes) whole; the
+// Type, DuoXiao, odds and rebates of every row (not a 多肖 row's five-number
+// odds) are never blank.
 struct ValueRule {
     const char* column;
     const char* what;   // how messages name the column's value
     const char* within; // how messages name what it may be
     bool (*fits)(double number);
+    bool needed; // a blank cell is refused
 };
 // The rule of a column; nullptr where any value of its kind fits.
-const ValueRule* valueRuleOf(const QString& column);
+const ValueRule* valueRuleOf(const ColumnDef& column);
 
 } // namespace ost

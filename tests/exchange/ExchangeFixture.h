@@ -189,6 +189,28 @@ inline Sheet tableSheet(int k, const Sheet& rows)
     return sheet;
 }
 
+// The fewest cells a posting stores in a row of table sheet k (from 0): the
+// running number, Name and Time given, Type and DuoXiao 0, odds 100 and rebates
+// 10 (none for a 多肖 row's five-number zodiac), no stake.
+inline SheetRow postedRow(int k, const QVariant& idx, const QVariant& name, const QString& time)
+{
+    const SheetRow header = exchangeHeader(exchangeSheetTables()[k]);
+    SheetRow row(header.size());
+    row[0] = idx;
+    row[1] = name;
+    row[2] = time;
+    for (std::size_t c = 3; c < header.size(); ++c) {
+        const QString column = header[c].toString();
+        if (column == QLatin1String("Peilv"))
+            row[c] = 100.0;
+        else if (column == QLatin1String("Huishui"))
+            row[c] = 10.0;
+        else if (column == QLatin1String("Type") || column == QLatin1String("DuoXiao"))
+            row[c] = 0.0;
+    }
+    return row;
+}
+
 // The book as a file, its table sheets named as the export names them.
 inline bool writeBook(const QString& path, const std::vector<Sheet>& book)
 {

@@ -23,7 +23,8 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
                {1.0, "bob", "2024-05-02 08:00:00", "码8"}, // Bob, to the tables
                {2.0, QString(""), "2024-05-02 08:01:00", "码9"},
                {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}});
-    book[4] = tableSheet(4, {{1.0, "Li", "2024-05-02 08:00:00"}, {2.0, "Wang01", "2024-05-02 08:00:00"}});
+    book[4] = tableSheet(4, {postedRow(4, 1.0, "Li", "2024-05-02 08:00:00"),
+                             postedRow(4, 2.0, "Wang01", "2024-05-02 08:00:00")});
     ASSERT_TRUE(writeBook(path("new.xlsx"), book));
     settings.setValue("Tumvec", "Li", "TmPeilv", "4200"); // his own, kept by these settings
     const int shown = view.customers;
@@ -49,7 +50,7 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     book = emptyBook();
     book[0] = tableSheet(0, {{1.0, "Zhao", "t", "码7"}});
-    book[9] = tableSheet(9, {{1.0, "bad", "t"}});
+    book[9] = tableSheet(9, {postedRow(9, 1.0, "bad", "t")});
     ASSERT_TRUE(writeBook(path("bad.xlsx"), book));
     EXPECT_FALSE(importExchangeWorkbook(ledger, path("bad.xlsx")));
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
