@@ -13,7 +13,7 @@
 #include "MixedBench.h"
 
 #include "store/PeakMemory.h"
-#include "exchange/Exchange.h"
+#include "exchange/ExchangeImport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

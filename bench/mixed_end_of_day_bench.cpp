@@ -10,7 +10,7 @@
 #include "MixedBenchRun.h"
 
 #include "display/print/ListExports.h"
-#include "exchange/Exchange.h"
+#include "exchange/ExchangeImport.h"
 #include "settlement/Settlement.h"
 #include "store/Sqlite.h"
 

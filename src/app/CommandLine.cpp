@@ -2,10 +2,52 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace ost {
 
-std::optional<int> answerOnTerminal(const QStringList& arguments, FILE* out)
+namespace {
+
+// The toolkit's own options: its application objects take them from the
+// command line, so they are known here too, and hidden from the help.
+void addToolkitOptions(QCommandLineParser& parser)
+{
+    const char* withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+                               "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style",
+                               "stylesheet", "qmljsdebugger", "dialogs", "fontengine"};
+    const char* flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    for (const char* name : withValue) {
+        QCommandLineOption o(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+    for (const char* name : flags) {
+        QCommandLineOption o(QString::fromLatin1(name));
+        o.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(o);
+    }
+}
+
+// An unknown option as it was typed ("--bogus", "-x=1" as "-x"), found by its name.
+QString typed(const QStringList& arguments, const QString& name)
+{
+    for (const QString& a : arguments.mid(1)) {
+        QString bare = a.section(QLatin1Char('='), 0, 0);
+        if (bare.startsWith(QLatin1Char('-')) && bare.mid(bare.startsWith(QLatin1String("--")) ? 2 : 1) == name)
+            return bare;
+    }
+    return QStringLiteral("--") + name;
+}
+
+QString programName(const QStringList& arguments)
+{
+    const QString name = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    return name.isEmpty() ? QStringLiteral("ostrevan") : name;
+}
+
+} // namespace
+
+std::optional<int> answerOnTerminal(const QStringList& arguments, FILE* out, FILE* err)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -18,14 +60,27 @@ std::optional<int> answerOnTerminal(const QStringList& arguments, FILE* out)
         "  else $XDG_DATA_HOME/Ostrevan (~/.local/share/Ostrevan).\n"
         "设置文件夹 / settings folder (Tumvec.ini, Qelvar.ini):\n"
         "  $XDG_CONFIG_HOME/Ostrevan (~/.config/Ostrevan)."));
+    // -platform is one option, as the toolkit reads it, not -p -l -a ….
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("显示本帮助 / show this help."));
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("显示版本 / show the version."));
     parser.addOption(help);
     parser.addOption(version);
-    // Options of the toolkit's own (-platform, -style …) are left to it.
-    parser.parse(arguments);
+    addToolkitOptions(parser);
+    if (!parser.parse(arguments)) {
+        const QString name = programName(arguments);
+        const QStringList unknown = parser.unknownOptionNames();
+        if (unknown.isEmpty())
+            std::fprintf(err, "%s: %s\n", qPrintable(name), qPrintable(parser.errorText()));
+        for (const QString& option : unknown)
+            std::fprintf(err, "%s: 未知选项 / unknown option: %s\n", qPrintable(name),
+                         qPrintable(typed(arguments, option)));
+        std::fprintf(err, "%s\n", qPrintable(QStringLiteral("用 '%1 --help' 查看可用的选项 / Try '%1 --help' for the options.")
+                                                 .arg(name)));
+        return kUsageExitCode;
+    }
     if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), out);
         return 0;

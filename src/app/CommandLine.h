@@ -1,6 +1,8 @@
 #pragma once
 // The program's command line: --help and --version answer on the terminal and
-// end the program before any window (or display) is needed.
+// end the program before any window (or display) is needed; an option the
+// program does not know is named on the error output and ends it too.
+// main() asks before it makes the application object.
 
 #include <QStringList>
 #include <cstdio>
@@ -8,10 +10,15 @@
 
 namespace ost {
 
+// The exit code of a command line the program cannot follow.
+inline constexpr int kUsageExitCode = 2;
+
 // Reads the arguments (the program's name first); when one of them asks for an
-// answer on the terminal, prints it to out and returns the exit code. Returns
-// nothing when the window is to start (other arguments are the toolkit's own).
+// answer on the terminal, prints it to out and returns the exit code; when an
+// option is unknown (or lacks its value), names it on err with the hint to
+// --help and returns kUsageExitCode. Returns nothing when the window is to
+// start (the toolkit's own options, -platform, -style …, are left to it).
 // Needs a QCoreApplication.
-std::optional<int> answerOnTerminal(const QStringList& arguments, FILE* out = stdout);
+std::optional<int> answerOnTerminal(const QStringList& arguments, FILE* out = stdout, FILE* err = stderr);
 
 } // namespace ost

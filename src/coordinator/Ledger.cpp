@@ -107,6 +107,10 @@ bool Ledger::startUp(const std::function<bool()>& login)
     if (!store_.writable())
         prompter_.message(QStringLiteral("数据文件夹只读，无法下注。"), QStringLiteral("数据文件"),
                           MsgIcon::Warning);
+    // So is a settings file too large to read: the program runs on the defaults.
+    for (const QString& app : {kTumvecApp, kQelvarApp})
+        if (const QString why = settings_.refusal(app); !why.isEmpty())
+            prompter_.message(why, QStringLiteral("设置文件"), MsgIcon::Warning);
 
     // Steps 1 and 2: the switches (the window has loaded already).
     SxRHmCkd();

@@ -1,4 +1,4 @@
-#include "exchange/ExchangeTables.h"
+#include "exchange/ExchangeImport.h"
 
 #include "exchange/ImportedNames.h"
 #include "exposure/StakeMirror.h"
@@ -16,66 +16,6 @@
 namespace ost {
 
 namespace {
-
-// A cell read as a number: numbers, yes/no (1/0) and numeric texts.
-std::optional<double> cellNumber(const QVariant& cell)
-{
-    switch (cell.typeId()) {
-    case QMetaType::Bool:
-        return cell.toBool() ? 1.0 : 0.0;
-    case QMetaType::QString:
-        return parseNumber(cell.toString());
-    default:
-        if (!cell.isValid() || cell.isNull())
-            return std::nullopt;
-        bool ok = false;
-        const double v = cell.toDouble(&ok);
-        return ok ? std::optional<double>(v) : std::nullopt;
-    }
-}
-
-// A cell converted to a field's type, as the table takes it; nullopt for an
-// empty cell and for a value the field cannot take (which the import refuses).
-std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
-{
-    if (!cell.isValid() || cell.isNull())
-        return std::nullopt;
-    switch (kind) {
-    case FieldKind::Text:
-        if (cell.typeId() == QMetaType::Bool)
-            return QVariant(cell.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
-        if (cell.typeId() == QMetaType::Double) {
-            const double v = cell.toDouble();
-            if (v == roundHalfEven(v) && std::abs(v) < 1e15)
-                return QVariant(QString::number(qint64(v)));
-            return QVariant(QString::number(v, 'g', 15));
-        }
-        return QVariant(cell.toString());
-    case FieldKind::Bool: {
-        const QString text = cell.toString().trimmed();
-        if (cell.typeId() == QMetaType::QString && text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
-            return QVariant(1);
-        if (cell.typeId() == QMetaType::QString && text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
-            return QVariant(0);
-        // 1 and -1 (the yes of older ledgers) for yes, 0 for no; any other number is none.
-        const auto v = cellNumber(cell);
-        if (!v || (*v != 0 && *v != 1 && *v != -1))
-            return std::nullopt;
-        return QVariant(*v != 0 ? 1 : 0);
-    }
-    case FieldKind::Int: {
-        const auto v = cellNumber(cell);
-        if (!v || !std::isfinite(*v) || std::abs(*v) > 9e15)
-            return std::nullopt;
-        return QVariant(qint64(roundHalfEven(*v)));
-    }
-    case FieldKind::Real: {
-        const auto v = cellNumber(cell);
-        return v && std::isfinite(*v) ? std::optional<QVariant>(QVariant(*v)) : std::nullopt;
-    }
-    }
-    return std::nullopt;
-}
 
 // An empty cell or an empty text.
 bool isBlank(const QVariant& cell)
@@ -99,6 +39,7 @@ public:
     {
         for (const ColumnDef& col : table_.columns) {
             kinds_.push_back(kindOf(col));
+            rules_.push_back(valueRuleOf(col.name));
             const int held = stakeTable_ ? StakeMirror::column(*stakeTable_, col.name) : -1;
             stakeColumns_.push_back(stakeTable_ && StakeMirror::isStakeColumn(*stakeTable_, held) ? held : -1);
         }
@@ -173,10 +114,11 @@ private:
 
     // The new row's values, column by column, into values_; or why the row
     // cannot be one of the table's. A row may have no more cells than the
-    // table's columns, must have a Time, and holds in every number or yes/no
+    // table's columns, must have a Time that is not blanks only, and holds in every number or yes/no
     // column a value of that kind or nothing, each number within the bound a
     // posting holds its totals to, and a journal amount that reads as a
-    // finite number within it. Nor may a stake take its column's total over
+    // finite number within it; a column a posting writes only certain values
+    // in (valueRuleOf) holds one of them. Nor may a stake take its column's total over
     // the stored rows and the rows appended before it, each stake counted by
     // its size, past that bound, as a posting may not. The running number is
     // the workbook's value plus the rows already stored; Name (column 2) is
@@ -186,7 +128,7 @@ private:
     {
         if (cells.size() > kinds_.size())
             return QStringLiteral("有%1个单元格，多于该表的%2列").arg(cells.size()).arg(kinds_.size());
-        if (isBlank(cellAt(cells, 2)))
+        if (cellAt(cells, 2).toString().trimmed().isEmpty())
             return QStringLiteral("没有时间（第3列）");
         values_.clear();
         for (std::size_t c = 0; c < kinds_.size(); ++c) {
@@ -210,9 +152,12 @@ private:
             const bool money = int(c) == moneyColumn_;
             const std::optional<double> number = money ? parseNumber(v->toString())
                                                  : kind == FieldKind::Text ? 0.0
-                                                                           : cellNumber(cell).value_or(0.0);
+                                                                           : numberOf(cell).value_or(0.0);
             if (!number)
                 return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
+            if (const ValueRule* rule = rules_[c]; rule && !rule->fits(*number))
+                return QStringLiteral("第%1列的%2不是%3").arg(c + 1).arg(QString::fromUtf8(rule->what),
+                                                                     QString::fromUtf8(rule->within));
             if (std::fabs(*number) > kMaxStakeTotal)
                 return QStringLiteral("的数值超出范围");
             if (const int held = stakeColumns_[c]; held >= 0) {
@@ -247,6 +192,7 @@ private:
     qint64 count_ = -1; // rows of the table, taken before the first appended row
     std::unique_ptr<Statement> insert_;
     std::vector<FieldKind> kinds_; // of the table's columns
+    std::vector<const ValueRule*> rules_; // of the table's columns, what a posting writes there
     std::vector<int> stakeColumns_; // of the table's columns, the stake rows' column of each stake; -1 elsewhere
     std::vector<double> appended_;  // the size of the stakes appended, by column
     Binds values_;             // of the row being stored
@@ -260,9 +206,7 @@ QString refusedText(const QString& why)
     return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(why);
 }
 
-} // namespace
 
-namespace {
 // The end of every append: the names the workbook brings join the register in
 // the same transaction, which is then committed. On failure nothing is kept and
 // result says why.
@@ -284,9 +228,7 @@ void finishAppend(QSqlDatabase& db, Transaction& tx, const std::optional<TableMa
     result.rows = {};
     result.unnamed = 0;
 }
-} // namespace
 
-namespace {
 // Appends each table's sheet, in the order the tables are read, inside one
 // transaction: sheetOf gives each table's sheet in the workbook (from 0), and
 // feed(sheetNo, appender) hands the appender the sheet's rows. On any failure
@@ -345,6 +287,7 @@ std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringLis
     }
     return sheetOf;
 }
+
 } // namespace
 
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QTextStream>
 #include <atomic>
 
@@ -69,6 +70,8 @@ QString SettingsStore::escapeValue(const QString& value) { return escape(value, 
 
 QString SettingsStore::unescape(const QString& text)
 {
+    if (!text.contains(u'%'))
+        return text;
     QString out;
     out.reserve(text.size());
     for (int i = 0; i < text.size(); ++i) {
@@ -122,6 +125,32 @@ SettingsStore::File& SettingsStore::file(const QString& app) const
     return *it;
 }
 
+const SettingsStore::Section* SettingsStore::File::find(const QString& name) const
+{
+    const auto it = index.constFind(fold(name));
+    return it == index.cend() ? nullptr : &sections[*it];
+}
+
+SettingsStore::Section& SettingsStore::File::section(const QString& name)
+{
+    const QString folded = fold(name);
+    if (const auto it = index.constFind(folded); it != index.cend())
+        return sections[*it];
+    index.insert(folded, sections.size());
+    return sections.emplace_back(Section{name, {}, {}});
+}
+
+SettingsStore::Entry& SettingsStore::Section::entry(const QString& key)
+{
+    const QString folded = fold(key);
+    if (const auto it = index.constFind(folded); it != index.cend())
+        return entries[*it];
+    index.insert(folded, entries.size());
+    return entries.emplace_back(Entry{key, QString()});
+}
+
+// The file is read again only when its size or time changed on disk; one
+// larger than the limit is not read at all.
 void SettingsStore::reloadIfChanged(File& f) const
 {
     if (f.dirty)
@@ -132,59 +161,68 @@ void SettingsStore::reloadIfChanged(File& f) const
     if (size == f.loadedSize && stamp == f.loadedStamp)
         return;
     f.sections.clear();
+    f.index.clear();
     f.revision = nextRevision();
     f.loadedSize = size;
     f.loadedStamp = stamp;
+    f.refused = size > kMaxFileBytes;
+    if (!f.refused)
+        load(f);
+}
+
+// The file's lines in order, each found by its hashed folded name, so a
+// file is read in time linear in its size; one that grew past the limit since
+// its size was looked at is refused as well.
+void SettingsStore::load(File& f)
+{
     QFile in(f.path);
-    if (!in.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!in.open(QIODevice::ReadOnly))
         return;
-    QTextStream ts(&in);
-    ts.setEncoding(QStringConverter::Utf8);
-    Section* current = nullptr;
-    while (!ts.atEnd()) {
-        const QString line = ts.readLine();
-        const QString t = line.trimmed();
-        if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
-            continue;
-        if (t.startsWith(u'[') && t.endsWith(u']')) {
-            const QString name = unescape(t.mid(1, t.size() - 2));
-            current = nullptr;
-            for (auto& s : f.sections)
-                if (fold(s.name) == fold(name))
-                    current = &s;
-            if (!current) {
-                f.sections.push_back(Section{name, {}});
-                current = &f.sections.back();
-            }
-            continue;
-        }
-        const int eq = t.indexOf(u'=');
-        if (eq <= 0 || !current)
-            continue;
-        const QString k = unescape(t.left(eq).trimmed());
-        const QString v = unescape(t.mid(eq + 1).trimmed());
-        bool replaced = false;
-        for (auto& e : current->entries)
-            if (fold(e.key) == fold(k)) {
-                e.value = v;
-                replaced = true;
-            }
-        if (!replaced)
-            current->entries.push_back(Entry{k, v});
+    const QByteArray bytes = in.read(kMaxFileBytes + 1);
+    if (bytes.size() > kMaxFileBytes) {
+        f.refused = true;
+        return;
     }
+    const QString text = QStringDecoder(QStringConverter::Utf8)(bytes); // a leading BOM skipped
+    Section* current = nullptr;
+    for (const QStringView line : QStringView(text).tokenize(u'\n'))
+        takeLine(f, current, line.trimmed());
+}
+
+// One trimmed line: nothing (empty, or a comment), a section's head, or a
+// key and its value in the current section.
+void SettingsStore::takeLine(File& f, Section*& current, QStringView t)
+{
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'#'))
+        return;
+    if (t.startsWith(u'[') && t.endsWith(u']')) {
+        current = &f.section(unescape(t.mid(1, t.size() - 2).toString()));
+        return;
+    }
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq <= 0 || !current)
+        return;
+    current->entry(unescape(t.left(eq).trimmed().toString())).value = unescape(t.mid(eq + 1).trimmed().toString());
+}
+
+QString SettingsStore::refusal(const QString& app) const
+{
+    const File& f = file(app);
+    if (!f.refused)
+        return QString();
+    return QStringLiteral("设置文件“%1”大于%2 MB，程序没有读取它，也不会改动它；本次按默认设置运行。")
+        .arg(QDir::toNativeSeparators(f.path))
+        .arg(kMaxFileBytes >> 20);
 }
 
 QString SettingsStore::value(const QString& app, const QString& section, const QString& key,
                              const QString& def) const
 {
-    const File& f = file(app);
-    const QString fs = fold(section), fk = fold(key);
-    for (const auto& s : f.sections)
-        if (fold(s.name) == fs)
-            for (const auto& e : s.entries)
-                if (fold(e.key) == fk)
-                    return e.value;
-    return def;
+    const Section* s = file(app).find(section);
+    if (!s)
+        return def;
+    const auto it = s->index.constFind(fold(key));
+    return it == s->index.cend() ? def : s->entries[*it].value;
 }
 
 bool SettingsStore::contains(const QString& app, const QString& section, const QString& key) const
@@ -197,23 +235,9 @@ bool SettingsStore::setValue(const QString& app, const QString& section, const Q
                              const QString& value)
 {
     File& f = file(app);
-    const QString fs = fold(section), fk = fold(key);
-    Section* target = nullptr;
-    for (auto& s : f.sections)
-        if (fold(s.name) == fs)
-            target = &s;
-    if (!target) {
-        f.sections.push_back(Section{section, {}});
-        target = &f.sections.back();
-    }
-    bool found = false;
-    for (auto& e : target->entries)
-        if (fold(e.key) == fk) {
-            e.value = value;
-            found = true;
-        }
-    if (!found)
-        target->entries.push_back(Entry{key, value});
+    if (f.refused)
+        return false;
+    f.section(section).entry(key).value = value;
     f.dirty = true;
     f.revision = nextRevision();
     if (batchDepth_ > 0)

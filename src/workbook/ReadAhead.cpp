@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace ost {
 
@@ -98,14 +102,57 @@ WorkbookReader::Ahead::Batch WorkbookReader::Ahead::unpacked(const QByteArray& i
     return batch;
 }
 
+namespace {
+
+// A file of no name in the folder, open to read and write; -1 when none can
+// be made there. Where the file system cannot make one without a name, one is
+// made under a name that is removed at once.
+int namelessFile(const QString& folder)
+{
+    const QByteArray dir = QFile::encodeName(folder);
+    const int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    QByteArray name = dir + "/ostrevan-read-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0 && ::unlink(name.constData()) != 0) {
+        ::close(named);
+        return -1;
+    }
+    return named;
+}
+
+// Every byte written or read at that offset; false short of that.
+template <typename Io, typename Buffer>
+bool wholeAt(Io io, int fd, Buffer data, qint64 size, qint64 at)
+{
+    while (size > 0) {
+        const ssize_t n = io(fd, data, std::size_t(size), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+        at += n;
+    }
+    return true;
+}
+
+} // namespace
+
+WorkbookReader::Ahead::Channel::Spill::~Spill()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
 bool WorkbookReader::Ahead::openSpill(Channel& ch)
 {
     for (const QString& dir : {folder, QDir::tempPath()}) {
-        auto file = std::make_unique<QTemporaryFile>(QDir(dir).filePath(QStringLiteral("ostrevan-read-XXXXXX")));
-        if (file->open()) {
-            ch.spill = std::move(file);
+        ch.spill.fd = namelessFile(dir);
+        if (ch.spill.fd >= 0)
             return true;
-        }
     }
     ch.noSpill = true;
     return false;
@@ -113,12 +160,12 @@ bool WorkbookReader::Ahead::openSpill(Channel& ch)
 
 bool WorkbookReader::Ahead::toSpill(Channel& ch, const Batch& batch, qint64& at, qint64& size)
 {
-    if (ch.noSpill || (!ch.spill && !openSpill(ch)))
+    if (ch.noSpill || (ch.spill.fd < 0 && !openSpill(ch)))
         return false;
     const QByteArray bytes = packed(batch);
     at = ch.spilled;
     size = bytes.size();
-    if (!ch.spill->seek(at) || ch.spill->write(bytes) != size || !ch.spill->flush()) {
+    if (!wholeAt(::pwrite, ch.spill.fd, bytes.constData(), size, at)) {
         ch.noSpill = true;
         return false;
     }
@@ -144,9 +191,8 @@ bool WorkbookReader::Ahead::take(Channel& ch, Batch& batch, bool& unreadable)
         batch = std::move(w.batch);
         return true;
     }
-    QFile in(ch.spill->fileName());
-    const QByteArray bytes = in.open(QIODevice::ReadOnly) && in.seek(w.at) ? in.read(w.size) : QByteArray();
-    if (bytes.size() != w.size) {
+    QByteArray bytes(w.size, Qt::Uninitialized);
+    if (!wholeAt(::pread, ch.spill.fd, bytes.data(), w.size, w.at)) {
         unreadable = true;
         return false;
     }

@@ -6,8 +6,8 @@
 // SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads sheets ahead.
 
 #include "workbook/Workbook.h"
+#include "workbook/XmlBounds.h"
 
-#include <QTemporaryFile>
 #include <QXmlStreamReader>
 #include <atomic>
 #include <condition_variable>
@@ -27,8 +27,13 @@ struct WorkbookReader::Zip {
     }
 };
 
-// One part of the workbook, unzipped piece by piece into an XML reader; its
-// bytes count against the part's own cap and the whole read's budget.
+// The name of the packing of the zip's current part when it is neither
+// stored nor deflated (bzip2, LZMA …); empty for those two.
+QString unreadablePacking(unzFile zip);
+
+// One part of the workbook, unzipped piece by piece into an XML reader, each
+// token within its bounds (XmlBounds); its bytes count against the part's own
+// cap and the whole read's budget.
 class WorkbookReader::Part {
 public:
     Part(WorkbookReader& reader, QString name, qint64 cap, ProgressSink progress = {})
@@ -43,12 +48,16 @@ public:
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
 
-    // False (the reader's error set) when the part is missing.
+    // False (the reader's error set) when the part is missing, or packed in
+    // a way the reader does not unpack.
     bool open()
     {
         const QByteArray n = name_.toUtf8();
-        if (unzLocateFile(r_.zip_->file, n.constData(), 0) != UNZ_OK
-            || unzOpenCurrentFile(r_.zip_->file) != UNZ_OK)
+        if (unzLocateFile(r_.zip_->file, n.constData(), 0) != UNZ_OK)
+            return r_.fail(QStringLiteral("缺少%1").arg(name_));
+        if (const QString packing = unreadablePacking(r_.zip_->file); !packing.isEmpty())
+            return r_.fail(QStringLiteral("%1以%2方式压缩，无法读取（只能读取deflate压缩或未压缩的内容）").arg(name_, packing));
+        if (unzOpenCurrentFile(r_.zip_->file) != UNZ_OK)
             return r_.fail(QStringLiteral("缺少%1").arg(name_));
         open_ = true;
         return true;
@@ -114,7 +123,11 @@ private:
         r_.budgetUsed_ += n;
         if (bytes_ > cap_ || r_.budgetUsed_ > r_.limits_.unzippedBytes)
             return r_.fail(r_.overBudget(cap_));
-        xml.addData(withoutLongBlanks(buf, n));
+        // Each token bounded before the XML reader holds it.
+        QByteArray piece;
+        if (!bounds_.pass(buf, n, piece))
+            return r_.fail(QStringLiteral("%1的XML内容有误（%2）").arg(name_, bounds_.fault()));
+        xml.addData(piece);
         if (progress_ && !progress_(bytes_)) {
             stopped_ = true;
             return false;
@@ -122,33 +135,10 @@ private:
         return true;
     }
 
-    // The bytes with every run of blanks between the XML's marks cut to one
-    // character more than a cell's text may hold: a text holding such a run is
-    // too long either way, and blanks anywhere else mean the same however many
-    // there are. So blanks cost the XML reader nothing, however many a part holds.
-    QByteArray withoutLongBlanks(const char* bytes, int n)
-    {
-        const qint64 keep = qint64(r_.limits_.textLength) + 1;
-        QByteArray out(n, Qt::Uninitialized);
-        char* to = out.data();
-        for (int i = 0; i < n; ++i) {
-            const char ch = bytes[i];
-            if (ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r') {
-                if (blankRun_++ >= keep)
-                    continue;
-            } else {
-                blankRun_ = 0;
-            }
-            *to++ = ch;
-        }
-        out.truncate(int(to - out.data()));
-        return out;
-    }
-
     WorkbookReader& r_;
     QString name_;
     qint64 cap_;
-    qint64 blankRun_ = 0; // blanks just read, across pieces
+    XmlBounds bounds_{r_.limits_.textLength};
     ProgressSink progress_;
     qint64 bytes_ = 0;
     bool open_ = false;
@@ -164,7 +154,8 @@ struct WorkbookReader::SharedTexts {
 // until the caller takes that sheet. A few batches wait in memory; the rest go
 // to a spill file of their own, beside the workbook or else in the temporary
 // folder, so every sheet is read at once whatever its size while the memory
-// held stays the same. Where no spill file can be made, a thread waits for room.
+// held stays the same. A spill file has no name: it goes with the program,
+// however the program ends. Where none can be made, a thread waits for room.
 
 struct WorkbookReader::Ahead {
     // A row read (row >= 0), or a progress report of the sheet's bytes read.
@@ -192,7 +183,12 @@ struct WorkbookReader::Ahead {
         std::size_t inMemory = 0;
         bool done = false, ok = false;
         QString error;
-        std::unique_ptr<QTemporaryFile> spill; // written by the thread, read by the caller
+        // Written by the thread and read by the caller, each at its own
+        // offsets; closed when the channel goes.
+        struct Spill {
+            int fd = -1;
+            ~Spill();
+        } spill;
         qint64 spilled = 0;
         bool noSpill = false;
     };

@@ -12,10 +12,13 @@
 // error, a truncated part, a shared text that does not exist, or more unzipped
 // bytes, rows or characters than its limits allow make the workbook unreadable,
 // with the reason, as do a number cell that is not a finite number, a formula
-// without the value it was last worked out to, and a cell whose reference names
-// another row than the row it is written in. Sheets are
-// read one row at a time, so nothing is sized by what a cell reference claims,
-// and a long run of blanks between elements is never held.
+// without the value it was last worked out to, a cell whose reference names
+// another row than the row it is written in, and a part packed other than by
+// deflate (named: bzip2, LZMA …). Sheets are read one row at a time, so nothing
+// is sized by what a cell reference claims, and every XML token is bounded
+// while it is read (XmlBounds.h): no text longer than a cell, nor a long run of
+// blanks, is ever held, and a longer attribute, comment, instruction or tag is
+// refused at once.
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
 // the ledger, and the exchange and the printed lists write and read through it.
@@ -104,7 +107,9 @@ struct WorkbookLimits {
     qint64 unzippedBytes = qint64(1) << 30; // every part read, unzipped, together
     qint64 sharedTextBytes = 64 << 20;      // the shared-text part, unzipped
     int rows = kSheetRows;                  // rows of one sheet
-    int textLength = 32767;                 // characters of one cell
+    int textLength = 32767;                 // characters of one cell, and of an attribute,
+                                            // a comment or an instruction (at least 256);
+                                            // a tag may hold sixteen times those
 };
 
 // A workbook read sheet by sheet and row by row.

@@ -20,6 +20,23 @@ QString resolveTarget(const QString& target)
 
 } // namespace
 
+QString unreadablePacking(unzFile zip)
+{
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+        return QString(); // the part's opening tells
+    // The methods of the zip format that minizip, as built here, does not unpack.
+    static const std::pair<uLong, const char*> kNamed[] = {
+        {9, "Deflate64"}, {12, "bzip2"}, {14, "LZMA"}, {93, "Zstandard"}, {95, "XZ"}, {98, "PPMd"}, {99, "AES"},
+    };
+    if (info.compression_method == 0 || info.compression_method == Z_DEFLATED)
+        return QString();
+    for (const auto& [method, name] : kNamed)
+        if (info.compression_method == method)
+            return QString::fromLatin1(name);
+    return QStringLiteral("第%1种").arg(info.compression_method);
+}
+
 WorkbookReader::WorkbookReader(QString path, WorkbookLimits limits)
     : path_(std::move(path)), limits_(limits), shared_(std::make_shared<SharedTexts>())
 {

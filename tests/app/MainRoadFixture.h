@@ -13,8 +13,10 @@
 #include "store/Store.h"
 #include "app/ui/MainWindow.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -52,6 +54,8 @@ protected:
         ASSERT_TRUE(store.open()) << store.error().toStdString();
         window = std::make_unique<RoadWindow>(ledger);
         ASSERT_TRUE(window->startUp());
+        // On the operator's screen, where every control is in view.
+        window->fitToWorkArea(QRect(0, 0, 1366, 768));
         // Shown and active, so that the focus moves as the operator's clicks move it.
         window->show();
         window->activateWindow();
@@ -74,7 +78,13 @@ protected:
         for (const QString& n : names)
             ASSERT_EQ(addCustomer(ledger, n, cellsFromOdds(startingOdds(settings))), AddResult::Added);
     }
-    void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(w, button); }
+    // A click in the middle of the control; on a tick or option box, on its
+    // box, which a wide control's middle may lie beyond.
+    void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton)
+    {
+        const bool box = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+        QTest::mouseClick(w, button, {}, box ? QPoint(6, w->height() / 2) : QPoint());
+    }
     void clickNumbers(std::initializer_list<int> numbers)
     {
         for (int n : numbers)

@@ -10,21 +10,29 @@ using namespace ost;
 namespace {
 struct Answer {
     std::optional<int> rc;
-    QString text;
+    QString text;  // the output
+    QString error; // the error output
 };
+
+QString readBack(FILE* f)
+{
+    std::rewind(f);
+    QByteArray bytes;
+    char buf[4096];
+    while (const size_t n = std::fread(buf, 1, sizeof buf, f))
+        bytes.append(buf, qsizetype(n));
+    std::fclose(f);
+    return QString::fromUtf8(bytes);
+}
 
 Answer run(const QStringList& args)
 {
     FILE* out = std::tmpfile();
+    FILE* err = std::tmpfile();
     Answer a;
-    a.rc = answerOnTerminal(QStringList{QStringLiteral("ostrevan")} + args, out);
-    std::rewind(out);
-    QByteArray bytes;
-    char buf[4096];
-    while (const size_t n = std::fread(buf, 1, sizeof buf, out))
-        bytes.append(buf, qsizetype(n));
-    std::fclose(out);
-    a.text = QString::fromUtf8(bytes);
+    a.rc = answerOnTerminal(QStringList{QStringLiteral("ostrevan")} + args, out, err);
+    a.text = readBack(out);
+    a.error = readBack(err);
     return a;
 }
 } // namespace
@@ -46,9 +54,46 @@ TEST(CommandLine, VersionAndHelpAnswerOnTheTerminal)
     EXPECT_TRUE(help.text.contains("--version"));
 }
 
-TEST(CommandLine, OtherArgumentsStartTheWindow)
+// No arguments, or the toolkit's own options, start the window without a word;
+// the help does not list the toolkit's options.
+TEST(CommandLine, TheToolkitsOptionsStartTheWindow)
 {
-    EXPECT_FALSE(run({}).rc.has_value());
-    EXPECT_FALSE(run({QStringLiteral("-platform"), QStringLiteral("offscreen")}).rc.has_value());
-    EXPECT_TRUE(run({QStringLiteral("-platform"), QStringLiteral("offscreen")}).text.isEmpty());
+    const QStringList lines[] = {
+        {},
+        {"-platform", "offscreen"},
+        {"--platform", "xcb"},
+        {"-style", "fusion", "-reverse"},
+        {"-style=fusion"},
+        {"-display", ":6", "-geometry", "800x600", "-qwindowtitle", "x"},
+    };
+    for (const QStringList& args : lines) {
+        const Answer a = run(args);
+        EXPECT_FALSE(a.rc.has_value()) << args.join(' ').toStdString();
+        EXPECT_TRUE(a.text.isEmpty()) << args.join(' ').toStdString();
+        EXPECT_TRUE(a.error.isEmpty()) << a.error.toStdString();
+    }
+    EXPECT_FALSE(run({QStringLiteral("--help")}).text.contains("platform"));
+}
+
+// An option the program does not know is named on the error output with the
+// hint to --help, and the program ends with status 2 before any window.
+TEST(CommandLine, AnUnknownOptionIsNamedAndEndsTheProgram)
+{
+    const struct {
+        QStringList args;
+        const char* named;
+    } cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"-x"}, "-x"},
+        {{"-platform", "offscreen", "--frobnicate=3"}, "--frobnicate"},
+        {{"--version", "--bogus"}, "--bogus"}, // no answer on the terminal either
+        {{"-platform"}, "-platform"},          // its value is missing
+    };
+    for (const auto& c : cases) {
+        const Answer a = run(c.args);
+        EXPECT_EQ(a.rc, 2) << c.named;
+        EXPECT_TRUE(a.text.isEmpty()) << c.named;
+        EXPECT_TRUE(a.error.contains(QLatin1String(c.named))) << a.error.toStdString();
+        EXPECT_TRUE(a.error.contains("ostrevan --help")) << a.error.toStdString();
+    }
 }

@@ -174,11 +174,11 @@ TEST_F(MainRoad, ThePostingListsLastColumnIsNeverHidden)
 }
 
 // Names and bets longer than the designed columns show whole, at the fitted
-// sizes of both screens.
+// sizes of the three screens.
 TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
 {
     QTableView* grid = ui().MSFlexGrid1;
-    for (const QRect& work : {QRect(0, 0, 1366, 740), QRect(0, 0, 1920, 1050)}) {
+    for (const QRect& work : {QRect(0, 0, 1024, 768), QRect(0, 0, 1366, 740), QRect(0, 0, 1920, 1050)}) {
         window->fitToWorkArea(work);
         exec(store.main(), "DELETE FROM XiaZu");
         const QStringList names = {"Wang01", "Zhangsan2024", "甲"};
@@ -211,9 +211,15 @@ TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
     find<QAction>("nnuNew")->trigger();
     ASSERT_GT(grid->verticalScrollBar()->value(), 0);
     const QFontMetrics fm(grid->font());
-    for (int c = 0; c < kPostingListColumns; ++c) {
-        const QString t = ui().postingModel->text(79, c);
-        EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(t) + 6) << t.toStdString();
+    // So too on the narrowest screen, beside the list's scroll bar: the empty
+    // columns give up their room first.
+    for (const QRect& work : {QRect(0, 0, 1920, 1050), QRect(0, 0, 1024, 768)}) {
+        window->fitToWorkArea(work);
+        ASSERT_GT(grid->verticalScrollBar()->value(), 0);
+        for (int c = 0; c < kPostingListColumns; ++c) {
+            const QString t = ui().postingModel->text(79, c);
+            EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(t) + 6) << work.width() << ": " << t.toStdString();
+        }
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -136,6 +138,26 @@ TEST(StartUp, AReadOnlyDataFolderIsToldAtOnce)
     EXPECT_TRUE(ledger.startUp([] { return false; }));
     ASSERT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(prompter.messages[0].text, "数据文件夹只读，无法下注。");
+}
+
+// A settings file too large to read is told at start-up, naming the file; the
+// program starts on the defaults and leaves the file as it is.
+TEST(StartUp, ASettingsFileTooLargeToReadIsTold)
+{
+    LedgerFixture f;
+    const QString path = QDir(f.config.path()).filePath("Tumvec.ini");
+    {
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        big.write("[Custom]\nXianE=7\n;");
+        ASSERT_TRUE(big.resize(qint64(50) << 20));
+    }
+    ASSERT_TRUE(f.startUp());
+    EXPECT_EQ(f.state.XianE, 50000);
+    ASSERT_EQ(f.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.prompter.messages[0].title, "设置文件");
+    EXPECT_TRUE(f.prompter.messages[0].text.contains(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(QFileInfo(path).size(), qint64(50) << 20);
 }
 
 // Stake rows that cannot all be read are not passed over in silence: the

@@ -6,7 +6,7 @@
 #include "LedgerFixture.h"
 
 #include "display/PostingList.h"
-#include "exchange/Exchange.h"
+#include "exchange/ExchangeImport.h"
 #include "store/Schema.h"
 
 #include <QDir>
@@ -22,11 +22,15 @@ namespace ost::test {
 
 inline bool isYesNo(const ColumnDef& c) { return c.type == QLatin1String("INTEGER NOT NULL DEFAULT 0"); }
 
-// A row with a value of its own in every column: yes/no columns alternate,
+// A row with a value of its own in every column, each one a posting could
+// write there: yes/no columns alternate, a special-number row's Type is the
+// seed's remainder by 9 and a zodiac row's DuoXiao 0, 4, 5 or 6 by the seed's
+// remainder by 4, odds and rebates seed*100 + column (within 16 bits), other
 // whole-number columns seed*1000 + column, amounts the same plus one half, texts
 // the column's name and the seed.
 inline Row sampleRow(const TableDef& t, const QString& name, int seed)
 {
+    static const int zodiacCounts[] = {0, 4, 5, 6};
     Row row;
     for (int i = 0; i < int(t.columns.size()); ++i) {
         const ColumnDef& c = t.columns[i];
@@ -39,6 +43,13 @@ inline Row sampleRow(const TableDef& t, const QString& name, int seed)
             v = QString::number(seed * 100);
         else if (isYesNo(c))
             v = (i + seed) % 2;
+        else if (c.name == QLatin1String("Type"))
+            v = seed % 9;
+        else if (c.name == QLatin1String("DuoXiao"))
+            v = zodiacCounts[seed % 4];
+        else if (c.name.startsWith(QLatin1String("Peilv"), Qt::CaseInsensitive)
+                 || c.name.startsWith(QLatin1String("Huishui")))
+            v = (seed * 100 + i) % 32768;
         else if (c.type.startsWith(QLatin1String("INTEGER")))
             v = seed * 1000 + i;
         else if (c.type.startsWith(QLatin1String("REAL")))

@@ -228,6 +228,13 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
         return SheetRow{1.0, "Ann", "t", false, type, false, huishui, peilv, num1};
     };
     const SheetRow plain = tema(0.0, 10.0, 4000.0, 12345.0);
+    // Zodiac rows: DuoXiao (column 5), Sx1, and peilv5 (column 22).
+    const auto zodiac = [](const QVariant& duoXiao, const QVariant& peilv5) {
+        SheetRow row{1.0, "Ann", "t", false, duoXiao, 5.0, 1000.0, 100.0};
+        row.resize(22);
+        row[21] = peilv5;
+        return row;
+    };
     struct Case {
         const char* what;
         int sheet;
@@ -237,6 +244,28 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
     };
     const Case cases[] = {
         {"a plain row", 4, plain, "", "", ""},
+        {"a yes/no as a number's stake", 4, tema(0.0, 10.0, 4000.0, true), "", "",
+         "第5张工作表（特码）第2行第9列不是数字"},
+        {"a yes/no as a colour's stake", 1, {1.0, "Ann", "t", true}, "", "", "第2张工作表（波色）第2行第4列不是数字"},
+        {"a yes/no as odds", 4, tema(0.0, 10.0, true, 1.0), "", "", "第5张工作表（特码）第2行第8列不是数字"},
+        {"odds of a half", 4, tema(0.0, 10.0, 0.5, 1.0), "", "", "第5张工作表（特码）第2行第8列的赔率不是0到32767之间的整数"},
+        {"odds past 16 bits", 4, tema(0.0, 10.0, 2147483648.0, 1.0), "", "", "第2行第8列的赔率不是0到32767之间的整数"},
+        {"negative odds", 4, tema(0.0, 10.0, -4000.0, 1.0), "", "", "第2行第8列的赔率不是0到32767之间的整数"},
+        {"the largest odds", 4, tema(0.0, 0.0, 32767.0, 1.0), "", "", ""},
+        {"odds as a text", 4, tema(0.0, 10.0, QString("4000.5"), 1.0), "", "", "第2行第8列的赔率不是0到32767之间的整数"},
+        {"a rebate of a half", 4, tema(0.0, 0.5, 4000.0, 1.0), "", "", "第2行第7列的回水不是0到32767之间的整数"},
+        {"the five-number zodiac's odds past 16 bits", 5, zodiac(0.0, 40000.0), "", "",
+         "第6张工作表（生肖）第2行第22列的赔率不是0到32767之间的整数"},
+        {"a row kind of 99", 4, tema(99.0, 10.0, 4000.0, 1.0), "", "", "第5张工作表（特码）第2行第5列的类型不是0到8之间的整数"},
+        {"a row kind of -1", 4, tema(-1.0, 10.0, 4000.0, 1.0), "", "", "第2行第5列的类型不是0到8之间的整数"},
+        {"a row kind of a half", 4, tema(2.5, 10.0, 4000.0, 1.0), "", "", "第2行第5列的类型不是0到8之间的整数"},
+        {"the last row kind", 4, tema(8.0, 10.0, 4000.0, 1.0), "", "", ""},
+        {"three zodiacs", 5, zodiac(3.0, 800.0), "", "", "第6张工作表（生肖）第2行第5列的多肖数不是0、4、5或6"},
+        {"seven zodiacs", 5, zodiac(7.0, 800.0), "", "", "第2行第5列的多肖数不是0、4、5或6"},
+        {"six zodiacs", 5, zodiac(6.0, 800.0), "", "", ""},
+        {"a running number of a half", 4, {1.5, "Ann", "t"}, "", "", "第5张工作表（特码）第2行第1列的序号不是整数"},
+        {"a journal number of a half", 0, {2.5, "Ann", "t", "码7"}, "", "", "第1张工作表（下注记录）第2行第1列的序号不是整数"},
+        {"a time of blanks", 4, {1.0, "Ann", QString("   ")}, "", "", "第5张工作表（特码）第2行没有时间"},
         {"a formula without its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f>",
          "第5张工作表（特码）的单元格I2是没有保存计算结果的公式"},
         {"a formula with its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f><v>12345</v>", ""},

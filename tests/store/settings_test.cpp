@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -145,4 +146,77 @@ TEST(Settings, TheRevisionChangesWithTheSettingsOnly)
     other.setValue("Tumvec", "乙", "SxPeilv", "1100");
     EXPECT_NE(s.revision("Tumvec"), set);
     EXPECT_EQ(s.value("Tumvec", "乙", "SxPeilv"), "1100");
+}
+
+namespace {
+// A settings file of these bytes in a folder of its own.
+void writeFile(const QString& path, const QByteArray& bytes, qint64 size = -1)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+    if (size >= 0)
+        ASSERT_TRUE(f.resize(size)); // the rest reads as zeros, and takes no disk
+}
+} // namespace
+
+// A section of 200 000 keys (3.4 MB), each found whatever its letter case:
+// each key is found by its folded name, not compared with every earlier one
+// (that took 57 s for 40 000 keys, and would take about 25 minutes here).
+TEST(Settings, ASectionOfManyKeysIsReadWhole)
+{
+    QTemporaryDir dir;
+    const int keys = 200000;
+    QByteArray text = "[Custom]\n";
+    for (int i = 0; i < keys; ++i)
+        text += "Key" + QByteArray::number(i) + "=" + QByteArray::number(i * 7) + "\n";
+    text += "KEY17=last\n[custom]\nkey5=again\n";
+    writeFile(dir.filePath("Tumvec.ini"), text);
+    SettingsStore s(dir.path());
+    EXPECT_EQ(s.value("Tumvec", "CUSTOM", "key0"), "0");
+    EXPECT_EQ(s.value("Tumvec", "Custom", "kEy199999"), QString::number(199999 * 7));
+    EXPECT_EQ(s.value("Tumvec", "Custom", "Key17"), "last");
+    EXPECT_EQ(s.value("Tumvec", "Custom", "Key5"), "again");
+    EXPECT_TRUE(s.refusal("Tumvec").isEmpty());
+}
+
+// A settings file larger than the limit is not read: its values read as
+// missing, a value set is refused and the file keeps every byte and its time;
+// the refusal names the file. One of exactly the limit is read.
+TEST(Settings, AFileLargerThanTheLimitIsNeitherReadNorChanged)
+{
+    struct Case {
+        const char* app;
+        const char* section;
+        qint64 size;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Tumvec", "Custom", SettingsStore::kMaxFileBytes, false},
+        {"Tumvec", "Custom", SettingsStore::kMaxFileBytes + 1, true},
+        {"Qelvar", "Ign49", qint64(50) << 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromLatin1(c.app) + ".ini");
+        // The file's values first, then a comment line that pads it to its size.
+        const QByteArray head = "[" + QByteArray(c.section) + "]\nDefault=False\n;";
+        writeFile(path, head, c.size);
+        ASSERT_EQ(QFileInfo(path).size(), c.size);
+        const QDateTime stamp = QFileInfo(path).lastModified();
+
+        SettingsStore s(dir.path());
+        EXPECT_EQ(s.value(c.app, c.section, "Default", "True"), c.refused ? "True" : "False");
+        EXPECT_EQ(s.setValue(c.app, c.section, "Default", "True"), !c.refused);
+        if (!c.refused)
+            continue;
+        EXPECT_TRUE(s.refusal(c.app).contains(QDir::toNativeSeparators(path))) << s.refusal(c.app).toStdString();
+        EXPECT_FALSE(s.contains(c.app, c.section, "Default"));
+        EXPECT_EQ(QFileInfo(path).size(), c.size);
+        EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+        EXPECT_EQ(fileBytes(path).left(head.size()), head);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+        EXPECT_TRUE(s.refusal(c.app == QLatin1String("Tumvec") ? "Qelvar" : "Tumvec").isEmpty());
+    }
 }

@@ -2,12 +2,14 @@
 
 #include "store/PeakMemory.h"
 
+#include "CraftedBook.h"
 #include "PeakReset.h"
 #include "ZipParts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
 #include <string>
@@ -15,6 +17,8 @@
 #include <variant>
 
 using namespace ost;
+using ost::test::craftedBook;
+using ost::test::lastRow;
 
 TEST(Workbook, WrittenCellsReadBackInPlace)
 {
@@ -91,35 +95,6 @@ TEST(Workbook, NotAWorkbook)
     EXPECT_FALSE(readWorkbook(dir.filePath("missing.xlsx")).has_value());
 }
 
-namespace {
-// A one-sheet workbook whose sheet holds the given rows of XML.
-QString craftedBook(const QTemporaryDir& dir, const QByteArray& rows, const QByteArray& shared = {})
-{
-    const QString path = dir.filePath("crafted.xlsx");
-    EXPECT_TRUE(writeWorkbook(path, {Sheet{{QVariant("x")}}}));
-    test::ZipParts parts = test::readZipParts(path);
-    QByteArray* sheet = test::zipPart(parts, "xl/worksheets/sheet1.xml");
-    EXPECT_NE(sheet, nullptr);
-    const int from = int(sheet->indexOf("<sheetData>")) + 11, to = int(sheet->indexOf("</sheetData>"));
-    sheet->replace(from, to - from, rows);
-    if (!shared.isEmpty())
-        parts.emplace_back("xl/sharedStrings.xml", shared);
-    EXPECT_TRUE(test::writeZipParts(path, parts));
-    return path;
-}
-// The last row of a workbook's first sheet, its error text when it is unreadable.
-std::variant<SheetRow, std::string> lastRow(const QString& path)
-{
-    WorkbookReader reader(path);
-    SheetRow read;
-    if (!reader.open() || !reader.readSheet(0, [&](int, const SheetRow& cells) {
-            read = cells;
-            return true;
-        }))
-        return reader.error().toStdString();
-    return read;
-}
-} // namespace
 
 // A cell reference is where the sheet's rows get their size. The last cell of a
 // sheet is read as one row, without making room for the empty ones above it;
@@ -360,6 +335,55 @@ TEST(WorkbookReader, SheetsReadAheadAreTheSheetsReadInTurn)
         else // the last sheet's last row
             EXPECT_EQ(inTurn.back().rfind(std::to_string(c.order.back()) + ":", 0), 0u) << inTurn.back();
     }
+}
+
+namespace {
+// Whether a file of the process is open in the folder other than the one named.
+bool openInFolder(const QString& folder, const QString& besides)
+{
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = QFile::symLinkTarget(fds.filePath(fd));
+        if (target.startsWith(folder + u'/') && target != besides)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+// A sheet read ahead waits in a file without a name: nothing is left beside
+// the workbook, however the program ends (a read killed left its files there).
+TEST(WorkbookReader, SheetsReadAheadLeaveNoFileBehind)
+{
+    QTemporaryDir dir;
+    const QString path = fiveSheets(dir, "ahead.xlsx");
+    WorkbookReader reader(path);
+    ASSERT_TRUE(reader.open());
+    reader.readAhead({0, 4});
+    // While the caller holds the first sheet's first row, the last sheet's
+    // rows go on into its spill file; the folder is looked at once it is
+    // open, and again as its rows are read back from it.
+    const auto onlyTheWorkbook = [&] {
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join(u' '), "ahead.xlsx");
+    };
+    bool looked = false;
+    ASSERT_TRUE(reader.readSheet(0, [&](int, const SheetRow&) {
+        if (looked)
+            return true;
+        looked = true;
+        for (int wait = 0; wait < 3000 && !openInFolder(dir.path(), path); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(openInFolder(dir.path(), path)) << "no spill file";
+        onlyTheWorkbook();
+        return true;
+    }));
+    int rows = 0;
+    ASSERT_TRUE(reader.readSheet(4, [&](int, const SheetRow&) {
+        if (++rows == 1500 + 700 * 4)
+            onlyTheWorkbook();
+        return true;
+    }));
+    EXPECT_EQ(rows, 1500 + 700 * 4);
 }
 
 // Sheets handed out to be filled apart, each on a thread of its own, read

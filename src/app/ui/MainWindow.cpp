@@ -1,7 +1,8 @@
 // The main window's making and its life: the constructor runs the layout, the
 // menus and the wiring in turn, then the load step; the start-up with its login;
 // the fitting to the screen's work area (again once the desktop has framed the
-// window); the boxes copied to the shared flags; closing ends the program.
+// window) and the controls laid out again whenever the window's size changes;
+// the boxes copied to the shared flags; closing ends the program.
 
 #include "app/ui/MainWindow.h"
 
@@ -14,7 +15,10 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
@@ -43,9 +47,17 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     setFont(windowFont());
     ledger_.setView(this);
 
-    auto* area = new QWidget(this);
+    // The controls lie on a work area in a scroll area: a window narrower than
+    // the design scrolls to them rather than squeezing their captions.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("workScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    auto* area = new QWidget;
     area->setObjectName(QStringLiteral("workArea"));
-    setCentralWidget(area);
+    scroll->setWidget(area);
+    setCentralWidget(scroll);
 
     buildMenus();
     buildPopupMenus();
@@ -107,13 +119,35 @@ void MainWindow::fitToWorkArea(const QRect& workArea)
 {
     fittedArea_ = workArea;
     fittedFrame_ = frameNow();
-    const WindowFit fit = fitFramedWindow(designRect(), workArea, fittedFrame_);
-    kx_ = fit.kx;
-    ky_ = fit.ky;
-    setGeometry(fit.window);
+    setGeometry(fitFramedWindow(designRect(), workArea, fittedFrame_).window);
+    layOutControls(size());
+}
+
+void MainWindow::layOutControls(const QSize& windowSize)
+{
+    if (windowSize == laidOutSize_)
+        return;
+    laidOutSize_ = windowSize;
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const ControlFactors f = controlFactors(designRect().size(), windowSize, bar);
+    kx_ = f.kx;
+    ky_ = f.ky;
     scaler_.scale(kx_, ky_);
+    QWidget* area = ui_.TabStrip2->parentWidget();
+    QRect content;
+    for (QWidget* w : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        content |= w->geometry();
+    // The scroll area gives the work area at least what its controls cover:
+    // what the window cannot show it scrolls to.
+    area->setMinimumSize(content.right() + 1, content.bottom() + 1);
     showNewestPosting(ui_.MSFlexGrid1); // the list may have become shorter
     postingListWidths(ui_.MSFlexGrid1); // and show other rows
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    layOutControls(event->size());
 }
 
 QMargins MainWindow::frameNow() const

@@ -3,9 +3,11 @@
 // keypad, the kind filters, the posting list, the ranking grid, the four result
 // panels, the fill-in sheet, the menu bar and the pop-up menus. The window is
 // laid out at a fixed design size and fitted to the screen's work area when it
-// loads. The rules behind it live in the core: the window hands each click, key
-// and box change to its handler there and redraws what the handler leaves in
-// the state when the ledger asks it to (LedgerView).
+// loads, and laid out again whenever its size changes; narrower than the
+// design, it scrolls to the controls it cannot show. The rules behind it live
+// in the core: the window hands each click, key and box change to its handler
+// there and redraws what the handler leaves in the state when the ledger asks
+// it to (LedgerView).
 //
 // Its files, one concern each: MainWindow.cpp the making, the start-up, the
 // fitting and the ending; MainWindowLayout.cpp and MainWindowPanels.cpp the
@@ -60,7 +62,9 @@ public:
     bool startUp();
 
     // Puts the window and every control back to the design and fits them to a
-    // work area: the window's place, then each control scaled by its kind.
+    // work area: the window's place, then each control scaled by its kind (as
+    // controlFactors() says for the window's size). Any later change of the
+    // window's size lays the controls out again the same way.
     void fitToWorkArea(const QRect& workArea);
     float kx() const { return kx_; }
     float ky() const { return ky_; }
@@ -234,6 +238,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -320,6 +325,7 @@ private:
 
     // Load step and fitting (MainWindow.cpp).
     void formLoad();
+    void layOutControls(const QSize& windowSize);
     QMargins frameNow() const;
     void watchFrame(int tries);
 
@@ -331,6 +337,7 @@ private:
     float ky_ = 1.0f;
     QRect fittedArea_;      // the work area of the last fitting
     QMargins fittedFrame_;  // the frame it allowed for
+    QSize laidOutSize_;     // the window's size the controls were last laid out for
 
     struct MouseHandler {
         std::function<void(Qt::MouseButton)> handler;

@@ -6,6 +6,7 @@
 
 #include "display/print/ListExports.h"
 #include "exchange/Exchange.h"
+#include "exchange/ExchangeImport.h"
 #include "exchange/ui/ImportProgressDialog.h"
 #include "widgets/ui/DesktopLauncher.h"
 #include "app/ui/Translations.h"

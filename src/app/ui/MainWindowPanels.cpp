@@ -58,19 +58,16 @@ void MainWindow::buildPostingList(QWidget* area)
     ui_.postingModel = model;
     postingListWidths(view);
     // Rows scrolled into view are fitted too.
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [view] {
-        growColumnsToRowsInView(view);
-        shareColumnWidth(view);
-    });
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [view] { fitColumnsToRowsInView(view); });
 }
 
 void MainWindow::postingListWidths(QTableView* view)
 {
     for (int c = 0; c < kPostingListColumns; ++c)
         view->setColumnWidth(c, PostingListModel::columnWidthTwips(c) / 15);
-    growColumnsToRowsInView(view);
-    // The list does not grow with its texts: the columns share its width.
-    shareColumnWidth(view);
+    // The list does not grow with its texts: the columns fit its width, an
+    // empty column giving up its room before a text is cut.
+    fitColumnsToRowsInView(view);
 }
 
 // --- result panels -----------------------------------------------------------------------------

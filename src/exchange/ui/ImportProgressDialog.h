@@ -3,7 +3,7 @@
 // more than a moment, keeps the main window painting while the rows come in and
 // offers "取消", which stops the import with the tables as they were.
 
-#include "exchange/Exchange.h"
+#include "exchange/ExchangeImport.h"
 
 #include <QPointer>
 #include <QProgressDialog>

@@ -28,6 +28,17 @@ WindowFit fitWindow(const QRect& window, const QRect& workArea)
     return fit;
 }
 
+ControlFactors controlFactors(const QSize& design, const QSize& window, int barExtent)
+{
+    ControlFactors f;
+    if (design.isEmpty() || window.isEmpty())
+        return f;
+    const bool narrower = window.width() < design.width();
+    f.kx = narrower ? 1.0f : float(window.width()) / float(design.width());
+    f.ky = float(window.height() - (narrower ? barExtent : 0)) / float(design.height());
+    return f;
+}
+
 void growColumnsToContents(QTableView* view)
 {
     QAbstractItemView* items = view; // the size hints are public here
@@ -41,7 +52,11 @@ void growColumnsToContents(QTableView* view)
     }
 }
 
-void growColumnsToRowsInView(QTableView* view)
+namespace {
+
+// The width each column needs for the header's text and the rows in view
+// (0 for a hidden column).
+std::vector<int> rowsInViewNeeds(const QTableView* view)
 {
     const QAbstractItemModel* model = view->model();
     const int rows = model ? model->rowCount(view->rootIndex()) : 0;
@@ -54,6 +69,7 @@ void growColumnsToRowsInView(QTableView* view)
     if (last < 0)
         last = rows - 1;
     last = std::min(last, first + fitting);
+    std::vector<int> needs(std::size_t(header->count()), 0);
     for (int c = 0; c < header->count(); ++c) {
         if (view->isColumnHidden(c))
             continue;
@@ -63,9 +79,31 @@ void growColumnsToRowsInView(QTableView* view)
             const int cell = view->sizeHintForIndex(model->index(r, c, view->rootIndex())).width();
             needed = std::max(needed, view->showGrid() ? cell + 1 : cell);
         }
-        if (needed > view->columnWidth(c))
-            view->setColumnWidth(c, needed);
+        needs[std::size_t(c)] = needed;
     }
+    return needs;
+}
+
+} // namespace
+
+void fitColumnsToRowsInView(QTableView* view)
+{
+    const std::vector<int> needs = rowsInViewNeeds(view);
+    for (int c = 0; c < int(needs.size()); ++c)
+        if (needs[std::size_t(c)] > view->columnWidth(c))
+            view->setColumnWidth(c, needs[std::size_t(c)]);
+    // Room a column holds beyond its texts goes first, the last column's first.
+    int shortfall = columnsShortfall(view);
+    for (int c = int(needs.size()) - 1; c >= 0 && shortfall > 0; --c) {
+        if (view->isColumnHidden(c))
+            continue;
+        const int spare = std::min(shortfall, view->columnWidth(c) - needs[std::size_t(c)]);
+        if (spare > 0) {
+            view->setColumnWidth(c, view->columnWidth(c) - spare);
+            shortfall -= spare;
+        }
+    }
+    shareColumnWidth(view);
 }
 
 int columnsShortfall(const QTableView* view)

@@ -2,7 +2,8 @@
 // Fitting a window designed at a fixed size to the screen's work area. The
 // window takes the work area's left and width when the widths differ, its top
 // and height when the heights differ; every control is then scaled by its kind
-// from its design geometry, so fitting twice gives the same result as once.
+// from its design geometry, so fitting twice gives the same result as once;
+// never narrower than designed (a narrower window scrolls to the rest).
 // Also the fitting of a list's columns: to their texts, and into view, the
 // window growing for them within the work area or the columns sharing the width.
 // The main window fits itself and its lists with them, the settlement's windows
@@ -24,10 +25,6 @@ namespace ost {
 // their width. Set the designed widths first.
 void growColumnsToContents(QTableView* view);
 
-// The same for the rows in view alone (and the header): quick whatever the
-// model holds. Call it again whenever other rows come into view.
-void growColumnsToRowsInView(QTableView* view);
-
 // The width the view's columns need beyond the width that shows them (0 when
 // every column is in view): the view's inner width, less its row header and a
 // vertical scroll bar when the rows need one. Right also before it is shown.
@@ -36,6 +33,13 @@ int columnsShortfall(const QTableView* view);
 // Columns wider together than the view shares the view's width among them in
 // proportion to their widths, so that the last column is never hidden.
 void shareColumnWidth(QTableView* view);
+
+// The columns fitted to the rows in view (and the header), quick whatever the
+// model holds; call it again whenever other rows come into view. Each column
+// grows to its texts; when together they are wider than the view, the
+// columns give up the room they hold beyond their texts (the last column's
+// first), and only then share the view's width (shareColumnWidth()).
+void fitColumnsToRowsInView(QTableView* view);
 
 // Every column of the view in view. The window grows by what the columns lack,
 // no wider than the work area (its frame included) and kept inside it; the view
@@ -75,6 +79,17 @@ WindowFit fitWindow(const QRect& window, const QRect& workArea);
 // draws them) must fit in the work area too: the window itself is fitted to
 // what the frame leaves of the work area, so the title bar stays on the screen.
 WindowFit fitFramedWindow(const QRect& window, const QRect& workArea, const QMargins& frame);
+
+// The factors by which a window's controls are scaled from their design for
+// the window's size: the window's width and height over the design's, except
+// that the controls never get narrower than designed, so that no caption is
+// cut. A window narrower than the design keeps kx at 1 and scrolls to the rest;
+// the horizontal scroll bar (barExtent high) then takes its height from ky.
+struct ControlFactors {
+    float kx = 1.0f;
+    float ky = 1.0f;
+};
+ControlFactors controlFactors(const QSize& design, const QSize& window, int barExtent);
 
 // The controls of a window with their design geometry and font size.
 class ControlScaler {

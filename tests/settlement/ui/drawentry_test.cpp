@@ -3,6 +3,7 @@
 #include "settlement/ui/SettlementMenus.h"
 #include "settlement/ui/frmDuiJiang.h"
 #include "settlement/ui/frmLshm.h"
+#include "settlement/ui/frmYingKui.h"
 
 #include <QApplication>
 #include <QDate>
@@ -373,4 +374,23 @@ TEST_F(DrawEntryWindow, AMistypedDrawConfirmedFromTheLastBoxIsRefused)
     EXPECT_EQ(*showings.count, 2);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], (std::vector<QString>{"2006018", "34", "03", "17", "22", "31", "40", "50"}));
+}
+
+// The settlement's fixed dialogs have a close button in their frame, and no
+// minimise or maximise button.
+TEST_F(DrawEntryWindow, FixedDialogsHaveOnlyACloseButton)
+{
+    frmLshm entry(f.ledger);
+    frmLshm typed(f.ledger, DrawEntry{{"7", "1", "2", "3", "4", "5", "6"}, "2006018"});
+    frmYingKui history(f.ledger, true);
+    frmYingKuiEdit editor(f.ledger);
+    for (QWidget* w : std::initializer_list<QWidget*>{&entry, &typed, &history, &editor}) {
+        const Qt::WindowFlags flags = w->windowFlags();
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
+    }
 }

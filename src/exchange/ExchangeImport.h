@@ -1,0 +1,119 @@
+#pragma once
+// The exchange import: the rows of an exchange workbook's eleven table sheets
+// appended to their tables in one transaction, each row checked before it is
+// stored; any fault refuses the whole workbook ("导入错误") with its reason and
+// nothing is appended. The main window's menu, its progress dialog, the tests
+// and the benchmarks call it.
+//
+// Where each check lives:
+// - the file (its zip, XML and parts, the limits below, every cell's value: a
+//   number that is not finite, a formula without its stored value, a cell
+//   whose reference names another row, a text too long): the workbook reader,
+//   src/workbook/ (WorkbookReader.cpp opens the file, SheetScan.cpp reads the
+//   cells);
+// - which sheet holds which table: findTableSheets in ExchangeImport.cpp;
+// - a row (its width, its Time, each cell against its column, each stake
+//   column's total against the bound a posting keeps): SheetAppender in
+//   ExchangeImport.cpp;
+// - a cell as its column's kind, and the values a posting writes in a column
+//   (whole numbers, the odds' and rebates' range, the row kinds): ImportFields.cpp;
+// - the names the rows bring: ImportedNames.cpp, through the one check of a
+//   name in src/model/Names;
+// - what the database itself refuses: the insert, inside the transaction.
+// Messages name a sheet by its position and what it holds ("第5张工作表（特码）第12行…").
+
+#include "exchange/ExchangeTables.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace ost {
+
+class LedgerContext;
+class StakeMirror;
+
+// What one import may take: characters of any text field, rows of one sheet
+// and bytes of the whole workbook, unzipped.
+inline constexpr int kImportTextLength = 500;
+inline constexpr int kImportRowsPerSheet = kSheetRows; // as many as any sheet holds
+inline constexpr qint64 kImportBytes = qint64(1) << 30;
+
+// How a long import tells how far it has come and hears that the operator
+// cancelled it. The main window answers with a progress dialog.
+class ImportProgress {
+public:
+    virtual ~ImportProgress() = default;
+    // done of total (units of the import's own); false when cancelled.
+    virtual bool progress(qint64 done, qint64 total) = 0;
+    // The import has ended, before its closing message.
+    virtual void finished() {}
+};
+
+// Rows appended per table, in sheet order.
+struct AppendResult {
+    bool ok = false;
+    bool cancelled = false;
+    QString error; // why nothing was appended
+    std::array<int, kExchangeTables> rows{};
+    int unnamed = 0;            // rows appended with an empty Name
+    QStringList addedCustomers; // names the register lacked, added to it
+};
+
+// Reads a workbook file and appends the rows of its eleven table sheets to the
+// tables in one transaction, row by row as it is read: each row's running
+// number (idx, idl for Tema) is its column-1 value plus the table's row count
+// before the row. Nothing is appended when the workbook has fewer than eleven
+// table sheets or any row fails its checks or cannot be stored; stored holds the
+// stake rows stored before, whose totals per stake column
+// (StakeMirror::stakeTotal) the appended stakes may not take past
+// kMaxStakeTotal. The names of the appended rows that the register lacks are
+// added to it in the same transaction. progress (may be null) hears how far it
+// has come and may cancel.
+AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
+                                    ImportProgress* progress);
+
+// Reads a workbook and appends it; on success the in-memory stake rows are
+// reloaded, the names added to the register become customers (with the odds
+// the settings hold for them, else the defaults), and the operator is told how
+// many rows came in (and how many of them have no customer) and which names
+// were added, with whose odds. On failure the operator is told
+// why ("导入错误") and the tables stay as they were; a cancelled import leaves
+// them so too.
+bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
+
+// "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder
+// and gives the chosen path, "" when cancelled), appends it, then shows the
+// staked totals and refreshes by view, also when nothing was chosen.
+void mnuImpClick(LedgerContext& ledger, const std::function<QString(const QString& folder)>& chooseFile,
+                 ImportProgress* progress = nullptr);
+
+// The import's own checks of a cell (ImportFields.cpp), for SheetAppender.
+
+// A non-empty cell as a field of a column of the kind, as the table takes it;
+// nullopt for a value the field cannot take: a yes/no takes yes/no, a word
+// true/false, 1 or -1 (the yes of older ledgers) or 0; a number column a
+// finite number, read as the computation reads a stored cell, never a yes/no;
+// a whole-number column one within 9e15 (rounded, halves to even); a text
+// column anything (a number as its shortest text).
+std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind);
+
+// What a posting writes in a column beyond its kind, by the column's name: the
+// running number and the row's kind are whole, odds and rebates whole from 0
+// to 32767, a special-number row's Type from 0 to 8, a zodiac row's DuoXiao 0,
+// 4, 5 or 6.
+struct ValueRule {
+    const char* column;
+    const char* what;   // how messages name the column's value
+    const char* within; // how messages name what it may be
+    bool (*fits)(double number);
+};
+// The rule of a column; nullptr where any value of its kind fits.
+const ValueRule* valueRuleOf(const QString& column);
+
+} // namespace ost

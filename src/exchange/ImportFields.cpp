@@ -1,0 +1,104 @@
+#include "exchange/ExchangeImport.h"
+
+#include "model/Amount.h"
+
+#include <cmath>
+
+namespace ost {
+
+namespace {
+
+// A yes/no: a yes/no cell, the word true or false, or the number 1 or -1 (the
+// yes of older ledgers) or 0.
+std::optional<QVariant> asYesNo(const QVariant& cell)
+{
+    if (cell.typeId() == QMetaType::Bool)
+        return QVariant(cell.toBool() ? 1 : 0);
+    if (cell.typeId() == QMetaType::QString) {
+        const QString text = cell.toString().trimmed();
+        if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return QVariant(1);
+        if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return QVariant(0);
+    }
+    const auto v = numberOf(cell);
+    if (!v || (*v != 0 && *v != 1 && *v != -1))
+        return std::nullopt;
+    return QVariant(*v != 0 ? 1 : 0);
+}
+
+// A number read as the computation and the settlement read a stored cell; a
+// yes/no cell is none.
+std::optional<double> numberCell(const QVariant& cell)
+{
+    return cell.typeId() == QMetaType::Bool ? std::nullopt : numberOf(cell);
+}
+
+std::optional<QVariant> asWhole(const QVariant& cell)
+{
+    const auto v = numberCell(cell);
+    if (!v || std::abs(*v) > 9e15)
+        return std::nullopt;
+    return QVariant(qint64(roundHalfEven(*v)));
+}
+
+std::optional<QVariant> asAmount(const QVariant& cell)
+{
+    const auto v = numberCell(cell);
+    return v ? std::optional<QVariant>(QVariant(*v)) : std::nullopt;
+}
+
+// A text: a yes/no as True or False, a whole number without decimals, any
+// other number in 15 significant digits.
+std::optional<QVariant> asText(const QVariant& cell)
+{
+    if (cell.typeId() == QMetaType::Bool)
+        return QVariant(cell.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+    if (cell.typeId() == QMetaType::Double) {
+        const double v = cell.toDouble();
+        if (v == roundHalfEven(v) && std::abs(v) < 1e15)
+            return QVariant(QString::number(qint64(v)));
+        return QVariant(QString::number(v, 'g', 15));
+    }
+    return QVariant(cell.toString());
+}
+
+// By FieldKind: Bool, Int, Real, Text.
+using Conversion = std::optional<QVariant> (*)(const QVariant& cell);
+constexpr Conversion kConversions[] = {asYesNo, asWhole, asAmount, asText};
+static_assert(int(FieldKind::Text) == 3);
+
+bool isWhole(double v) { return v == std::trunc(v); }
+bool isOddsOrRebate(double v) { return isWhole(v) && v >= 0 && v <= 32767; }
+bool isRowType(double v) { return isWhole(v) && v >= 0 && v <= 8; }
+bool isZodiacCount(double v) { return v == 0 || v == 4 || v == 5 || v == 6; }
+
+constexpr ValueRule kRules[] = {
+    {"idx", "序号", "整数", isWhole},
+    {"idl", "序号", "整数", isWhole},
+    {"Type", "类型", "0到8之间的整数", isRowType},
+    {"DuoXiao", "多肖数", "0、4、5或6", isZodiacCount},
+    {"Peilv", "赔率", "0到32767之间的整数", isOddsOrRebate},
+    {"peilv5", "赔率", "0到32767之间的整数", isOddsOrRebate},
+    {"Huishui", "回水", "0到32767之间的整数", isOddsOrRebate},
+    {"Huishui5", "回水", "0到32767之间的整数", isOddsOrRebate},
+};
+
+} // namespace
+
+std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
+{
+    if (!cell.isValid() || cell.isNull())
+        return std::nullopt;
+    return kConversions[int(kind)](cell);
+}
+
+const ValueRule* valueRuleOf(const QString& column)
+{
+    for (const ValueRule& rule : kRules)
+        if (column == QLatin1String(rule.column))
+            return &rule;
+    return nullptr;
+}
+
+} // namespace ost

@@ -1,0 +1,216 @@
+#include "workbook/XmlBounds.h"
+
+#include <algorithm>
+
+namespace ost {
+
+namespace {
+bool startsCharacter(unsigned char b) { return (b & 0xC0) != 0x80; } // not a UTF-8 continuation
+bool isBlank(unsigned char b) { return b == ' ' || b == '\t' || b == '\n' || b == '\r'; }
+} // namespace
+
+XmlBounds::XmlBounds(int textLength)
+    : keep_(qint64(textLength) + 1), mark_(std::max(textLength, 256)), tagMax_(qint64(mark_) * 16)
+{
+}
+
+bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
+{
+    const qsizetype start = out.size();
+    out.resize(start + n + 2); // a section's end may bring back the two marks it dropped
+    char* to = out.data() + start;
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        line_ += b == '\n';
+        bool kept = true;
+        switch (state_) {
+        case State::Text:
+            if (b == '<')
+                toMark();
+            else
+                kept = text(b, true);
+            break;
+        case State::Open:
+            if (b == '!') {
+                state_ = State::Bang;
+                marks_ = 0;
+            } else if (b == '?') {
+                state_ = State::Instruction;
+                count_ = marks_ = 0;
+            } else {
+                state_ = State::Tag;
+                total_ = 1;
+                quote_ = 0;
+                blanks_ = 0;
+                kept = tag(b);
+            }
+            break;
+        case State::Bang: // after "<!": a comment, a section or a declaration
+            if (b == '[' && marks_ == 0) {
+                state_ = State::Section;
+                count_ = -6; // the section's word, "CDATA[", is not its text
+            } else if (b == '-' && marks_ == 1) {
+                state_ = State::Comment;
+                count_ = marks_ = 0;
+            } else if (b == '-' && marks_ == 0) {
+                marks_ = 1;
+            } else {
+                state_ = State::Declaration;
+                total_ = 2 + marks_;
+                quote_ = 0;
+                depth_ = marks_ = 0;
+                kept = declaration(b);
+            }
+            break;
+        case State::Tag:
+            kept = tag(b);
+            break;
+        case State::Comment: // its closing "-->" counted with it
+            kept = !startsCharacter(b) || within(++count_, mark_, "注释", 3);
+            if (closes(b, '-', 2))
+                toText();
+            break;
+        case State::Instruction: // its closing "?>" counted with it
+            kept = !startsCharacter(b) || within(++count_, mark_, "处理指令", 2);
+            if (closes(b, '?', 1))
+                toText();
+            break;
+        case State::Section: // a text of its own, up to "]]>"
+            if (closes(b, ']', 2)) {
+                if (dropping_) {
+                    *to++ = ']';
+                    *to++ = ']';
+                }
+                toText();
+            } else {
+                kept = text(b, false, b == ']' ? 2 : 0); // room for the closing marks
+            }
+            break;
+        case State::Declaration:
+            kept = declaration(b);
+            break;
+        }
+        if (kept)
+            *to++ = char(b);
+        else if (!fault_.isEmpty())
+            return false;
+    }
+    out.truncate(to - out.constData());
+    return true;
+}
+
+void XmlBounds::toText()
+{
+    toMark();
+    state_ = State::Text;
+}
+
+void XmlBounds::toMark()
+{
+    state_ = State::Open;
+    count_ = 0;
+    marks_ = refLeft_ = 0;
+    dropping_ = afterCr_ = false;
+}
+
+// The UTF-16 characters that a byte starts, as the XML reader will hold
+// them: a reference as one, a CR and LF line end as one.
+int XmlBounds::units(unsigned char b, bool references)
+{
+    const bool afterCr = afterCr_;
+    afterCr_ = b == '\r';
+    if (refLeft_ > 0) {
+        refLeft_ = b == ';' ? 0 : refLeft_ - 1;
+        return 0;
+    }
+    if (references && b == '&') {
+        refLeft_ = 12; // the longest a reference to one character is written
+        return 1;
+    }
+    if (!startsCharacter(b) || (b == '\n' && afterCr))
+        return 0;
+    return b >= 0xF0 ? 2 : 1;
+}
+
+// A byte of a text: kept while the text holds no more characters than it
+// may keep (and room more), then the rest of the text is dropped, up to the
+// next mark.
+bool XmlBounds::text(unsigned char b, bool references, int room)
+{
+    if (dropping_)
+        return false;
+    const int u = units(b, references);
+    if (u > 0 && count_ >= keep_ + room) {
+        dropping_ = true;
+        return false;
+    }
+    count_ += u;
+    return true;
+}
+
+// A byte of a tag: its name and attributes within the tag's bound, each
+// attribute's value within an attribute's, a long run of blanks between them cut.
+bool XmlBounds::tag(unsigned char b)
+{
+    if (quote_ == 0 && isBlank(b)) {
+        if (blanks_++ >= keep_)
+            return false;
+    } else {
+        blanks_ = 0;
+    }
+    if (startsCharacter(b) && !within(++total_, tagMax_, "标记"))
+        return false;
+    if (quote_ != 0) {
+        if (b == quote_)
+            quote_ = 0;
+        else if (!within(count_ += units(b, true), mark_, "属性值"))
+            return false;
+    } else if (b == '"' || b == '\'') {
+        quote_ = char(b);
+        count_ = refLeft_ = 0;
+        afterCr_ = false;
+    } else if (b == '>') {
+        toText();
+    }
+    return true;
+}
+
+// A byte of a declaration ("<!DOCTYPE …>"), which ends at a '>' outside its
+// quotes and brackets.
+bool XmlBounds::declaration(unsigned char b)
+{
+    if (startsCharacter(b) && !within(++total_, tagMax_, "声明"))
+        return false;
+    if (quote_ != 0) {
+        if (b == quote_)
+            quote_ = 0;
+    } else if (b == '"' || b == '\'') {
+        quote_ = char(b);
+    } else if (b == '[') {
+        ++depth_;
+    } else if (b == ']') {
+        --depth_;
+    } else if (b == '>' && depth_ <= 0) {
+        toText();
+    }
+    return true;
+}
+
+// Whether b, a '>', ends a token closed by that many marks before it.
+bool XmlBounds::closes(unsigned char b, unsigned char mark, int marks)
+{
+    if (b == '>' && marks_ >= marks)
+        return true;
+    marks_ = b == mark ? marks_ + 1 : 0;
+    return false;
+}
+
+bool XmlBounds::within(qint64 count, qint64 bound, const char* what, int closing)
+{
+    if (count <= bound + closing)
+        return true;
+    fault_ = QStringLiteral("第%1行：%2超过%3个字符").arg(line_).arg(QString::fromUtf8(what)).arg(bound);
+    return false;
+}
+
+} // namespace ost

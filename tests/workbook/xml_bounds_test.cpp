@@ -1,0 +1,199 @@
+#include "workbook/Workbook.h"
+
+#include "store/PeakMemory.h"
+
+#include "CraftedBook.h"
+#include "PeakReset.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <string>
+#include <variant>
+
+using namespace ost;
+using ost::test::craftedBook;
+using ost::test::lastRow;
+
+namespace {
+// Reads a workbook's first sheet under the import's limits; its last row, or
+// its error text when it is unreadable; the most bytes a progress report gave.
+std::variant<SheetRow, std::string> readWithin(const QString& path, qint64* reported = nullptr)
+{
+    WorkbookLimits limits;
+    limits.textLength = 500; // the exchange import's
+    WorkbookReader reader(path, limits);
+    SheetRow read;
+    const auto progress = [&](qint64 bytes) {
+        if (reported)
+            *reported = std::max(*reported, bytes);
+        return true;
+    };
+    if (!reader.open() || !reader.readSheet(0, [&](int, const SheetRow& cells) {
+            read = cells;
+            return true;
+        }, progress))
+        return reader.error().toStdString();
+    return read;
+}
+} // namespace
+
+// Every token of a part is bounded while it is read, before the XML reader
+// holds it. A comment, an instruction, an attribute or a tag of 16 MiB is
+// refused within the first piece past its bound; a text of 16 MiB (a value, an
+// inline text, a section) is refused as a cell's too long text is, without
+// being held. The memory stays flat, whatever the token's size.
+TEST(WorkbookReader, EveryTokenIsBoundedWhileItIsRead)
+{
+    struct Case {
+        const char* what;
+        QString path;
+        const char* reason;
+        bool atOnce; // refused before the part is read through
+    };
+    QTemporaryDir dir;
+    std::vector<Case> cases;
+    {
+        const QByteArray big(16 << 20, 'x');
+        const QByteArray row = R"(<row r="1"><c r="A1"><v>1</v></c></row>)";
+        QByteArray manyAttributes = R"(<row r="1"><c r="A1")";
+        for (int i = 0; i < 300000; ++i)
+            manyAttributes += " a" + QByteArray::number(i) + "=\"\"";
+        const auto book = [&](const char* name, const QByteArray& rows) {
+            const QString path = dir.filePath(QString::fromLatin1(name) + ".xlsx");
+            EXPECT_TRUE(QFile::rename(craftedBook(dir, rows), path));
+            return path;
+        };
+        cases = {
+            {"a comment", book("comment", "<!--" + big + "-->" + row), "注释超过500个字符", true},
+            {"an instruction", book("pi", "<?note " + big + "?>" + row), "处理指令超过500个字符", true},
+            {"an attribute", book("attribute", R"(<row r="1"><c r="A1" s=")" + big + R"("><v>1</v></c></row>)"),
+             "属性值超过500个字符", true},
+            {"a tag's attributes", book("tag", manyAttributes + "><v>1</v></c></row>"), "标记超过8000个字符", true},
+            {"a value", book("value", R"(<row r="1"><c r="A1"><v>)" + QByteArray(16 << 20, '7') + "</v></c></row>"),
+             "A1的文字超过500个字符", false},
+            {"an inline text", book("inline", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + big + "</t></is></c></row>"),
+             "A1的文字超过500个字符", false},
+            {"a section", book("section", R"(<row r="1"><c r="A1" t="inlineStr"><is><t><![CDATA[)" + big +
+                                              "]]></t></is></c></row>"),
+             "A1的文字超过500个字符", false},
+            {"a text, then a section", book("then", R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + big +
+                                                        "<![CDATA[y]]></t></is></c></row>"),
+             "A1的文字超过500个字符", false},
+        };
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        malloc_trim(0);
+        if (!test::resetPeakResident())
+            GTEST_SKIP() << "the peak resident set cannot be reset here";
+        const long before = peakResidentKiB();
+        qint64 reported = 0;
+        const auto read = readWithin(c.path, &reported);
+        EXPECT_LT(peakResidentKiB() - before, 8 * 1024) << "KiB held while reading";
+        if (!std::holds_alternative<std::string>(read)) {
+            ADD_FAILURE() << "read";
+            continue;
+        }
+        EXPECT_TRUE(QString::fromStdString(std::get<std::string>(read)).contains(QString::fromUtf8(c.reason)))
+            << std::get<std::string>(read);
+        if (c.atOnce)
+            EXPECT_LT(reported, 1 << 20) << "bytes read before the refusal";
+    }
+}
+
+// Tokens as long as their bounds are read: a cell's text counted in the
+// characters it holds once read (a reference or a CR and LF line end as one,
+// a character beyond the basic plane as two), and a comment, an instruction
+// and an attribute of as many characters as a cell holds.
+TEST(WorkbookReader, TokensAsLongAsTheirBoundsAreRead)
+{
+    QTemporaryDir dir;
+    const auto inlineText = [](const QByteArray& text) {
+        return R"(<row r="1"><c r="A1" t="inlineStr"><is><t xml:space="preserve">)" + text + "</t></is></c></row>";
+    };
+    const QByteArray row = R"(<row r="1"><c r="A1" t="inlineStr"><is><t>ok</t></is></c></row>)";
+    struct Case {
+        const char* what;
+        QByteArray rows;
+        QString text; // of A1
+    };
+    const Case cases[] = {
+        {"references", inlineText(QByteArray("&amp;").repeated(500)), QString(500, u'&')},
+        {"line ends", inlineText(QByteArray("a\r\n").repeated(250)), QStringLiteral("a\n").repeated(250)},
+        {"beyond the basic plane", inlineText(QByteArray("\xF0\x9F\x98\x80").repeated(250)),
+         QStringLiteral("\U0001F600").repeated(250)},
+        {"a section", inlineText("<![CDATA[" + QByteArray(500, '<') + "]]>"), QString(500, u'<')},
+        {"a comment", "<!--" + QByteArray(500, 'c') + "-->" + row, "ok"},
+        {"an instruction", "<?note " + QByteArray(494, 'p') + "?>" + row, "ok"},
+        {"an attribute", R"(<row r="1"><c r="A1" t="inlineStr" s=")" + QByteArray("张").repeated(500) +
+                             R"("><is><t>ok</t></is></c></row>)",
+         "ok"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = readWithin(craftedBook(dir, c.rows));
+        ASSERT_TRUE(std::holds_alternative<SheetRow>(read)) << std::get<std::string>(read);
+        ASSERT_EQ(std::get<SheetRow>(read).size(), 1u);
+        EXPECT_EQ(std::get<SheetRow>(read)[0].toString(), c.text);
+    }
+}
+
+namespace {
+// Marks a part of a zip file as packed by another method, in its local header
+// and in the central directory (its bytes stay as they are).
+bool setPacking(const QString& path, const QByteArray& part, quint16 method)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray zip = f.readAll();
+    const auto u16 = [&](qsizetype at) { return quint16(uchar(zip[at]) | uchar(zip[at + 1]) << 8); };
+    const auto put16 = [&](qsizetype at, quint16 v) {
+        zip[at] = char(v & 0xFF);
+        zip[at + 1] = char(v >> 8);
+    };
+    int marked = 0;
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
+        if (zip.mid(at + 46, u16(at + 28)) != part)
+            continue;
+        const qsizetype local = qsizetype(quint32(u16(at + 42)) | quint32(u16(at + 44)) << 16);
+        put16(at + 10, method);
+        put16(local + 8, method);
+        ++marked;
+    }
+    return marked == 1 && f.seek(0) && f.write(zip) == zip.size();
+}
+} // namespace
+
+// A part packed by a method the reader does not unpack is refused with the
+// method's name, whether it holds the list of sheets or a sheet.
+TEST(WorkbookReader, APackingNotReadIsNamed)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* part;
+        quint16 method;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"xl/workbook.xml", 14, "xl/workbook.xml以LZMA方式压缩"},
+        {"xl/worksheets/sheet1.xml", 12, "xl/worksheets/sheet1.xml以bzip2方式压缩"},
+        {"xl/worksheets/sheet1.xml", 93, "以Zstandard方式压缩"},
+        {"xl/worksheets/sheet1.xml", 13, "以第13种方式压缩"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const QString path = dir.filePath("packed.xlsx");
+        QFile::remove(path);
+        ASSERT_TRUE(writeWorkbook(path, {Sheet{{QVariant("x")}}}));
+        ASSERT_TRUE(setPacking(path, c.part, c.method));
+        const auto read = lastRow(path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(read));
+        EXPECT_TRUE(QString::fromStdString(std::get<std::string>(read)).contains(QString::fromUtf8(c.reason)))
+            << std::get<std::string>(read);
+    }
+}
+
