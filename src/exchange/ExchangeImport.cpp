@@ -264,6 +264,7 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables
     }
     finishAppend(db, tx, marks, result);
 }
+
 // The sheet (from 0) of each table, in sheet order: the sheet named after the
 // table where the workbook names one so, else the sheet in the table's position,
 // unless that one is named after another table (it is that table's, and one
@@ -298,26 +299,6 @@ std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringLis
 }
 
 } // namespace
-
-AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets, const StakeMirror& stored)
-{
-    AppendResult result;
-    if (sheets.size() < std::size_t(kExchangeTables)) {
-        result.error = QStringLiteral("缺少%1").arg(exchangeSheetLabel(int(sheets.size()) + 1));
-        return result;
-    }
-    std::array<int, kExchangeTables> inPlace{};
-    for (int k = 0; k < kExchangeTables; ++k)
-        inPlace[std::size_t(k)] = k;
-    appendSheetsInOrder(db, inPlace, stored, result, [&](int sheetNo, SheetAppender& appender) {
-        const Sheet& rows = sheets[std::size_t(sheetNo - 1)];
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            if (!appender.row(int(r), rows[r]))
-                return false;
-        return true;
-    });
-    return result;
-}
 
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
                                     ImportProgress* progress)

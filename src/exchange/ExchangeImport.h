@@ -66,18 +66,16 @@ struct AppendResult {
     QStringList addedCustomers; // names the register lacked, added to it
 };
 
-// Appends the rows of sheets 1 to 11 (by position) to the tables in one
-// transaction: each row's running number (idx, idl for Tema)
-// is its column-1 value plus the table's row count before the row. Nothing is
-// appended when the workbook has fewer than eleven sheets or any row fails its
-// checks or cannot be stored; stored holds the stake rows stored before, whose
-// totals per stake column (StakeMirror::stakeTotal) the appended stakes may not
-// take past kMaxStakeTotal. The names of the appended rows that the register
-// lacks are added to it in the same transaction.
-AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets, const StakeMirror& stored);
-
-// Reads a workbook file and appends it the same way, row by row as it is read;
-// progress (may be null) hears how far it has come and may cancel.
+// Reads a workbook file and appends the rows of its eleven table sheets to the
+// tables in one transaction, row by row as it is read: each row's running
+// number (idx, idl for Tema) is its column-1 value plus the table's row count
+// before the row. Nothing is appended when the workbook has fewer than eleven
+// table sheets or any row fails its checks or cannot be stored; stored holds the
+// stake rows stored before, whose totals per stake column
+// (StakeMirror::stakeTotal) the appended stakes may not take past
+// kMaxStakeTotal. The names of the appended rows that the register lacks are
+// added to it in the same transaction. progress (may be null) hears how far it
+// has come and may cancel.
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
                                     ImportProgress* progress);
 

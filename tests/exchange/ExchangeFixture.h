@@ -78,6 +78,8 @@ inline int columnOf(const QString& table, const QString& column)
     return int(def(table).columnNames().indexOf(column)) + 1; // from 1, as the sheets count
 }
 
+inline bool writeBook(const QString& path, const std::vector<Sheet>& book);
+
 class Exchange : public ::testing::Test, public LedgerFixture {
 public:
     Exchange() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
@@ -131,6 +133,14 @@ protected:
         const auto book = readWorkbook(path(name + ".xlsx"));
         EXPECT_TRUE(book.has_value());
         return book.value_or(std::vector<Sheet>{});
+    }
+
+    // Appends the book as the import does, written to a file and read back.
+    AppendResult appendBook(const std::vector<Sheet>& book)
+    {
+        const QString file = path("book.xlsx");
+        EXPECT_TRUE(writeBook(file, book));
+        return appendExchangeWorkbook(db(), file, ledger.mirror(), nullptr);
     }
 
     std::vector<QString> messages() const

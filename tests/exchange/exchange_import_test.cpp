@@ -86,7 +86,7 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
                              postedRow(4, 5.0, "Bob", "2024-05-02 08:01:00")});
     book[10] = tableSheet(10, {postedRow(10, QVariant(), "Bob", "ptx"), postedRow(10, QString(" 7 "), "Bob", "ptx3")});
     book[11] = {{"批次"}, {1.0, "Bob"}}; // the list sheet is never read
-    const AppendResult r = appendExchangeSheets(db(), book, ledger.mirror());
+    const AppendResult r = appendBook(book);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rows[0], 4);
     EXPECT_EQ(r.unnamed, 1);

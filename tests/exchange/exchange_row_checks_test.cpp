@@ -62,7 +62,7 @@ TEST_F(Exchange, CellsTakeTheirFieldsTypes)
                 QVariant(), QVariant(), "否", "每码", 100.0, QVariant(), QVariant(), QVariant(), QVariant()}});
     // Daxiao with its last cell (Sanlie) empty; amounts as texts.
     book[6] = tableSheet(6, {{1.0, "Bob", "t", QString("12.5"), QVariant(), true, 10.0, 195.0}});
-    ASSERT_TRUE(appendExchangeSheets(db(), book, ledger.mirror()).ok);
+    ASSERT_TRUE(appendBook(book).ok);
     const auto j = rows("XiaZu")[0];
     EXPECT_EQ(j.value("Time").toString(), "20240502");
     EXPECT_EQ(j.value("Money").toString(), "100");
