@@ -119,12 +119,13 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
                           : std::nullopt;
     // Rows counted before are still there as they were only when this look
     // finds the journal as the look before left it, or edited by this
-    // connection only from a rowid on since then.
+    // connection only from a rowid on since then; and no row stored since
+    // took a rowid counted before.
     if (!mark || !lastLook_ || countedOn_ != &db || mark->dataVersion != lastLook_->dataVersion
         || mark->schemaVersion != lastLook_->schemaVersion || lowest.fromEdits > lastLook_->edits)
         counted_.clear();
-    else if (mark != lastLook_)
-        keepCountsBelow(lowest.rowid);
+    else
+        keepCountsBelow(lowest);
     countedOn_ = &db;
     lastLook_ = mark;
     if (!mark)
@@ -132,11 +133,11 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
     return Journal{*mark, maxRowid.toLongLong()}; // 0 for an empty journal
 }
 
-void PostingListModel::keepCountsBelow(qint64 lowestEdited)
+void PostingListModel::keepCountsBelow(const LowestEdit& lowest)
 {
     for (auto it = counted_.begin(); it != counted_.end();) {
         Counted& c = it->second;
-        const auto below = [&](const Upto& u) { return u.upTo && *u.upTo < lowestEdited; };
+        const auto below = [&](const Upto& u) { return u.upTo && *u.upTo < lowest.rowid && *u.upTo <= lowest.floor; };
         if (!below(c) && below(c.before))
             static_cast<Upto&>(c) = c.before;
         if (below(c))
@@ -205,8 +206,8 @@ std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Sour
     return c.rows;
 }
 
-bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const Binds& binds,
-                                bool reversed, bool keyed, Page& out)
+bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const Binds& binds, RowOrder order,
+                                RowKey key, Page& out)
 {
     Statement st(sqliteHandle(db), sql, binds);
     if (!st.ok())
@@ -217,11 +218,11 @@ bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const Bind
         auto& row = rows.emplace_back();
         for (int c = 0; c < kPostingListColumns; ++c)
             addCell(st, c, row[std::size_t(c)]);
-        keys.push_back({st.value(0), keyed ? st.integer(kPostingListColumns) : 0});
+        keys.push_back({st.value(0), key == RowKey::Rowid ? st.integer(kPostingListColumns) : 0});
     }
     if (st.failed())
         return false;
-    if (reversed) {
+    if (order == RowOrder::Reversed) {
         std::reverse(rows.begin(), rows.end());
         std::reverse(keys.begin(), keys.end());
     }
@@ -248,8 +249,8 @@ bool PostingListModel::readPage(int index, Page& out) const
         return false;
     const ListQuery& q = source_->query;
     if (source_->condition.isEmpty())
-        return readInto(*db_, q.sql + QStringLiteral(" LIMIT ? OFFSET ?"), plus(q.binds, {rows, from}), false,
-                        false, out);
+        return readInto(*db_, q.sql + QStringLiteral(" LIMIT ? OFFSET ?"), plus(q.binds, {rows, from}),
+                        RowOrder::AsListed, RowKey::None, out);
 
     const QString base = kColumns + source_->condition + QStringLiteral(" AND rowid <= ?");
     const Binds binds = plus(q.binds, {seen_.maxRowid});
@@ -259,23 +260,23 @@ bool PostingListModel::readPage(int index, Page& out) const
         const Key& k = prev->second.last;
         if (whole(readInto(*db_, base + QStringLiteral(" AND idx >= ? AND (idx > ? OR rowid > ?)") + kAscending
                                      + QStringLiteral(" LIMIT ?"),
-                           plus(binds, {k.idx, k.idx, k.rowid, rows}), false, true, out)))
+                           plus(binds, {k.idx, k.idx, k.rowid, rows}), RowOrder::AsListed, RowKey::Rowid, out)))
             return true;
     }
     if (const auto next = pages_.find(index + 1); next != pages_.end() && !next->second.first.idx.isNull()) {
         const Key& k = next->second.first;
         if (whole(readInto(*db_, base + QStringLiteral(" AND idx <= ? AND (idx < ? OR rowid < ?)") + kDescending
                                      + QStringLiteral(" LIMIT ?"),
-                           plus(binds, {k.idx, k.idx, k.rowid, rows}), true, true, out)))
+                           plus(binds, {k.idx, k.idx, k.rowid, rows}), RowOrder::Reversed, RowKey::Rowid, out)))
             return true;
     }
     // Elsewhere: by its place, counted from the nearer end.
     const int after = count_ - from - rows;
     if (from <= after)
         return whole(readInto(*db_, base + kAscending + QStringLiteral(" LIMIT ? OFFSET ?"),
-                              plus(binds, {rows, from}), false, true, out));
+                              plus(binds, {rows, from}), RowOrder::AsListed, RowKey::Rowid, out));
     return whole(readInto(*db_, base + kDescending + QStringLiteral(" LIMIT ? OFFSET ?"),
-                          plus(binds, {rows, after}), true, true, out));
+                          plus(binds, {rows, after}), RowOrder::Reversed, RowKey::Rowid, out));
 }
 
 const PostingListModel::Page* PostingListModel::page(int index) const

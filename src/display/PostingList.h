@@ -124,7 +124,21 @@ private:
     struct Counted : Upto {
         Upto before;
     };
-    // Queries counted, kept for the next refill with the same query.
+    // Queries counted, kept for the next refill with the same query. A count
+    // up to a rowid (and the list shown before, and the rows a refresh adds
+    // to) assumes, and is dropped or taken back to its count before when a
+    // look at the journal (journalNow) finds otherwise:
+    // - no row up to it deleted or changed by this connection (the edit
+    //   mark's edits and lowest rowid edited);
+    // - no row stored since took a rowid up to it, as rows deleted from the
+    //   end, or all of them, let the next ones do (the mark's floor);
+    // - no commit by another connection, and the file's layout the same (the
+    //   mark's versions);
+    // - no look made inside a transaction that was then rolled back (no mark
+    //   there), and the same connection.
+    // Each is changed alone in posting_list_refresh_test (AnyOtherChange…,
+    // AListReadInsideAnUndoneTransaction…), store_test's edit mark tests and
+    // the command sequences' EachAssumptionOfAKeptCountChangedAlone.
     static constexpr std::size_t kCountsKept = 64;
 
     // What the list shows: its query, its rows, the journal as it saw it and
@@ -143,9 +157,10 @@ private:
     void keepShown();
 
     std::optional<Journal> journalNow(QSqlDatabase& db);
-    // Keeps the counts of rows all below the lowest rowid edited, takes the
-    // others back to their count before when that lies below it, drops the rest.
-    void keepCountsBelow(qint64 lowestEdited);
+    // Keeps the counts of rows all below the lowest rowid edited and at or
+    // below the floor of the rowids, takes the others back to their count
+    // before when that lies there, drops the rest.
+    void keepCountsBelow(const LowestEdit& lowest);
     // The rows one of the list's own queries lists up to the journal's end:
     // counted once per query, then only the rows added since.
     std::optional<qint64> countListed(QSqlDatabase& db, const Source& source, const Journal& now);
@@ -155,8 +170,13 @@ private:
     void countAdded(const Source& source, qint64 added, qint64 upTo);
     const Page* page(int index) const;
     bool readPage(int index, Page& out) const;
-    static bool readInto(QSqlDatabase& db, const QString& sql, const Binds& binds, bool reversed,
-                         bool keyed, Page& out);
+    // How a page's query gives its rows: in the list's order or the reverse
+    // (read back from a later row), and with the rowid after the listed
+    // columns (the list's own queries) or without.
+    enum class RowOrder { AsListed, Reversed };
+    enum class RowKey { Rowid, None };
+    static bool readInto(QSqlDatabase& db, const QString& sql, const Binds& binds, RowOrder order, RowKey key,
+                         Page& out);
 
     QSqlDatabase* db_ = nullptr;
     std::optional<Source> source_;

@@ -92,6 +92,16 @@ public:
     const ZodiacOdds& zodiacOdds(std::int32_t nameId);
 
 private:
+    // What the view's tally assumes has not changed since it was counted;
+    // when a run finds otherwise it counts every row again:
+    // - the mirror's rows it counted: no load, and no row removed or changed
+    //   in place among them (its generation), or only beyond its count before,
+    //   which it goes back to (rowsOnlyAppended, takeUpBeforeTouched);
+    // - SXRHM and Ign49, the customer of the customer's view, and the zodiac
+    //   odds of each customer whose rows it priced (readsTheSame).
+    // Each is changed alone in pass_tally_test's ARunEqualsCountingEveryRowAgain
+    // and RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt, and through the
+    // operator's commands in the command sequences' test.
     bool readsTheSame(quint64 odds) const;
     bool rowsOnlyAppended() const;
     bool takeUpBeforeTouched();

@@ -268,6 +268,11 @@ private:
 
     std::array<Table, kStakeTables> tables_{};
     NameIds names_;
+    // The totals, kept from the load on. They assume that every row stored,
+    // deleted or changed since went through this mirror (append, the edits in
+    // place, or a load) and that each move was exact, else they are summed
+    // again; tested by mirror_test's AColumnsStakedTotalCountsEveryRowByItsSize
+    // and the command sequences, which hold them to a fresh load's.
     std::array<std::vector<double>, kStakeTables> stakeTotals_{}; // by column; empty: none
 
 };

@@ -4,15 +4,8 @@
 #include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QThreadPool>
-#include <QTimer>
-#include <QUrl>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
 #include <gumbo.h>
@@ -79,6 +72,48 @@ std::vector<const GumboNode*> rowCells(const GumboNode* row)
     return cells;
 }
 
+// Whether an element's own markup hides it: its hidden attribute, or an inline
+// style whose last display declaration is none.
+bool hiddenByMarkup(const GumboElement& e)
+{
+    if (gumbo_get_attribute(&e.attributes, "hidden"))
+        return true;
+    const GumboAttribute* style = gumbo_get_attribute(&e.attributes, "style");
+    if (!style)
+        return false;
+    bool none = false;
+    for (const QByteArray& declaration : QByteArray(style->value).split(';')) {
+        const qsizetype colon = declaration.indexOf(':');
+        if (colon < 0 || declaration.left(colon).trimmed().toLower() != "display")
+            continue;
+        QByteArray value = declaration.mid(colon + 1).toLower();
+        value.replace("!important", "");
+        none = value.trimmed() == "none";
+    }
+    return none;
+}
+
+// Whether an element and what it holds are shown: not a script, a style, a
+// template, nor <noscript> (a browser runs scripts, so it never shows one), and
+// not hidden by its own markup.
+bool shown(const GumboNode* n)
+{
+    if (n->type != GUMBO_NODE_ELEMENT)
+        return n->type != GUMBO_NODE_TEMPLATE;
+    const GumboTag tag = n->v.element.tag;
+    return tag != GUMBO_TAG_SCRIPT && tag != GUMBO_TAG_STYLE && tag != GUMBO_TAG_NOSCRIPT
+        && tag != GUMBO_TAG_TEMPLATE && !hiddenByMarkup(n->v.element);
+}
+
+// Whether an element and every element around it are shown.
+bool shownWithItsParents(const GumboNode* n)
+{
+    for (; n && n->type != GUMBO_NODE_DOCUMENT; n = n->parent)
+        if (!shown(n))
+            return false;
+    return true;
+}
+
 void collectText(const GumboNode* n, QString& out)
 {
     switch (n->type) {
@@ -88,10 +123,9 @@ void collectText(const GumboNode* n, QString& out)
         out += QString::fromUtf8(n->v.text.text);
         break;
     case GUMBO_NODE_ELEMENT: {
-        const GumboTag tag = n->v.element.tag;
-        if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE)
+        if (!shown(n))
             return;
-        if (tag == GUMBO_TAG_BR) {
+        if (n->v.element.tag == GUMBO_TAG_BR) {
             out += u'\n';
             return;
         }
@@ -152,6 +186,17 @@ bool isNameChar(char c)
         || c == ':';
 }
 
+// The page as UTF-8: a page that begins with the byte order mark of UTF-16 is
+// turned from that encoding, any other is taken as it is.
+QByteArray asUtf8(const QByteArray& page)
+{
+    const bool little = page.startsWith("\xff\xfe"), big = page.startsWith("\xfe\xff");
+    if (!little && !big)
+        return page;
+    QStringDecoder decode(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    return QString(decode(QByteArrayView(page).sliced(2))).toUtf8();
+}
+
 } // namespace
 
 int markupNesting(const QByteArray& page, int limit)
@@ -209,10 +254,13 @@ int markupNesting(const QByteArray& page, int limit)
     return deepest;
 }
 
-DrawCells readDrawCells(const QByteArray& html)
+DrawCells readDrawCells(const QByteArray& page)
 {
     DrawCells cells;
-    if (html.size() > kMaxPageBytes || markupNesting(html) > kMaxPageNesting)
+    if (page.size() > kMaxPageBytes)
+        return cells;
+    const QByteArray html = asUtf8(page);
+    if (markupNesting(html) > kMaxPageNesting)
         return cells;
     // Parse errors are not kept: each would copy the parser's whole element stack.
     GumboOptions options = kGumboDefaultOptions;
@@ -223,15 +271,13 @@ DrawCells readDrawCells(const QByteArray& html)
     const GumboNode* table = findById(output->document, "main");
     if (table && isElement(table, GUMBO_TAG_TABLE)) {
         const auto rows = tableRows(table);
-        if (rows.size() > 1) {
-            const auto c = rowCells(rows[1]);
-            if (c.size() > 1)
-                cells.cell1 = renderedText(c[1]);
-            if (c.size() > 2)
-                cells.cell2 = renderedText(c[2]);
-            if (c.size() > 3)
-                cells.cell3 = renderedText(c[3]);
-        }
+        const auto c = rows.size() > 1 ? rowCells(rows[1]) : std::vector<const GumboNode*>{};
+        const auto text = [&](std::size_t i) -> std::optional<QString> {
+            if (i < c.size() && shownWithItsParents(c[i]))
+                return renderedText(c[i]);
+            return std::nullopt;
+        };
+        cells = DrawCells{text(1), text(2), text(3)};
     }
     gumbo_destroy_output(&options, output);
     return cells;
@@ -268,87 +314,6 @@ QString drawPageUrl(const QString& base, int year)
 QString drawPageUrl(const SettingsStore& settings, int year)
 {
     return drawPageUrl(settings.value(kTumvecApp, kCustomSection, QStringLiteral("KjUrl")), year);
-}
-
-namespace {
-
-// Whether an address is on the same site as another: the same scheme, host and
-// port (a port left out is the scheme's own).
-bool sameSite(const QUrl& from, const QUrl& to)
-{
-    const int port = from.scheme() == QLatin1String("https") ? 443 : 80;
-    return to.scheme().compare(from.scheme(), Qt::CaseInsensitive) == 0
-        && to.host().compare(from.host(), Qt::CaseInsensitive) == 0 && to.port(port) == from.port(port);
-}
-
-} // namespace
-
-std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs, qint64 maxBytes)
-{
-    const QUrl u(url);
-    if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
-        return std::nullopt;
-    QNetworkAccessManager nam;
-    QNetworkRequest req(u);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    req.setMaximumRedirectsAllowed(5);
-    req.setTransferTimeout(timeoutMs);
-    QNetworkReply* reply = nam.get(req);
-    QByteArray body;
-    bool tooLarge = false;
-    QEventLoop loop;
-    // Only the same site may answer for the page.
-    QObject::connect(reply, &QNetworkReply::redirected, &loop, [&](const QUrl& target) {
-        if (sameSite(u, reply->url().resolved(target)))
-            emit reply->redirectAllowed();
-        else
-            reply->abort();
-    });
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QIODevice::readyRead, &loop, [&] {
-        body += reply->readAll();
-        if (body.size() > maxBytes) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    timer.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec();
-    const bool finished = reply->isFinished();
-    if (!finished)
-        reply->abort();
-    body += reply->readAll();
-    const bool ok = finished && !tooLarge && reply->error() == QNetworkReply::NoError
-        && body.size() <= maxBytes;
-    reply->deleteLater();
-    if (!ok)
-        return std::nullopt;
-    return body;
-}
-
-void proposeDrawLater(const QString& url, int year, int budgetMs, QObject* receiver,
-                      std::function<void(const DrawProposal&)> done)
-{
-    // The relay lives on the receiver's thread; the connection ends with the
-    // receiver, so a late proposal reaches no one.
-    auto* relay = new DrawProposalRelay;
-    relay->moveToThread(receiver->thread());
-    QObject::connect(relay, &DrawProposalRelay::proposed, receiver, std::move(done));
-    QThreadPool::globalInstance()->start([relay, url, year, budgetMs] {
-        QElapsedTimer clock;
-        clock.start();
-        DrawProposal p;
-        if (const auto page = fetchPage(url, budgetMs))
-            p = proposeDraw(readDrawCells(*page), year);
-        if (clock.elapsed() > budgetMs)
-            p = DrawProposal{};
-        emit relay->proposed(p);
-        relay->deleteLater();
-    });
 }
 
 } // namespace ost

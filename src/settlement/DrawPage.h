@@ -32,8 +32,12 @@ constexpr int kMaxPageNesting = 256;
 int markupNesting(const QByteArray& page, int limit = kMaxPageNesting);
 
 // The rendered text of cells 1, 2 and 3 of row 1 of the table with id "main";
-// nullopt for a cell (or all) that the page lacks, and for all of them when
-// the page is larger or nested deeper than a results page is.
+// nullopt for a cell (or all) that the page lacks or does not show (the cell or
+// an element around it hidden), and for all of them when the page is larger or
+// nested deeper than a results page is. Text a browser does not show (scripts,
+// styles, <noscript>, an element hidden by its hidden attribute or an inline
+// display:none) is left out of a cell's text. The page is read as UTF-8, or as
+// UTF-16 when it begins with that encoding's byte order mark.
 struct DrawCells {
     std::optional<QString> cell1, cell2, cell3;
 };
@@ -49,9 +53,16 @@ QString drawPageUrl(const QString& base, int year);
 // settings).
 QString drawPageUrl(const SettingsStore& settings, int year);
 
-// Loads a page, waiting at most timeoutMs while the event loop runs, and reading
-// at most maxBytes. A redirect is followed only to the same scheme, host and
-// port. Returns nothing on any failure.
+// A site sends its page through this many redirects at most.
+constexpr int kMaxPageRedirects = 5;
+
+// Loads a page, waiting at most timeoutMs in all while the event loop runs, and
+// reading at most maxBytes of any answer, however it is sent (whole, in chunks,
+// or until the connection closes). A redirect is followed only to the same
+// scheme, host and port, at most kMaxPageRedirects times. Returns nothing on
+// any failure: no answer in time, an answer larger than maxBytes, one whose
+// status is not a success, a redirect to another site or one too many. A page
+// its server names UTF-16 comes with that encoding's byte order mark.
 std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs = 5000,
                                     qint64 maxBytes = kMaxPageBytes);
 
@@ -62,12 +73,12 @@ std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs = 5000,
 void proposeDrawLater(const QString& url, int year, int budgetMs, QObject* receiver,
                       std::function<void(const DrawProposal&)> done);
 
-// Carries a proposal from the loading thread to the receiver. Internal to
-// proposeDrawLater.
+// Tells the receiver's thread that the proposal is there to take. Internal to
+// proposeDrawLater, which hands the proposal itself over under a lock.
 class DrawProposalRelay : public QObject {
     Q_OBJECT
 signals:
-    void proposed(const ost::DrawProposal& proposal);
+    void proposed();
 };
 
 } // namespace ost

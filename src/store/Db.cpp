@@ -160,52 +160,57 @@ std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 
     if (inTransaction(db))
         return std::nullopt;
     // One counter row per table: the edits so far, the rowids watched, the
-    // lowest rowid edited since the last look and the edits that look found.
+    // lowest rowid edited since the last look and the edits that look found,
+    // and the lowest that the table's largest rowid fell to through a delete
+    // since then (a row stored after it takes the next rowid, one that may
+    // have been counted before as a row deleted since).
     const QString literal = u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\'';
     const QString counter = QStringLiteral("(SELECT upto FROM ost_edits WHERE tbl = %1)").arg(literal);
     const QString trigger = QStringLiteral(
         "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3 WHEN %4 BEGIN "
-        "UPDATE ost_edits SET n = n + 1, low = min(low, %6) WHERE tbl = %5; END");
+        "UPDATE ost_edits SET n = n + 1, %6 WHERE tbl = %5; END");
     const QString none = QString::number(std::numeric_limits<qint64>::max());
     // Installed once per connection: the counter row is there from then on.
     const auto install = [&] {
         return exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits (tbl TEXT PRIMARY KEY, "
                                        "n INTEGER NOT NULL, upto INTEGER NOT NULL, low INTEGER NOT NULL, "
-                                       "lowfrom INTEGER NOT NULL)"))
-               && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0, %1, 0)").arg(none),
+                                       "lowfrom INTEGER NOT NULL, floor INTEGER NOT NULL)"))
+               && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0, %1, 0, %1)").arg(none),
                        {table})
                && exec(db, trigger.arg(quoted(QStringLiteral("ost_deleted_") + table), QStringLiteral("DELETE"),
                                        quoted(table), QStringLiteral("old.rowid <= ") + counter, literal,
-                                       QStringLiteral("old.rowid")))
+                                       QStringLiteral("low = min(low, old.rowid), floor = min(floor, "
+                                                      "coalesce((SELECT max(rowid) FROM main.%1), 0))")
+                                           .arg(quoted(table))))
                && exec(db, trigger.arg(quoted(QStringLiteral("ost_changed_") + table), QStringLiteral("UPDATE"),
                                        quoted(table),
                                        QStringLiteral("old.rowid <= %1 OR new.rowid <= %1").arg(counter), literal,
-                                       QStringLiteral("min(old.rowid, new.rowid)")));
+                                       QStringLiteral("low = min(low, old.rowid, new.rowid)")));
     };
     // The counter row with the file's two versions, in one read; nothing before
     // the counter is installed.
     struct Look {
-        qint64 edits, low, lowFrom, dataVersion, schemaVersion;
+        qint64 edits, low, lowFrom, floor, dataVersion, schemaVersion;
     };
     const auto look = [&]() -> std::optional<Look> {
         auto q = select(db,
-                        QStringLiteral("SELECT n, low, lowfrom, (SELECT data_version FROM pragma_data_version), "
+                        QStringLiteral("SELECT n, low, lowfrom, floor, (SELECT data_version FROM pragma_data_version), "
                                        "(SELECT schema_version FROM pragma_schema_version) "
                                        "FROM temp.ost_edits WHERE tbl = ?"),
                         {table});
         if (!q || !q->next())
             return std::nullopt;
         return Look{q->value(0).toLongLong(), q->value(1).toLongLong(), q->value(2).toLongLong(),
-                    q->value(3).toLongLong(), q->value(4).toLongLong()};
+                    q->value(3).toLongLong(), q->value(4).toLongLong(), q->value(5).toLongLong()};
     };
     std::optional<Look> now = look();
     if (!now && (!install() || !(now = look())))
         return std::nullopt;
-    if (!exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1, lowfrom = ? WHERE tbl = ?").arg(none),
+    if (!exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1, lowfrom = ?, floor = %1 WHERE tbl = ?").arg(none),
               {upToRowid, now->edits, table}))
         return std::nullopt;
     if (lowest)
-        *lowest = {now->low, now->lowFrom};
+        *lowest = {now->low, now->lowFrom, std::min(now->floor, upToRowid)};
     return EditMark{now->edits, now->dataVersion, now->schemaVersion};
 }
 

@@ -73,10 +73,15 @@ struct EditMark {
 // since the look before (by any reader), which found `fromEdits` edits: none,
 // the largest rowid there can be. Two marks that differ only in their edits
 // still vouch for the rows below it when the earlier one's edits are fromEdits
-// or more.
+// or more. `floor` is the lowest that the table's largest rowid stood at since
+// then, through those deletes or at this look: a row stored meanwhile took a
+// rowid above it, so a count of the rows up to a rowid holds only up to the
+// floor (rows deleted from the end, or all of them, give their rowids to the
+// next rows stored).
 struct LowestEdit {
     qint64 rowid = 0;
     qint64 fromEdits = 0;
+    qint64 floor = 0;
 };
 std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid,
                                  LowestEdit* lowest = nullptr);

@@ -1,11 +1,15 @@
 #include "store/FolderLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 
 #include <cerrno>
-#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -13,62 +17,111 @@ namespace ost {
 
 namespace {
 
-// The file name of a process's program, empty when it cannot be read.
-QString programOf(const QString& pid)
+// Whether the open file is still the one the path names: a program that ends
+// removes its lock file, so a lock taken on a file just removed is taken again
+// on the file that now bears the name.
+bool stillNamed(int fd, const QByteArray& path)
 {
-    QString program = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget().section(u'/', -1);
-    program.remove(QStringLiteral(" (deleted)")); // a program rebuilt while it runs is still this one
-    return program;
+    struct stat open {}, named {};
+    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
+        && open.st_ino == named.st_ino;
 }
 
-bool isRunning(qint64 pid)
+// Writes who holds the lock, for whoever looks at the file: the process, the
+// program and the machine, one a line.
+bool writeHolder(int fd)
 {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+    const QByteArray text = QByteArray::number(qint64(::getpid())) + '\n'
+        + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() + '\n';
+    if (::ftruncate(fd, 0) != 0)
+        return false;
+    qsizetype done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::pwrite(fd, text.constData() + done, size_t(text.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
 }
 
 } // namespace
 
 FolderLock::FolderLock(const QString& dataFolder)
-    : folder_(dataFolder), lock_(QDir(dataFolder).filePath(fileName()))
+    : folder_(dataFolder), path_(QDir(dataFolder).filePath(fileName()))
 {
-    // Held for the whole session: never stale by age, only when its program has ended.
-    lock_.setStaleLockTime(0);
 }
 
-bool FolderLock::heldByRunningProgram() const
+FolderLock::~FolderLock()
 {
-    qint64 pid = 0;
-    QString host, app;
-    if (!lock_.getLockInfo(&pid, &host, &app) || !isRunning(pid))
-        return false;
-    const QString program = programOf(QString::number(pid));
-    // A process whose program cannot be read may be ours: it keeps the lock.
-    return program.isEmpty() || program == programOf(QStringLiteral("self"));
+    release();
+}
+
+int FolderLock::openLocked(int& error) const
+{
+    const QByteArray path = QFile::encodeName(path_);
+    // A few turns at most: each one only repeats when the file was removed
+    // between its opening and its locking.
+    for (int turn = 0; turn < 8; ++turn) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            error = errno;
+            return -1;
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            error = errno;
+            ::close(fd);
+            return -1;
+        }
+        if (stillNamed(fd, path))
+            return fd;
+        ::close(fd);
+    }
+    error = EWOULDBLOCK;
+    return -1;
 }
 
 bool FolderLock::acquire()
 {
     refusal_.clear();
+    if (fd_ >= 0)
+        return true;
     QDir().mkpath(folder_);
-    if (lock_.tryLock(0))
-        return true;
-    // A lock file of no running program of ours is taken over, whatever it holds.
-    // The removal itself is refused while a program keeps the file locked, so a
-    // program that has just made its lock file and not written it yet keeps it.
-    if (lock_.error() == QLockFile::LockFailedError && !heldByRunningProgram() && lock_.removeStaleLockFile()
-        && lock_.tryLock(0))
-        return true;
-    refusal_ = lock_.error() == QLockFile::LockFailedError ? heldMessage() : unwritableMessage();
-    return false;
+    int error = 0;
+    fd_ = openLocked(error);
+    if (fd_ < 0) {
+        refusal_ = error == EWOULDBLOCK ? heldMessage() : unwritableMessage(error);
+        return false;
+    }
+    if (!writeHolder(fd_)) {
+        error = errno;
+        release();
+        refusal_ = unwritableMessage(error);
+        return false;
+    }
+    return true;
 }
 
-QString FolderLock::unwritableMessage() const
+// The file goes while still locked, so that nobody takes the lock on it after
+// this program: whoever opened it meanwhile finds it gone and opens it again.
+void FolderLock::release()
 {
-    const QString file = QDir::toNativeSeparators(QDir(folder_).filePath(fileName()));
+    if (fd_ < 0)
+        return;
+    ::unlink(QFile::encodeName(path_).constData());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+QString FolderLock::unwritableMessage(int error) const
+{
+    const QString file = QDir::toNativeSeparators(path_);
     const QByteArray folder = QFile::encodeName(folder_);
     if (!QFileInfo(folder_).isDir())
         return QStringLiteral("无法建立数据文件夹，程序不能启动：\n%1").arg(QDir::toNativeSeparators(folder_));
-    if (lock_.error() == QLockFile::PermissionError || ::access(folder.constData(), W_OK) != 0)
+    if (error == EACCES || error == EPERM || ::access(folder.constData(), W_OK) != 0)
         return QStringLiteral("数据文件夹没有写入权限，无法建立锁文件，程序不能启动：\n%1").arg(file);
     struct statvfs room {};
     if (::statvfs(folder.constData(), &room) == 0 && room.f_bavail == 0)

@@ -1,12 +1,13 @@
 #pragma once
 // The data folder's lock: one program at a time works on one data folder, so
-// that no two of them each hold half of the postings in memory. The lock is a
-// file in the folder, held open and locked by the program that wrote it. A lock
-// file that names no running program of this kind (its program has ended, or it
-// holds garbage or nothing) is taken over. The main program takes the lock
-// before opening the files and stops, saying why, when it cannot be taken.
+// that no two of them each hold half of the postings in memory. The lock is the
+// operating system's lock on the file Ostrevan.lock in the folder, held by the
+// running program on the file it keeps open; it ends with that program,
+// however the program ends. The file itself only tells who holds it: a lock
+// file that nobody holds locked (left by a program that ended, or copied with
+// the folder from a running one) refuses nobody. The main program takes the
+// lock before opening the files and stops, saying why, when it cannot be taken.
 
-#include <QLockFile>
 #include <QString>
 
 namespace ost {
@@ -14,6 +15,9 @@ namespace ost {
 class FolderLock {
 public:
     explicit FolderLock(const QString& dataFolder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
 
     static QString fileName() { return QStringLiteral("Ostrevan.lock"); }
 
@@ -29,14 +33,16 @@ public:
     static QString heldMessage() { return QStringLiteral("该数据文件夹已被另一个Ostrevan窗口使用。"); }
 
 private:
-    // Whether the lock file names a running process of this program.
-    bool heldByRunningProgram() const;
+    // The file opened and locked, or -1 with the errno of what failed.
+    int openLocked(int& error) const;
     // Why the lock file could not be written: no folder, no write access, a full
     // disk, or another fault of the disk.
-    QString unwritableMessage() const;
+    QString unwritableMessage(int error) const;
+    void release();
 
     QString folder_;
-    QLockFile lock_;
+    QString path_;
+    int fd_ = -1;
     QString refusal_;
 };
 

@@ -3,6 +3,8 @@
 
 #include "store/PeakMemory.h"
 
+#include "Sanitizers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +14,7 @@ using namespace ost;
 
 TEST(ResidentSet, ABurstOfLargeBuffersIsGivenBack)
 {
+    OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
     keepResidentSetFlat();
     const long before = residentKiB();
     ASSERT_GT(before, 0);

@@ -11,6 +11,7 @@
 #include "store/Sqlite.h"
 
 #include "PeakReset.h"
+#include "Sanitizers.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,6 +264,7 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
 // postings is written in the memory of a few, every row on the sheet.
 TEST_F(ListExports, ALongListIsWrittenWithoutHoldingIt)
 {
+    OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
     constexpr int kRows = 100000;
     {
         Transaction tx(db());

@@ -83,6 +83,15 @@ TEST_F(PostingListRefresh, AnyOtherChangeReadsTheWholeList)
              journal({{1, "Ann", "bolTm", "16", "1"}});
          }},
         {"the journal emptied", [&] { exec(db(), "DELETE FROM XiaZu"); }},
+        {"the last rows deleted and others stored in their rowids",
+         [&] {
+             journal({{13, "Ann", "bolTm", "17", "1"}, {14, "Ann", "bolTm", "18", "1"}});
+             PostingListModel other; // a look that sees them
+             ASSERT_TRUE(other.refill(db(), q));
+             exec(db(), "DELETE FROM XiaZu WHERE rowid >= (SELECT max(rowid) - 1 FROM XiaZu)");
+             journal({{15, "Ann", "bolTm", "19", "1"}});
+         }},
+        {"the file's layout changed", [&] { exec(db(), "CREATE INDEX t_layout ON XiaZu (Bet)"); }},
     };
     journal(kJournal);
     EXPECT_TRUE(refreshMatchesRefill(q));

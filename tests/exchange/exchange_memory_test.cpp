@@ -6,6 +6,7 @@
 #include "store/Sqlite.h"
 
 #include "PeakReset.h"
+#include "Sanitizers.h"
 
 using namespace ost;
 using namespace ost::test;
@@ -14,6 +15,7 @@ using namespace ost::test;
 // written in the memory of a few, and every row lands on its sheet.
 TEST_F(Exchange, TheExportsMemoryDoesNotGrowWithTheBook)
 {
+    OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
     constexpr int kRows = 100000;
     {
         Transaction tx(db());

@@ -1,12 +1,16 @@
 #include "settlement/DrawPage.h"
+#include "settlement/EndlessServer.h"
 #include "settlement/PageServer.h"
 
 #include <QTcpServer>
+#include <QStringEncoder>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace ost;
+using ost::test::Endless;
+using ost::test::EndlessServer;
 using ost::test::PageServer;
 
 namespace {
@@ -143,6 +147,109 @@ TEST(DrawPage, RedirectFollowedOnlyToTheSameSchemeHostAndPort)
     EXPECT_FALSE(fetchPage(server.base() + "/away", 3000).has_value());
     EXPECT_FALSE(fetchPage(server.base() + "/other-port", 3000).has_value());
     EXPECT_FALSE(fetchPage(server.base() + "/other-scheme", 3000).has_value());
+}
+
+// A chain of redirects within the site reaches the page, up to the limit; one
+// longer, or one that comes back on itself, loads nothing.
+TEST(DrawPage, RedirectChainsWithinTheSiteReachThePageUpToTheirLimit)
+{
+    const QByteArray page = "/85122/kj/2026.html";
+    PageServer server({{page, kWorkedPage}});
+    for (int hop = 1; hop <= kMaxPageRedirects + 1; ++hop)
+        server.redirect("/hop" + QByteArray::number(hop),
+                        hop == 1 ? page : "{base}/hop" + QByteArray::number(hop - 1));
+    server.redirect("/circle", "/circle");
+    for (int hops = 1; hops <= kMaxPageRedirects + 1; ++hops) {
+        SCOPED_TRACE(hops);
+        const auto got = fetchPage(server.base() + "/hop" + QString::number(hops), 3000);
+        if (hops <= kMaxPageRedirects) {
+            ASSERT_TRUE(got.has_value());
+            EXPECT_EQ(proposeDraw(readDrawCells(*got), 2026).qihao.value_or("-"), "2026018");
+        } else {
+            EXPECT_FALSE(got.has_value());
+        }
+    }
+    EXPECT_FALSE(fetchPage(server.base() + "/circle", 3000).has_value());
+}
+
+// A page that never ends is refused, however it is sent: at the largest page
+// read, or at the time limit when it comes too slowly. The loader hangs up long
+// before the server has sent all it has.
+TEST(DrawPage, AnEndlessPageIsRefusedAtItsCapOrItsTime)
+{
+    const struct {
+        const char* what;
+        Endless how;
+        int timeoutMs;
+    } cases[] = {
+        {"chunked", Endless::Chunked, 60000},
+        {"longer than sent", Endless::LongerThanSent, 60000},
+        {"until the connection closes", Endless::UntilClosed, 60000},
+        {"a byte at a time", Endless::Dripping, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EndlessServer server(c.how);
+        EXPECT_FALSE(fetchPage(server.url(), c.timeoutMs).has_value());
+        EXPECT_FALSE(server.sentAll());
+    }
+}
+
+// What a browser does not show proposes nothing: hidden text inside a cell is
+// left out of it, and a cell that is not shown, or sits in a row or table that
+// is not, gives nothing.
+TEST(DrawPage, TextABrowserDoesNotShowProposesNothing)
+{
+    const struct {
+        const char* what;
+        QByteArray special; // the markup of cell 3
+        const char* expected;
+    } cases[] = {
+        {"shown", "<td>08 (鸡)</td>", "08"},
+        {"display:none before", "<td><span style=\"display:none\">49</span>08</td>", "08"},
+        {"display:none spaced, important", "<td><i style=\"color:red; DISPLAY : none !important\">49</i>08</td>", "08"},
+        {"display:none then shown again", "<td><i style=\"display:none;display:inline\">4</i>9</td>", "49"},
+        {"hidden attribute", "<td><b hidden>49</b>08</td>", "08"},
+        {"noscript", "<td><noscript>49</noscript>08</td>", "08"},
+        {"script", "<td><script>document.write('49')</script>08</td>", "08"},
+        {"template", "<td><template>49</template>08</td>", "08"},
+        {"the cell hidden", "<td style=\"display:none\">08</td>", "-"},
+        {"the cell hidden by attribute", "<td hidden>08</td>", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray html = "<table id=\"main\"><tr><th>a</th></tr><tr><td>2006</td><td>018期</td>"
+                                "<td>03 , 17 , 22 , 31 , 40 , 45</td>" + c.special + "</tr></table>";
+        EXPECT_EQ(proposeDraw(readDrawCells(html), 2006).special.value_or("-"), c.expected);
+    }
+    for (const QByteArray around : {"<div style=\"display: none\">", "<noscript>", "<div hidden>"}) {
+        SCOPED_TRACE(around.toStdString());
+        const DrawProposal p = proposeDraw(readDrawCells(wrapped(around)), 2006);
+        EXPECT_FALSE(p.qihao || p.special || p.ordinary[0]);
+    }
+}
+
+// A page in UTF-16 is read: one that begins with its byte order mark, either
+// way round, and one its server names UTF-16 without a mark.
+TEST(DrawPage, AUtf16PageIsRead)
+{
+    const QString text = QString::fromUtf8(kWorkedPage);
+    const auto utf16 = [&](QStringEncoder::Encoding e) { return QByteArray(QStringEncoder(e)(text)); };
+    for (const QByteArray& page : {"\xff\xfe" + utf16(QStringEncoder::Utf16LE),
+                                   "\xfe\xff" + utf16(QStringEncoder::Utf16BE)})
+        EXPECT_EQ(proposeDraw(readDrawCells(page), 2006).special.value_or("-"), "08");
+
+    PageServer server({{"/le", utf16(QStringEncoder::Utf16LE)}, {"/be", utf16(QStringEncoder::Utf16BE)},
+                       {"/plain", utf16(QStringEncoder::Utf16LE)}});
+    server.type("/le", "text/html; charset=UTF-16LE");
+    server.type("/be", "text/html;charset=\"utf-16be\"");
+    server.type("/plain", "text/html; charset=utf-16");
+    for (const char* path : {"/le", "/be", "/plain"}) {
+        SCOPED_TRACE(path);
+        const auto page = fetchPage(server.base() + path, 3000);
+        ASSERT_TRUE(page.has_value());
+        EXPECT_EQ(proposeDraw(readDrawCells(*page), 2006).qihao.value_or("-"), "2006018");
+    }
 }
 
 TEST(DrawPage, ProposedLaterWithinItsTime)

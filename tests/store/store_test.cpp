@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <semaphore>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -237,6 +239,47 @@ TEST(Store, AnEditMarkNeverVouchesForRowsARollbackTookBack)
     }
 }
 
+// Rows deleted from the end give their rowids to the next rows stored: a look
+// tells how low the largest rowid fell since the look before, so that no count
+// up to a rowid above it is trusted.
+TEST(Store, AnEditMarkTellsHowLowTheLargestRowidFell)
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    QSqlDatabase& db = store.main();
+    const auto fill = [&](int rows) {
+        for (int i = 0; i < rows; ++i)
+            ASSERT_TRUE(appendRow(db, "XiaZu", {{"idx", i}, {"Name", "A"}}));
+    };
+    const auto look = [&] {
+        LowestEdit lowest;
+        EXPECT_TRUE(editMark(db, "XiaZu", scalar(db, "SELECT coalesce(max(rowid), 0) FROM XiaZu").toLongLong(),
+                             &lowest));
+        return lowest.floor;
+    };
+    const struct {
+        const char* what;
+        const char* sql;
+        int storedAfter; // rows stored again before the next look
+        qint64 floor;
+    } cases[] = {
+        {"nothing deleted", "SELECT 1", 0, 5},
+        {"the last two rows deleted and two stored again", "DELETE FROM XiaZu WHERE rowid > 3", 2, 3},
+        {"the journal emptied and a row stored again", "DELETE FROM XiaZu", 1, 0},
+        {"a row in the middle deleted", "DELETE FROM XiaZu WHERE rowid = 2", 0, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(exec(db, "DELETE FROM XiaZu"));
+        fill(5);
+        look(); // from here on
+        ASSERT_TRUE(exec(db, c.sql));
+        fill(c.storedAfter);
+        EXPECT_EQ(look(), c.floor);
+    }
+}
+
 TEST(Store, ValuesAreNeverPartOfTheStatement)
 {
     QTemporaryDir dir;
@@ -366,9 +409,10 @@ TEST(Store, OneProgramPerDataFolder)
     EXPECT_FALSE(FolderLock(folder).acquire());
 }
 
-// A lock file that names no running process of this program is taken over,
-// whatever it holds; one that names this running program is not.
-TEST(Store, ALockFileOfNoRunningProgramIsTakenOver)
+// A lock file that nobody holds locked is taken over, whatever it holds: a
+// lock file left by a program that ended, or copied with the folder from a
+// program still running, refuses nobody.
+TEST(Store, ALockFileNobodyHoldsIsTakenOver)
 {
     QTemporaryDir dir;
     const QString folder = dir.path();
@@ -381,13 +425,12 @@ TEST(Store, ALockFileOfNoRunningProgramIsTakenOver)
     const struct {
         const char* what;
         QByteArray content;
-        bool takenOver;
     } cases[] = {
-        {"empty", "", true},
-        {"garbage", "\x01\xfe lock?\n\n", true},
-        {"no process id", "0\n" + self + "\n", true},
-        {"another running program", QByteArray::number(qint64(getppid())) + "\n" + parent + "\n", true},
-        {"this running program", QByteArray::number(qint64(getpid())) + "\n" + self + "\n", false},
+        {"empty", ""},
+        {"garbage", "\x01\xfe lock?\n\n"},
+        {"no process id", "0\n" + self + "\n"},
+        {"another running program", QByteArray::number(qint64(getppid())) + "\n" + parent + "\n"},
+        {"this running program", QByteArray::number(qint64(getpid())) + "\n" + self + "\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -397,14 +440,53 @@ TEST(Store, ALockFileOfNoRunningProgramIsTakenOver)
             f.write(c.content);
         }
         FolderLock lock(folder);
-        EXPECT_EQ(lock.acquire(), c.takenOver);
-        if (c.takenOver) {
-            EXPECT_TRUE(lock.refusal().isEmpty());
-            EXPECT_FALSE(FolderLock(folder).acquire()); // now held by this one
-        } else {
-            EXPECT_EQ(lock.refusal(), FolderLock::heldMessage());
-        }
+        EXPECT_TRUE(lock.acquire());
+        EXPECT_TRUE(lock.refusal().isEmpty());
+        EXPECT_FALSE(FolderLock(folder).acquire()); // now held by this one
     }
+
+    // A copy of the data folder taken while its program runs (a backup, say)
+    // opens, and the running program keeps its own folder.
+    QTemporaryDir copy;
+    FolderLock running(folder);
+    ASSERT_TRUE(running.acquire());
+    ASSERT_TRUE(QFile::copy(file, QDir(copy.path()).filePath(FolderLock::fileName())));
+    FolderLock ofTheCopy(copy.path());
+    EXPECT_TRUE(ofTheCopy.acquire()) << ofTheCopy.refusal().toStdString();
+    EXPECT_FALSE(FolderLock(folder).acquire());
+}
+
+// The lock is the system's lock on the file: another process that holds it
+// refuses this one, and the lock ends with that process.
+TEST(Store, TheLockOfAnotherProcessRefusesUntilItEnds)
+{
+    QTemporaryDir dir;
+    const QByteArray file = QFile::encodeName(QDir(dir.path()).filePath(FolderLock::fileName()));
+    int locked[2], ending[2];
+    ASSERT_EQ(pipe(locked), 0);
+    ASSERT_EQ(pipe(ending), 0);
+    const pid_t other = fork();
+    if (other == 0) { // the other program: holds the lock until told to end
+        close(ending[1]);
+        const int fd = open(file.constData(), O_RDWR | O_CREAT, 0644);
+        char c = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0 ? 'y' : 'n';
+        (void)!write(locked[1], &c, 1);
+        (void)!read(ending[0], &c, 1);
+        _exit(0);
+    }
+    ASSERT_GT(other, 0);
+    close(locked[1]);
+    close(ending[0]);
+    char answer = 0;
+    ASSERT_EQ(read(locked[0], &answer, 1), 1);
+    ASSERT_EQ(answer, 'y');
+    FolderLock refused(dir.path());
+    EXPECT_FALSE(refused.acquire());
+    EXPECT_EQ(refused.refusal(), FolderLock::heldMessage());
+    close(ending[1]);
+    waitpid(other, nullptr, 0);
+    close(locked[0]);
+    EXPECT_TRUE(FolderLock(dir.path()).acquire());
 }
 
 // A lock file that cannot be written refuses the start and says why; the
