@@ -22,7 +22,7 @@
 namespace ost {
 
 HistoryWindow::HistoryWindow(LedgerContext& ledger, const Layout& l, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags()), ledger_(ledger)
+    : QDialog(parent), ledger_(ledger)
 {
     setWindowTitle(QStringLiteral("历史盈亏"));
     setFixedSize(tw(10110), tw(l.height));
