@@ -104,6 +104,7 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
         EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "änne"}));
         EXPECT_EQ(prompter.shown.back().title, "导入错误");
         EXPECT_TRUE(messages().back().contains(QString::fromUtf8(why))) << messages().back().toStdString();
+        EXPECT_FALSE(messages().back().contains(QStringLiteral("。。"))) << messages().back().toStdString();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
