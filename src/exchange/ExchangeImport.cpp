@@ -210,10 +210,14 @@ private:
     bool ended_ = false;
 };
 
-// The closing texts of an import.
+// The closing texts of an import. The reason's sentence ends in one full stop,
+// whether or not the reason brings its own.
 QString refusedText(const QString& why)
 {
-    return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(why);
+    QString reason = why;
+    while (reason.endsWith(u'。') || reason.endsWith(u'.'))
+        reason.chop(1);
+    return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(reason);
 }
 
 

@@ -166,6 +166,7 @@ protected:
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(prompter.shown.back().title, "导入错误");
         EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(reason))) << messages()[0].toStdString();
+        EXPECT_FALSE(messages()[0].contains(QStringLiteral("。。"))) << messages()[0].toStdString();
     }
 
     std::map<QString, qint64> counts()

@@ -7,6 +7,7 @@
 #include "model/Odds.h"
 
 #include "FullDisk.h"
+#include "HeldFile.h"
 #include "ZipParts.h"
 
 using namespace ost;
@@ -105,6 +106,7 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
         EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "änne"}));
         EXPECT_EQ(prompter.shown.back().title, "导入错误");
         EXPECT_TRUE(messages().back().contains(QString::fromUtf8(why))) << messages().back().toStdString();
+        EXPECT_FALSE(messages().back().contains(QStringLiteral("。。"))) << messages().back().toStdString();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -126,4 +128,15 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
     sheet->replace("MARKAnn", "\xEF\xBB\xBF" "Ann");
     ASSERT_TRUE(writeZipParts(path("mark.xlsx"), parts));
     expectRefused(path("mark.xlsx"), "第1张工作表（下注记录）第3行用户名“Ann”中含有看不见的字符（U+FEFF），不能用作用户名");
+}
+
+// A register that cannot be read refuses the import with the store's reason,
+// never taken as an empty one.
+TEST_F(Exchange, AnUnreadableRegisterRefusesTheNames)
+{
+    HeldFile other(db());
+    ASSERT_TRUE(other.held());
+    QString refused;
+    EXPECT_FALSE(registerAppendedNames(db(), {}, &refused));
+    EXPECT_TRUE(refused.contains(QStringLiteral("database is locked"))) << refused.toStdString();
 }
