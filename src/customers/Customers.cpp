@@ -2,6 +2,7 @@
 
 #include "customers/OddsDialogs.h"
 
+#include "model/Names.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/SettingsKeys.h"
@@ -30,14 +31,43 @@ const QString kReserved = QStringLiteral("“总计”是结算和历史盈亏�
 const QString kReservedTitle = QStringLiteral("用户名错误！");
 const QString kBlanks = QStringLiteral("用户名的开头或结尾有空格，请去掉空格后重新输入。");
 const QString kNotText = QStringLiteral("用户名中含有无效的字符，请重新输入。");
+const QString kHidden = QStringLiteral("用户名中含有看不见的字符（%1），请重新输入。");
 
-bool registerHolds(LedgerContext& ledger, const QString& condition, const QString& name)
+const QString kUnreadable = QStringLiteral("无法读取客户列表，请检查数据文件。");
+const QString kChooseTitle = QStringLiteral("用户选择");
+
+// Whether a read of the register finds a row that matches; a read that fails
+// is no answer, never "not registered".
+template <typename Match>
+InRegister findInRegister(std::optional<QSqlQuery> q, QString* failure, Match&& matches)
 {
-    const QVariant found = scalar(ledger.store().main(),
-                                      QStringLiteral("SELECT 1 FROM Custom WHERE ") + condition +
-                                          QStringLiteral(" LIMIT 1"),
-                                      {name});
-    return found.isValid() && !found.isNull();
+    if (!q)
+        return InRegister::Unreadable;
+    while (q->next())
+        if (matches(*q))
+            return InRegister::Yes;
+    if (!q->lastError().isValid())
+        return InRegister::No;
+    if (failure)
+        *failure = failureText(q->lastError());
+    return InRegister::Unreadable;
+}
+
+// A hidden character as the operator can look it up: "U+200B".
+QString characterCode(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// A message on the store with the store's reason under it.
+QString withReason(const QString& text, const QString& failure)
+{
+    return failure.isEmpty() ? text : text + QStringLiteral("\n\n") + failure;
+}
+
+void showUnreadable(Prompter& prompter, const QString& failure, const QString& title)
+{
+    prompter.message(withReason(kUnreadable, failure), title, MsgIcon::Warning);
 }
 } // namespace
 
@@ -45,10 +75,10 @@ void showEmptyName(Prompter& prompter) { prompter.message(kEmptyName, kEmptyName
 
 void showNoCustomer(Prompter& prompter)
 {
-    prompter.message(QStringLiteral("请选择一个用户"), QStringLiteral("用户选择"));
+    prompter.message(QStringLiteral("请选择一个用户"), kChooseTitle);
 }
 
-bool isReservedName(const QString& name) { return name.trimmed() == kTotalRowName; }
+bool isReservedName(const QString& name) { return visibleName(name).trimmed() == kTotalRowName; }
 
 NameFault nameFault(const QString& name)
 {
@@ -58,8 +88,11 @@ NameFault nameFault(const QString& name)
         return NameFault::Blanks;
     if (!QStringView(name).isValidUtf16())
         return NameFault::NotText;
+    if (hiddenCharacter(name) != 0)
+        return NameFault::Hidden;
     return NameFault::None;
 }
+
 
 bool refuseUnfitName(Prompter& prompter, const QString& name)
 {
@@ -74,6 +107,9 @@ bool refuseUnfitName(Prompter& prompter, const QString& name)
         break;
     case NameFault::NotText:
         prompter.message(kNotText, kReservedTitle, MsgIcon::Warning);
+        break;
+    case NameFault::Hidden:
+        prompter.message(kHidden.arg(characterCode(hiddenCharacter(name))), kReservedTitle, MsgIcon::Warning);
         break;
     }
     return true;
@@ -90,28 +126,32 @@ QString unfitImportedName(const QString& name)
         return QStringLiteral("用户名“%1”的开头或结尾有空格，不能用作用户名。").arg(name);
     case NameFault::NotText:
         return QStringLiteral("用户名“%1”中含有无效的字符，不能用作用户名。").arg(QString::fromUtf8(name.toUtf8()));
+    case NameFault::Hidden:
+        return QStringLiteral("用户名“%1”中含有看不见的字符（%2），不能用作用户名。")
+            .arg(visibleName(name), characterCode(hiddenCharacter(name)));
     }
     return QString();
 }
 
 QString nameCondition() { return QStringLiteral("Name = ?"); }
 
-bool isRegistered(LedgerContext& ledger, const QString& name)
+InRegister isRegistered(LedgerContext& ledger, const QString& name, QString* failure)
 {
-    // The register is searched with the letter case counting.
-    return registerHolds(ledger, QStringLiteral("Name = ? COLLATE BINARY"), name);
+    // The register is searched with the letter case counting, and the name as
+    // stored must be the name sought: SQLite drops a byte-order mark at the
+    // start of a bound text, so "\uFEFF张三" would find 张三.
+    return findInRegister(select(ledger.store().main(),
+                                 QStringLiteral("SELECT Name FROM Custom WHERE Name = ? COLLATE BINARY"), {name},
+                                 failure),
+                          failure, [&](const QSqlQuery& q) { return q.value(0).toString() == name; });
 }
 
-bool isRegisteredIgnoringCase(LedgerContext& ledger, const QString& name)
+InRegister isRegisteredIgnoringCase(LedgerContext& ledger, const QString& name, QString* failure)
 {
     // Folded as the settings store folds section names (beyond ASCII too).
     const QString folded = name.toCaseFolded();
-    bool found = false;
-    forEachRow(ledger.store().main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
-        found = r.value(QStringLiteral("Name")).toString().toCaseFolded() == folded;
-        return !found;
-    });
-    return found;
+    return findInRegister(select(ledger.store().main(), QStringLiteral("SELECT Name FROM Custom"), {}, failure),
+                          failure, [&](const QSqlQuery& q) { return q.value(0).toString().toCaseFolded() == folded; });
 }
 
 void Combo1Click(LedgerContext& ledger, const QString& name)
@@ -128,11 +168,18 @@ Combo1Check Combo1Validate(LedgerContext& ledger, const QString& text)
     }
     // A registered name is chosen whatever it holds (a customer registered
     // before names were checked stays reachable); a new one must be fit to register.
-    if (isRegistered(ledger, text)) {
+    QString failure;
+    switch (isRegistered(ledger, text, &failure)) {
+    case InRegister::Yes:
         if (text == ledger.state().CusName)
             return Combo1Check::Unchanged;
         Combo1Click(ledger, text);
         return Combo1Check::Chosen;
+    case InRegister::Unreadable:
+        showUnreadable(ledger.prompter(), failure, kChooseTitle);
+        return Combo1Check::Unreadable;
+    case InRegister::No:
+        break;
     }
     if (refuseUnfitName(ledger.prompter(), text))
         return Combo1Check::Reserved;
@@ -150,9 +197,16 @@ AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCell
     }
     if (refuseUnfitName(prompter, name))
         return AddResult::Reserved;
-    if (isRegisteredIgnoringCase(ledger, name)) {
+    QString failure;
+    switch (isRegisteredIgnoringCase(ledger, name, &failure)) {
+    case InRegister::Yes:
         prompter.message(kDuplicate, kDuplicateTitle);
         return AddResult::Duplicate;
+    case InRegister::Unreadable:
+        showUnreadable(prompter, failure, kStoreFailedTitle);
+        return AddResult::StoreFailed;
+    case InRegister::No:
+        break;
     }
     const auto odds = readOddsGrid(prompter, cells);
     if (!odds)
@@ -162,8 +216,9 @@ AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCell
     // would post at the default odds.
     QSqlDatabase& db = ledger.store().main();
     Transaction tx(db);
-    if (!tx.ok() || !appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}})) {
-        prompter.message(kStoreFailed, kStoreFailedTitle, MsgIcon::Warning);
+    if (!tx.ok() || !appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}, &failure)) {
+        prompter.message(withReason(kStoreFailed, tx.ok() ? failure : tx.error()), kStoreFailedTitle,
+                         MsgIcon::Warning);
         return AddResult::StoreFailed;
     }
     SettingsStore& settings = ledger.settings();
@@ -180,7 +235,7 @@ AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCell
     if (!ledger.settingsSaved(batch.finish()))
         return AddResult::SettingsFailed;
     if (!tx.commit()) {
-        prompter.message(kStoreFailed, kStoreFailedTitle, MsgIcon::Warning);
+        prompter.message(withReason(kStoreFailed, tx.error()), kStoreFailedTitle, MsgIcon::Warning);
         return AddResult::StoreFailed;
     }
 

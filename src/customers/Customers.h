@@ -27,12 +27,15 @@ void showNoCustomer(Prompter& prompter);
 
 // Why a name can never be a customer's. "总计" names the total row of every
 // settlement and of the history, so a customer of that name would be summed into
-// the banker's totals (blanks around it count for nothing). A name with blanks
-// at either end looks like the name without them. A name that is not valid text
-// (half of a surrogate pair) is stored as another name and read back as that one.
+// the banker's totals (blanks around it and hidden characters in it count for
+// nothing). A name with blanks at either end looks like the name without them.
+// A name that is not valid text (half of a surrogate pair) is stored as another
+// name and read back as that one. A name with a hidden character (a control or
+// format character, see hiddenCharacter) looks like another name, and one that
+// begins with a byte-order mark is even stored as the name without it.
 // Every path that registers a customer asks this first: the add dialog, the
 // customer box and the import.
-enum class NameFault { None, Reserved, Blanks, NotText };
+enum class NameFault { None, Reserved, Blanks, NotText, Hidden };
 NameFault nameFault(const QString& name);
 bool isReservedName(const QString& name);
 
@@ -47,9 +50,13 @@ QString unfitImportedName(const QString& name);
 // Names compare without regard to letter case, as the Name columns do.
 QString nameCondition(); // "Name = ?"
 
-// Whether the register holds this exact name, or a name equal to it in any case.
-bool isRegistered(LedgerContext& ledger, const QString& name);
-bool isRegisteredIgnoringCase(LedgerContext& ledger, const QString& name);
+// Whether the register holds this exact name, or a name equal to it in any
+// case; Unreadable when the register cannot be read (another program holding
+// the file, a damaged file), which says nothing of the name: failure then holds
+// the store's reason, for the operator.
+enum class InRegister { Yes, No, Unreadable };
+InRegister isRegistered(LedgerContext& ledger, const QString& name, QString* failure = nullptr);
+InRegister isRegisteredIgnoringCase(LedgerContext& ledger, const QString& name, QString* failure = nullptr);
 
 // A name picked from the customer box: makes it current, loads his odds and
 // recomputes and redisplays by view. The window then moves the focus to the
@@ -60,6 +67,7 @@ void Combo1Click(LedgerContext& ledger, const QString& name);
 enum class Combo1Check {
     EmptyName,      // the empty-name message was shown
     Reserved,       // a name no customer may have (see nameFault); its message was shown
+    Unreadable,     // the register could not be read; the operator was told why
     Unchanged,      // the current customer's own name
     Chosen,         // a registered name, now current
     CreateDeclined, // not registered; the operator declined to create it

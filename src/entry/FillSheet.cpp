@@ -93,8 +93,9 @@ void postSheet(LedgerContext& ledger, FillSheet& sheet, const std::optional<QDat
         const auto boxes = sheet.boxes(family);
         for (std::size_t i = 1; i < boxes.size(); ++i) {
             QString& box = boxes[i];
-            // A box counts when its amount, blanks passed over, is not 0 before rounding.
-            if (amountNumber(box) != 0) {
+            // A box counts when its amount, blanks passed over, is not 0 before
+            // rounding (a number too large to read is refused below).
+            if (const auto number = amountNumber(box); !number || *number != 0) {
                 const auto amount = readAmount(box, e.bolTuma);
                 if (!amount) {
                     showAmountOutOfRange(ledger.prompter());

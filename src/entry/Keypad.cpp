@@ -62,7 +62,10 @@ void entryLoad(AppState& st)
 
 std::optional<std::int32_t> readAmount(const QString& text, bool sell)
 {
-    double v = roundHalfEven(amountNumber(text));
+    const auto number = amountNumber(text);
+    if (!number)
+        return std::nullopt;
+    double v = roundHalfEven(*number);
     if (sell)
         v = -v;
     return toInt32(v);

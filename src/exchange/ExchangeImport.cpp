@@ -1,6 +1,7 @@
 #include "exchange/ExchangeImport.h"
 
 #include "exchange/ImportedNames.h"
+#include "customers/Customers.h"
 #include "exposure/StakeMirror.h"
 #include "model/Amount.h"
 #include "ledger/LedgerContext.h"
@@ -62,7 +63,7 @@ public:
         }
         ++nextRow_;
         if (count_ < 0 && (count_ = rowCount(db_, table_.name)) < 0)
-            return fault(r, QStringLiteral("无法保存"), db_.lastError().text());
+            return fault(r, QStringLiteral("无法保存"), failureText(db_.lastError()));
         if (const QString why = fields(cells); !why.isEmpty())
             return fault(r, why);
         if (!insert_)
@@ -135,7 +136,13 @@ private:
             const QVariant& cell = cellAt(cells, c);
             const FieldKind kind = kinds_[c];
             if (c == 1) {
-                values_.push_back(cell.toString());
+                // A hidden character is refused before the name is stored: the
+                // store keeps a name that begins with a byte-order mark as the
+                // name without it, another customer's.
+                const QString name = cell.toString();
+                if (nameFault(name) == NameFault::Hidden)
+                    return unfitImportedName(name);
+                values_.push_back(name);
                 continue;
             }
             if (isBlank(cell)) {
@@ -219,7 +226,7 @@ void finishAppend(QSqlDatabase& db, Transaction& tx, const std::optional<TableMa
         result.error = refused.isEmpty() ? QStringLiteral("新客户未能加入客户列表，没有导入任何数据。")
                                          : refused;
     else if (!tx.commit())
-        result.error = QStringLiteral("下注数据未能保存：") + db.lastError().text();
+        result.error = QStringLiteral("下注数据未能保存：") + tx.error();
     else {
         result.addedCustomers = *added;
         result.ok = true;
@@ -239,7 +246,7 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables
 {
     Transaction tx(db);
     if (!tx.ok()) {
-        result.error = db.lastError().text();
+        result.error = tx.error();
         return;
     }
     const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));

@@ -11,52 +11,60 @@ namespace ost {
 
 namespace {
 
-// Match the longest leading number from position pos; returns its length (0 if none).
-int numberLength(const QString& s, int pos)
-{
-    int i = pos;
-    const int n = s.size();
-    if (i < n && (s[i] == u'+' || s[i] == u'-'))
-        ++i;
-    int digits = 0;
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128) {
-        ++i;
-        ++digits;
-    }
-    if (i < n && s[i] == u'.') {
-        int j = i + 1;
-        int frac = 0;
-        while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
-            ++j;
-            ++frac;
-        }
-        if (digits + frac > 0) {
-            i = j;
-            digits += frac;
-        }
-    }
-    if (digits == 0)
-        return 0;
-    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
-        int j = i + 1;
-        if (j < n && (s[j] == u'+' || s[j] == u'-'))
-            ++j;
-        int expDigits = 0;
-        while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
-            ++j;
-            ++expDigits;
-        }
-        if (expDigits > 0)
-            i = j;
-    }
-    return i - pos;
-}
-
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == QChar(0x3000); }
 
-} // namespace
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-double leadingNumber(const QString& text)
+// The steps of a number's text, "[sign] digits [. digits] [e [sign] digits]":
+// each takes the position where its part may begin and gives the position
+// after it, the same position when the part is not there.
+
+int pastSign(const QString& s, int i) { return i < s.size() && (s[i] == u'+' || s[i] == u'-') ? i + 1 : i; }
+
+int pastDigits(const QString& s, int i)
+{
+    while (i < s.size() && isAsciiDigit(s[i]))
+        ++i;
+    return i;
+}
+
+// Digits with at most one decimal point among them ("12", "12.", ".5"); a point
+// without a digit on either side is no number.
+int pastMantissa(const QString& s, int i)
+{
+    const int whole = pastDigits(s, i);
+    if (whole >= s.size() || s[whole] != u'.')
+        return whole;
+    const int end = pastDigits(s, whole + 1);
+    return end - i > 1 ? end : i;
+}
+
+// "e" or "E", a sign and digits; without its digits the exponent is not part
+// of the number ("1e" reads as 1).
+int pastExponent(const QString& s, int i)
+{
+    if (i >= s.size() || (s[i] != u'e' && s[i] != u'E'))
+        return i;
+    const int digits = pastSign(s, i + 1);
+    const int end = pastDigits(s, digits);
+    return end > digits ? end : i;
+}
+
+// The length of the longest number that starts at pos (0 if none).
+int numberLength(const QString& s, int pos)
+{
+    const int mantissa = pastSign(s, pos);
+    const int end = pastMantissa(s, mantissa);
+    if (end == mantissa)
+        return 0;
+    return pastExponent(s, end) - pos;
+}
+
+// The value of the leading number of a text, blanks before it passed over: 0
+// when the text does not start with a number or its number is too small for a
+// double (1e-400), an infinity of its sign when the number lies beyond the
+// largest double (1e400, 310 digits).
+double leadingValue(const QString& text)
 {
     int pos = 0;
     while (pos < text.size() && isBlank(text[pos]))
@@ -65,15 +73,24 @@ double leadingNumber(const QString& text)
     if (len == 0)
         return 0.0;
     bool ok = false;
-    const double v = text.mid(pos, len).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
+    const double v = QStringView(text).mid(pos, len).toDouble(&ok);
+    return ok || std::isinf(v) ? v : 0.0;
 }
 
-double amountNumber(const QString& text)
+} // namespace
+
+double leadingNumber(const QString& text)
+{
+    const double v = leadingValue(text);
+    return std::isfinite(v) ? v : 0.0;
+}
+
+std::optional<double> amountNumber(const QString& text)
 {
     QString compact = text;
     compact.remove(u' ').remove(u'\t').remove(u'\n').remove(u'\r').remove(QChar(0x3000));
-    return leadingNumber(compact);
+    const double v = leadingValue(compact);
+    return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
 std::optional<double> parseNumber(const QString& text)

@@ -19,8 +19,11 @@ class Statement;
 double leadingNumber(const QString& text);
 
 // The leading number of an amount typed with blanks anywhere in it (the blanks
-// are passed over, as in "1 000").
-double amountNumber(const QString& text);
+// are passed over, as in "1 000"); 0 when the text does not start with a
+// number. Every typed amount is read here: a number beyond the largest double
+// ("1e400", 310 digits) is no amount, nullopt, and is refused as every amount
+// too large for a stake is, never taken as 0.
+std::optional<double> amountNumber(const QString& text);
 
 // Whether the whole text, blanks around it allowed, reads as one number
 // (sign, decimal point and exponent allowed).

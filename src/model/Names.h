@@ -1,5 +1,7 @@
 #pragma once
-// Customer names compared as the stake tables and the register compare them.
+// Customer names compared as the stake tables and the register compare them,
+// and the characters that keep a name from looking like what it is. Used by
+// the register's name check, the computation and the settlement.
 
 #include <QString>
 
@@ -12,5 +14,15 @@ bool sameCustomer(const QString& a, const QString& b);
 // A name as the Name column compares it, for look-ups by name: letters a-z read
 // as A-Z. Two names are the same customer's when their keys are equal.
 QString nameKey(const QString& name);
+
+// The first character of a name that shows nothing or breaks the line: a
+// control character (tab, line feed …), a format character (zero-width space
+// and joiner, the direction marks, the byte-order mark, the soft hyphen …) or
+// a line or paragraph separator; 0 when the name has none. A name holding one
+// looks like another name, or like none.
+char32_t hiddenCharacter(const QString& name);
+
+// The name as it looks: without those characters.
+QString visibleName(const QString& name);
 
 } // namespace ost

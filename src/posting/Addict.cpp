@@ -13,7 +13,6 @@
 #include "store/Schema.h"
 #include "store/Store.h"
 
-#include <QSqlError>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -31,6 +30,17 @@ JournalTail readJournalTail(QSqlDatabase& db)
 }
 
 namespace {
+
+const QString kNotStored = QStringLiteral("本次下注未能保存，已写入的记录全部撤销，所选项目保留，请重试。");
+const QString kNotRead = QStringLiteral("无法读取客户列表，本次下注没有保存，所选项目保留，请重试。");
+
+// A posting the store refused, with the store's reason under it.
+void showPostingFailed(Prompter& prompter, const QString& text, const QString& failure)
+{
+    const QString why = failure.trimmed();
+    prompter.message(why.isEmpty() ? text : text + QStringLiteral("\n\n") + why, QStringLiteral("下注失败"),
+                     MsgIcon::Critical);
+}
 
 // Stores every row of the draft in one transaction; false with the driver's
 // text in error when any of them could not be stored (then none is).
@@ -122,12 +132,18 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
     QSqlDatabase& db = ledger.store().main();
     // Every posting path comes here: a bet without a customer of the register
     // (an empty name, or one that has left it) would weigh on the figures and
-    // never be settled.
-    if (st.CusName.isEmpty() || !isRegistered(ledger, st.CusName)) {
+    // never be settled. A register that cannot be read is said to be so.
+    QString error;
+    switch (st.CusName.isEmpty() ? InRegister::No : isRegistered(ledger, st.CusName, &error)) {
+    case InRegister::No:
         showNoCustomer(ledger.prompter());
         return false;
+    case InRegister::Unreadable:
+        showPostingFailed(ledger.prompter(), kNotRead, error);
+        return false;
+    case InRegister::Yes:
+        break;
     }
-    QString error;
     bool stored = false;
     {
         Transaction tx(db);
@@ -156,13 +172,10 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
             }
         }
         if (!stored && error.isEmpty())
-            error = db.lastError().text();
+            error = tx.error();
     }
     if (!stored) {
-        QString text = QStringLiteral("本次下注未能保存，已写入的记录全部撤销，所选项目保留，请重试。");
-        if (!error.trimmed().isEmpty())
-            text += QStringLiteral("\n\n") + error.trimmed();
-        ledger.prompter().message(text, QStringLiteral("下注失败"), MsgIcon::Critical);
+        showPostingFailed(ledger.prompter(), kNotStored, error);
         return false;
     }
     st.totals = d.totals;

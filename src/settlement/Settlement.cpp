@@ -249,7 +249,7 @@ bool settleWorks(QSqlDatabase& db, const NameWorks& works, const AppState& st, c
 
     Transaction tx(db);
     if (!tx.ok())
-        return fail(QStringLiteral("数据库无法开始写入：") + db.lastError().text());
+        return fail(QStringLiteral("数据库无法开始写入：") + tx.error());
     QString err;
     if (!exec(db, QStringLiteral("DELETE FROM Duijiang"), {}, &err))
         return fail(QStringLiteral("无法清空兑奖列表：") + err);
@@ -271,7 +271,7 @@ bool settleWorks(QSqlDatabase& db, const NameWorks& works, const AppState& st, c
         return fail(err);
 
     if (!tx.commit())
-        return fail(QStringLiteral("数据库无法保存结算结果：") + db.lastError().text());
+        return fail(QStringLiteral("数据库无法保存结算结果：") + tx.error());
     return true;
 }
 

@@ -22,7 +22,43 @@ bool prepareAndBind(QSqlQuery& q, const QString& sql, const Binds& binds)
         q.bindValue(i, binds[i]);
     return true;
 }
+
+// SQLite's words for its common failures (as sqlite3_errstr gives them, and
+// as a statement's message starts) and what they mean to the operator.
+struct KnownReason {
+    const char* sqlite;
+    const char* sentence;
+};
+constexpr KnownReason kKnownReasons[] = {
+    {"database is locked", "数据文件正被另一个程序使用，暂时无法读写，请稍后重试。"},
+    {"database table is locked", "数据表正被另一个操作使用，暂时无法读写，请稍后重试。"},
+    {"database disk image is malformed", "数据文件已损坏，无法读写。"},
+    {"file is not a database", "该文件不是数据文件，或已损坏。"},
+    {"database or disk is full", "磁盘已满，数据无法写入。"},
+    {"attempt to write a readonly database", "数据文件是只读的，无法写入。"},
+    {"unable to open database file", "无法打开数据文件。"},
+    {"disk I/O error", "读写磁盘时出错。"},
+};
 } // namespace
+
+QString failureText(const QString& reason)
+{
+    const QString words = reason.trimmed();
+    for (const KnownReason& known : kKnownReasons) {
+        const QString sentence = QString::fromUtf8(known.sentence);
+        if (words.startsWith(sentence))
+            return words; // told already
+        if (words.contains(QLatin1String(known.sqlite), Qt::CaseInsensitive))
+            return sentence + QStringLiteral("（") + words + QStringLiteral("）");
+    }
+    return words;
+}
+
+QString failureText(const QSqlError& error)
+{
+    // SQLite's own words, else what the driver adds ("Unable to fetch row").
+    return failureText(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+}
 
 bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error)
 {
@@ -41,7 +77,7 @@ bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* 
     }
     if (!q.prepare(sql)) {
         if (error)
-            *error = q.lastError().text();
+            *error = failureText(q.lastError());
         return false;
     }
     int i = 0;
@@ -49,7 +85,7 @@ bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* 
         q.bindValue(i++, val);
     if (!q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = failureText(q.lastError());
         return false;
     }
     return true;
@@ -79,12 +115,15 @@ bool forEachRow(QSqlDatabase& db, const QString& table,
     return true;
 }
 
-std::optional<QSqlQuery> select(QSqlDatabase& db, const QString& sql, const Binds& binds)
+std::optional<QSqlQuery> select(QSqlDatabase& db, const QString& sql, const Binds& binds, QString* error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!prepareAndBind(q, sql, binds) || !q.exec())
+    if (!prepareAndBind(q, sql, binds) || !q.exec()) {
+        if (error)
+            *error = failureText(q.lastError());
         return std::nullopt;
+    }
     return q;
 }
 
@@ -93,7 +132,7 @@ bool exec(QSqlDatabase& db, const QString& sql, const Binds& binds, QString* err
     QSqlQuery q(db);
     if (!prepareAndBind(q, sql, binds) || !q.exec()) {
         if (error)
-            *error = q.lastError().text();
+            *error = failureText(q.lastError());
         return false;
     }
     return true;
@@ -186,6 +225,8 @@ Transaction::Transaction(QSqlDatabase& db) : db_(db)
     }
     QSqlQuery begin(db_);
     started_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!started_)
+        error_ = failureText(begin.lastError());
 }
 
 Transaction::~Transaction()
@@ -205,6 +246,7 @@ bool Transaction::commit()
     done_ = true;
     if (db_.commit())
         return true;
+    error_ = failureText(db_.lastError());
     db_.rollback();
     return false;
 }

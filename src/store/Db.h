@@ -5,6 +5,7 @@
 // is a bound parameter.
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -19,8 +20,16 @@ namespace ost {
 using Row = std::vector<std::pair<QString, QVariant>>;
 using Binds = std::vector<QVariant>;
 
+// Why the store failed, as the operator is told: SQLite's common reasons
+// ("database is locked", "database disk image is malformed", "database or disk
+// is full" …) as a Chinese sentence with SQLite's own words after it, any other
+// reason as SQLite and the driver gave it. Every reason this layer hands out
+// has passed here, and passing one again leaves it as it is.
+QString failureText(const QString& reason);
+QString failureText(const QSqlError& error);
+
 // Appends one row: the named columns take the values, the others stay NULL (or
-// their default). Returns false (and the driver's text in *error) on failure.
+// their default). Returns false (and why in *error, see failureText) on failure.
 bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error = nullptr);
 
 // The last row in stored order (largest rowid), or nullopt for an empty table.
@@ -31,10 +40,14 @@ std::optional<QSqlRecord> lastRow(QSqlDatabase& db, const QString& table);
 bool forEachRow(QSqlDatabase& db, const QString& table,
                 const std::function<bool(const QSqlRecord&)>& visit);
 
-// A forward-only SELECT with positional parameters ("?").
-std::optional<QSqlQuery> select(QSqlDatabase& db, const QString& sql, const Binds& binds = {});
+// A forward-only SELECT with positional parameters ("?"); nullopt (and why in
+// *error) when it cannot be run. A SELECT that ran holds its first row or
+// none; a later row that cannot be read leaves next() false and lastError() set.
+std::optional<QSqlQuery> select(QSqlDatabase& db, const QString& sql, const Binds& binds = {},
+                                QString* error = nullptr);
 
-// UPDATE / DELETE / other statements with positional parameters.
+// UPDATE / DELETE / other statements with positional parameters; false (and
+// why in *error) on failure.
 bool exec(QSqlDatabase& db, const QString& sql, const Binds& binds = {}, QString* error = nullptr);
 
 // The first column of the first row of a query, or def.
@@ -80,6 +93,8 @@ public:
     ~Transaction();
     bool ok() const { return started_ || joined_; }
     bool commit();
+    // Why the transaction could not begin or commit (see failureText); empty otherwise.
+    const QString& error() const { return error_; }
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
@@ -88,6 +103,7 @@ private:
     bool started_ = false;
     bool joined_ = false;
     bool done_ = false;
+    QString error_;
 };
 
 // Whether the connection is inside a transaction (false when it is not SQLite's).

@@ -141,7 +141,7 @@ std::string_view Statement::text8(int col) const
 
 QString Statement::error() const
 {
-    return stmt_ ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))) : QString();
+    return stmt_ ? failureText(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)))) : QString();
 }
 
 QVariant Statement::value(int col) const

@@ -68,7 +68,7 @@ public:
     // and steps it to its end, for an INSERT prepared once and run for many
     // rows. False when a value cannot be bound or the step fails.
     bool rerun(const Binds& binds);
-    // The engine's text for the last failure.
+    // Why the last step failed (see failureText).
     QString error() const;
 
     // Cell readers for the current row.

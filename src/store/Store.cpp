@@ -115,7 +115,7 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
         if (!db.open()) {
             ok = false;
             if (error)
-                *error = db.lastError().text();
+                *error = failureText(db.lastError());
         } else {
             Transaction tx(db);
             for (const auto& t : tables) {
@@ -161,7 +161,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), prefix_ + tag);
     db.setDatabaseName(path);
     if (!db.open()) {
-        error_ = QStringLiteral("无法打开数据文件 %1：%2").arg(where, db.lastError().text());
+        error_ = QStringLiteral("无法打开数据文件 %1：%2").arg(where, failureText(db.lastError()));
         return false;
     }
     QSqlQuery pragma(db);
@@ -169,7 +169,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     // A file that is not a database fails at its first read.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        error_ = QStringLiteral("无法读取数据文件 %1：%2").arg(where, probe.lastError().text());
+        error_ = QStringLiteral("无法读取数据文件 %1：%2").arg(where, failureText(probe.lastError()));
         return false;
     }
     QStringList present;

@@ -1,6 +1,7 @@
 #include "LedgerFixture.h"
 
 #include "FullDisk.h"
+#include "HeldFile.h"
 
 #include "coordinator/Commands.h"
 #include "customers/Customers.h"
@@ -32,6 +33,23 @@ protected:
         return QString::fromUtf8(f.readAll());
     }
     OddsCells untouchedGrid() { return cellsFromOdds(startingOdds(settings)); }
+    // The customer box refuses the name before it offers to create the customer,
+    // and so does the add dialog, both with this text; nothing is stored and the
+    // current customer stays.
+    void expectNameRefused(const QString& name, const QString& text, const QStringList& registered)
+    {
+        clearShown();
+        EXPECT_EQ(Combo1Validate(ledger, name), Combo1Check::Reserved);
+        EXPECT_EQ(addCustomer(ledger, name, untouchedGrid()), AddResult::Reserved);
+        ASSERT_EQ(prompter.shown.size(), 2u); // no question to create the customer
+        for (const auto& shown : prompter.shown) {
+            EXPECT_EQ(shown.text, text);
+            EXPECT_EQ(shown.title, "用户名错误！");
+        }
+        EXPECT_EQ(registerRows(), registered);
+        EXPECT_EQ(st.CusName, "Ann");
+        EXPECT_EQ(stored(name, "TmPeilv"), "<missing>");
+    }
 };
 } // namespace
 
@@ -242,12 +260,12 @@ TEST_F(Customers, NamesWithQuotesOrInnerBlanksAreJustNames)
         cells.at(RowTm, 1) = QString::number(4000 + name.size());
         EXPECT_EQ(addCustomer(ledger, name, cells), AddResult::Added);
         EXPECT_EQ(st.CusName, name);
-        EXPECT_TRUE(isRegistered(ledger, name));
+        EXPECT_EQ(isRegistered(ledger, name), InRegister::Yes);
         EXPECT_EQ(stored(name, "TmPeilv"), QString::number(4000 + name.size()));
     }
     EXPECT_EQ(registerRows(), QStringList({"Ann", quoted, dq, blanks}));
     EXPECT_EQ(stored("Ann", "TmPeilv"), "<missing>");
-    EXPECT_FALSE(isRegistered(ledger, "x"));
+    EXPECT_EQ(isRegistered(ledger, "x"), InRegister::No);
     // Adding the quoted name again is refused like any other.
     EXPECT_EQ(addCustomer(ledger, quoted, untouchedGrid()), AddResult::Duplicate);
 }
@@ -275,17 +293,7 @@ TEST_F(Customers, NamesWithBlanksAtEitherEndOrThatAreNoTextAreRefused)
     ledger.loadCustomer("Ann");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
-        clearShown();
-        EXPECT_EQ(Combo1Validate(ledger, c.name), Combo1Check::Reserved);
-        EXPECT_EQ(addCustomer(ledger, c.name, untouchedGrid()), AddResult::Reserved);
-        ASSERT_EQ(prompter.shown.size(), 2u); // no question to create the customer
-        for (const auto& shown : prompter.shown) {
-            EXPECT_EQ(shown.text, c.text);
-            EXPECT_EQ(shown.title, "用户名错误！");
-        }
-        EXPECT_EQ(registerRows(), QStringList({"Ann"}));
-        EXPECT_EQ(st.CusName, "Ann");
-        EXPECT_EQ(stored(c.name, "TmPeilv"), "<missing>");
+        expectNameRefused(c.name, c.text, {"Ann"});
     }
     EXPECT_EQ(view.customers, 0);
     // The same names without the blanks are names like any other.
@@ -297,6 +305,67 @@ TEST_F(Customers, NamesWithBlanksAtEitherEndOrThatAreNoTextAreRefused)
     EXPECT_EQ(Combo1Validate(ledger, QStringLiteral(" 旧")), Combo1Check::Chosen);
     EXPECT_EQ(st.CusName, " 旧");
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+// A name with a control or format character looks like another name, or like
+// none: it is refused by the customer box before it offers to create the
+// customer and by the add dialog, naming the character, and nothing is stored.
+// With such characters in it the total row's name is still the total row's.
+TEST_F(Customers, NamesWithHiddenCharactersAreRefused)
+{
+    const QString hidden = QStringLiteral("用户名中含有看不见的字符（%1），请重新输入。");
+    const struct {
+        QString name;
+        QString text;
+    } cases[] = {
+        {QStringLiteral("总计\u200B"), kReservedText},
+        {QStringLiteral("\u200F总\u200D计"), kReservedText},
+        {QStringLiteral("张三\u200B"), hidden.arg("U+200B")},  // zero-width space
+        {QStringLiteral("\u200F张三"), hidden.arg("U+200F")},  // right-to-left mark
+        {QStringLiteral("\u200D张三"), hidden.arg("U+200D")},  // zero-width joiner
+        {QStringLiteral("\uFEFF张三"), hidden.arg("U+FEFF")},  // byte-order mark
+        {QStringLiteral("张\t三"), hidden.arg("U+0009")},
+        {QStringLiteral("张\n三"), hidden.arg("U+000A")},
+        {QStringLiteral("张\u2028三"), hidden.arg("U+2028")}, // line separator
+        {QStringLiteral("张") + QChar(0xDB40) + QChar(0xDC01) + QStringLiteral("三"), hidden.arg("U+E0001")},
+    };
+    registerCustomers({"Ann", "张三"});
+    ledger.loadCustomer("Ann");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        expectNameRefused(c.name, c.text, {"Ann", "张三"});
+    }
+    EXPECT_EQ(view.customers, 0);
+}
+
+// A register another program holds cannot be read: the customer box and the
+// add dialog say so, with the store's reason, and take the name neither for an
+// unregistered one nor for a registered one.
+TEST_F(Customers, ARegisterThatCannotBeReadIsReportedAsSuch)
+{
+    const QString reason = QStringLiteral("数据文件正被另一个程序使用，暂时无法读写，请稍后重试。（database is locked）");
+    registerCustomers({"Ann", "Bob"});
+    ledger.loadCustomer("Ann");
+    clearShown();
+    {
+        HeldFile held(db());
+        ASSERT_TRUE(held.held());
+        QString failure;
+        EXPECT_EQ(isRegistered(ledger, "Bob", &failure), InRegister::Unreadable);
+        EXPECT_EQ(failure, reason);
+        EXPECT_EQ(Combo1Validate(ledger, "Bob"), Combo1Check::Unreadable);
+        EXPECT_EQ(Combo1Validate(ledger, "Carl"), Combo1Check::Unreadable);
+        EXPECT_EQ(addCustomer(ledger, "Carl", untouchedGrid()), AddResult::StoreFailed);
+    }
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    for (const auto& shown : prompter.shown)
+        EXPECT_EQ(shown.text, QStringLiteral("无法读取客户列表，请检查数据文件。\n\n") + reason);
+    EXPECT_EQ(prompter.shown[0].title, "用户选择");
+    EXPECT_EQ(prompter.shown[2].title, "添加用户");
+    EXPECT_EQ(st.CusName, "Ann");
+    EXPECT_EQ(view.computations, 0);
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(stored("Carl", "TmPeilv"), "<missing>");
 }
 
 // --- deleting ------------------------------------------------------------------

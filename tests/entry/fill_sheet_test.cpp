@@ -182,17 +182,26 @@ TEST_F(FillSheetTest, AnyNewAmountLiftsTheConfirmGuard)
 }
 
 // An amount that does not fit a stake is refused and kept; the other boxes post.
+// A number too large for any amount is refused the same way, never posted as 0.
 TEST_F(FillSheetTest, AmountOutOfRangeIsRefusedAndKept)
 {
-    sheet.num[1] = QStringLiteral("99999999999");
-    sheet.ds[2] = QStringLiteral("30");
-    fillSheetConfirm(ledger, sheet, kWhen);
-    ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, "下注金额超出范围，请重新输入。");
-    EXPECT_EQ(sheet.num[1], "99999999999");
-    EXPECT_TRUE(sheet.ds[2].isEmpty());
-    EXPECT_EQ(journal("Bet"), QStringList{"双"});
-    EXPECT_FALSE(st.sel.bolSltNum[1]);
+    const QString amounts[] = {QStringLiteral("99999999999"), QStringLiteral("1e400"), QStringLiteral("-1e400"),
+                               QString(310, u'9'), QString(1 << 20, u'9')};
+    int posted = 0;
+    for (const QString& amount : amounts) {
+        SCOPED_TRACE(amount.left(20).toStdString());
+        prompter.messages.clear();
+        sheet.num[1] = amount;
+        sheet.ds[2] = QStringLiteral("30");
+        fillSheetConfirm(ledger, sheet, kWhen.addSecs(posted));
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].text, "下注金额超出范围，请重新输入。");
+        EXPECT_EQ(prompter.messages[0].title, "输入错误");
+        EXPECT_EQ(sheet.num[1], amount);
+        EXPECT_TRUE(sheet.ds[2].isEmpty());
+        EXPECT_EQ(journal("Bet"), QStringList(++posted, QStringLiteral("双")));
+        EXPECT_FALSE(st.sel.bolSltNum[1]);
+    }
 }
 
 // A posting that cannot be stored stops the sheet: the boxes from there on

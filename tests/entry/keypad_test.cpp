@@ -62,10 +62,39 @@ TEST_F(KeypadTest, AmountIsTheRoundedLeadingNumber)
         {" 2.5元", false, 2},    {"abc", false, 0},      {"", true, 0},
         {"7x9", false, 7},       {"2147483647", false, 2147483647},
         {"2147483648", false, std::nullopt},             {"-2147483648", true, std::nullopt},
-        {"1e12", false, std::nullopt},
+        {"1e12", false, std::nullopt},   {"1e400", false, std::nullopt}, {"1e400", true, std::nullopt},
+        {"1e-400", false, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readAmount(QString::fromUtf8(c.text), c.sell), c.amount) << c.text << " " << c.sell;
+}
+
+// An amount that does not fit a stake, however large, is refused with the same
+// message by the keypad's "确认" and by the Enter key, and posts nothing.
+TEST_F(KeypadTest, AmountsBeyondAStakeAreRefusedByEveryKey)
+{
+    const QString amounts[] = {QStringLiteral("2147483648"), QStringLiteral("1e308"), QStringLiteral("1e400"),
+                               QString(310, u'9'), QString(1 << 20, u'9')};
+    const std::pair<const char*, std::function<void(const QString&)>> keys[] = {
+        {"确认", [&](const QString& amount) { cmdNumOKClick(ledger, amount); }},
+        {"Enter", [&](const QString& amount) {
+             st.entry.Text2 = amount;
+             type("\r");
+         }},
+    };
+    for (const auto& [key, press] : keys)
+        for (const QString& amount : amounts) {
+            SCOPED_TRACE(std::string(key) + " " + amount.left(20).toStdString());
+            prompter.messages.clear();
+            cmdNumOKLostFocus(ledger);
+            lblNumMouseUp(ledger, 5, Qt::LeftButton);
+            press(amount);
+            ASSERT_EQ(prompter.messages.size(), 1u);
+            EXPECT_EQ(prompter.messages[0].text, "下注金额超出范围，请重新输入。");
+            EXPECT_EQ(prompter.messages[0].title, "输入错误");
+            EXPECT_EQ(count("XiaZu"), 0);
+            Command7Click(ledger);
+        }
 }
 
 TEST_F(KeypadTest, KeypadKeysAppendToTheAmount)

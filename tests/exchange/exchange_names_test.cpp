@@ -7,6 +7,7 @@
 #include "model/Odds.h"
 
 #include "FullDisk.h"
+#include "ZipParts.h"
 
 using namespace ost;
 using namespace ost::test;
@@ -73,7 +74,8 @@ TEST_F(Exchange, AddedCustomersWhoseOddsCannotBeWrittenAreToldSo)
 // The total row's name never becomes a customer through an import either, nor a
 // name that differs from a customer's, or from another new name's, only in
 // letter case the tables do not fold (it would share his odds, and its stakes
-// would settle under neither), nor a name with blanks at either end.
+// would settle under neither), nor a name with blanks at either end or with a
+// control or format character.
 TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
 {
     const struct {
@@ -84,22 +86,43 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
                  {"Wang01", "Änne", "与客户列表中的“änne”只有大小写不同"},
                  {"Ωmega", "ωMEGA", "用户名“Ωmega”与“ωMEGA”只有大小写不同，不能作为两个客户加入"},
                  {"Wang01", " 总", "用户名“ 总”的开头或结尾有空格"},
-                 {"Wang01", "Wang02\t", "开头或结尾有空格"}};
+                 {"Wang01", "Wang02\t", "开头或结尾有空格"},
+                 // Hidden characters: the total row's name with them, look-alikes.
+                 {"Wang01", "总计\u200B", "合计行名称"},
+                 {"Wang01", "\u200FWang01", "看不见的字符（U+200F）"},
+                 {"Wang01", "Wang\u200D02", "看不见的字符（U+200D）"},
+                 {"Wang01", "Li\nWang", "看不见的字符（U+000A）"}};
     ASSERT_TRUE(appendRow(db(), "Custom", {{"Name", "änne"}}));
     OddsSet own = OddsSet::defaults();
     own.peilv[1] = 4300;
     ASSERT_TRUE(writeOdds(settings, "änne", own));
+    // The workbook is refused, saying why, and nothing is imported.
+    const auto expectRefused = [&](const QString& file, const char* why) {
+        const auto before = counts();
+        EXPECT_FALSE(importExchangeWorkbook(ledger, file));
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "änne"}));
+        EXPECT_EQ(prompter.shown.back().title, "导入错误");
+        EXPECT_TRUE(messages().back().contains(QString::fromUtf8(why))) << messages().back().toStdString();
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto book = emptyBook();
         book[0] = tableSheet(0, {{1.0, c.first, "t", "码7"}, {2.0, c.name, "t", "码8"}});
         ASSERT_TRUE(writeBook(path("names.xlsx"), book));
-        const auto before = counts();
-        EXPECT_FALSE(importExchangeWorkbook(ledger, path("names.xlsx")));
-        EXPECT_EQ(counts(), before);
-        EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "änne"}));
-        EXPECT_EQ(prompter.shown.back().title, "导入错误");
-        EXPECT_TRUE(messages().back().contains(QString::fromUtf8(c.why))) << messages().back().toStdString();
+        expectRefused(path("names.xlsx"), c.why);
     }
     EXPECT_EQ(readOdds(settings, "änne"), own);
+
+    // A registered name after a byte-order mark (which the store would drop,
+    // storing the rows as his) is refused before anything is stored.
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Wang01", "t", "码7"}, {2.0, "MARKAnn", "t", "码8"}});
+    ASSERT_TRUE(writeBook(path("mark.xlsx"), book));
+    ZipParts parts = readZipParts(path("mark.xlsx"));
+    QByteArray* sheet = zipPart(parts, sheetPart(0));
+    ASSERT_TRUE(sheet && sheet->contains("MARKAnn"));
+    sheet->replace("MARKAnn", "\xEF\xBB\xBF" "Ann");
+    ASSERT_TRUE(writeZipParts(path("mark.xlsx"), parts));
+    expectRefused(path("mark.xlsx"), "第1张工作表（下注记录）第3行用户名“Ann”中含有看不见的字符（U+FEFF），不能用作用户名");
 }

@@ -144,6 +144,8 @@ TEST_F(ChangeTest, AnswersThatChangeNothing)
         {QString(), {ask}},
         {QString("abc"), {ask, "message:请输入数字/输入错误"}},
         {QString("1e12"), {ask, "message:请输入数字/输入错误"}}, // beyond a whole 32-bit amount
+        {QString("1e400"), {ask, "message:请输入数字/输入错误"}}, // beyond any number
+        {QString(310, u'9'), {ask, "message:请输入数字/输入错误"}},
     };
     for (const Case& c : cases) {
         clearShown();

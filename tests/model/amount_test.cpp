@@ -81,7 +81,8 @@ TEST(Amount, LeadingNumberReadsTheStartOfAText)
     const Case cases[] = {
         {"100", 100},  {"  100abc", 100}, {"-50", -50}, {"12.5元", 12.5}, {"abc", 0},
         {"", 0},       {".5", 0.5},       {"1e3", 1000}, {"1e", 1},      {"+7", 7},
-        {"3.", 3},     {"-", 0},
+        {"3.", 3},     {"-", 0},          {".", 0},      {"-.e5", 0},    {"1.5e-2x", 0.015},
+        {"1e+", 1},    {"2E+2", 200},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -108,10 +109,31 @@ TEST(Amount, PrecisionPatterns)
 
 TEST(Amount, TypedAmountsPassOverBlanksAnywhere)
 {
-    EXPECT_DOUBLE_EQ(amountNumber("1 000"), 1000);
-    EXPECT_DOUBLE_EQ(amountNumber(" 2.5 元"), 2.5);
-    EXPECT_DOUBLE_EQ(amountNumber("-\t50"), -50);
-    EXPECT_DOUBLE_EQ(amountNumber("x1"), 0);
+    EXPECT_EQ(amountNumber("1 000"), 1000.0);
+    EXPECT_EQ(amountNumber(" 2.5 元"), 2.5);
+    EXPECT_EQ(amountNumber("-\t50"), -50.0);
+    EXPECT_EQ(amountNumber("x1"), 0.0);
+}
+
+// A typed number beyond the largest double is no amount at all, never 0; one
+// too small for a double is 0. The leading number of other texts stays 0 there.
+TEST(Amount, TypedAmountsBeyondADoubleAreNone)
+{
+    const QString digits310(310, u'9');
+    const QString pasted(1 << 20, u'9');
+    const struct {
+        QString text;
+        std::optional<double> amount;
+    } cases[] = {
+        {"1e400", std::nullopt},          {"-1e400", std::nullopt},
+        {digits310, std::nullopt},        {"-" + digits310 + "元", std::nullopt},
+        {pasted, std::nullopt},           {"1e308", 1e308},          {"1e-400", 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        EXPECT_EQ(amountNumber(c.text), c.amount);
+        EXPECT_EQ(leadingNumber(c.text), c.amount.value_or(0.0));
+    }
 }
 
 TEST(Amount, StoredCellsReadAsNumbersOneWay)

@@ -1,8 +1,10 @@
 // What the posting routine refuses and how it fails: the amount bound against
-// the stored totals, a bet without a registered customer on every path, a name
-// with quotes, a posting that fails half way and its single commit.
+// the stored totals, a bet without a registered customer and a file another
+// program holds on every path, a name with quotes, a posting that fails half
+// way and its single commit.
 
 #include "AddictFixture.h"
+#include "HeldFile.h"
 
 #include "entry/Board.h"
 #include "entry/FillSheet.h"
@@ -94,54 +96,72 @@ TEST_F(AddictTest, TheAmountBoundHoldsAgainstTheStoredTotalsOfEveryKind)
 
 // --- names and failures -------------------------------------------------------------------
 
+// Every path that posts a bet of number 5: how it posts and whether the
+// selection it posted is still there (for a retry).
+struct PostingPath {
+    const char* name;
+    std::function<void()> post;
+    std::function<bool()> selectionKept;
+};
+class PostingPaths : public AddictTest {
+protected:
+    std::vector<PostingPath> paths()
+    {
+        return {
+            {"fill-in sheet",
+             [&] {
+                 sheet = FillSheet{};
+                 sheet.num[5] = QStringLiteral("20");
+                 st.entry.bolQueren = false;
+                 fillSheetConfirm(ledger, sheet, kNoon);
+             },
+             [&] { return sheet.num[5] == QStringLiteral("20"); }},
+            {"amount menu",
+             [&] {
+                 st.sel.bolSltNum[5] = true;
+                 mnuXiazhuClick(ledger, 10, kNoon);
+             },
+             [&] { return st.sel.bolSltNum[5]; }},
+            {"keypad",
+             [&] {
+                 chooseNumbers({5});
+                 st.entry.bolQueren = false;
+                 cmdNumOKClick(ledger, QStringLiteral("20"));
+             },
+             [&] { return st.sel.bolSltNum[5]; }},
+            {"Enter key",
+             [&] {
+                 chooseNumbers({5});
+                 st.entry.Text2 = QStringLiteral("20");
+                 QChar enter(u'\r');
+                 formKeyPress(ledger, enter);
+             },
+             [&] { return st.sel.bolSltNum[5]; }},
+            {"lay-off",
+             [&] {
+                 st.exp.MaiJinEPer[5] = -100;
+                 PaoshouPer(ledger);
+             },
+             [] { return true; }},
+        };
+    }
+    // Nothing of the bet is stored, in the tables, the totals or the rows in memory.
+    void expectNothingStored()
+    {
+        for (const QString& t : stakeTableNames())
+            EXPECT_EQ(count(t), 0) << t.toStdString();
+        EXPECT_EQ(count("XiaZu"), 0);
+        EXPECT_EQ(st.totals.JineNum[5], 0);
+        EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 0u);
+    }
+    FillSheet sheet;
+};
+
 // Every posting path stores through the one posting routine, which refuses a
 // bet without a customer of the register: nothing is stored, the operator is
 // asked to choose a customer and the selection stays.
-TEST_F(AddictTest, NoPostingPathStoresABetWithoutARegisteredCustomer)
+TEST_F(PostingPaths, NoPostingPathStoresABetWithoutARegisteredCustomer)
 {
-    FillSheet sheet;
-    struct Path {
-        const char* name;
-        std::function<void()> post;
-        std::function<bool()> selectionKept;
-    };
-    const std::vector<Path> paths = {
-        {"fill-in sheet",
-         [&] {
-             sheet = FillSheet{};
-             sheet.num[5] = QStringLiteral("20");
-             st.entry.bolQueren = false;
-             fillSheetConfirm(ledger, sheet, kNoon);
-         },
-         [&] { return sheet.num[5] == QStringLiteral("20"); }},
-        {"amount menu",
-         [&] {
-             st.sel.bolSltNum[5] = true;
-             mnuXiazhuClick(ledger, 10, kNoon);
-         },
-         [&] { return st.sel.bolSltNum[5]; }},
-        {"keypad",
-         [&] {
-             chooseNumbers({5});
-             st.entry.bolQueren = false;
-             cmdNumOKClick(ledger, QStringLiteral("20"));
-         },
-         [&] { return st.sel.bolSltNum[5]; }},
-        {"Enter key",
-         [&] {
-             chooseNumbers({5});
-             st.entry.Text2 = QStringLiteral("20");
-             QChar enter(u'\r');
-             formKeyPress(ledger, enter);
-         },
-         [&] { return st.sel.bolSltNum[5]; }},
-        {"lay-off",
-         [&] {
-             st.exp.MaiJinEPer[5] = -100;
-             PaoshouPer(ledger);
-         },
-         [] { return true; }},
-    };
     const std::vector<std::pair<const char*, std::function<void()>>> customers = {
         {"no current customer", [&] { st.CusName.clear(); }},
         {"a name that left the register",
@@ -151,22 +171,48 @@ TEST_F(AddictTest, NoPostingPathStoresABetWithoutARegisteredCustomer)
          }},
     };
     for (const auto& [who, setCustomer] : customers)
-        for (const Path& path : paths) {
+        for (const PostingPath& path : paths()) {
             SCOPED_TRACE(std::string(who) + ", " + path.name);
             wipe();
             prompter.messages.clear();
             setCustomer();
             path.post();
-            for (const QString& t : stakeTableNames())
-                EXPECT_EQ(count(t), 0) << t.toStdString();
-            EXPECT_EQ(count("XiaZu"), 0);
+            expectNothingStored();
             ASSERT_EQ(prompter.messages.size(), 1u);
             EXPECT_EQ(prompter.messages[0].text, "请选择一个用户");
             EXPECT_EQ(prompter.messages[0].title, "用户选择");
             EXPECT_TRUE(path.selectionKept());
-            EXPECT_EQ(st.totals.JineNum[5], 0);
-            EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 0u);
         }
+}
+
+// A file another program holds cannot be read: every posting path says that the
+// ledger could not be read, with the store's reason in Chinese and in SQLite's
+// words, and never that no customer was chosen; nothing is stored, the
+// selection stays, and once the file is free again the same bet posts.
+TEST_F(PostingPaths, AFileHeldByAnotherProgramIsReportedAsSuchOnEveryPostingPath)
+{
+    for (const PostingPath& path : paths()) {
+        SCOPED_TRACE(path.name);
+        wipe();
+        prompter.messages.clear();
+        {
+            HeldFile held(store.main());
+            ASSERT_TRUE(held.held());
+            path.post();
+        }
+        expectNothingStored();
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].title, "下注失败");
+        EXPECT_EQ(prompter.messages[0].text,
+                  "无法读取客户列表，本次下注没有保存，所选项目保留，请重试。\n\n"
+                  "数据文件正被另一个程序使用，暂时无法读写，请稍后重试。（database is locked）");
+        EXPECT_TRUE(path.selectionKept());
+    }
+    wipe();
+    prompter.messages.clear();
+    paths()[2].post(); // the keypad
+    EXPECT_TRUE(prompter.messages.empty());
+    EXPECT_EQ(count("XiaZu"), 1);
 }
 
 TEST_F(AddictTest, CustomerNameWithQuotesIsStoredAsItIs)

@@ -279,6 +279,8 @@ TEST(Store, UnusableFileIsNamedInTheError)
         Store store(dir.path());
         EXPECT_FALSE(store.open());
         EXPECT_TRUE(store.error().contains("Galdorn.db")) << store.error().toStdString();
+        EXPECT_TRUE(store.error().contains("该文件不是数据文件，或已损坏。（file is not a database）"))
+            << store.error().toStdString();
         EXPECT_EQ(QFile(dir.filePath("Galdorn.db")).size(), 4096); // not replaced
     }
     {
