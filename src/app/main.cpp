@@ -12,6 +12,7 @@
 #include "store/FolderLock.h"
 #include "store/SettingsStore.h"
 #include "store/Store.h"
+#include "widgets/ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -45,6 +46,7 @@ int main(int argc, char* argv[])
     ost::useChineseLocale();
     ost::installQtTranslations(app);
     ost::installWheelScrolling(&app);
+    ost::installDialogFrames(&app);
 
     ost::DialogPrompter prompter;
     const QString dataFolder = ost::Store::defaultDataFolder();

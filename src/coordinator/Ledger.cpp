@@ -188,17 +188,6 @@ void Ledger::loadCustomer(const QString& name)
 
 // --- computation and list, by view --------------------------------------------
 
-void Ledger::Jisuan()
-{
-    ost::Jisuan(st_, mirror_, settings_, store_.main());
-    view().showComputation();
-}
-
-void Ledger::JisuanCustom()
-{
-    ost::JisuanCustom(st_, mirror_, settings_, store_.main());
-    view().showComputation();
-}
 void Ledger::XianShiFlex() { view().showPostingList(); }
 void Ledger::XianShiFlexCustom() { view().showPostingList(); }
 

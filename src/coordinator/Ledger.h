@@ -35,8 +35,6 @@ public:
     void loadCustomer(const QString& name) override;
 
     // The computation and the posting list, by view.
-    void Jisuan();
-    void JisuanCustom();
     void XianShiFlex();
     void XianShiFlexCustom();
     void recompute();       // by view, without the posting list

@@ -82,7 +82,7 @@ bool sheetGuardHolds(const AppState& st, FillSheet& sheet)
 void postSheet(LedgerContext& ledger, FillSheet& sheet, const std::optional<QDateTime>& when)
 {
     AppState& st = ledger.state();
-    Entry& e = st.entry;
+    StakeEntry& e = st.entry;
     st.bolMeima = sheet.meima;
     st.bolSanlie = sheet.sanlie;
     e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;

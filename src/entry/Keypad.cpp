@@ -34,7 +34,7 @@ std::int16_t countChosen(const std::array<bool, N>& flags, std::size_t from = 1)
 // operator) when it does not fit.
 bool takeAmount(LedgerContext& ledger)
 {
-    Entry& e = ledger.state().entry;
+    StakeEntry& e = ledger.state().entry;
     const auto amount = readAmount(e.Text2, e.bolTuma);
     if (!amount) {
         showAmountOutOfRange(ledger.prompter());
@@ -44,7 +44,7 @@ bool takeAmount(LedgerContext& ledger)
     return true;
 }
 
-void numberPhase(Entry& e)
+void numberPhase(StakeEntry& e)
 {
     e.InNum = 0;
     e.bolInNum = true;
@@ -73,7 +73,7 @@ std::optional<std::int32_t> readAmount(const QString& text, bool sell)
 
 void setDivisors(AppState& st)
 {
-    Entry& e = st.entry;
+    StakeEntry& e = st.entry;
     const Selection& s = st.sel;
     if (!e.bolMeixiang) {
         e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;
@@ -133,7 +133,7 @@ void PostSelection(LedgerContext& ledger)
 void formKeyPress(LedgerContext& ledger, QChar& key)
 {
     AppState& st = ledger.state();
-    Entry& e = st.entry;
+    StakeEntry& e = st.entry;
     switch (key.unicode()) {
     case kBackspace:
         e.InNum = 0;

@@ -40,7 +40,7 @@ public:
     {
         for (const ColumnDef& col : table_.columns) {
             kinds_.push_back(kindOf(col));
-            rules_.push_back(valueRuleOf(col.name));
+            rules_.push_back(valueRuleOf(col));
             const int held = stakeTable_ ? StakeMirror::column(*stakeTable_, col.name) : -1;
             stakeColumns_.push_back(stakeTable_ && StakeMirror::isStakeColumn(*stakeTable_, held) ? held : -1);
         }
@@ -119,7 +119,8 @@ private:
     // column a value of that kind or nothing, each number within the bound a
     // posting holds its totals to, and a journal amount that reads as a
     // finite number within it; a column a posting writes only certain values
-    // in (valueRuleOf) holds one of them. Nor may a stake take its column's total over
+    // in (valueRuleOf) holds one of them, and one it writes in every row is
+    // not blank. Nor may a stake take its column's total over
     // the stored rows and the rows appended before it, each stake counted by
     // its size, past that bound, as a posting may not. The running number is
     // the workbook's value plus the rows already stored; Name (column 2) is
@@ -146,6 +147,8 @@ private:
                 continue;
             }
             if (isBlank(cell)) {
+                if (const ValueRule* rule = rules_[c]; rule && rule->needed)
+                    return QStringLiteral("没有%1（第%2列）").arg(QString::fromUtf8(rule->what)).arg(c + 1);
                 values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
                 continue;
             }
@@ -207,10 +210,14 @@ private:
     bool ended_ = false;
 };
 
-// The closing texts of an import.
+// The closing texts of an import. The reason's sentence ends in one full stop,
+// whether or not the reason brings its own.
 QString refusedText(const QString& why)
 {
-    return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(why);
+    QString reason = why;
+    while (reason.endsWith(u'。') || reason.endsWith(u'.'))
+        reason.chop(1);
+    return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(reason);
 }
 
 
@@ -261,6 +268,7 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables
     }
     finishAppend(db, tx, marks, result);
 }
+
 // The sheet (from 0) of each table, in sheet order: the sheet named after the
 // table where the workbook names one so, else the sheet in the table's position,
 // unless that one is named after another table (it is that table's, and one
@@ -295,26 +303,6 @@ std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringLis
 }
 
 } // namespace
-
-AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets, const StakeMirror& stored)
-{
-    AppendResult result;
-    if (sheets.size() < std::size_t(kExchangeTables)) {
-        result.error = QStringLiteral("缺少%1").arg(exchangeSheetLabel(int(sheets.size()) + 1));
-        return result;
-    }
-    std::array<int, kExchangeTables> inPlace{};
-    for (int k = 0; k < kExchangeTables; ++k)
-        inPlace[std::size_t(k)] = k;
-    appendSheetsInOrder(db, inPlace, stored, result, [&](int sheetNo, SheetAppender& appender) {
-        const Sheet& rows = sheets[std::size_t(sheetNo - 1)];
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            if (!appender.row(int(r), rows[r]))
-                return false;
-        return true;
-    });
-    return result;
-}
 
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
                                     ImportProgress* progress)

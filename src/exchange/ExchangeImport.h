@@ -16,7 +16,8 @@
 //   column's total against the bound a posting keeps): SheetAppender in
 //   ExchangeImport.cpp;
 // - a cell as its column's kind, and the values a posting writes in a column
-//   (whole numbers, the odds' and rebates' range, the row kinds): ImportFields.cpp;
+//   (whole numbers, the odds' and rebates' range, the row kinds, the columns
+//   never blank): ImportFields.cpp;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
 //   name in src/model/Names;
 // - what the database itself refuses: the insert, inside the transaction.
@@ -65,18 +66,16 @@ struct AppendResult {
     QStringList addedCustomers; // names the register lacked, added to it
 };
 
-// Appends the rows of sheets 1 to 11 (by position) to the tables in one
-// transaction: each row's running number (idx, idl for Tema)
-// is its column-1 value plus the table's row count before the row. Nothing is
-// appended when the workbook has fewer than eleven sheets or any row fails its
-// checks or cannot be stored; stored holds the stake rows stored before, whose
-// totals per stake column (StakeMirror::stakeTotal) the appended stakes may not
-// take past kMaxStakeTotal. The names of the appended rows that the register
-// lacks are added to it in the same transaction.
-AppendResult appendExchangeSheets(QSqlDatabase& db, const std::vector<Sheet>& sheets, const StakeMirror& stored);
-
-// Reads a workbook file and appends it the same way, row by row as it is read;
-// progress (may be null) hears how far it has come and may cancel.
+// Reads a workbook file and appends the rows of its eleven table sheets to the
+// tables in one transaction, row by row as it is read: each row's running
+// number (idx, idl for Tema) is its column-1 value plus the table's row count
+// before the row. Nothing is appended when the workbook has fewer than eleven
+// table sheets or any row fails its checks or cannot be stored; stored holds the
+// stake rows stored before, whose totals per stake column
+// (StakeMirror::stakeTotal) the appended stakes may not take past
+// kMaxStakeTotal. The names of the appended rows that the register lacks are
+// added to it in the same transaction. progress (may be null) hears how far it
+// has come and may cancel.
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
                                     ImportProgress* progress);
 
@@ -105,17 +104,20 @@ void mnuImpClick(LedgerContext& ledger, const std::function<QString(const QStrin
 // column anything (a number as its shortest text).
 std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind);
 
-// What a posting writes in a column beyond its kind, by the column's name: the
+// What a posting writes in a column beyond its kind, by the column: the
 // running number and the row's kind are whole, odds and rebates whole from 0
 // to 32767, a special-number row's Type from 0 to 8, a zodiac row's DuoXiao 0,
-// 4, 5 or 6.
+// 4, 5 or 6, any other whole-number column (the 平特肖 stakes) whole; the
+// Type, DuoXiao, odds and rebates of every row (not a 多肖 row's five-number
+// odds) are never blank.
 struct ValueRule {
     const char* column;
     const char* what;   // how messages name the column's value
     const char* within; // how messages name what it may be
     bool (*fits)(double number);
+    bool needed; // a blank cell is refused
 };
 // The rule of a column; nullptr where any value of its kind fits.
-const ValueRule* valueRuleOf(const QString& column);
+const ValueRule* valueRuleOf(const ColumnDef& column);
 
 } // namespace ost

@@ -73,16 +73,22 @@ bool isOddsOrRebate(double v) { return isWhole(v) && v >= 0 && v <= 32767; }
 bool isRowType(double v) { return isWhole(v) && v >= 0 && v <= 8; }
 bool isZodiacCount(double v) { return v == 0 || v == 4 || v == 5 || v == 6; }
 
+// Odds, rebates, a special-number row's Type and a zodiac row's DuoXiao are
+// written in every row of their tables, so a blank one is refused; a 多肖 row
+// has no five-number odds, and the running number is counted on when blank.
 constexpr ValueRule kRules[] = {
-    {"idx", "序号", "整数", isWhole},
-    {"idl", "序号", "整数", isWhole},
-    {"Type", "类型", "0到8之间的整数", isRowType},
-    {"DuoXiao", "多肖数", "0、4、5或6", isZodiacCount},
-    {"Peilv", "赔率", "0到32767之间的整数", isOddsOrRebate},
-    {"peilv5", "赔率", "0到32767之间的整数", isOddsOrRebate},
-    {"Huishui", "回水", "0到32767之间的整数", isOddsOrRebate},
-    {"Huishui5", "回水", "0到32767之间的整数", isOddsOrRebate},
+    {"idx", "序号", "整数", isWhole, false},
+    {"idl", "序号", "整数", isWhole, false},
+    {"Type", "类型", "0到8之间的整数", isRowType, true},
+    {"DuoXiao", "多肖数", "0、4、5或6", isZodiacCount, true},
+    {"Peilv", "赔率", "0到32767之间的整数", isOddsOrRebate, true},
+    {"peilv5", "赔率", "0到32767之间的整数", isOddsOrRebate, false},
+    {"Huishui", "回水", "0到32767之间的整数", isOddsOrRebate, true},
+    {"Huishui5", "回水", "0到32767之间的整数", isOddsOrRebate, false},
 };
+// Every other whole-number column holds stakes a posting writes in whole units
+// (the 平特肖 stakes: the entered amount, a lay-off's, a changed amount).
+constexpr ValueRule kWholeStake{"", "下注金额", "整数", isWhole, false};
 
 } // namespace
 
@@ -93,12 +99,12 @@ std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
     return kConversions[int(kind)](cell);
 }
 
-const ValueRule* valueRuleOf(const QString& column)
+const ValueRule* valueRuleOf(const ColumnDef& column)
 {
     for (const ValueRule& rule : kRules)
-        if (column == QLatin1String(rule.column))
+        if (column.name == QLatin1String(rule.column))
             return &rule;
-    return nullptr;
+    return kindOf(column) == FieldKind::Int ? &kWholeStake : nullptr;
 }
 
 } // namespace ost

@@ -11,6 +11,7 @@
 #include "store/Db.h"
 
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -33,17 +34,23 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
 {
     // The register's names folded as the settings store folds its sections: a
     // name that folds to a registered one would share his odds.
-    QHash<QString, QString> registered;
-    forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
-        const QString name = r.value(QStringLiteral("Name")).toString();
-        registered.insert(name.toCaseFolded(), name);
-        return true;
-    });
     auto refuse = [&](const QString& why) -> std::optional<QStringList> {
         if (refused)
             *refused = why;
         return std::nullopt;
     };
+    // A register that cannot be read is no empty one: the import is refused.
+    QString why;
+    QHash<QString, QString> registered;
+    auto reg = select(db, QStringLiteral("SELECT Name FROM Custom ORDER BY rowid"), {}, &why);
+    if (!reg)
+        return refuse(why);
+    while (reg->next()) {
+        const QString name = reg->value(0).toString();
+        registered.insert(name.toCaseFolded(), name);
+    }
+    if (reg->lastError().isValid())
+        return refuse(failureText(reg->lastError()));
     QStringList added;
     QHash<QString, QString> addedFolded; // folded name -> the name added
     for (const auto& [table, last] : marks) {
@@ -53,9 +60,9 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
                                            "AND Name NOT IN (SELECT Name FROM Custom WHERE Name IS NOT NULL) "
                                            "GROUP BY Name ORDER BY MIN(rowid)")
                                 .arg(table),
-                            {last});
+                            {last}, &why);
         if (!q)
-            return std::nullopt;
+            return refuse(why);
         while (q->next()) {
             const QString name = q->value(0).toString();
             const QString folded = name.toCaseFolded();
@@ -72,8 +79,8 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
             if (const auto it = registered.constFind(folded); it != registered.constEnd())
                 return refuse(QStringLiteral("用户名“%1”与客户列表中的“%2”只有大小写不同，不能作为另一个客户加入。")
                                   .arg(name, *it));
-            if (!appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}))
-                return std::nullopt;
+            if (!appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}, &why))
+                return refuse(why);
             added << name;
             addedFolded.insert(folded, name);
         }

@@ -54,7 +54,7 @@ struct AppState : ComputationState {
     bool bolCustomView = false;
 
     Selection sel;     // the selection for the next posting
-    Entry entry;       // stake and entry settings
+    StakeEntry entry;  // stake and entry settings
     RunTotals totals;  // staked totals of the run
 };
 

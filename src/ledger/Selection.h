@@ -91,7 +91,7 @@ struct GuardedBet {
 };
 
 // The stake and entry settings of the keypad, the keyboard and the sheet.
-struct Entry {
+struct StakeEntry {
     std::int32_t Jine = 0;     // stake in whole units, negative in sell mode
     bool bolMeixiang = false;  // the option "每项" is chosen (false: "每码")
     bool bolTuma = false;      // " 卖出(吐码)" is chosen

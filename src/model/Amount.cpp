@@ -85,6 +85,14 @@ double leadingNumber(const QString& text)
     return std::isfinite(v) ? v : 0.0;
 }
 
+std::optional<std::int32_t> periodNumber(const QString& text)
+{
+    const double v = leadingValue(text);
+    if (!(v >= 1 && v <= std::numeric_limits<std::int32_t>::max()) || v != std::floor(v))
+        return std::nullopt;
+    return static_cast<std::int32_t>(v);
+}
+
 std::optional<double> amountNumber(const QString& text)
 {
     QString compact = text;

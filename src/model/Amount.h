@@ -18,6 +18,11 @@ class Statement;
 // A text that does not start with a number gives 0.
 double leadingNumber(const QString& text);
 
+// A typed period number: the leading number of the text, read as leadingNumber
+// reads it, when it is whole and lies from 1 to 2147483647; nullopt for every
+// other text (no number, 0, a fraction, a number beyond the largest double).
+std::optional<std::int32_t> periodNumber(const QString& text);
+
 // The leading number of an amount typed with blanks anywhere in it (the blanks
 // are passed over, as in "1 000"); 0 when the text does not start with a
 // number. Every typed amount is read here: a number beyond the largest double

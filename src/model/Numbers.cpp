@@ -54,11 +54,7 @@ static bool inRange(int n, bool ign49)
 }
 
 bool isBig(int n, bool ign49) { return inRange(n, ign49) && n >= 25; }
-bool isSmall(int n, bool ign49) { return inRange(n, ign49) && n <= 24; }
 bool isOdd(int n, bool ign49) { return inRange(n, ign49) && n % 2 == 1; }
-bool isEven(int n, bool ign49) { return inRange(n, ign49) && n % 2 == 0; }
-bool isHeDan(int n, bool ign49) { return inRange(n, ign49) && ((n / 10 + n % 10) % 2) == 1; }
-bool isHeShuang(int n, bool ign49) { return inRange(n, ign49) && ((n / 10 + n % 10) % 2) == 0; }
 
 std::optional<int> temaKindOf(std::optional<double> stored)
 {

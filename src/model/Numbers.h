@@ -49,13 +49,10 @@ const BoseTable& boseNum();
 // Colour wave of number n: 0 red, 1 blue, 2 green; -1 outside 1..49.
 int colourOf(int n);
 
-// Range memberships. With ign49 on, 49 is none of big, small, odd, even, 和单, 和双.
+// Big and odd, for the combination picker's groups. With ign49 on, 49 is
+// neither (the items of every range kind are in model/Items).
 bool isBig(int n, bool ign49);
-bool isSmall(int n, bool ign49);
 bool isOdd(int n, bool ign49);
-bool isEven(int n, bool ign49);
-bool isHeDan(int n, bool ign49);   // digit sum odd
-bool isHeShuang(int n, bool ign49); // digit sum even
 
 // Kind codes of the per-number rows in the special-number table.
 enum TemaType : int {

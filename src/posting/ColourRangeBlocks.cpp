@@ -39,7 +39,7 @@ struct ItemBlock {
     ItemKind kind;
     bool temaMeimaAlways; // the Tema row records "每码" as ticked whatever the box says
     Rule rule;
-    std::int16_t Entry::*divisor;                    // the item divisor n
+    std::int16_t StakeEntry::*divisor;               // the item divisor n
     std::span<const bool> (*chosen)(const Selection&); // item flags, index 1..items
     std::span<std::int64_t> (*totals)(RunTotals&);     // item totals (empty: none)
 
@@ -52,22 +52,22 @@ struct ItemBlock {
 
 std::span<std::int64_t> noTotals(RunTotals&) { return {}; }
 
-const ItemBlock kBose{ItemKind::Bose, false, Rule::Bose, &Entry::nBs,
+const ItemBlock kBose{ItemKind::Bose, false, Rule::Bose, &StakeEntry::nBs,
                       [](const Selection& s) -> std::span<const bool> { return s.bolSltBs; },
                       [](RunTotals& t) -> std::span<std::int64_t> { return t.JineBs; }};
-const ItemBlock kBoseDs{ItemKind::BoseDs, true, Rule::BoseDs, &Entry::nBsds,
+const ItemBlock kBoseDs{ItemKind::BoseDs, true, Rule::BoseDs, &StakeEntry::nBsds,
                         [](const Selection& s) -> std::span<const bool> { return s.bolSltBsds; }, noTotals};
-const ItemBlock kBoseDx{ItemKind::BoseDx, true, Rule::BoseDx, &Entry::nBsdx,
+const ItemBlock kBoseDx{ItemKind::BoseDx, true, Rule::BoseDx, &StakeEntry::nBsdx,
                         [](const Selection& s) -> std::span<const bool> { return s.bolSltBsdx; }, noTotals};
-const ItemBlock kDxDs{ItemKind::DxDs, true, Rule::DxDs, &Entry::nDxds,
+const ItemBlock kDxDs{ItemKind::DxDs, true, Rule::DxDs, &StakeEntry::nDxds,
                       [](const Selection& s) -> std::span<const bool> { return s.bolSltDxds; }, noTotals};
-const ItemBlock kDaxiao{ItemKind::Daxiao, false, Rule::Range, &Entry::nDx,
+const ItemBlock kDaxiao{ItemKind::Daxiao, false, Rule::Range, &StakeEntry::nDx,
                         [](const Selection& s) -> std::span<const bool> { return s.bolSltDx; },
                         [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDx; }};
-const ItemBlock kDanshuang{ItemKind::Danshuang, false, Rule::Range, &Entry::nDs,
+const ItemBlock kDanshuang{ItemKind::Danshuang, false, Rule::Range, &StakeEntry::nDs,
                            [](const Selection& s) -> std::span<const bool> { return s.bolSltDs; },
                            [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDs; }};
-const ItemBlock kHedanshuang{ItemKind::Hedanshuang, false, Rule::Range, &Entry::nHeds,
+const ItemBlock kHedanshuang{ItemKind::Hedanshuang, false, Rule::Range, &StakeEntry::nHeds,
                              [](const Selection& s) -> std::span<const bool> { return s.bolSltHeds; },
                              [](RunTotals& t) -> std::span<std::int64_t> { return t.JineHeds; }};
 

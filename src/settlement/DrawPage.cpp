@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <gumbo.h>
+#include <string_view>
 #include <vector>
 
 namespace ost {
@@ -164,13 +165,15 @@ QString renderedText(const GumboNode* cell)
 // end tag may be left out because the next one of their kind closes them.
 bool nestsNothing(const QByteArray& name)
 {
-    static const QByteArrayList names = {
+    // Constant, with nothing to destroy at exit while a loading thread reads it.
+    static constexpr std::string_view names[] = {
         "area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img", "input",
         "keygen", "link", "meta", "param", "source", "track", "wbr", "html", "head", "body", "p",
         "li", "dt", "dd", "option", "optgroup", "rb", "rt", "rtc", "rp", "tr", "td", "th", "thead",
         "tbody", "tfoot", "colgroup", "caption",
     };
-    return names.contains(name);
+    const std::string_view n(name.constData(), std::size_t(name.size()));
+    return std::find(std::begin(names), std::end(names), n) != std::end(names);
 }
 
 // Elements whose content is text, not markup.

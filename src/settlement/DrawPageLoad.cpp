@@ -143,16 +143,27 @@ struct DrawLoad {
     DrawProposal proposal;
 };
 
-std::mutex waitingLock;
-std::deque<std::shared_ptr<DrawLoad>> waiting; // loads handed to the pool, not yet taken
+// The loads handed to the pool and not yet taken. Made once and never
+// destroyed: a pool thread may still be at it while the program's statics are
+// destroyed, and the pool's end is awaited under Qt's locks alone.
+struct Waiting {
+    std::mutex lock;
+    std::deque<std::shared_ptr<DrawLoad>> loads;
+};
+Waiting& waiting()
+{
+    static Waiting* const w = new Waiting;
+    return *w;
+}
 
 void runWaitingLoad()
 {
     std::shared_ptr<DrawLoad> load;
     {
-        const std::lock_guard guard(waitingLock);
-        load = std::move(waiting.front());
-        waiting.pop_front();
+        Waiting& w = waiting();
+        const std::lock_guard guard(w.lock);
+        load = std::move(w.loads.front());
+        w.loads.pop_front();
     }
     QElapsedTimer clock;
     clock.start();
@@ -191,8 +202,9 @@ void proposeDrawLater(const QString& url, int year, int budgetMs, QObject* recei
         done(p);
     });
     {
-        const std::lock_guard guard(waitingLock);
-        waiting.push_back(std::move(load));
+        Waiting& w = waiting();
+        const std::lock_guard guard(w.lock);
+        w.loads.push_back(std::move(load));
     }
     QThreadPool::globalInstance()->start(&runWaitingLoad);
 }

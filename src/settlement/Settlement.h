@@ -88,7 +88,8 @@ struct OutsideStake {
 };
 
 // The names outside the register whose stake rows count a stake, in table
-// order; nullopt when a table could not be read.
+// order; nullopt when a table could not be read. The tests read them with it;
+// settlePeriod reads the rows once for its question and its run.
 std::optional<std::vector<OutsideStake>> stakesOutsideRegister(QSqlDatabase& db, SettingsStore& settings,
                                                                const AppState& st, const AcceptedDraw& draw);
 

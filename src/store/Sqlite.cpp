@@ -22,8 +22,6 @@ std::string sharedFile(sqlite3* of)
     return file ? std::string(file) : std::string();
 }
 
-ReadConnection::ReadConnection(sqlite3* of) : ReadConnection(sharedFile(of)) {}
-
 ReadConnection::ReadConnection(const std::string& file)
 {
     if (file.empty())

@@ -37,7 +37,6 @@ std::string sharedFile(sqlite3* of);
 // small: each page is read once, in order.
 class ReadConnection {
 public:
-    explicit ReadConnection(sqlite3* of);
     // On a file named by sharedFile(), opened on the thread that uses it.
     explicit ReadConnection(const std::string& file);
     ~ReadConnection();

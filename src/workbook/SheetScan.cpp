@@ -189,14 +189,21 @@ bool WorkbookReader::SheetScan::valueText()
     return true;
 }
 
-// A row element: its number, or the one after the last.
+// A row element: its number, or the one after the last; below the last one's
+// it would repeat a row or go back to one, whose cells its own would overwrite
+// or join.
 bool WorkbookReader::SheetScan::rowStart()
 {
     const QString r = part_.attribute("r");
     bool ok = true;
+    const int last = rowElement_;
     rowElement_ = r.isEmpty() ? rowElement_ + 1 : r.toInt(&ok) - 1;
     if (!ok || rowElement_ < 0 || rowElement_ >= kSheetRows)
         return r_.fail(QStringLiteral("%1的行号“%2”超出表格范围").arg(label_, r));
+    if (rowElement_ == last)
+        return r_.fail(QStringLiteral("%1的第%2行出现了两次").arg(label_).arg(last + 1));
+    if (rowElement_ < last)
+        return r_.fail(QStringLiteral("%1的行顺序错乱（第%2行）").arg(label_).arg(rowElement_ + 1));
     col_ = -1;
     return true;
 }
@@ -231,9 +238,11 @@ bool WorkbookReader::SheetScan::cellStart()
 
 // The cell's row and column, from its reference or else the one after the
 // last; within the sheet's bounds and the read's rows, never above a row
-// already gathered.
+// already gathered, and in its row right of the cell before it (a cell named
+// twice would overwrite the first).
 bool WorkbookReader::SheetScan::cellPosition(QStringView ref)
 {
+    const int before = col_;
     if (ref.isEmpty()) {
         row_ = std::max(rowElement_, 0);
         ++col_;
@@ -249,6 +258,9 @@ bool WorkbookReader::SheetScan::cellPosition(QStringView ref)
         return r_.fail(QStringLiteral("%1超过%2行").arg(label_).arg(r_.limits_.rows));
     if (row_ < current_)
         return r_.fail(QStringLiteral("%1的行顺序错乱（第%2行）").arg(label_).arg(row_ + 1));
+    if (row_ == rowElement_ && col_ <= before)
+        return cellFault(col_ == before ? QStringLiteral("在同一行中出现了两次")
+                                        : QStringLiteral("排在同一行的%1之后").arg(cellName(row_, before)));
     return true;
 }
 

@@ -96,7 +96,8 @@ bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets,
 
 // Reads every sheet of a workbook in sheet order; nullopt when the file is not a
 // readable workbook. Cells come back as text (QString), number (double) or yes/no
-// (bool); rows and columns keep their positions, gaps are empty QVariants.
+// (bool); rows and columns keep their positions, gaps are empty QVariants. The
+// tests read written workbooks back with it; the program reads sheet by sheet.
 std::optional<std::vector<Sheet>> readWorkbook(const QString& path);
 
 // The bounds of a sheet, and what one read may take.

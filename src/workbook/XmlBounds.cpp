@@ -1,6 +1,7 @@
 #include "workbook/XmlBounds.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ost {
 
@@ -20,6 +21,9 @@ bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
     out.resize(start + n + 2); // a section's end may bring back the two marks it dropped
     char* to = out.data() + start;
     for (qsizetype i = 0; i < n; ++i) {
+        i = plainRun(bytes, i, n, to);
+        if (i == n)
+            break;
         const auto b = static_cast<unsigned char>(bytes[i]);
         line_ += b == '\n';
         bool kept = true;
@@ -97,6 +101,63 @@ bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
     }
     out.truncate(to - out.constData());
     return true;
+}
+
+namespace {
+// Bytes that are one character each and change nothing but the count: in a
+// text, in a tag outside its quotes, in an attribute's value.
+struct PlainBytes {
+    bool text[256] = {}, tag[256] = {}, value[256] = {};
+    constexpr PlainBytes()
+    {
+        for (int b = 0; b < 0x80; ++b) {
+            const bool lineEnd = b == '\r' || b == '\n';
+            text[b] = b != '<' && b != '&' && !lineEnd;
+            tag[b] = b != '>' && b != '"' && b != '\'' && b != ' ' && b != '\t' && !lineEnd;
+            value[b] = b != '"' && b != '\'' && b != '&' && !lineEnd;
+        }
+    }
+};
+constexpr PlainBytes kPlain;
+} // namespace
+
+// The plain bytes from i on, taken at once as long as the token has room for
+// them; what follows them goes byte by byte. Returns where that is.
+qsizetype XmlBounds::plainRun(const char* bytes, qsizetype i, qsizetype n, char*& to)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(bytes);
+    if (state_ == State::Text && dropping_) { // up to the next mark, dropped
+        const auto* mark = static_cast<const char*>(std::memchr(bytes + i, '<', std::size_t(n - i)));
+        const qsizetype end = mark ? mark - bytes : n;
+        line_ += std::count(bytes + i, bytes + end, '\n');
+        return end;
+    }
+    const bool* plain = nullptr;
+    qint64 room = 0;
+    if (state_ == State::Text && refLeft_ == 0) {
+        plain = kPlain.text;
+        room = keep_ - count_;
+    } else if (state_ == State::Tag && refLeft_ == 0) {
+        plain = quote_ != 0 ? kPlain.value : kPlain.tag;
+        room = quote_ != 0 ? std::min(tagMax_ - total_, qint64(mark_) - count_) : tagMax_ - total_;
+    } else {
+        return i;
+    }
+    const qsizetype end = i + qsizetype(std::clamp<qint64>(room, 0, n - i));
+    qsizetype j = i;
+    while (j < end && plain[u[j]])
+        *to++ = bytes[j++]; // mostly a few bytes: a call to copy them costs more
+    if (j == i)
+        return i;
+    afterCr_ = false;
+    if (state_ == State::Tag) {
+        total_ += j - i;
+        blanks_ = 0;
+        if (quote_ == 0)
+            return j;
+    }
+    count_ += j - i;
+    return j;
 }
 
 void XmlBounds::toText()

@@ -34,6 +34,7 @@ public:
 private:
     enum class State { Text, Open, Bang, Tag, Comment, Instruction, Section, Declaration };
 
+    qsizetype plainRun(const char* bytes, qsizetype i, qsizetype n, char*& to);
     bool text(unsigned char b, bool references, int room = 0);
     bool tag(unsigned char b);
     bool declaration(unsigned char b);

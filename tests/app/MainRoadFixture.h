@@ -98,13 +98,14 @@ protected:
         click(ui().cmdNumOK);
     }
 
-    struct JournalRow {
+    // A journal row as the main window's postings stored it.
+    struct PostedBet {
         QString name, bet, money;
         qint64 idx;
     };
-    std::vector<JournalRow> journal()
+    std::vector<PostedBet> journal()
     {
-        std::vector<JournalRow> rows;
+        std::vector<PostedBet> rows;
         forEachRow(store.main(), QStringLiteral("XiaZu"), [&](const QSqlRecord& r) {
             rows.push_back({r.value("Name").toString(), r.value("Bet").toString(), r.value("Money").toString(),
                             r.value("idx").toLongLong()});

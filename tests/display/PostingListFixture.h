@@ -12,8 +12,9 @@
 
 namespace ost::test {
 
-// The journal rows a posting writes: kind flag, item text and amount.
-struct JournalRow {
+// A journal row the fixture seeds: its running number, customer, kind flag,
+// item text and amount.
+struct SeedRow {
     int idx;
     const char* name;
     const char* kindFlag;
@@ -37,7 +38,7 @@ protected:
                 &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds,
                 &st.bolChkPtx, &st.bolChkPtlx, &st.bolChkDuoXiao};
     }
-    void journal(const std::vector<JournalRow>& rows)
+    void journal(const std::vector<SeedRow>& rows)
     {
         for (const auto& r : rows)
             ASSERT_TRUE(appendRow(db(), "XiaZu",
@@ -59,7 +60,7 @@ protected:
     }
 };
 
-inline const std::vector<JournalRow> kJournal = {
+inline const std::vector<SeedRow> kJournal = {
     {3, "Ann", "bolTm", "07", "100"},
     {1, "Bob", "bolSx", "鼠", "50"},
     {2, "Ann", "bolSx", "平特肖鼠", "20"}, // 平特肖, 平特连肖 and 多肖 rows carry the 生肖 flag

@@ -103,6 +103,25 @@ TEST_F(PostingListRefresh, AnyOtherChangeReadsTheWholeList)
     EXPECT_EQ(inserts.size(), 0);
 }
 
+namespace {
+
+// Refills the list, counting SQLite's steps for it in `work`, and expects it
+// to list what a fresh model lists.
+void refillAsAFreshModel(PostingListModel& model, QSqlDatabase& db, const ListQuery& q, std::int64_t& work)
+{
+    {
+        WorkCounter counter(db);
+        ASSERT_TRUE(model.refill(db, q));
+        work = counter.steps();
+    }
+    PostingListModel fresh;
+    ASSERT_TRUE(fresh.refill(db, q));
+    EXPECT_EQ(model.rowCount(), fresh.rowCount());
+    EXPECT_EQ(cellsOf(model), cellsOf(fresh));
+}
+
+} // namespace
+
 // The list refilled for a view or kind boxes it showed before counts only the
 // rows added since, and lists what a fresh model lists, through appends,
 // deletes and changes.
@@ -173,17 +192,8 @@ TEST_F(PostingListRefresh, ARefillForAViewOrBoxesShownBeforeReadsOnlyWhatWasAdde
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
         s.change();
-        const ListQuery q = postingListQuery(st);
         std::int64_t work = 0;
-        {
-            WorkCounter counter(db());
-            ASSERT_TRUE(model.refill(db(), q));
-            work = counter.steps();
-        }
-        PostingListModel fresh;
-        ASSERT_TRUE(fresh.refill(db(), q));
-        EXPECT_EQ(model.rowCount(), fresh.rowCount());
-        EXPECT_EQ(cellsOf(model), cellsOf(fresh));
+        ASSERT_NO_FATAL_FAILURE(refillAsAFreshModel(model, db(), postingListQuery(st), work));
         if (!s.cheap)
             wholeRead = std::max(wholeRead, work);
         else

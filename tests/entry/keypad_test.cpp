@@ -217,7 +217,7 @@ TEST_F(KeypadTest, DivisorsCountTheItemsOfEachKindUnderPerItem)
 {
     using Div = std::array<std::int16_t, 9>;
     auto divisors = [&] {
-        const Entry& e = st.entry;
+        const StakeEntry& e = st.entry;
         return Div{e.nBs, e.nBsds, e.nBsdx, e.nSx, e.nDxds, e.nDx, e.nDs, e.nHeds, e.nDuo};
     };
     auto select = [&] {

@@ -78,6 +78,8 @@ inline int columnOf(const QString& table, const QString& column)
     return int(def(table).columnNames().indexOf(column)) + 1; // from 1, as the sheets count
 }
 
+inline bool writeBook(const QString& path, const std::vector<Sheet>& book);
+
 class Exchange : public ::testing::Test, public LedgerFixture {
 public:
     Exchange() { prompter.okWhenUnscripted = true; } // a question past the script is answered OK
@@ -133,6 +135,14 @@ protected:
         return book.value_or(std::vector<Sheet>{});
     }
 
+    // Appends the book as the import does, written to a file and read back.
+    AppendResult appendBook(const std::vector<Sheet>& book)
+    {
+        const QString file = path("book.xlsx");
+        EXPECT_TRUE(writeBook(file, book));
+        return appendExchangeWorkbook(db(), file, ledger.mirror(), nullptr);
+    }
+
     std::vector<QString> messages() const
     {
         std::vector<QString> out;
@@ -156,6 +166,7 @@ protected:
         ASSERT_EQ(messages().size(), 1u);
         EXPECT_EQ(prompter.shown.back().title, "导入错误");
         EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(reason))) << messages()[0].toStdString();
+        EXPECT_FALSE(messages()[0].contains(QStringLiteral("。。"))) << messages()[0].toStdString();
     }
 
     std::map<QString, qint64> counts()
@@ -187,6 +198,28 @@ inline Sheet tableSheet(int k, const Sheet& rows)
     Sheet sheet{exchangeHeader(exchangeSheetTables()[k])};
     sheet.insert(sheet.end(), rows.begin(), rows.end());
     return sheet;
+}
+
+// The fewest cells a posting stores in a row of table sheet k (from 0): the
+// running number, Name and Time given, Type and DuoXiao 0, odds 100 and rebates
+// 10 (none for a 多肖 row's five-number zodiac), no stake.
+inline SheetRow postedRow(int k, const QVariant& idx, const QVariant& name, const QString& time)
+{
+    const SheetRow header = exchangeHeader(exchangeSheetTables()[k]);
+    SheetRow row(header.size());
+    row[0] = idx;
+    row[1] = name;
+    row[2] = time;
+    for (std::size_t c = 3; c < header.size(); ++c) {
+        const QString column = header[c].toString();
+        if (column == QLatin1String("Peilv"))
+            row[c] = 100.0;
+        else if (column == QLatin1String("Huishui"))
+            row[c] = 10.0;
+        else if (column == QLatin1String("Type") || column == QLatin1String("DuoXiao"))
+            row[c] = 0.0;
+    }
+    return row;
 }
 
 // The book as a file, its table sheets named as the export names them.

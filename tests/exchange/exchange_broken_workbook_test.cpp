@@ -38,6 +38,48 @@ void shareTexts(ZipParts& parts)
         sst += "<si><t>" + t + "</t></si>";
     parts.emplace_back("xl/sharedStrings.xml", (sst + "</sst>").toUtf8());
 }
+
+// A change to a copy of the good workbook.
+using Change = std::function<void(ZipParts&)>;
+
+// The part named name edited.
+Change editPart(const QString& name, std::function<void(QByteArray&)> edit)
+{
+    return [=](ZipParts& parts) {
+        QByteArray* part = zipPart(parts, name);
+        ASSERT_NE(part, nullptr) << name.toStdString();
+        edit(*part);
+    };
+}
+
+Change replaceIn(const QString& name, const QByteArray& from, const QByteArray& to)
+{
+    return editPart(name, [=](QByteArray& data) {
+        ASSERT_TRUE(data.contains(from)) << from.toStdString();
+        data.replace(from, to);
+    });
+}
+
+// One cell appended to the last row of sheet k.
+Change addCell(int k, const QByteArray& cell)
+{
+    return editPart(sheetPart(k), [=](QByteArray& data) {
+        const int end = int(data.lastIndexOf("</row>"));
+        ASSERT_GT(end, 0);
+        data.insert(end, cell);
+    });
+}
+
+// A new last row on sheet k.
+Change addRow(int k, const QByteArray& row)
+{
+    return editPart(sheetPart(k), [=](QByteArray& data) {
+        const int end = int(data.indexOf("</sheetData>"));
+        ASSERT_GT(end, 0);
+        data.insert(end, row);
+    });
+}
+
 } // namespace
 
 // Workbooks broken in one place each (a cell far beyond the sheet, a huge
@@ -52,37 +94,6 @@ TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
     shareTexts(good);
     const auto before = counts();
 
-    // A copy of the good workbook with one part changed (a null change removes it).
-    using Change = std::function<void(ZipParts&)>;
-    const auto editPart = [](const QString& name, std::function<void(QByteArray&)> edit) -> Change {
-        return [=](ZipParts& parts) {
-            QByteArray* part = zipPart(parts, name);
-            ASSERT_NE(part, nullptr) << name.toStdString();
-            edit(*part);
-        };
-    };
-    const auto replaceIn = [&](const QString& name, const QByteArray& from, const QByteArray& to) {
-        return editPart(name, [=](QByteArray& data) {
-            ASSERT_TRUE(data.contains(from)) << from.toStdString();
-            data.replace(from, to);
-        });
-    };
-    // One cell appended to the last row of a sheet.
-    const auto addCell = [&](int k, const QByteArray& cell) {
-        return editPart(sheetPart(k), [=](QByteArray& data) {
-            const int end = int(data.lastIndexOf("</row>"));
-            ASSERT_GT(end, 0);
-            data.insert(end, cell);
-        });
-    };
-    // A new last row on sheet k.
-    const auto addRow = [&](int k, const QByteArray& row) {
-        return editPart(sheetPart(k), [=](QByteArray& data) {
-            const int end = int(data.indexOf("</sheetData>"));
-            ASSERT_GT(end, 0);
-            data.insert(end, row);
-        });
-    };
     const QByteArray longName(600, 'x');
     struct Case {
         const char* what;

@@ -4,8 +4,15 @@
 
 #include "ExchangeFixture.h"
 
+#include "MixedBets.h"
 #include "ZipParts.h"
 
+#include "model/Numbers.h"
+#include "posting/Addict.h"
+#include "posting/Paoshou.h"
+#include "quickpost/QuickPost.h"
+
+#include <QDateTime>
 #include <QSqlRecord>
 #include <algorithm>
 #include <utility>
@@ -75,10 +82,11 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
                {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}, // no customer: still a row
                {},                                               // an empty row ends the sheet
                {4.0, "Bob", "never read"}});
-    book[4] = tableSheet(4, {{5.0, "Bob", "2024-05-02 08:00:00", false, 0.0}, {5.0, "Bob", "2024-05-02 08:01:00"}});
-    book[10] = tableSheet(10, {{QVariant(), "Bob", "ptx"}, {QString(" 7 "), "Bob", "ptx3"}});
+    book[4] = tableSheet(4, {postedRow(4, 5.0, "Bob", "2024-05-02 08:00:00"),
+                             postedRow(4, 5.0, "Bob", "2024-05-02 08:01:00")});
+    book[10] = tableSheet(10, {postedRow(10, QVariant(), "Bob", "ptx"), postedRow(10, QString(" 7 "), "Bob", "ptx3")});
     book[11] = {{"批次"}, {1.0, "Bob"}}; // the list sheet is never read
-    const AppendResult r = appendExchangeSheets(db(), book, ledger.mirror());
+    const AppendResult r = appendBook(book);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rows[0], 4);
     EXPECT_EQ(r.unnamed, 1);
@@ -175,6 +183,41 @@ TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
     for (int t = 0; t < kStakeTables; ++t)
         EXPECT_EQ(ledger.mirror().rowCount(StakeTable(t)), fresh.rowCount(StakeTable(t)));
     EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 6u);
+}
+
+// What the postings store, exported, imports again: the bets of every kind from
+// the keypad, the amount menu's and a lay-off's, with what they leave blank (a
+// 多肖 row's five-number odds, a 平特肖 row's running number, unstaked cells).
+TEST_F(Exchange, EveryKindOfPostingExportedImportsAgain)
+{
+    ASSERT_TRUE(ledger.startUp(nullptr));
+    ledger.loadCustomer("Ann");
+    st.SxName = buildSxNames(2024);
+    MixedBets bets(11);
+    const QDateTime start(QDate(2026, 3, 1), QTime(10, 0));
+    for (int k = 0; k < kBetKinds; ++k) {
+        bets.prepare(st, BetKind(k));
+        ASSERT_TRUE(Addict(ledger, start.addSecs(k))) << prompter.lastMessage().toStdString();
+        st.sel = Selection{};
+    }
+    bets.prepare(st, BetKind::DuoXiao);
+    ASSERT_TRUE(mnuXiazhuClick(ledger, 10, start.addSecs(60)));
+    st.exp.ChaoXian[7] = -100;
+    st.exp.MaiJinE[7] = -70;
+    st.exp.MaiPtx[3] = 40;
+    ASSERT_TRUE(Paoshou(ledger));
+    const auto zodiac = rows("Shengxiao");
+    EXPECT_TRUE(std::any_of(zodiac.begin(), zodiac.end(), [](const QSqlRecord& r) {
+        return r.value("DuoXiao").toInt() > 0 && r.value("peilv5").isNull();
+    }));
+    const auto before = counts();
+    exportAs("posted");
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("posted.xlsx"))) << messages().back().toStdString();
+    const auto after = counts();
+    for (const QString& t : exchangeSheetTables()) {
+        EXPECT_GT(before.at(t), 0) << t.toStdString();
+        EXPECT_EQ(after.at(t), 2 * before.at(t)) << t.toStdString();
+    }
 }
 
 TEST_F(Exchange, ACancelledChoiceAppendsNothingAndStillRefreshes)

@@ -7,6 +7,7 @@
 #include "model/Odds.h"
 
 #include "FullDisk.h"
+#include "HeldFile.h"
 #include "ZipParts.h"
 
 using namespace ost;
@@ -23,7 +24,8 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
                {1.0, "bob", "2024-05-02 08:00:00", "码8"}, // Bob, to the tables
                {2.0, QString(""), "2024-05-02 08:01:00", "码9"},
                {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}});
-    book[4] = tableSheet(4, {{1.0, "Li", "2024-05-02 08:00:00"}, {2.0, "Wang01", "2024-05-02 08:00:00"}});
+    book[4] = tableSheet(4, {postedRow(4, 1.0, "Li", "2024-05-02 08:00:00"),
+                             postedRow(4, 2.0, "Wang01", "2024-05-02 08:00:00")});
     ASSERT_TRUE(writeBook(path("new.xlsx"), book));
     settings.setValue("Tumvec", "Li", "TmPeilv", "4200"); // his own, kept by these settings
     const int shown = view.customers;
@@ -49,7 +51,7 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     book = emptyBook();
     book[0] = tableSheet(0, {{1.0, "Zhao", "t", "码7"}});
-    book[9] = tableSheet(9, {{1.0, "bad", "t"}});
+    book[9] = tableSheet(9, {postedRow(9, 1.0, "bad", "t")});
     ASSERT_TRUE(writeBook(path("bad.xlsx"), book));
     EXPECT_FALSE(importExchangeWorkbook(ledger, path("bad.xlsx")));
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
@@ -104,6 +106,7 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
         EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "änne"}));
         EXPECT_EQ(prompter.shown.back().title, "导入错误");
         EXPECT_TRUE(messages().back().contains(QString::fromUtf8(why))) << messages().back().toStdString();
+        EXPECT_FALSE(messages().back().contains(QStringLiteral("。。"))) << messages().back().toStdString();
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,4 +128,15 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
     sheet->replace("MARKAnn", "\xEF\xBB\xBF" "Ann");
     ASSERT_TRUE(writeZipParts(path("mark.xlsx"), parts));
     expectRefused(path("mark.xlsx"), "第1张工作表（下注记录）第3行用户名“Ann”中含有看不见的字符（U+FEFF），不能用作用户名");
+}
+
+// A register that cannot be read refuses the import with the store's reason,
+// never taken as an empty one.
+TEST_F(Exchange, AnUnreadableRegisterRefusesTheNames)
+{
+    HeldFile other(db());
+    ASSERT_TRUE(other.held());
+    QString refused;
+    EXPECT_FALSE(registerAppendedNames(db(), {}, &refused));
+    EXPECT_TRUE(refused.contains(QStringLiteral("database is locked"))) << refused.toStdString();
 }

@@ -62,7 +62,7 @@ TEST_F(Exchange, CellsTakeTheirFieldsTypes)
                 QVariant(), QVariant(), "否", "每码", 100.0, QVariant(), QVariant(), QVariant(), QVariant()}});
     // Daxiao with its last cell (Sanlie) empty; amounts as texts.
     book[6] = tableSheet(6, {{1.0, "Bob", "t", QString("12.5"), QVariant(), true, 10.0, 195.0}});
-    ASSERT_TRUE(appendExchangeSheets(db(), book, ledger.mirror()).ok);
+    ASSERT_TRUE(appendBook(book).ok);
     const auto j = rows("XiaZu")[0];
     EXPECT_EQ(j.value("Time").toString(), "20240502");
     EXPECT_EQ(j.value("Money").toString(), "100");
@@ -107,8 +107,8 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     auto book = emptyBook();
     book[0] = tableSheet(0, {{1.0, "Bob", "t", "码7"}});
-    book[4] = tableSheet(4, {{1.0, "Bob", "t"}});
-    book[9] = tableSheet(9, {{1.0, "ok", "t"}, {1.0, "bad", "t"}});
+    book[4] = tableSheet(4, {postedRow(4, 1.0, "Bob", "t")});
+    book[9] = tableSheet(9, {postedRow(9, 1.0, "ok", "t"), postedRow(9, 1.0, "bad", "t")});
     ASSERT_TRUE(writeBook(path("bad.xlsx"), book));
     const int computations = view.computations;
     mnuImpClick(ledger, [&](const QString&) { return path("bad.xlsx"); });
@@ -271,6 +271,31 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
         {"a formula with its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f><v>12345</v>", ""},
         {"a cell naming another row", 4, plain, R"(r="I2")", R"(r="I5")",
          "第5张工作表（特码）的单元格I5写在第2行中，行号不符"},
+        // Type, odds and rebates are in every row a posting stores, DuoXiao in
+        // every zodiac row; a 多肖 row has no five-number odds.
+        {"no row kind", 4, tema(QVariant(), 10.0, 4000.0, 1.0), "", "", "第5张工作表（特码）第2行没有类型（第5列）"},
+        {"no odds", 4, tema(0.0, 10.0, QVariant(), 1.0), "", "", "第5张工作表（特码）第2行没有赔率（第8列）"},
+        {"odds of an empty text", 4, tema(0.0, 10.0, QString(""), 1.0), "", "", "第2行没有赔率（第8列）"},
+        {"no rebate", 4, tema(0.0, QVariant(), 4000.0, 1.0), "", "", "第2行没有回水（第7列）"},
+        {"no zodiac count", 5, zodiac(QVariant(), 800.0), "", "", "第6张工作表（生肖）第2行没有多肖数（第5列）"},
+        {"no odds on a colour row", 1, {1.0, "Ann", "t", 5.0, QVariant(), QVariant(), false, 10.0}, "", "",
+         "第2张工作表（波色）第2行没有赔率（第9列）"},
+        {"no five-number odds", 5, zodiac(4.0, QVariant()), "", "", ""},
+        // A 平特肖 stake is whole in every posting (Sx1, column 8).
+        {"a 平特肖 stake of a half", 10, {1.0, "Ann", "t", false, 0.0, 2.0, 206.0, 12.5}, "", "",
+         "第11张工作表（平特肖）第2行第8列的下注金额不是整数"},
+        {"a 平特肖 stake of a half as a text", 10, {1.0, "Ann", "t", false, 0.0, 2.0, 206.0, QString("12.5")}, "", "",
+         "第2行第8列的下注金额不是整数"},
+        {"a whole 平特肖 stake", 10, {1.0, "Ann", "t", false, 0.0, 2.0, 206.0, -12.0}, "", "", ""},
+        // A row or a cell given twice would overwrite the first.
+        {"a row given twice", 4, plain, R"(<row r="2")", R"(<row r="2"><c r="I2"><v>7</v></c></row><row r="2")",
+         "第5张工作表（特码）的第2行出现了两次"},
+        {"an empty row before its predecessor", 4, plain, R"(<row r="2")", R"(<row r="5"/><row r="2")",
+         "第5张工作表（特码）的行顺序错乱（第2行）"},
+        {"a cell given twice", 4, plain, R"(<c r="I2">)", R"(<c r="I2"><v>7</v></c><c r="I2">)",
+         "第5张工作表（特码）的单元格I2在同一行中出现了两次"},
+        {"a cell before its left neighbour", 4, plain, R"(<c r="I2">)", R"(<c r="J2"><v>7</v></c><c r="I2">)",
+         "第5张工作表（特码）的单元格I2排在同一行的J2之后"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -374,6 +374,26 @@ TEST_F(ExposureTest, AppendedRowsTheTablesDoNotHoldAreNotLearned)
     EXPECT_FALSE(mirror.learnRowIds(store->main())); // the stored row is not the one appended
 }
 
+namespace {
+
+// Deletes the rows of every stake table that match `where` and takes them
+// out of the mirror by their rowids.
+void deleteWhere(StakeMirror& mirror, QSqlDatabase& db, const QString& where)
+{
+    StakeMirror::RowIds gone;
+    for (int t = 0; t < kStakeTables; ++t) {
+        const QString table = stakeTableNames()[t];
+        auto q = select(db, QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(table, where));
+        ASSERT_TRUE(q);
+        while (q->next())
+            gone[std::size_t(t)].push_back(q->value(0).toLongLong());
+        ASSERT_TRUE(exec(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where)));
+    }
+    ASSERT_TRUE(mirror.removeRows(gone));
+}
+
+} // namespace
+
 // Deleting the last posting reads again only the rows stored since the rows
 // were last learned, however many rows without a stake earlier postings left
 // behind; a rowid given again below those is still found, and the rows equal a
@@ -438,22 +458,9 @@ TEST_F(ExposureTest, DeletingTheLastPostingReadsOnlyTheRowsStoredSince)
     // A posting in the middle goes, then the last ones: the rowids after the
     // rows left are given again, below those read the last time.
     ASSERT_TRUE(mirror.learnRowIds(store->main()));
-    StakeMirror::RowIds gone;
-    const auto deleteWhere = [&](const QString& where) {
-        for (int t = 0; t < kStakeTables; ++t) {
-            const QString table = stakeTableNames()[t];
-            auto q = select(store->main(), QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(table, where));
-            ASSERT_TRUE(q);
-            while (q->next())
-                gone[std::size_t(t)].push_back(q->value(0).toLongLong());
-            ASSERT_TRUE(exec(store->main(), QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, where)));
-        }
-        ASSERT_TRUE(mirror.removeRows(gone));
-        gone = {};
-    };
-    deleteWhere(QStringLiteral("rowid BETWEEN 400 AND 409"));
+    deleteWhere(mirror, store->main(), QStringLiteral("rowid BETWEEN 400 AND 409"));
     ASSERT_TRUE(mirror.learnRowIds(store->main()));
-    deleteWhere(QStringLiteral("rowid >= 410"));
+    deleteWhere(mirror, store->main(), QStringLiteral("rowid >= 410"));
     postLast();
     EXPECT_EQ(scalar(store->main(), "SELECT max(rowid) FROM Tema").toLongLong(), 400);
     ASSERT_TRUE(mirror.learnRowIds(store->main()));

@@ -307,6 +307,16 @@ TEST_F(PassTallyTest, SwitchesGoOnFromTheRowsCounted)
     EXPECT_EQ(e().tallies.custom.customer, st.CusName);
 }
 
+// How a run after a step counts: nothing touched in place, taken up from the
+// count before, or every row counted again.
+enum Counting { NoTouch, TakesUp, CountsAll };
+struct TouchStep {
+    const char* what;
+    std::function<void()> change;
+    bool custom;
+    Counting counting;
+};
+
 // Rows deleted or changed in place: a run takes up from the count before the
 // last rows counted when every row touched lies beyond it (the last posting
 // deleted or its amount changed), else counts every row again; either way its
@@ -316,13 +326,6 @@ TEST_F(PassTallyTest, RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt)
     st.XianE = 2000;
     st.PtXianE = 100;
     st.PtlXianE = 100;
-    enum Counting { NoTouch, TakesUp, CountsAll };
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        bool custom;
-        Counting counting;
-    };
     std::vector<std::array<qint64, kStakeTables>> marks; // the rowids before each batch posted
     const auto postBatch = [&] {
         marks.push_back(lastRowids());
@@ -336,7 +339,7 @@ TEST_F(PassTallyTest, RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt)
         deleteInPlace(lastBatch());
         marks.pop_back();
     };
-    const Step steps[] = {
+    const TouchStep steps[] = {
         {"appended", [&] { postBatch(); }, false, NoTouch},
         {"appended again", [&] { postBatch(); }, false, NoTouch},
         {"the last posting deleted", [&] { dropLastBatch(); }, false, TakesUp},
@@ -376,7 +379,7 @@ TEST_F(PassTallyTest, RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt)
     // A mark in a slot no pass adds to shows whether a run took up from the
     // count before.
     constexpr std::int64_t kMark = 987654321;
-    for (const Step& s : steps) {
+    for (const TouchStep& s : steps) {
         SCOPED_TRACE(s.what);
         for (PassTally* t : {&st.exp.tallies.overall, &st.exp.tallies.custom})
             t->before.ptxRebate[0] = kMark;

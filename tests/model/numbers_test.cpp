@@ -1,3 +1,4 @@
+#include "model/Items.h"
 #include "model/Numbers.h"
 
 #include <QStringList>
@@ -56,8 +57,15 @@ TEST(Numbers, RangesLeave49OutWhenIgnored)
 {
     EXPECT_TRUE(isBig(49, false));
     EXPECT_TRUE(isOdd(49, false));
+    // Small, even, 和单 and 和双 are the items 小 (2), 双 (2), 和单 (1) and 和双 (2).
+    const auto isSmall = [](int n, bool ign49) { return covers(ItemKind::Daxiao, 2, n, ItemUse::Pay, ign49); };
+    const auto isEven = [](int n, bool ign49) { return covers(ItemKind::Danshuang, 2, n, ItemUse::Pay, ign49); };
+    const auto isHeDan = [](int n, bool ign49) { return covers(ItemKind::Hedanshuang, 1, n, ItemUse::Pay, ign49); };
+    const auto isHeShuang = [](int n, bool ign49) {
+        return covers(ItemKind::Hedanshuang, 2, n, ItemUse::Pay, ign49);
+    };
     EXPECT_TRUE(isHeDan(49, false)); // 4 + 9 = 13
-    for (auto f : {isBig, isSmall, isOdd, isEven, isHeDan, isHeShuang})
+    for (bool (*f)(int, bool) : {+isBig, +isSmall, +isOdd, +isEven, +isHeDan, +isHeShuang})
         EXPECT_FALSE(f(49, true));
     EXPECT_TRUE(isSmall(24, true));
     EXPECT_TRUE(isBig(25, true));

@@ -19,6 +19,46 @@ protected:
                                   {{"idx", idx}, {"Name", "李四"}, {"Time", "2026-12-13 20:00:00"},
                                    {"Bet", "码1"}, {"Money", "5"}, {"bolTm", true}}));
     }
+    // An item of every kind chosen, each divisor 1.
+    void chooseEveryKind()
+    {
+        st.sel = Selection{};
+        chooseNumbers({7});
+        st.sel.bolSltSx[2] = true;
+        st.sel.bolSltBs[1] = true;
+        st.sel.bolSltBsds[2] = true;
+        st.sel.bolSltPtx = true;
+        st.sel.PtxIdx = 3;
+        st.sel.bolSltPtlx[2] = true;
+        st.sel.PtlSx[2] = {0, 1, 2};
+        st.sel.PtlBeiZhu[2] = QStringLiteral("A B");
+        st.sel.bolSltBsdx[3] = true;
+        st.sel.bolSltDxds[4] = true;
+        st.sel.bolSltDuoXiao[4] = true;
+        st.sel.DuoXiaoSx[4] = {0, 1, 2, 3, 4};
+        st.sel.bolSltDx[1] = true;
+        st.sel.bolSltDs[2] = true;
+        st.sel.bolSltHeds[1] = true;
+        st.entry.nBs = st.entry.nBsds = st.entry.nBsdx = st.entry.nDxds = 1;
+        st.entry.nDx = st.entry.nDs = st.entry.nHeds = 1;
+    }
+    // The journal's rows: the kind flags set, then idx, Bet, Money, Meima, Sanlie, hefen, BeiZhu.
+    QStringList journalCells()
+    {
+        QStringList out;
+        const QStringList flags = {"bolTm", "bolSx", "bolBs", "bolBsds", "bolBsdx", "bolDxds",
+                                   "bolDx", "bolDs", "bolHeDs"};
+        for (const auto& r : rows("XiaZu")) {
+            QStringList cells;
+            for (const QString& f : flags)
+                if (r.value(f).toBool())
+                    cells << f;
+            for (const char* c : {"idx", "Bet", "Money", "Meima", "Sanlie", "hefen", "BeiZhu"})
+                cells << (r.value(c).isNull() ? QStringLiteral("<null>") : r.value(c).toString());
+            out << cells.join(u'|');
+        }
+        return out;
+    }
     std::vector<qint64> idxOfNewRows(int skip = 1)
     {
         std::vector<qint64> out;
@@ -182,51 +222,15 @@ TEST_F(BatchTest, SellPostingWritesTheNegativeStakeOnEveryRow)
 // in their own order, batch numbers and entry settings.
 TEST_F(BatchTest, KeypadAndAmountMenuWriteTheirOwnJournalRows)
 {
-    const auto choose = [&] {
-        st.sel = Selection{};
-        chooseNumbers({7});
-        st.sel.bolSltSx[2] = true;
-        st.sel.bolSltBs[1] = true;
-        st.sel.bolSltBsds[2] = true;
-        st.sel.bolSltPtx = true;
-        st.sel.PtxIdx = 3;
-        st.sel.bolSltPtlx[2] = true;
-        st.sel.PtlSx[2] = {0, 1, 2};
-        st.sel.PtlBeiZhu[2] = QStringLiteral("A B");
-        st.sel.bolSltBsdx[3] = true;
-        st.sel.bolSltDxds[4] = true;
-        st.sel.bolSltDuoXiao[4] = true;
-        st.sel.DuoXiaoSx[4] = {0, 1, 2, 3, 4};
-        st.sel.bolSltDx[1] = true;
-        st.sel.bolSltDs[2] = true;
-        st.sel.bolSltHeds[1] = true;
-        st.entry.nBs = st.entry.nBsds = st.entry.nBsdx = st.entry.nDxds = 1;
-        st.entry.nDx = st.entry.nDs = st.entry.nHeds = 1;
-    };
-    const auto journal = [&] {
-        QStringList out;
-        const QStringList flags = {"bolTm", "bolSx", "bolBs", "bolBsds", "bolBsdx", "bolDxds",
-                                   "bolDx", "bolDs", "bolHeDs"};
-        for (const auto& r : rows("XiaZu")) {
-            QStringList cells;
-            for (const QString& f : flags)
-                if (r.value(f).toBool())
-                    cells << f;
-            for (const char* c : {"idx", "Bet", "Money", "Meima", "Sanlie", "hefen", "BeiZhu"})
-                cells << (r.value(c).isNull() ? QStringLiteral("<null>") : r.value(c).toString());
-            out << cells.join(u'|');
-        }
-        return out;
-    };
     st.JqFormat = QStringLiteral("0.0");
     st.bolMeima = false;
     st.bolSanlie = true;
     st.entry.bolMeixiang = true;
 
-    choose();
+    chooseEveryKind();
     st.entry.Jine = 100;
     ASSERT_TRUE(Addict(ledger, kNoon));
-    EXPECT_EQ(journal(), QStringList({
+    EXPECT_EQ(journalCells(), QStringList({
         // the amount in the pattern; 特码 shares while "每码" is unticked, the 平特
         // rows take numbers of their own, the rest share under "每项"
         "bolTm|1|码7|100.0|否|是|<null>|<null>",
@@ -244,9 +248,9 @@ TEST_F(BatchTest, KeypadAndAmountMenuWriteTheirOwnJournalRows)
     }));
 
     wipe();
-    choose();
+    chooseEveryKind();
     ASSERT_TRUE(mnuXiazhuClick(ledger, 10, kNoon)); // 100
-    EXPECT_EQ(journal(), QStringList({
+    EXPECT_EQ(journalCells(), QStringList({
         // the whole amount; only the colour odd/even, colour big/small,
         // big-small-odd-even and 多肖 rows share under "每项"; hefen "每码"
         "bolTm|1|码7|100|否|是|<null>|<null>",

@@ -408,7 +408,7 @@ TEST_F(SettlementPasses, ComputationAndSettlementReadStoredCellsAlike)
                                {"S2", 10}, {"Sx2", "abc"}, {"Sx3", 50}, {"S3", 11}}));
 
     ASSERT_TRUE(f.ledger.mirror().load(db()));
-    f.ledger.Jisuan();
+    f.ledger.recompute();
     const Exposure e = f.state.exp;
     const SettlementResult r = settle("3");
 

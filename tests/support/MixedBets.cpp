@@ -57,7 +57,7 @@ BetKind MixedBets::prepareNext(AppState& st)
 // ("每项" unticks it); "集合散列" now and then; a sale now and then.
 void MixedBets::chooseSettings(AppState& st)
 {
-    Entry& e = st.entry;
+    StakeEntry& e = st.entry;
     e.bolMeixiang = below(10) < 3;
     e.chkMeima = !e.bolMeixiang && below(10) < 7;
     e.chkSanlie = below(10) < 2;

@@ -1,4 +1,7 @@
-// The tests' main: a QApplication on the offscreen platform, then GoogleTest.
+// The tests' main: a QApplication on the offscreen platform, with the frame
+// the program gives every dialog, then GoogleTest.
+#include "widgets/ui/WindowPlacement.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -7,6 +10,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                      : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    ost::installDialogFrames(&app);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -121,6 +121,7 @@ TEST(WorkbookReader, TokensAsLongAsTheirBoundsAreRead)
         QString text; // of A1
     };
     const Case cases[] = {
+        {"letters", inlineText(QByteArray(500, 'a')), QString(500, u'a')},
         {"references", inlineText(QByteArray("&amp;").repeated(500)), QString(500, u'&')},
         {"line ends", inlineText(QByteArray("a\r\n").repeated(250)), QStringLiteral("a\n").repeated(250)},
         {"beyond the basic plane", inlineText(QByteArray("\xF0\x9F\x98\x80").repeated(250)),
@@ -128,6 +129,9 @@ TEST(WorkbookReader, TokensAsLongAsTheirBoundsAreRead)
         {"a section", inlineText("<![CDATA[" + QByteArray(500, '<') + "]]>"), QString(500, u'<')},
         {"a comment", "<!--" + QByteArray(500, 'c') + "-->" + row, "ok"},
         {"an instruction", "<?note " + QByteArray(494, 'p') + "?>" + row, "ok"},
+        {"an attribute of letters", R"(<row r="1"><c r="A1" t="inlineStr" s=")" + QByteArray(500, 'a') +
+                                        R"("><is><t>ok</t></is></c></row>)",
+         "ok"},
         {"an attribute", R"(<row r="1"><c r="A1" t="inlineStr" s=")" + QByteArray("张").repeated(500) +
                              R"("><is><t>ok</t></is></c></row>)",
          "ok"},

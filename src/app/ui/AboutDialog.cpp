@@ -26,7 +26,7 @@ QLabel* label(const QString& text, const char* name, QWidget* parent)
 } // namespace
 
 AboutDialog::AboutDialog(Ledger& ledger, Launcher& launcher, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags()), ledger_(ledger), launcher_(launcher)
+    : QDialog(parent), ledger_(ledger), launcher_(launcher)
 {
     const AboutTexts t = aboutTexts(ledger_.settings());
     setWindowTitle(t.caption);

@@ -1,7 +1,5 @@
 #include "app/ui/DialogPrompter.h"
 
-#include "widgets/ui/WindowPlacement.h"
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -56,7 +54,7 @@ QWidget* DialogPrompter::owner() const
 std::optional<QString> DialogPrompter::inputBox(const QString& prompt, const QString& title,
                                                 const QString& defaultText, Echo echo)
 {
-    QInputDialog dlg(owner(), fixedDialogFlags());
+    QInputDialog dlg(owner());
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);
@@ -71,7 +69,7 @@ std::optional<QString> DialogPrompter::inputBox(const QString& prompt, const QSt
 
 void DialogPrompter::message(const QString& text, const QString& title, MsgIcon icon)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, owner(), fixedDialogFlags());
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok, owner());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     fitTitle(box);
     box.exec();
@@ -79,8 +77,7 @@ void DialogPrompter::message(const QString& text, const QString& title, MsgIcon 
 
 bool DialogPrompter::confirm(const QString& text, const QString& title, MsgIcon icon)
 {
-    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, owner(),
-                    fixedDialogFlags());
+    QMessageBox box(toIcon(icon), title, text, QMessageBox::Ok | QMessageBox::Cancel, owner());
     box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
     box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消"));
     fitTitle(box);

@@ -13,7 +13,7 @@
 namespace ost {
 
 LoginDialog::LoginDialog(Ledger& ledger, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags()), ledger_(ledger)
+    : QDialog(parent), ledger_(ledger)
 {
     setWindowTitle(QStringLiteral("登录"));
 

@@ -219,7 +219,7 @@ void MainWindow::showSelection()
 
 void MainWindow::showEntry()
 {
-    const Entry& e = ledger_.state().entry;
+    const StakeEntry& e = ledger_.state().entry;
     if (ui_.Text2->text() != e.Text2)
         ui_.Text2->setText(e.Text2);
     const QSignalBlocker b1(ui_.Check1), b4(ui_.Check4), o30(ui_.Option3[0]), o31(ui_.Option3[1]),

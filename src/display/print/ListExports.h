@@ -56,7 +56,8 @@ std::optional<double> shownNumber(QStringView text);
 SheetRow postingListRow(const PostingListModel& list, int r);
 
 // The posting list as shown, whole, in memory: the header row, then each listed
-// row, nine cells; the sheet that "列表导出" writes row by row.
+// row, nine cells; the sheet that "列表导出" writes row by row (the tests compare
+// written lists with it).
 Sheet postingListSheet(const PostingListModel& list);
 
 // "列表导出(&E)": writes the posting list as shown to Print.xlsx and opens it.

@@ -4,7 +4,6 @@
 #include "settlement/ui/ResultGrid.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
-#include "widgets/ui/WindowPlacement.h"
 
 #include <QDate>
 #include <QEvent>
@@ -20,14 +19,14 @@
 
 namespace ost {
 
-frmLshm::frmLshm(LedgerContext& ledger, QWidget* parent) : QDialog(parent, fixedDialogFlags()), ledger_(ledger)
+frmLshm::frmLshm(LedgerContext& ledger, QWidget* parent) : QDialog(parent), ledger_(ledger)
 {
     build();
     prefill();
 }
 
 frmLshm::frmLshm(LedgerContext& ledger, const DrawEntry& typed, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags()), ledger_(ledger)
+    : QDialog(parent), ledger_(ledger)
 {
     build();
     txtQihao->setText(typed.strQihao);

@@ -22,7 +22,7 @@
 namespace ost {
 
 HistoryWindow::HistoryWindow(LedgerContext& ledger, const Layout& l, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags()), ledger_(ledger)
+    : QDialog(parent), ledger_(ledger)
 {
     setWindowTitle(QStringLiteral("历史盈亏"));
     setFixedSize(tw(10110), tw(l.height));
@@ -82,8 +82,23 @@ void HistoryWindow::listRows(const std::vector<StoredRow>& rows, QTableWidget* s
             sums->setColumnWidth(c, MSFlexGrid1->columnWidth(c));
 }
 
-double HistoryWindow::lowerBound() const { return leadingNumber(Text1[0]->text()); }
-double HistoryWindow::upperBound() const { return leadingNumber(Text1[1]->text()); }
+std::optional<std::pair<double, double>> HistoryWindow::bounds(const QString& title) const
+{
+    std::array<double, 2> read{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const QString text = Text1[i]->text();
+        if (text.trimmed().isEmpty())
+            continue;
+        const auto period = periodNumber(text);
+        if (!period) {
+            ledger_.prompter().message(QStringLiteral("期号应为1到2147483647之间的整数，请重新输入。"), title,
+                                       MsgIcon::Warning);
+            return std::nullopt;
+        }
+        read[i] = *period;
+    }
+    return std::make_pair(read[0], read[1]);
+}
 
 namespace {
 const HistoryWindow::Layout kViewerLayout{
@@ -128,7 +143,9 @@ void frmYingKui::listSet(const HistorySet& set)
 
 void frmYingKui::Command1Click()
 {
-    listSet(historyOf(ledger_, name(), lowerBound(), upperBound()));
+    const auto range = bounds(QStringLiteral("历史盈亏"));
+    if (range)
+        listSet(historyOf(ledger_, name(), range->first, range->second));
 }
 
 frmYingKuiEdit::frmYingKuiEdit(LedgerContext& ledger, QWidget* parent)
@@ -166,7 +183,10 @@ void frmYingKuiEdit::Command1Click()
     if (!ledger_.prompter().confirm(QStringLiteral("是否删除指定期数盈亏纪录？"),
                                     QStringLiteral("删除盈亏"), MsgIcon::Question))
         return;
-    if (!deleteHistoryRange(ledger_, lowerBound(), upperBound()))
+    const auto range = bounds(QStringLiteral("删除盈亏"));
+    if (!range)
+        return;
+    if (!deleteHistoryRange(ledger_, range->first, range->second))
         ledger_.prompter().message(QStringLiteral("删除盈亏纪录失败，历史盈亏纪录未改变。"),
                                    QStringLiteral("删除盈亏"), MsgIcon::Warning);
     listRows(wholeHistory(ledger_).rows);

@@ -7,6 +7,8 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QLineEdit;
@@ -46,9 +48,11 @@ protected:
     // show every column. sums, when given, is the strip of sums under the grid:
     // the columns fit its texts too, and it keeps under them.
     void listRows(const std::vector<StoredRow>& rows, QTableWidget* sums = nullptr);
-    // The two boxes read by their leading number.
-    double lowerBound() const;
-    double upperBound() const;
+    // The period range of the two boxes, each read by its leading number; an
+    // empty box reads 0. A box holding anything but a period number (whole,
+    // 1 to 2147483647) is refused with a message under the title given, and
+    // there is no range.
+    std::optional<std::pair<double, double>> bounds(const QString& title) const;
 
     LedgerContext& ledger_;
 };

@@ -1,16 +1,45 @@
 #include "widgets/ui/WindowPlacement.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 namespace ost {
 
-Qt::WindowFlags fixedDialogFlags()
+Qt::WindowFlags dialogFrameFlags()
 {
-    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-           | Qt::MSWindowsFixedSizeDialogHint;
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+}
+
+namespace {
+// Every widget is polished once, before it is first shown: there a dialog
+// window takes the dialog's frame, on the widget and on its native window when
+// that is already made (the window manager reads it when the window is mapped).
+class DialogFrames : public QObject {
+public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (dialog && dialog->isWindow() && dialog->windowFlags() != dialogFrameFlags()) {
+                dialog->overrideWindowFlags(dialogFrameFlags());
+                if (QWindow* native = dialog->windowHandle())
+                    native->setFlags(dialogFrameFlags());
+            }
+        }
+        return false;
+    }
+};
+} // namespace
+
+void installDialogFrames(QCoreApplication* app)
+{
+    app->installEventFilter(new DialogFrames(app));
 }
 
 void centreOnScreen(QWidget* w)

@@ -1,16 +1,25 @@
 #pragma once
-// Small helpers shared by the fixed dialogs: the login, the about and message
-// windows and the settlement's windows place themselves with them.
+// Small helpers shared by the windows: the frame every dialog of the program
+// gets (set once for the whole application by the program's start), and the
+// placement with which the login, the about and message windows and the
+// settlement's windows centre themselves.
 
 #include <QRect>
 #include <QtCore/qnamespace.h>
 
+class QCoreApplication;
 class QWidget;
 
 namespace ost {
 
-// A fixed dialog: title and close box, no minimise, maximise or help button.
-Qt::WindowFlags fixedDialogFlags();
+// A dialog's frame: title and close box, no minimise, maximise or help button.
+Qt::WindowFlags dialogFrameFlags();
+
+// Gives every dialog of the application (a QDialog shown as a window: the
+// program's own, the message boxes, the file and progress dialogs) the frame
+// of dialogFrameFlags() before it is first shown, whatever flags it was made
+// with. Called once, right after the application is made.
+void installDialogFrames(QCoreApplication* app);
 
 // Sizes the window to its layout and places it in the middle of its screen.
 void centreOnScreen(QWidget* w);

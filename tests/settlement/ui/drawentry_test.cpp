@@ -385,6 +385,7 @@ TEST_F(DrawEntryWindow, FixedDialogsHaveOnlyACloseButton)
     frmYingKui history(f.ledger, frmYingKui::Rows::Customer);
     frmYingKuiEdit editor(f.ledger);
     for (QWidget* w : std::initializer_list<QWidget*>{&entry, &typed, &history, &editor}) {
+        w->ensurePolished(); // as before its first showing
         const Qt::WindowFlags flags = w->windowFlags();
         SCOPED_TRACE(w->windowTitle().toStdString());
         EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));

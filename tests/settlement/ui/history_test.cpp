@@ -139,6 +139,38 @@ TEST_F(HistoryWindows, EditorDeletesAPeriodRangeAfterAsking)
     EXPECT_EQ(boxes(w), std::make_pair(QString(""), QString("2006019")));
 }
 
+// A box holding anything but a period number is refused in both windows: a
+// message under the window's title, nothing deleted, the list left as it was.
+TEST_F(HistoryWindows, BoundsThatAreNoPeriodAreRefused)
+{
+    const QString notPeriods[] = {"1e400", QString(310, u'9'), "0", "-5", "2006018.5", "2147483648", "期"};
+    frmYingKuiEdit editor(f.ledger);
+    frmYingKui viewer(f.ledger, false);
+    const auto shownBefore = listed(viewer.MSFlexGrid1);
+    for (const QString& typed : notPeriods) {
+        for (int box = 0; box < 2; ++box) {
+            SCOPED_TRACE(typed.left(20).toStdString() + " in box " + std::to_string(box));
+            for (HistoryWindow* w : {static_cast<HistoryWindow*>(&editor), static_cast<HistoryWindow*>(&viewer)}) {
+                w->Text1[0]->setText("2006017");
+                w->Text1[1]->setText("2006019");
+                w->Text1[std::size_t(box)]->setText(typed);
+            }
+            f.prompter.messages.clear();
+            f.prompter.confirmations = {true};
+            editor.Command1Click();
+            ASSERT_EQ(f.prompter.messages.size(), 1u);
+            EXPECT_EQ(f.prompter.messages[0].text, "期号应为1到2147483647之间的整数，请重新输入。");
+            EXPECT_EQ(f.prompter.messages[0].title, "删除盈亏");
+            EXPECT_EQ(wholeHistory(db()).rows.size(), 6u);
+
+            viewer.Command1Click();
+            ASSERT_EQ(f.prompter.messages.size(), 2u);
+            EXPECT_EQ(f.prompter.messages[1].title, "历史盈亏");
+            EXPECT_EQ(listed(viewer.MSFlexGrid1), shownBefore);
+        }
+    }
+}
+
 TEST_F(HistoryWindows, EditorBoxesTakeDigitsOnly)
 {
     frmYingKuiEdit w(f.ledger);

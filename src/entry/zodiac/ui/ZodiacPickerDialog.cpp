@@ -87,16 +87,6 @@ PickerRunner dialogRunner(QWidget* parent)
     };
 }
 
-bool showDuoXiaoPicker(LedgerContext& ledger, int n, QWidget* parent)
-{
-    return n >= 4 && n <= 6 && runZodiacPicker(ledger, ZodiacPicker::Kind::DuoXiao, n, dialogRunner(parent));
-}
-
-bool showPtlPicker(LedgerContext& ledger, int n, QWidget* parent)
-{
-    return n >= 2 && n <= 4 && runZodiacPicker(ledger, ZodiacPicker::Kind::Linked, n, dialogRunner(parent));
-}
-
 void duoXiaoLabelMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, QWidget* parent)
 {
     lblDuoXiaoMouseUp(ledger, n, button, dialogRunner(parent));

@@ -39,11 +39,6 @@ private:
 // Runs pickers as modal windows over parent.
 PickerRunner dialogRunner(QWidget* parent);
 
-// Shows the 多肖 picker of size n (4..6) or the linked picker of size n (2..4)
-// modally; true when a pick was accepted.
-bool showDuoXiaoPicker(LedgerContext& ledger, int n, QWidget* parent);
-bool showPtlPicker(LedgerContext& ledger, int n, QWidget* parent);
-
 // The board labels lblDuoXiao and lblPtlXiao, their pickers shown over parent.
 void duoXiaoLabelMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, QWidget* parent);
 void ptlXiaoLabelMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button, QWidget* parent);

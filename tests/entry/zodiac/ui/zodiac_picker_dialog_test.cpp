@@ -111,7 +111,8 @@ TEST_F(PickerDialog, BoardLabelShowsThePickerModally)
         if (auto* dlg = QApplication::activeModalWidget())
             dlg->close();
     });
-    EXPECT_FALSE(showDuoXiaoPicker(f.ledger, 6, nullptr));
+    duoXiaoLabelMouseUp(f.ledger, 6, Qt::LeftButton, nullptr);
+    EXPECT_FALSE(f.state.sel.bolSltDuoXiao[6]) << "the closed picker's pick is not taken";
     EXPECT_TRUE(f.state.sel.bolSxCancel);
 }
 
