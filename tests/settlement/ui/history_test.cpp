@@ -145,7 +145,7 @@ TEST_F(HistoryWindows, BoundsThatAreNoPeriodAreRefused)
 {
     const QString notPeriods[] = {"1e400", QString(310, u'9'), "0", "-5", "2006018.5", "2147483648", "期"};
     frmYingKuiEdit editor(f.ledger);
-    frmYingKui viewer(f.ledger, false);
+    frmYingKui viewer(f.ledger, frmYingKui::Rows::Total);
     const auto shownBefore = listed(viewer.MSFlexGrid1);
     for (const QString& typed : notPeriods) {
         for (int box = 0; box < 2; ++box) {
