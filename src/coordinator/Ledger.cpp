@@ -233,7 +233,7 @@ bool Ledger::superAdminCheck()
         return true;
     bool ok = false;
     if (st_.adimReadable) {
-        const auto answer = prompter_.inputBox(kAdminPrompt, kAdminTitle, QString(), true);
+        const auto answer = prompter_.inputBox(kAdminPrompt, kAdminTitle, QString(), Prompter::Echo::Secret);
         ok = answer && verifyPassword(st_.AdimPsw, *answer);
     }
     if (!ok)
@@ -276,7 +276,7 @@ void Ledger::mnuJqwClick(int index)
     view().showSwitches();
 }
 
-void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limit, bool redisplay)
+void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limit, AfterLimit after)
 {
     if (!superAdminCheck())
         return;
@@ -292,16 +292,28 @@ void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limi
     if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, QString::fromLatin1(key), QString::number(*whole))))
         return;
     limit = *whole;
-    if (redisplay)
+    if (after == AfterLimit::RefreshView)
         refreshByView();
     else
         recompute();
 }
 
-void Ledger::mnuMaxClick() { askLimit(QStringLiteral("请输入亏损最大限额："), "XianE", st_.XianE, false); }
-void Ledger::mnuPtMaxClick() { askLimit(QStringLiteral("请输入亏损最大限额："), "PtXianE", st_.PtXianE, false); }
-void Ledger::mnuPtlMaxClick() { askLimit(QStringLiteral("请输入亏损最大限额："), "PtlXianE", st_.PtlXianE, false); }
-void Ledger::mnuMaxPerClick() { askLimit(QStringLiteral("请输入单码最大限额："), "XianEPer", st_.XianEPer, true); }
+void Ledger::mnuMaxClick()
+{
+    askLimit(QStringLiteral("请输入亏损最大限额："), "XianE", st_.XianE, AfterLimit::Recompute);
+}
+void Ledger::mnuPtMaxClick()
+{
+    askLimit(QStringLiteral("请输入亏损最大限额："), "PtXianE", st_.PtXianE, AfterLimit::Recompute);
+}
+void Ledger::mnuPtlMaxClick()
+{
+    askLimit(QStringLiteral("请输入亏损最大限额："), "PtlXianE", st_.PtlXianE, AfterLimit::Recompute);
+}
+void Ledger::mnuMaxPerClick()
+{
+    askLimit(QStringLiteral("请输入单码最大限额："), "XianEPer", st_.XianEPer, AfterLimit::RefreshView);
+}
 
 void Ledger::askDigits(const char* key, std::int16_t& digits)
 {

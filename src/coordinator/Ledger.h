@@ -62,7 +62,9 @@ public:
 private:
     void readSwitch(const QString& section, bool& flag);
     bool writeSwitch(const QString& section, bool value);
-    void askLimit(const QString& prompt, const char* key, std::int32_t& limit, bool redisplay);
+    // What a changed limit repaints: the computation's figures, or the whole view.
+    enum class AfterLimit { Recompute, RefreshView };
+    void askLimit(const QString& prompt, const char* key, std::int32_t& limit, AfterLimit after);
     void askDigits(const char* key, std::int16_t& digits);
     void readAdmin();
 

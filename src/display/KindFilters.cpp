@@ -5,24 +5,7 @@
 
 namespace ost {
 
-bool& kindFlag(AppState& st, KindBox box)
-{
-    switch (box) {
-    case KindBox::Tm: return st.bolChkTm;
-    case KindBox::Sx: return st.bolChkSx;
-    case KindBox::Ptx: return st.bolChkPtx;
-    case KindBox::Ptlx: return st.bolChkPtlx;
-    case KindBox::Bs: return st.bolChkBs;
-    case KindBox::BsDs: return st.bolChkBsDs;
-    case KindBox::BsDx: return st.bolChkBsDx;
-    case KindBox::Dx: return st.bolChkDx;
-    case KindBox::DxDs: return st.bolChkDxDs;
-    case KindBox::Ds: return st.bolChkDs;
-    case KindBox::Heds: return st.bolChkHeds;
-    case KindBox::DuoXiao: break;
-    }
-    return st.bolChkDuoXiao;
-}
+bool& kindFlag(AppState& st, KindBox box) { return st.flag(box); }
 
 void kindBoxClick(LedgerContext& ledger, KindBox box, bool ticked)
 {

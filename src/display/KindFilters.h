@@ -5,6 +5,8 @@
 // presets set the boxes in a fixed order. The window sets its boxes in the
 // order given here and calls the click of each box whose state changed.
 
+#include "model/Kinds.h"
+
 #include <array>
 
 namespace ost {
@@ -12,9 +14,6 @@ namespace ost {
 class LedgerContext;
 struct AppState;
 
-// The twelve kind boxes.
-enum class KindBox { Tm, Sx, Ptx, Ptlx, Bs, BsDs, BsDx, Dx, DxDs, Ds, Heds, DuoXiao };
-inline constexpr int kKindBoxes = 12;
 
 // The flag a kind box keeps.
 bool& kindFlag(AppState& st, KindBox box);

@@ -62,13 +62,13 @@ KindFigures figuresOf(ExposureSums& e, ItemKind k)
 }
 
 // Adds a stake to the kind total once per row and item.
-void addToSum(KindFigures& f, double s) { addLong(*f.sum, s); }
+void addToSum(KindFigures& f, double s) { addRoundedOrKeep(*f.sum, s); }
 
 // The prize of a stake at the row's odds, added to the number's running total.
 void addPrize(KindFigures& f, int n, double s, const std::optional<double>& peilv)
 {
     if (peilv)
-        addLong((*f.jiangjin)[std::size_t(n)], s * *peilv / 100);
+        addRoundedOrKeep((*f.jiangjin)[std::size_t(n)], s * *peilv / 100);
 }
 
 void addRebate(KindFigures& f, double s, const std::optional<double>& huishui)
@@ -107,7 +107,7 @@ void colourPass(Run& run, ItemKind kind)
             const auto s = r.value(c.item[std::size_t(i)]);
             if (!s)
                 continue; // an empty stake adds nothing anywhere
-            addLong(f.xiazhu[std::size_t(i)], *s);
+            addRoundedOrKeep(f.xiazhu[std::size_t(i)], *s);
             addToSum(f, *s);
             for (int n = 1; n <= kNumbers; ++n)
                 if (covers(kind, i, n, ItemUse::Pay, ign49))
@@ -139,7 +139,7 @@ void rangePass(Run& run, ItemKind kind)
         for (int i = 1; i <= info.items; ++i) {
             s[std::size_t(i)] = r.value(c.item[std::size_t(i)]);
             if (s[std::size_t(i)])
-                addLong(f.xiazhu[std::size_t(i)], *s[std::size_t(i)]);
+                addRoundedOrKeep(f.xiazhu[std::size_t(i)], *s[std::size_t(i)]);
         }
         std::array<bool, 5> met{};
         for (int n = 1; n <= kNumbers; ++n) {

@@ -1,6 +1,7 @@
 #include "exposure/Computation.h"
 
 #include "exposure/Run.h"
+#include "model/Kinds.h"
 #include "model/Names.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
@@ -181,71 +182,34 @@ void tickedSums(Run& run)
         clearPtlx(e);
 }
 
-// Totals over the ticked kinds and the stakes returned when 49 is void. The
-// rebate total is a Long rounded at every addition, so the order matters.
+// Totals over the ticked kinds and the stakes returned when 49 is void, in the
+// order of the kinds' tables (model/Kinds.h). The rebate total is a Long rounded
+// at every addition, so the order matters.
 void totals(Run& run)
 {
     const ComputationState& st = run.st;
     Exposure& e = run.e;
-    struct Step {
-        bool on;
-        double stake;
-        float rebate;
+    const auto counts = [&st](const KindTotal& k) { return st.counts(k); };
+    const auto rows = [&e](int type) {
+        return StakeRebate{e.TmTypeXiazhu[std::size_t(type)], e.TmTypeHuishui[std::size_t(type)]};
     };
-    auto tm = [&](bool on, int type) { return Step{on, e.TmTypeXiazhu[type], e.TmTypeHuishui[type]}; };
-    auto add = [&](const Step& s, double& stake, std::int64_t& rebate) {
-        if (!s.on)
-            return;
-        stake += s.stake;
-        addLong(rebate, s.rebate);
-    };
+    const auto addRebate = [](std::int64_t& rebate, double r) { addRoundedOrKeep(rebate, r); };
 
-    // a: the special-number rows of 特码 start the totals.
+    // The special-number rows of 特码 start the totals.
     e.XiazhuSum = 0;
     e.HuishuiSum = 0;
     if (st.bolChkTm) {
-        e.XiazhuSum = e.TmTypeXiazhu[0];
-        addLong(e.HuishuiSum, e.TmTypeHuishui[0]);
+        e.XiazhuSum = e.TmTypeXiazhu[TypeTm];
+        addRoundedOrKeep(e.HuishuiSum, e.TmTypeHuishui[TypeTm]);
     }
 
-    // The void-49 sums, in the same order in both views.
     e.Xiazhu49 = 0;
     e.Huishui49 = 0;
-    if (st.bolIgn49) {
-        const Step void49[] = {
-            tm(st.bolChkSx, 1),
-            tm(st.bolChkDx, 3),
-            tm(st.bolChkDxDs, 8),
-            tm(st.bolChkDs, 4),
-            tm(st.bolChkHeds, 5),
-            {st.bolChkDx, double(e.XiazhuDxSum), e.HuishuiDx},
-            {st.bolChkDxDs, double(e.XiazhuDxdsSum), e.HuishuiDxds},
-            {st.bolChkDs, double(e.XiazhuDsSum), e.HuishuiDs},
-            {st.bolChkHeds, double(e.XiazhuHedsSum), e.HuishuiHeds},
-            {st.bolChkDuoXiao, double(e.XiazhuDuoXiaoSum), e.HuishuiDuoXiao},
-        };
-        for (const Step& s : void49)
-            add(s, e.Xiazhu49, e.Huishui49);
-    }
+    if (st.bolIgn49)
+        addKindTotals(e, kReturnedAt49, counts, rows, e.Xiazhu49, e.Huishui49, addRebate);
 
-    // b..r: the other kinds.
-    const Step b = tm(st.bolChkSx, 1), c = tm(st.bolChkBs, 2), d = tm(st.bolChkBsDs, 6),
-               e7 = tm(st.bolChkBsDx, 7), f = tm(st.bolChkDx, 3), g = tm(st.bolChkDxDs, 8),
-               h = tm(st.bolChkDs, 4), i = tm(st.bolChkHeds, 5);
-    const Step j{st.bolChkBs, double(e.XiazhuBsSum), e.HuishuiBs};
-    const Step k{st.bolChkBsDs, double(e.XiazhuBsdsSum), e.HuishuiBsds};
-    const Step l{st.bolChkBsDx, double(e.XiazhuBsdxSum), e.HuishuiBsdx};
-    const Step m{st.bolChkSx && !st.bolSxRHm, double(e.XiazhuSxSum), e.HuishuiSx};
-    const Step n{st.bolChkDx, double(e.XiazhuDxSum), e.HuishuiDx};
-    const Step o{st.bolChkDxDs, double(e.XiazhuDxdsSum), e.HuishuiDxds};
-    const Step p{st.bolChkDs, double(e.XiazhuDsSum), e.HuishuiDs};
-    const Step q{st.bolChkHeds, double(e.XiazhuHedsSum), e.HuishuiHeds};
-    const Step r{st.bolChkDuoXiao, double(e.XiazhuDuoXiaoSum), e.HuishuiDuoXiao};
-    // The current customer's view adds the colour kinds last.
-    const Step* overall[] = {&b, &c, &d, &e7, &f, &g, &h, &i, &j, &k, &l, &m, &n, &o, &p, &q, &r};
-    const Step* custom[] = {&b, &f, &g, &h, &i, &m, &n, &o, &p, &q, &r, &c, &d, &e7, &j, &k, &l};
-    for (const Step* s : run.customView ? custom : overall)
-        add(*s, e.XiazhuSum, e.HuishuiSum);
+    addKindTotals(e, run.customView ? kCustomerTotals : kTotals, counts, rows, e.XiazhuSum, e.HuishuiSum,
+                  addRebate);
 }
 
 // The average result and the share of numbers in profit.

@@ -5,6 +5,7 @@
 // this part of the one state object and nothing more.
 
 #include "exposure/Exposure.h"
+#include "model/Kinds.h"
 #include "model/Odds.h"
 
 #include <QString>
@@ -48,7 +49,38 @@ struct ComputationState {
     bool bolChkHeds = false;    // 和单双
     bool bolChkDuoXiao = false; // 多肖
 
+    // The flag of a kind box, and whether the box is ticked.
+    bool& flag(KindBox box);
+    bool ticked(KindBox box) const;
+    // Whether an addend of the totals counts: its box ticked, and zodiacs priced
+    // at their own odds where it asks so.
+    bool counts(const KindTotal& k) const { return ticked(k.box) && !(k.ownOddsOnly && bolSxRHm); }
+
     Exposure exp;      // results of the last computation
+
+private:
+    template <class Self>
+    static auto& flagOf(Self& s, KindBox box)
+    {
+        switch (box) {
+        case KindBox::Tm: return s.bolChkTm;
+        case KindBox::Sx: return s.bolChkSx;
+        case KindBox::Ptx: return s.bolChkPtx;
+        case KindBox::Ptlx: return s.bolChkPtlx;
+        case KindBox::Bs: return s.bolChkBs;
+        case KindBox::BsDs: return s.bolChkBsDs;
+        case KindBox::BsDx: return s.bolChkBsDx;
+        case KindBox::Dx: return s.bolChkDx;
+        case KindBox::DxDs: return s.bolChkDxDs;
+        case KindBox::Ds: return s.bolChkDs;
+        case KindBox::Heds: return s.bolChkHeds;
+        case KindBox::DuoXiao: break;
+        }
+        return s.bolChkDuoXiao;
+    }
 };
+
+inline bool& ComputationState::flag(KindBox box) { return flagOf(*this, box); }
+inline bool ComputationState::ticked(KindBox box) const { return flagOf(*this, box); }
 
 } // namespace ost

@@ -64,23 +64,9 @@ std::optional<std::int64_t> level(const Groups& g, const ComputationState& st, s
     return toInt64(xianE / div).value_or(0);
 }
 
-void layOffXianE(Run& run)
+// Numbers with the same equivalent stake form one group, numbered by its lowest member.
+void groupByStake(Groups& g)
 {
-    const ComputationState& st = run.st;
-    Exposure& e = run.e;
-    e.MaiJinE.fill(0);
-    e.MaiSum = 0;
-    e.PaoLevel = 0;
-    e.LevelCount = 0;
-    // Odds of 0 price no number: nothing to lay off.
-    if (st.odds.TmPeilv() == 0)
-        return;
-
-    Groups g;
-    for (int n = 1; n <= 49; ++n)
-        g.EqStake[n] = (double(std::int64_t(e.JiangjinNum[n]) + sxAdj(run, n)) / st.odds.TmPeilv()) * 100;
-
-    // Numbers with the same equivalent stake form one group, numbered by its lowest member.
     for (int n = 1; n <= 49; ++n) {
         if (!(g.EqStake[n] > 0))
             continue;
@@ -99,9 +85,13 @@ void layOffXianE(Run& run)
             g.GroupValue[grp] = toInt64(g.EqStake[n]).value_or(0);
         }
     }
+}
 
-    // Ranks by descending value; equal values keep group order; a group of value 0
-    // is never ranked and leaves an empty rank at the end.
+// Ranks by descending value; equal values keep group order; a group of value 0
+// is never ranked and leaves an empty rank at the end. Below each rank: the
+// stake of the ranks from it down.
+void rankGroups(Groups& g)
+{
     std::array<bool, 51> ranked{};
     for (int r = 1; r <= g.GroupCount; ++r) {
         int best = 0;
@@ -117,25 +107,48 @@ void layOffXianE(Run& run)
         g.GroupBelow[r] = g.GroupBelow[r + 1]
                           + (grp ? std::int64_t(g.GroupSize[grp]) * g.GroupValue[grp] : 0);
     }
+}
 
-    const auto L = level(g, st, e.LevelCount);
-    if (!L)
-        return;
-    e.PaoLevel = *L;
-
+// Cuts every number above the level down to it, rank by rank.
+void cutToLevel(const Groups& g, std::int64_t L, Exposure& e)
+{
     for (int r = 1; r <= g.GroupCount; ++r) {
         const int grp = g.GroupOrder[r];
         for (int k = 1; grp && k <= g.GroupSize[grp]; ++k) {
             const int n = g.GroupNums[grp][k];
-            if (!(g.EqStake[n] - *L > 0))
+            if (!(g.EqStake[n] - L > 0))
                 break; // every member has the same equivalent stake
-            if (const auto v = toInt64(*L - g.EqStake[n]))
+            if (const auto v = toInt64(L - g.EqStake[n]))
                 e.MaiJinE[n] = *v;
         }
     }
+}
+
+void layOffXianE(Run& run)
+{
+    const ComputationState& st = run.st;
+    Exposure& e = run.e;
+    e.MaiJinE.fill(0);
+    e.MaiSum = 0;
+    e.PaoLevel = 0;
+    e.LevelCount = 0;
+    // Odds of 0 price no number: nothing to lay off.
+    if (st.odds.TmPeilv() == 0)
+        return;
+
+    Groups g;
+    for (int n = 1; n <= 49; ++n)
+        g.EqStake[n] = (double(std::int64_t(e.JiangjinNum[n]) + sxAdj(run, n)) / st.odds.TmPeilv()) * 100;
+    groupByStake(g);
+    rankGroups(g);
+    const auto L = level(g, st, e.LevelCount);
+    if (!L)
+        return;
+    e.PaoLevel = *L;
+    cutToLevel(g, *L, e);
     for (int n = 1; n <= 49; ++n)
         if (e.MaiJinE[n] < 0)
-            addWhole(e.MaiSum, e.MaiJinE[n]);
+            addWholeOrKeep(e.MaiSum, e.MaiJinE[n]);
 }
 
 void layOffXianEPer(Run& run)
@@ -146,7 +159,7 @@ void layOffXianEPer(Run& run)
         const double d = double(run.st.XianEPer) - e.XiazhuNum[n];
         e.overXianEPer[n] = d < 0;
         e.MaiJinEPer[n] = d < 0 ? toInt64(d).value_or(0) : 0;
-        addWhole(e.MaiPerSum, e.MaiJinEPer[n]);
+        addWholeOrKeep(e.MaiPerSum, e.MaiJinEPer[n]);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "exposure/Computation.h"
 #include "exposure/Run.h"
+#include "model/Kinds.h"
 #include "store/Db.h"
 #include "store/Sqlite.h"
 
@@ -29,30 +30,28 @@ void numberResults(Run& run)
     e.YingliCount = 0;
     e.SumYingli = 0;
 
-    // Special-number rows by box, in the order the prizes are added.
-    const std::pair<bool, int> tmKinds[] = {
-        {st.bolChkTm, 0},   {st.bolChkSx, 1}, {st.bolChkBs, 2}, {st.bolChkBsDs, 6}, {st.bolChkBsDx, 7},
-        {st.bolChkDx, 3},   {st.bolChkDxDs, 8}, {st.bolChkDs, 4}, {st.bolChkHeds, 5},
-    };
-    const std::pair<bool, const std::array<std::int64_t, 50>*> itemPrizes[] = {
-        {st.bolChkDx, &e.JiangjinNumDx},     {st.bolChkDs, &e.JiangjinNumDs},
-        {st.bolChkHeds, &e.JiangjinNumHeds}, {st.bolChkDuoXiao, &e.JiangjinNumDuoXiao},
-        {st.bolChkDxDs, &e.JiangjinNumDxds}, {st.bolChkBs, &e.JiangjinNumBs},
-        {st.bolChkBsDs, &e.JiangjinNumBsds}, {st.bolChkBsDx, &e.JiangjinNumBsdx},
-    };
+    // Special-number rows and item prizes by box, in the order the prizes are
+    // added (model/Kinds.h). At 49 while 49 is void the rows' prizes are added
+    // all the same: the returned stakes come off the result below.
+    std::array<std::pair<bool, int>, kNumberRowPrizes.size()> tmKinds;
+    for (std::size_t i = 0; i < tmKinds.size(); ++i)
+        tmKinds[i] = {st.ticked(kNumberRowPrizes[i].box), kNumberRowPrizes[i].type};
+    std::array<std::pair<bool, const std::array<std::int64_t, 50>*>, kItemPrizes.size()> itemPrizes;
+    for (std::size_t i = 0; i < itemPrizes.size(); ++i)
+        itemPrizes[i] = {st.ticked(kItemPrizes[i].box), &itemPrizesOf(e, kItemPrizes[i].items)};
 
     for (int n = 1; n <= 49; ++n) {
         for (const auto& [on, type] : tmKinds) {
             if (!on)
                 continue;
             e.XiazhuNum[n] += e.TmXiazhu[type][n];
-            addWhole(e.JiangjinNum[n], e.TmJiangjin[type][n]);
+            addWholeOrKeep(e.JiangjinNum[n], e.TmJiangjin[type][n]);
         }
         // Item bets pay nothing at 49 while 49 is void.
         if (n != 49 || !st.bolIgn49)
             for (const auto& [on, prizes] : itemPrizes)
                 if (on)
-                    addWhole(e.JiangjinNum[n], (*prizes)[n]);
+                    addWholeOrKeep(e.JiangjinNum[n], (*prizes)[n]);
 
         const double adj = double(sxAdj(run, n));
         const double rebate = st.bolKcHuishui ? double(e.HuishuiSum) : 0.0;
@@ -79,14 +78,14 @@ void numberResults(Run& run)
             e.MinYingli = result;
             e.MinYingliNum = std::int16_t(n);
         }
-        addWhole(e.SumYingli, result);
+        addWholeOrKeep(e.SumYingli, result);
 
         const double b = u + double(st.XianE);
         e.inBreach[n] = b < 0;
         if (b < 0) {
             if (const auto v = toInt64(b)) {
                 e.ChaoXian[n] = *v;
-                addWhole(e.ChaoXianSum, *v);
+                addWholeOrKeep(e.ChaoXianSum, *v);
             }
             e.kaiTone[n] = KaiTone::Breach;
         } else {

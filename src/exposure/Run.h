@@ -4,6 +4,7 @@
 
 #include "exposure/StakeMirror.h"
 #include "model/Amount.h"
+#include "model/Rounding.h"
 #include "exposure/ComputationState.h"
 #include "model/Items.h"
 
@@ -19,27 +20,9 @@ namespace ost {
 class SettingsStore;
 
 
-// A Long of the work area takes old value + addend rounded to the nearest whole
-// number (halves to even). Longs are held in 64 bits, so a large book keeps its
-// true figures; a sum beyond even that is not stored. Returns whether it was stored.
-inline bool addLong(std::int64_t& target, double addend)
-{
-    const auto v = toInt64(double(target) + addend);
-    if (!v)
-        return false;
-    target = *v;
-    return true;
-}
-
-// Whole-number addition of two Longs; a sum outside 64 bits is not stored.
-inline bool addWhole(std::int64_t& target, std::int64_t addend)
-{
-    std::int64_t v = 0;
-    if (__builtin_add_overflow(target, addend, &v))
-        return false;
-    target = v;
-    return true;
-}
+// A Long of the work area is held in 64 bits, so a large book keeps its true
+// figures; a sum beyond even that is not stored (addRoundedOrKeep and
+// addWholeOrKeep, model/Rounding.h).
 
 // A Single of the work area takes old value + addend computed in double precision.
 inline void addSingle(float& target, double addend) { target = float(double(target) + addend); }

@@ -57,7 +57,7 @@ void temaPass(Run& run)
             xiazhu[n] += s;
             typeXiazhu += s;
             if (peilv)
-                addLong(jiangjin[n], s * *peilv / 100);
+                addRoundedOrKeep(jiangjin[n], s * *peilv / 100);
             if (huishui)
                 addSingle(typeHuishui, s * *huishui / 100);
         }

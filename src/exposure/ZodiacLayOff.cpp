@@ -119,11 +119,11 @@ void ptxPass(Run& run)
             const auto v = r.value(sxCol[z]);
             if (!v)
                 continue;
-            addLong(e.XiazhuPtx[z], *v);
-            addLong(e.XiazhuPtxSum, *v);
-            addLong(t, *v);
+            addRoundedOrKeep(e.XiazhuPtx[z], *v);
+            addRoundedOrKeep(e.XiazhuPtxSum, *v);
+            addRoundedOrKeep(t, *v);
             if (huishui)
-                addLong(rebate[z], *v * *huishui / 100);
+                addRoundedOrKeep(rebate[z], *v * *huishui / 100);
         }
         if (huishui)
             addSingle(e.HuishuiPtx, double(t) * *huishui / 100);
@@ -156,8 +156,8 @@ void ptlxPass(Run& run)
             const auto v = r.value(sxCol[k]);
             if (!v)
                 continue;
-            addLong(e.XiazhuPtlx[k], *v);
-            addLong(e.XiazhuPtlxSum, *v);
+            addRoundedOrKeep(e.XiazhuPtlx[k], *v);
+            addRoundedOrKeep(e.XiazhuPtlxSum, *v);
             if (huishui)
                 addSingle(e.HuishuiPtlx, *v * *huishui / 100);
         }

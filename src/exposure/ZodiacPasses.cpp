@@ -68,7 +68,7 @@ void zodiacPass(Run& run)
         for (int z = 1; z <= 12; ++z) {
             stake[std::size_t(z)] = r.value(c.sx[std::size_t(z)]);
             if (stake[std::size_t(z)])
-                addLong(e.XiazhuSx[std::size_t(z)], *stake[std::size_t(z)]);
+                addRoundedOrKeep(e.XiazhuSx[std::size_t(z)], *stake[std::size_t(z)]);
         }
         if (!ownOdds)
             return;
@@ -79,12 +79,12 @@ void zodiacPass(Run& run)
             const double s = *stake[std::size_t(z)];
             if (const auto whole = toInt64(s)) {
                 e.XiazhuNumSx[std::size_t(z)] = *whole;
-                addWhole(e.XiazhuSxSum, *whole);
+                addWholeOrKeep(e.XiazhuSxSum, *whole);
             }
             const double peilv = z == 1 ? odds.SxPeilv5 : odds.SxPeilv;
             const double huishui = z == 1 ? odds.SxHuishui5 : odds.SxHuishui;
             for (int n = z; n <= 49; n += 12)
-                addLong(e.JiangjinNumSx[std::size_t(n)], s * peilv / 100);
+                addRoundedOrKeep(e.JiangjinNumSx[std::size_t(n)], s * peilv / 100);
             addSingle(e.HuishuiSx, s * huishui / 100);
         }
     });
@@ -108,8 +108,8 @@ void duoXiaoPass(Run& run)
         const double a = amount[std::size_t(chosen.first)];
         const double k = roundHalfEven(*duoXiao);
         if (k >= 4 && k <= 6)
-            addLong(e.XiazhuDuoXiao[std::size_t(k)], a);
-        addLong(e.XiazhuDuoXiaoSum, a);
+            addRoundedOrKeep(e.XiazhuDuoXiao[std::size_t(k)], a);
+        addRoundedOrKeep(e.XiazhuDuoXiaoSum, a);
         if (const auto huishui = r.value(c.huishui))
             addSingle(e.HuishuiDuoXiao, a * *huishui / 100);
         const auto peilv = r.value(c.peilv);
@@ -119,7 +119,7 @@ void duoXiaoPass(Run& run)
         for (int n = 1; n <= 48; ++n) {
             const double v = amount[std::size_t(zodiacPosition(n))];
             if (v != 0)
-                addLong(e.JiangjinNumDuoXiao[std::size_t(n)], v * *peilv / 100);
+                addRoundedOrKeep(e.JiangjinNumDuoXiao[std::size_t(n)], v * *peilv / 100);
         }
     });
 }

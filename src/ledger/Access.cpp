@@ -73,7 +73,7 @@ bool changeSuperAdminPassword(LedgerContext& ledger)
     Prompter& p = ledger.prompter();
     AppState& st = ledger.state();
     const auto ask = [&](const QString& prompt) {
-        return p.inputBox(prompt, kPswTitle, QString(), true).value_or(QString());
+        return p.inputBox(prompt, kPswTitle, QString(), Prompter::Echo::Secret).value_or(QString());
     };
 
     for (;;) {

@@ -13,10 +13,11 @@ class Prompter {
 public:
     virtual ~Prompter() = default;
 
-    // An input box; nullopt when the operator cancels. With secret set, the
-    // answer echoes as "*".
+    // How an input box shows what is typed: as typed, or as "*" (a password).
+    enum class Echo { Plain, Secret };
+    // An input box; nullopt when the operator cancels.
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                            const QString& defaultText, bool secret = false) = 0;
+                                            const QString& defaultText, Echo echo = Echo::Plain) = 0;
 
     // A modal message with an OK button.
     virtual void message(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None) = 0;

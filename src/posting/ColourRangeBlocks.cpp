@@ -12,6 +12,7 @@
 #include "model/Items.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
+#include "model/Rounding.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeRows.h"
 #include "ledger/AppState.h"
@@ -167,7 +168,7 @@ void itemRows(PostingDraft& d, const ItemBlock& k, const std::optional<ItemAmoun
                 if (amt->total) {
                     d.totals.JineNum[std::size_t(m)] += *amt->total;
                     if (!totals.empty())
-                        addWhole(totals[std::size_t(i)], *amt->total);
+                        addRoundedOrCap(totals[std::size_t(i)], *amt->total);
                 }
             }
         }

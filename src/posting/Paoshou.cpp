@@ -80,8 +80,12 @@ void zodiacRows(PostingDraft& d, LayOffJournal& j)
             }
 }
 
-bool layOff(LedgerContext& ledger, bool perNumberLimit)
+// The limit a lay-off brings the book back under.
+enum class LayOffLimit { Loss, PerNumber };
+
+bool layOff(LedgerContext& ledger, LayOffLimit limit)
 {
+    const bool perNumberLimit = limit == LayOffLimit::PerNumber;
     AppState& st = ledger.state();
     PostingDraft d = newDraft(st, QDateTime::currentDateTime());
     const bool stored = storePosting(ledger, d, [&](PostingDraft& draft, const JournalTail& tail) {
@@ -106,7 +110,7 @@ bool layOff(LedgerContext& ledger, bool perNumberLimit)
 
 } // namespace
 
-bool Paoshou(LedgerContext& ledger) { return layOff(ledger, false); }
-bool PaoshouPer(LedgerContext& ledger) { return layOff(ledger, true); }
+bool Paoshou(LedgerContext& ledger) { return layOff(ledger, LayOffLimit::Loss); }
+bool PaoshouPer(LedgerContext& ledger) { return layOff(ledger, LayOffLimit::PerNumber); }
 
 } // namespace ost

@@ -38,11 +38,6 @@ struct PostingDraft {
 // pattern (halves away from zero); its value is what is written and added.
 double share(double stake, int divisor, const QString& pattern);
 
-// Adds to a total kept in whole units, rounding the new total halves to even.
-// A total that 64 bits cannot hold becomes the largest one, which no posting
-// may store.
-void addWhole(std::int64_t& total, double amount);
-
 // "num1" .. "num49".
 QString numColumn(int n);
 

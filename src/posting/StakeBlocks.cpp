@@ -2,6 +2,7 @@
 
 #include "model/Amount.h"
 #include "model/Numbers.h"
+#include "model/Rounding.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeRows.h"
 #include "ledger/AppState.h"
@@ -11,11 +12,6 @@ namespace ost {
 double share(double stake, int divisor, const QString& pattern)
 {
     return roundToPattern(stake / divisor, pattern);
-}
-
-void addWhole(std::int64_t& total, double amount)
-{
-    total = toInt64(double(total) + amount).value_or(INT64_MAX);
 }
 
 QString numColumn(int n) { return QStringLiteral("num") + QString::number(n); }

@@ -3,6 +3,7 @@
 #include "model/Amount.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
+#include "model/Rounding.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeRows.h"
 #include "ledger/AppState.h"
@@ -147,7 +148,7 @@ void shengxiaoBlock(PostingDraft& d)
                 numberShares.emplace_back(k, am.share);
             }
             for (double add : am.totalAdds)
-                addWhole(d.totals.JineSx[z], add);
+                addRoundedOrCap(d.totals.JineSx[z], add);
         }
         if (st.bolSxRHm) {
             // The number columns in number order, as the table lays them out.

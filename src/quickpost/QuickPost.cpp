@@ -2,6 +2,7 @@
 
 #include "model/Numbers.h"
 #include "model/Odds.h"
+#include "model/Rounding.h"
 #include "posting/Addict.h"
 #include "posting/Journal.h"
 #include "posting/PostingDraft.h"
@@ -143,7 +144,7 @@ void zodiacRows(PostingDraft& d)
             if (st.bolSxRHm)
                 tema.emplace_back(numColumn(n), each);
         }
-        addWhole(d.totals.JineSx[std::size_t(z)], st.bolMeima ? double(k) * a : a);
+        addRoundedOrCap(d.totals.JineSx[std::size_t(z)], st.bolMeima ? double(k) * a : a);
         own.emplace_back(QStringLiteral("Sx") + QString::number(z),
                          st.bolMeima && st.bolSxRHm ? double(k) * a : double(a));
     }

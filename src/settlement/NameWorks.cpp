@@ -149,12 +149,8 @@ public:
             }
             SettlementWork& w = out_.works[std::size_t(into)];
             const SettlementWork& from = part.works[i];
-            for (int t = first; t <= last; ++t) {
-                w.TmXiazhu[std::size_t(t)] = from.TmXiazhu[std::size_t(t)];
-                w.TmJiangjin[std::size_t(t)] = from.TmJiangjin[std::size_t(t)];
-                w.TmTypeXiazhu[std::size_t(t)] = from.TmTypeXiazhu[std::size_t(t)];
-                w.TmTypeHuishui[std::size_t(t)] = from.TmTypeHuishui[std::size_t(t)];
-            }
+            for (int t = first; t <= last; ++t)
+                w.Tm[std::size_t(t)] = from.Tm[std::size_t(t)];
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "model/Amount.h"
 #include "model/Names.h"
+#include "model/Rounding.h"
 #include "settlement/NameWorks.h"
 #include "settlement/SettlementFold.h"
 #include "settlement/SettlementPasses.h"
@@ -125,7 +126,7 @@ std::int64_t wholeSum(std::initializer_list<std::int64_t> entries)
 {
     std::int64_t sum = 0;
     for (const std::int64_t e : entries)
-        sum = addRounded(sum, double(e));
+        addRoundedOrClamp(sum, double(e));
     return sum;
 }
 
@@ -202,10 +203,10 @@ struct RunSums {
 
     void add(const ResultRow& row, const SettlementWork& w)
     {
-        stake = addRounded(stake, w.XiazhuSum);
-        prize = addRounded(prize, double(row.Jiangjin));
-        rebate = addRounded(rebate, double(w.HuishuiSum));
-        result = addRounded(result, double(row.Shuying));
+        addRoundedOrClamp(stake, w.XiazhuSum);
+        addRoundedOrClamp(prize, double(row.Jiangjin));
+        addRoundedOrClamp(rebate, double(w.HuishuiSum));
+        addRoundedOrClamp(result, double(row.Shuying));
     }
 
     ResultRow totalRow(const AcceptedDraw& draw, const QString& kaijiang) const

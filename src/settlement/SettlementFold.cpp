@@ -1,38 +1,30 @@
 #include "settlement/SettlementFold.h"
 
+#include "model/Kinds.h"
 #include "model/Numbers.h"
+#include "model/Rounding.h"
 #include "settlement/SettlementPasses.h"
 #include "ledger/AppState.h"
 
-#include <initializer_list>
 #include <span>
 
 namespace ost {
 
 namespace {
 
-void addRebateWhole(std::int64_t& total, float rebate) { total = addRounded(total, double(rebate)); }
-
-// One kind's stake and rebate, counted while its box is ticked.
-struct KindSum {
-    // The stake as a number-row total (a real) or an item total (a whole).
-    template <class Stake>
-    KindSum(bool t, Stake s, float r) : ticked(t), stake(double(s)), rebate(r)
-    {
-    }
-    bool ticked;
-    double stake;
-    float rebate;
-};
-
-// Adds the kinds whose boxes are ticked to a stake and a rebate total, in order.
-void addKinds(double& stake, std::int64_t& rebate, std::initializer_list<KindSum> kinds)
+// Adds the addends of a kinds' table (model/Kinds.h) that count to a stake and
+// a rebate total, in the table's order.
+template <class Table>
+void addKinds(const SettlementWork& w, const AppState& st, const Table& table, double& stake,
+              std::int64_t& rebate)
 {
-    for (const KindSum& k : kinds)
-        if (k.ticked) {
-            stake += k.stake;
-            addRebateWhole(rebate, k.rebate);
-        }
+    addKindTotals(
+        w, table, [&st](const KindTotal& k) { return st.counts(k); },
+        [&w](int type) {
+            const SettlementWork::TemaFigures& tm = w.Tm[std::size_t(type)];
+            return StakeRebate{tm.typeXiazhu, tm.typeHuishui};
+        },
+        stake, rebate, addRoundedOrClamp);
 }
 
 // The customer's stake and rebate open with his 特码 rows.
@@ -41,114 +33,72 @@ void openTotals(SettlementWork& w, const AppState& st)
     w.XiazhuSum = 0;
     w.HuishuiSum = 0;
     if (st.bolChkTm) {
-        w.XiazhuSum = w.TmTypeXiazhu[TypeTm];
-        w.HuishuiSum = addRounded(0, double(w.TmTypeHuishui[TypeTm]));
+        w.XiazhuSum = w.Tm[TypeTm].typeXiazhu;
+        w.HuishuiSum = roundedOrClamp(double(w.Tm[TypeTm].typeHuishui));
     }
 }
 
-// Stakes returned when 49 is drawn under Ign49: the number rows spread from
-// zodiac and range bets, the range item bets and the 多肖 bets.
+// Stakes returned when 49 is drawn under Ign49.
 void returnedAt49(SettlementWork& w, const AppState& st)
 {
     w.Xiazhu49 = 0;
     w.Huishui49 = 0;
-    if (!st.bolIgn49)
-        return;
-    addKinds(w.Xiazhu49, w.Huishui49, {
-        {st.bolChkSx, w.TmTypeXiazhu[TypeSx], w.TmTypeHuishui[TypeSx]},
-        {st.bolChkDx, w.TmTypeXiazhu[TypeDx], w.TmTypeHuishui[TypeDx]},
-        {st.bolChkDxDs, w.TmTypeXiazhu[TypeDxds], w.TmTypeHuishui[TypeDxds]},
-        {st.bolChkDs, w.TmTypeXiazhu[TypeDs], w.TmTypeHuishui[TypeDs]},
-        {st.bolChkHeds, w.TmTypeXiazhu[TypeHeds], w.TmTypeHuishui[TypeHeds]},
-        {st.bolChkDx, w.XiazhuDxSum, w.HuishuiDx},
-        {st.bolChkDxDs, w.XiazhuDxdsSum, w.HuishuiDxds},
-        {st.bolChkDs, w.XiazhuDsSum, w.HuishuiDs},
-        {st.bolChkHeds, w.XiazhuHedsSum, w.HuishuiHeds},
-        {st.bolChkDuoXiao, w.XiazhuDuoXiaoSum, w.HuishuiDuoXiao},
-    });
+    if (st.bolIgn49)
+        addKinds(w, st, kReturnedAt49, w.Xiazhu49, w.Huishui49);
 }
 
-// The stake and rebate of every other kind whose box is ticked: the number
-// rows by Type, then the item bets.
-void addKindTotals(SettlementWork& w, const AppState& st)
-{
-    addKinds(w.XiazhuSum, w.HuishuiSum, {
-        {st.bolChkSx, w.TmTypeXiazhu[TypeSx], w.TmTypeHuishui[TypeSx]},
-        {st.bolChkBs, w.TmTypeXiazhu[TypeBs], w.TmTypeHuishui[TypeBs]},
-        {st.bolChkBsDs, w.TmTypeXiazhu[TypeBsds], w.TmTypeHuishui[TypeBsds]},
-        {st.bolChkBsDx, w.TmTypeXiazhu[TypeBsdx], w.TmTypeHuishui[TypeBsdx]},
-        {st.bolChkDx, w.TmTypeXiazhu[TypeDx], w.TmTypeHuishui[TypeDx]},
-        {st.bolChkDxDs, w.TmTypeXiazhu[TypeDxds], w.TmTypeHuishui[TypeDxds]},
-        {st.bolChkDs, w.TmTypeXiazhu[TypeDs], w.TmTypeHuishui[TypeDs]},
-        {st.bolChkHeds, w.TmTypeXiazhu[TypeHeds], w.TmTypeHuishui[TypeHeds]},
-        {st.bolChkBs, w.XiazhuBsSum, w.HuishuiBs},
-        {st.bolChkBsDs, w.XiazhuBsdsSum, w.HuishuiBsds},
-        {st.bolChkBsDx, w.XiazhuBsdxSum, w.HuishuiBsdx},
-        {st.bolChkSx && !st.bolSxRHm, w.XiazhuSxSum, w.HuishuiSx},
-        {st.bolChkPtx, w.XiazhuPtxSum, w.HuishuiPtx},
-        {st.bolChkDx, w.XiazhuDxSum, w.HuishuiDx},
-        {st.bolChkDxDs, w.XiazhuDxdsSum, w.HuishuiDxds},
-        {st.bolChkDs, w.XiazhuDsSum, w.HuishuiDs},
-        {st.bolChkHeds, w.XiazhuHedsSum, w.HuishuiHeds},
-        {st.bolChkDuoXiao, w.XiazhuDuoXiaoSum, w.HuishuiDuoXiao},
-    });
-}
-
-// The number rows of one Type as they enter the prize per number.
-struct NumberRowPrize {
-    int type;
+// The special-number rows of one Type as they enter the prize per number.
+struct RowsPrize {
+    const SettlementWork::PerNumber* prize;
     bool ticked;
     bool voidAt49; // returned, not paid, when 49 is drawn under Ign49
 };
 
 // The item prizes of one kind as they enter the prize per number.
-struct ItemPrize {
+struct ItemsPrize {
     const SettlementWork::PerNumber* prize;
     bool ticked;
 };
 
 // The prize owed at number n, in the order the prizes are added.
-void addPrizesAt(SettlementWork& w, int n, bool void49, std::span<const NumberRowPrize> rows,
-                 std::span<const ItemPrize> items)
+void addPrizesAt(SettlementWork& w, int n, bool void49, std::span<const RowsPrize> rows,
+                 std::span<const ItemsPrize> items)
 {
-    for (const NumberRowPrize& f : rows)
+    for (const RowsPrize& f : rows)
         if (f.ticked && !(void49 && f.voidAt49))
-            w.JiangjinNum[n] = addRounded(w.JiangjinNum[n], w.TmJiangjin[f.type][n]);
+            addRoundedOrClamp(w.JiangjinNum[n], (*f.prize)[n]);
     if (!void49)
-        for (const ItemPrize& item : items)
+        for (const ItemsPrize& item : items)
             if (item.ticked)
-                w.JiangjinNum[n] = addRounded(w.JiangjinNum[n], (*item.prize)[n]);
+                addRoundedOrClamp(w.JiangjinNum[n], (*item.prize)[n]);
 }
 
 // The customer's result were n the special number, and the amount by which it
-// breaches his limit.
+// breaches his limit. Unlike the computation's, it takes off the 平特肖 prizes
+// and the plain zodiacs' whatever their box (their rows count only while it is
+// ticked).
 void resultAt(SettlementWork& w, const AppState& st, int n, bool void49, std::array<std::int64_t, 50>& chaoXian)
 {
     const double h = st.bolKcHuishui ? double(w.HuishuiSum) : 0.0;
     const double v = void49 ? w.Xiazhu49 - (st.bolKcHuishui ? double(w.Huishui49) : 0.0) : 0.0;
     const double z = st.bolSxRHm ? 0.0 : double(w.JiangjinNumSx[n]);
-    w.PeiFuNum[n] = addRounded(0, w.XiazhuSum - h - v - double(w.JiangjinNum[n])
-                                      - double(w.JiangjinNumPtx[n]) - z);
+    w.PeiFuNum[n] = roundedOrClamp(w.XiazhuSum - h - v - double(w.JiangjinNum[n])
+                                   - double(w.JiangjinNumPtx[n]) - z);
     const double b = w.XiazhuSum - h - double(w.JiangjinNum[n]) - z + double(st.XianE);
     if (b < 0)
-        chaoXian[n] = addRounded(0, b);
+        chaoXian[n] = roundedOrClamp(b);
 }
 
 void resultPerNumber(SettlementWork& w, const AppState& st, std::array<std::int64_t, 50>& chaoXian)
 {
-    const NumberRowPrize rows[] = {
-        {TypeTm, st.bolChkTm, false},     {TypeSx, st.bolChkSx, true},
-        {TypeBs, st.bolChkBs, false},     {TypeBsds, st.bolChkBsDs, false},
-        {TypeBsdx, st.bolChkBsDx, false}, {TypeDx, st.bolChkDx, true},
-        {TypeDxds, st.bolChkDxDs, true},  {TypeDs, st.bolChkDs, true},
-        {TypeHeds, st.bolChkHeds, true},
-    };
-    const ItemPrize items[] = {
-        {&w.JiangjinNumDx, st.bolChkDx},     {&w.JiangjinNumDs, st.bolChkDs},
-        {&w.JiangjinNumHeds, st.bolChkHeds}, {&w.JiangjinNumDuoXiao, st.bolChkDuoXiao},
-        {&w.JiangjinNumDxds, st.bolChkDxDs}, {&w.JiangjinNumBs, st.bolChkBs},
-        {&w.JiangjinNumBsds, st.bolChkBsDs}, {&w.JiangjinNumBsdx, st.bolChkBsDx},
-    };
+    std::array<RowsPrize, kNumberRowPrizes.size()> rows;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const NumberRowPrize& r = kNumberRowPrizes[i];
+        rows[i] = {&w.Tm[std::size_t(r.type)].jiangjin, st.ticked(r.box), r.voidAt49};
+    }
+    std::array<ItemsPrize, kItemPrizes.size()> items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i] = {&itemPrizesOf(w, kItemPrizes[i].items), st.ticked(kItemPrizes[i].box)};
     for (int n = 1; n <= kNumbers; ++n) {
         const bool void49 = n == 49 && st.bolIgn49;
         addPrizesAt(w, n, void49, rows, items);
@@ -163,7 +113,7 @@ void addLinkedZodiacs(SettlementWork& w, const AppState& st)
         return;
     for (int k = 2; k <= 4; ++k)
         w.XiazhuSum += w.XiazhuPtlx[k];
-    addRebateWhole(w.HuishuiSum, w.HuishuiPtlx);
+    addRoundedOrClamp(w.HuishuiSum, w.HuishuiPtlx);
 }
 
 } // namespace
@@ -172,7 +122,7 @@ void foldResults(SettlementWork& w, const AppState& st, std::array<std::int64_t,
 {
     openTotals(w, st);
     returnedAt49(w, st);
-    addKindTotals(w, st);
+    addKinds(w, st, kSettlementTotals, w.XiazhuSum, w.HuishuiSum);
     resultPerNumber(w, st, chaoXian);
     addLinkedZodiacs(w, st);
 }

@@ -4,6 +4,7 @@
 #include "model/Items.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
+#include "model/Rounding.h"
 #include "ledger/AppState.h"
 
 #include <QVariant>
@@ -11,17 +12,6 @@
 #include <limits>
 
 namespace ost {
-
-std::int64_t addRounded(std::int64_t entry, double add)
-{
-    const double v = roundHalfEven(double(entry) + add);
-    if (std::isnan(v))
-        return entry;
-    // Beyond 64 bits (odds no book holds) an entry stays at the nearest limit.
-    if (const auto whole = toInt64(v))
-        return *whole;
-    return v > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
-}
 
 StakeColumns::StakeColumns(const QStringList& read, const char* itemPrefix)
 {
@@ -71,7 +61,7 @@ Pair pairOf(const StakeRow& row) { return {row.at(row.columns().peilv), row.at(r
 void addPrize(std::int64_t& entry, double stake, const Pair& p)
 {
     if (p.peilv)
-        entry = addRounded(entry, stake * *p.peilv / 100.0);
+        addRoundedOrClamp(entry, stake * *p.peilv / 100.0);
 }
 
 void addRebate(float& total, double stake, const Pair& p)
@@ -98,7 +88,7 @@ void itemPass(const StakeRow& row, ItemKind kind, bool ign49, SettlementWork::Pe
         const auto s = row.at(row.columns().item[std::size_t(c)]);
         if (!s)
             continue;
-        stakeSum = addRounded(stakeSum, *s);
+        addRoundedOrClamp(stakeSum, *s);
         for (int n = 1; n <= kNumbers; ++n)
             if (covers(kind, c, n, ItemUse::Pay, ign49))
                 addPrize(prize[n], *s, p);
@@ -174,10 +164,11 @@ void passTema(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
         const auto s = row.at(c.num[std::size_t(n)]);
         if (!s)
             continue;
-        w.TmXiazhu[t][n] += *s;
-        w.TmTypeXiazhu[t] += *s;
-        addPrize(w.TmJiangjin[t][n], *s, p);
-        addRebate(w.TmTypeHuishui[t], *s, p);
+        SettlementWork::TemaFigures& tm = w.Tm[std::size_t(t)];
+        tm.xiazhu[n] += *s;
+        tm.typeXiazhu += *s;
+        addPrize(tm.jiangjin[n], *s, p);
+        addRebate(tm.typeHuishui, *s, p);
     }
 }
 
@@ -211,7 +202,7 @@ void passPtShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& 
     if (!a)
         return;
     const Pair p = pairOf(row);
-    w.XiazhuPtxSum = addRounded(w.XiazhuPtxSum, *a);
+    addRoundedOrClamp(w.XiazhuPtxSum, *a);
     addRebate(w.HuishuiPtx, *a, p);
     if (!hit)
         return;
@@ -236,8 +227,8 @@ void passPtlShengxiao(SettlementWork& w, const StakeRow& row, const PassContext&
         const auto a = row.at(c.sx[std::size_t(k)]);
         if (!a || *a == 0)
             continue;
-        w.XiazhuPtlx[std::size_t(k)] = addRounded(w.XiazhuPtlx[std::size_t(k)], *a);
-        w.XiazhuPtlxSum = addRounded(w.XiazhuPtlxSum, *a);
+        addRoundedOrClamp(w.XiazhuPtlx[std::size_t(k)], *a);
+        addRoundedOrClamp(w.XiazhuPtlxSum, *a);
         addRebate(w.HuishuiPtlx, *a, p);
         // The chain wins when each of its first k positions is drawn, a
         // position read by its remainder by 12; an empty position (or one
@@ -283,7 +274,7 @@ void passShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ct
         if (!a)
             continue;
         const Pair p = pos == 1 ? Pair{z.peilv5, z.huishui5} : Pair{z.peilv, z.huishui};
-        w.XiazhuSxSum = addRounded(w.XiazhuSxSum, roundHalfEven(*a));
+        addRoundedOrClamp(w.XiazhuSxSum, roundHalfEven(*a));
         for (int n = pos; n <= kNumbers; n += kZodiacs)
             addPrize(w.JiangjinNumSx[std::size_t(n)], *a, p);
         addRebate(w.HuishuiSx, *a, p);
@@ -304,7 +295,7 @@ void passDuoXiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
     const auto& amount = chosen.amount;
     const Pair p = pairOf(row);
     const double a = amount[std::size_t(chosen.first)];
-    w.XiazhuDuoXiaoSum = addRounded(w.XiazhuDuoXiaoSum, a);
+    addRoundedOrClamp(w.XiazhuDuoXiaoSum, a);
     addRebate(w.HuishuiDuoXiao, a, p);
     // No 多肖 bet wins on 49, whatever Ign49 says.
     for (int n = 1; n <= 48; ++n)

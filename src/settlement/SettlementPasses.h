@@ -94,8 +94,4 @@ void passDanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ct
 void passDaxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 void passDxDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 void passHedanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
-// Shared arithmetic of the passes (exposed for tests).
-// entry = round-half-even(entry + add), kept within 64 bits.
-std::int64_t addRounded(std::int64_t entry, double add);
-
 } // namespace ost

@@ -13,11 +13,16 @@ namespace ost {
 struct SettlementWork {
     using PerNumber = std::array<std::int64_t, 50>; // index 1..49, 0 unused
 
-    // Special-number table rows, by Type 0..8 and number 1..49.
-    std::array<std::array<double, 50>, 9> TmXiazhu{};
-    std::array<PerNumber, 9> TmJiangjin{};
-    std::array<double, 9> TmTypeXiazhu{};
-    std::array<float, 9> TmTypeHuishui{};
+    // The special-number table's rows of one Type. The threaded read counts
+    // each Type on one thread and hands over this struct whole.
+    struct TemaFigures {
+        std::array<double, 50> xiazhu{}; // stake per number 1..49
+        PerNumber jiangjin{};            // prize per number
+        double typeXiazhu = 0;           // stake over every number
+        float typeHuishui = 0;           // rebate owed on that stake
+    };
+    // Special-number table rows, by Type 0..8.
+    std::array<TemaFigures, 9> Tm{};
 
     // Prize owed per number if it is the special number, over the counted kinds.
     PerNumber JiangjinNum{};

@@ -275,33 +275,39 @@ bool WorkbookReader::readAheadSheet(const RowSink& onRow, const ProgressSink& pr
     Ahead& ahead = *ahead_;
     Ahead::Channel& ch = *ahead.channels[ahead.next++];
     const qint64 before = budgetUsed_;
-    const auto stopped = [&](bool fault, const QString& why = QString()) {
+    // The read ahead stops: quietly (the caller stopped it, or the read ended
+    // without an error of its own), or failing with why.
+    const auto haltQuietly = [&] {
         ahead.halt();
-        return fault ? fail(why) : false;
+        return false;
+    };
+    const auto failed = [&](const QString& why) {
+        ahead.halt();
+        return fail(why);
     };
     for (;;) {
         Ahead::Batch batch;
         bool unreadable = false;
         if (!ahead.take(ch, batch, unreadable)) {
             if (unreadable)
-                return stopped(true, QStringLiteral("读取时的临时文件无法读回"));
+                return failed(QStringLiteral("读取时的临时文件无法读回"));
             break;
         }
         for (const Ahead::Item& item : batch) {
             if (item.row >= 0) {
                 if (!onRow(item.row, item.cells))
-                    return stopped(false);
+                    return haltQuietly();
                 continue;
             }
             budgetUsed_ = before + item.bytes;
             if (budgetUsed_ > limits_.unzippedBytes)
-                return stopped(true, overBudget(limits_.unzippedBytes));
+                return failed(overBudget(limits_.unzippedBytes));
             if (progress && !progress(item.bytes))
-                return stopped(false);
+                return haltQuietly();
         }
     }
     if (!ch.ok)
-        return stopped(!ch.error.isEmpty(), ch.error);
+        return ch.error.isEmpty() ? haltQuietly() : failed(ch.error);
     return true;
 }
 

@@ -60,7 +60,7 @@ const std::vector<Opening>& openings()
         {"number picker",
          [](DialogFrames& t) { return made<ZuheDialog>(false, std::array<QString, 13>{}, &t.mainWindow); }},
         {"draw entry", [](DialogFrames& t) { return made<frmLshm>(t.f.ledger, &t.mainWindow); }},
-        {"history", [](DialogFrames& t) { return made<frmYingKui>(t.f.ledger, true, &t.mainWindow); }},
+        {"history", [](DialogFrames& t) { return made<frmYingKui>(t.f.ledger, frmYingKui::Rows::Customer, &t.mainWindow); }},
         {"history editor", [](DialogFrames& t) { return made<frmYingKuiEdit>(t.f.ledger, &t.mainWindow); }},
         {"workbook chooser",
          [](DialogFrames& t) { return std::unique_ptr<QWidget>(makeWorkbookDialog(&t.mainWindow, QString())); }},

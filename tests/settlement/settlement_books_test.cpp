@@ -300,11 +300,12 @@ TEST_F(SettledBooks, FractionalTypesSettleAsTheTypeTheyReadAs)
     // Stakes 10.1 + 20.2 + 0.7 at Type 0, 0.3 at Type 5 and 5.7 at Type 3, all
     // winning on 7 at 40 times; rebate 10 %.
     EXPECT_EQ(rows[0], "2006018|5 12 23 34 41 48+7|张三|37|1480|4|1484|-1447");
-    EXPECT_EQ(r.last.TmXiazhu[0][7], 10.1 + 20.2 + 0.7);
+    EXPECT_EQ(r.last.Tm[0].xiazhu[7], 10.1 + 20.2 + 0.7);
 
     Transaction open(db()); // every table read on the program's own connection
     SettlementResult again;
     ASSERT_TRUE(JisuanCusJinE(db(), f.settings, f.state, *check.accepted, again));
     EXPECT_EQ(texts("Duijiang"), rows);
-    EXPECT_EQ(again.last.TmXiazhu, r.last.TmXiazhu);
+    for (std::size_t t = 0; t < r.last.Tm.size(); ++t)
+        EXPECT_EQ(again.last.Tm[t].xiazhu, r.last.Tm[t].xiazhu) << "Type " << t;
 }

@@ -1,4 +1,5 @@
 #include "settlement/SettlementFixture.h"
+#include "model/Rounding.h"
 #include "settlement/SettlementPasses.h"
 
 #include <cmath>
@@ -157,8 +158,8 @@ TEST_F(SettlementRun, HalvesRoundToEvenAtEveryAddition)
     temaRow("李四", 0, 4150, 0, {{7, 1}});
     temaRow("李四", 0, 4150, 0, {{8, -1}});
     const SettlementResult r = settle("7");
-    EXPECT_EQ(r.last.TmJiangjin[0][7], 84); // 41.5 → 42, 83.5 → 84
-    EXPECT_EQ(r.last.TmJiangjin[0][8], -42); // −41.5 → −42
+    EXPECT_EQ(r.last.Tm[0].jiangjin[7], 84); // 41.5 → 42, 83.5 → 84
+    EXPECT_EQ(r.last.Tm[0].jiangjin[8], -42); // −41.5 → −42
     EXPECT_EQ(r.last.PeiFuNum[7], 1 - 84);
     EXPECT_EQ(r.last.PeiFuNum[8], 1 + 42);
 }
@@ -337,8 +338,8 @@ TEST_F(SettlementRun, ColourStakeTotalRoundsEachAddition)
     temaRow("张三", 0, 4000, 0, {{1, 0.5}});
     const SettlementResult r = settle("1");
     EXPECT_EQ(r.last.XiazhuBsSum, 0);
-    EXPECT_EQ(r.last.TmXiazhu[0][1], 1.0);
-    EXPECT_EQ(r.last.TmTypeXiazhu[0], 1.0);
+    EXPECT_EQ(r.last.Tm[0].xiazhu[1], 1.0);
+    EXPECT_EQ(r.last.Tm[0].typeXiazhu, 1.0);
 }
 
 TEST_F(SettlementRun, NumberRowsCountByType)
@@ -350,13 +351,13 @@ TEST_F(SettlementRun, NumberRowsCountByType)
     temaRow("张三", 2, 4000, 10, {{1, 10}});
     f.state.bolChkBs = false;
     SettlementResult r = settle("1");
-    EXPECT_EQ(r.last.TmTypeXiazhu[0], 10.0);
-    EXPECT_EQ(r.last.TmJiangjin[0][2], 0);
-    EXPECT_EQ(r.last.TmJiangjin[2][1], 400); // counted here, left out of the result
+    EXPECT_EQ(r.last.Tm[0].typeXiazhu, 10.0);
+    EXPECT_EQ(r.last.Tm[0].jiangjin[2], 0);
+    EXPECT_EQ(r.last.Tm[2].jiangjin[1], 400); // counted here, left out of the result
     EXPECT_EQ(r.last.JiangjinNum[1], 0);
     f.state.bolChkTm = false;
     r = settle("1");
-    EXPECT_EQ(r.last.TmTypeXiazhu[0], 0.0);
+    EXPECT_EQ(r.last.Tm[0].typeXiazhu, 0.0);
     EXPECT_EQ(r.last.XiazhuSum, 0.0);
 }
 
@@ -379,8 +380,11 @@ TEST(SettlementArithmetic, EntriesKeepTheirTrueValueBeyond32Bits)
         {0, 1e19, kMax}, // beyond 64 bits: the nearest limit
         {0, -1e19, kMin},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(addRounded(c.entry, c.add), c.sum) << c.entry << " + " << c.add;
+    for (const auto& c : cases) {
+        std::int64_t entry = c.entry;
+        addRoundedOrClamp(entry, c.add);
+        EXPECT_EQ(entry, c.sum) << c.entry << " + " << c.add;
+    }
 }
 
 // Stakes the ledger takes (up to twelve digits per total) can owe prizes and

@@ -412,12 +412,12 @@ TEST_F(SettlementPasses, ComputationAndSettlementReadStoredCellsAlike)
     const Exposure e = f.state.exp;
     const SettlementResult r = settle("3");
 
-    EXPECT_EQ(r.last.TmTypeXiazhu[TypeBs], 120);
-    EXPECT_EQ(r.last.TmTypeXiazhu[TypeTm], 50);
+    EXPECT_EQ(r.last.Tm[TypeBs].typeXiazhu, 120);
+    EXPECT_EQ(r.last.Tm[TypeTm].typeXiazhu, 50);
     for (int k = 0; k <= 8; ++k) {
         SCOPED_TRACE(k);
-        EXPECT_EQ(e.TmTypeXiazhu[std::size_t(k)], r.last.TmTypeXiazhu[std::size_t(k)]);
-        EXPECT_EQ(e.TmXiazhu[std::size_t(k)], r.last.TmXiazhu[std::size_t(k)]);
+        EXPECT_EQ(e.TmTypeXiazhu[std::size_t(k)], r.last.Tm[std::size_t(k)].typeXiazhu);
+        EXPECT_EQ(e.TmXiazhu[std::size_t(k)], r.last.Tm[std::size_t(k)].xiazhu);
     }
     EXPECT_EQ(r.last.XiazhuBsSum, 30);
     EXPECT_EQ(e.XiazhuBsSum, r.last.XiazhuBsSum);

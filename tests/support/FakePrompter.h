@@ -40,10 +40,10 @@ public:
     std::vector<Shown> questions;
 
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText, bool secret) override
+                                    const QString& defaultText, Echo echo) override
     {
         shown.push_back({QStringLiteral("input"), prompt, title});
-        asked.push_back({prompt, title, defaultText, secret});
+        asked.push_back({prompt, title, defaultText, echo == Echo::Secret});
         if (answers.empty())
             return std::nullopt;
         auto a = answers.front();

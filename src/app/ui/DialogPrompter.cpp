@@ -52,13 +52,13 @@ QWidget* DialogPrompter::owner() const
 }
 
 std::optional<QString> DialogPrompter::inputBox(const QString& prompt, const QString& title,
-                                                const QString& defaultText, bool secret)
+                                                const QString& defaultText, Echo echo)
 {
     QInputDialog dlg(owner());
     dlg.setWindowTitle(title);
     dlg.setLabelText(prompt);
     dlg.setTextValue(defaultText);
-    dlg.setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    dlg.setTextEchoMode(echo == Echo::Secret ? QLineEdit::Password : QLineEdit::Normal);
     dlg.setOkButtonText(QStringLiteral("确定"));
     dlg.setCancelButtonText(QStringLiteral("取消"));
     dlg.setMinimumWidth(titleWidth(title));

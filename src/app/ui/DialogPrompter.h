@@ -16,7 +16,7 @@ public:
     void setParent(QWidget* parent) { parent_ = parent; }
 
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText, bool secret) override;
+                                    const QString& defaultText, Echo echo) override;
     void message(const QString& text, const QString& title, MsgIcon icon) override;
     bool confirm(const QString& text, const QString& title, MsgIcon icon) override;
 

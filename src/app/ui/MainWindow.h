@@ -300,11 +300,16 @@ private:
     void wireLists();
     void wireQuickPost(); // the amount menu's entries
     // A mouse handler for a board control: on the button's release, or on its
-    // press when onPress is set. The control's own handling of the button is eaten.
-    void onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, bool onPress = false);
+    // press. The control's own handling of the button is eaten.
+    enum class MouseOn { Release, Press };
+    void onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, MouseOn on = MouseOn::Release);
     // Keys typed on these controls are handed to the keyboard entry.
     void forwardKeys(std::initializer_list<QWidget*> controls);
     bool keyToEntry(QKeyEvent* event);
+    // The steps of eventFilter, by kind of event (MainWindowWiring.cpp).
+    bool filterMouse(QObject* watched, const QMouseEvent* me);
+    bool filterKey(QObject* watched, QKeyEvent* ke);
+    void filterFocusOut(QObject* watched, const QFocusEvent* fe);
     void combo1Validate();
     void command1Click();
     void option1MouseUp(int preset);

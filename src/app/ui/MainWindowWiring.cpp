@@ -43,11 +43,11 @@ namespace {
 Qt::MouseButton leftOrRight(Qt::MouseButton b) { return b == Qt::RightButton ? Qt::RightButton : Qt::LeftButton; }
 } // namespace
 
-void MainWindow::onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, bool onPress)
+void MainWindow::onMouse(QWidget* control, std::function<void(Qt::MouseButton)> handler, MouseOn on)
 {
     if (!control)
         return;
-    mouse_.insert(control, MouseHandler{std::move(handler), onPress});
+    mouse_.insert(control, MouseHandler{std::move(handler), on == MouseOn::Press});
     control->installEventFilter(this);
 }
 
@@ -75,8 +75,8 @@ void MainWindow::wireBoard()
         onMouse(ui_.lblKai[n], number(num));
         onMouse(ui_.PicRect[n], number(num));
         onMouse(ui_.lblCe[n], number(num));
-        onMouse(ui_.lblMai[n], number(num), true);
-        onMouse(ui_.lblMaiPer[n], number(num), true);
+        onMouse(ui_.lblMai[n], number(num), MouseOn::Press);
+        onMouse(ui_.lblMaiPer[n], number(num), MouseOn::Press);
         forwardKeys({ui_.chkNum[n]});
     }
 
@@ -305,51 +305,67 @@ void MainWindow::keyPressEvent(QKeyEvent* event)
     QMainWindow::keyPressEvent(event);
 }
 
+// A button on a board control goes to its handler; the right button on the
+// posting list picks the current row. Returns whether the event was taken.
+bool MainWindow::filterMouse(QObject* watched, const QMouseEvent* me)
+{
+    const bool press = me->type() == QEvent::MouseButtonPress;
+    const bool release = me->type() == QEvent::MouseButtonRelease;
+    if (const auto it = mouse_.constFind(watched); it != mouse_.constEnd()) {
+        const MouseHandler h = *it;
+        if (it->onPress ? press : release)
+            h.handler(me->button());
+        return true;
+    }
+    if (watched == ui_.MSFlexGrid1->viewport() && me->button() == Qt::RightButton) {
+        // The right button moves no row: it picks the current one.
+        if (release)
+            postingListMouseUp(me->globalPosition().toPoint());
+        return true;
+    }
+    return false;
+}
+
+// Enter in the amount box posts; keys on the forwarding controls go to the
+// keyboard entry. Returns whether the key was taken.
+bool MainWindow::filterKey(QObject* watched, QKeyEvent* ke)
+{
+    if (watched == ui_.Text1) {
+        if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
+            return false;
+        text1KeyPress(ledger_, QChar(13), ui_.Text1->text());
+        return true;
+    }
+    return keyForwarders_.contains(watched) && keyToEntry(ke);
+}
+
+void MainWindow::filterFocusOut(QObject* watched, const QFocusEvent* fe)
+{
+    const Qt::FocusReason reason = fe->reason();
+    if (watched == ui_.cmdNumOK)
+        cmdNumOKLostFocus(ledger_);
+    // The customer box is checked when the focus moves to another control of
+    // the window, not when its list drops down or another window comes up.
+    if (watched == ui_.Combo1 && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+        combo1Validate();
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick: {
-        const auto* me = static_cast<QMouseEvent*>(event);
-        const bool press = event->type() == QEvent::MouseButtonPress;
-        const bool release = event->type() == QEvent::MouseButtonRelease;
-        if (const auto it = mouse_.constFind(watched); it != mouse_.constEnd()) {
-            const MouseHandler h = *it;
-            if (it->onPress ? press : release)
-                h.handler(me->button());
-            return true;
-        }
-        if (watched == ui_.MSFlexGrid1->viewport() && me->button() == Qt::RightButton) {
-            // The right button moves no row: it picks the current one.
-            if (release)
-                postingListMouseUp(me->globalPosition().toPoint());
-            return true;
-        }
-        break;
-    }
-    case QEvent::KeyPress: {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (watched == ui_.Text1) {
-            if (ke->key() != Qt::Key_Return && ke->key() != Qt::Key_Enter)
-                break;
-            text1KeyPress(ledger_, QChar(13), ui_.Text1->text());
-            return true;
-        }
-        if (keyForwarders_.contains(watched) && keyToEntry(ke))
+    case QEvent::MouseButtonDblClick:
+        if (filterMouse(watched, static_cast<QMouseEvent*>(event)))
             return true;
         break;
-    }
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (watched == ui_.cmdNumOK)
-            cmdNumOKLostFocus(ledger_);
-        // The customer box is checked when the focus moves to another control of
-        // the window, not when its list drops down or another window comes up.
-        if (watched == ui_.Combo1 && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-            combo1Validate();
+    case QEvent::KeyPress:
+        if (filterKey(watched, static_cast<QKeyEvent*>(event)))
+            return true;
         break;
-    }
+    case QEvent::FocusOut:
+        filterFocusOut(watched, static_cast<QFocusEvent*>(event));
+        break;
     default:
         break;
     }

@@ -28,7 +28,7 @@ QTableWidget* makeResultGrid(QWidget* parent, const QRect& geometry)
 }
 
 void fillResultGrid(QTableWidget* grid, const std::vector<StoredRow>& rows, int columnTwips,
-                    bool scrollToEnd)
+                    GridScroll scroll)
 {
     grid->clearContents();
     grid->setColumnCount(8);
@@ -45,7 +45,7 @@ void fillResultGrid(QTableWidget* grid, const std::vector<StoredRow>& rows, int 
     growColumnsToContents(grid);
     // More than 28 grid rows, the header row counted: the end of the list in view,
     // also in a window not yet shown, whose grid can scroll only once it is laid out.
-    if (scrollToEnd && rows.size() + 1 > 28) {
+    if (scroll == GridScroll::End && rows.size() + 1 > 28) {
         grid->scrollToBottom();
         if (!grid->isVisible())
             QTimer::singleShot(0, grid, &QTableWidget::scrollToBottom);

@@ -26,11 +26,14 @@ QFont songFont(double points);
 // A read-only grid with one header row and no header column.
 QTableWidget* makeResultGrid(QWidget* parent, const QRect& geometry);
 
+// Where a filled grid stands: at its first row, or, for a list longer than 27
+// rows, at its end.
+enum class GridScroll { Top, End };
+
 // Fills the grid with the rows under the eight headers, every column the given
-// width (twips) or wider where its texts need it; with scrollToEnd, a list
-// longer than 27 rows shows its end.
+// width (twips) or wider where its texts need it, standing where scroll says.
 void fillResultGrid(QTableWidget* grid, const std::vector<StoredRow>& rows, int columnTwips,
-                    bool scrollToEnd);
+                    GridScroll scroll);
 
 // The grid as texts, header row first (what the operator sees).
 std::vector<std::vector<QString>> gridTexts(const QTableWidget* grid);

@@ -29,13 +29,13 @@ void mnuJiesuanClick(LedgerContext& ledger, QWidget* parent)
 
 void mnuCusYkClick(LedgerContext& ledger, QWidget* parent)
 {
-    frmYingKui window(ledger, true, parent);
+    frmYingKui window(ledger, frmYingKui::Rows::Customer, parent);
     window.exec();
 }
 
 void mnuSyYkClick(LedgerContext& ledger, QWidget* parent)
 {
-    frmYingKui window(ledger, false, parent);
+    frmYingKui window(ledger, frmYingKui::Rows::Total, parent);
     window.exec();
 }
 

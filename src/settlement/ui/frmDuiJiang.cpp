@@ -42,7 +42,7 @@ frmDuiJiang::frmDuiJiang(LedgerContext& ledger, QWidget* parent)
 
 void frmDuiJiang::list(std::vector<StoredRow> rows)
 {
-    fillResultGrid(MSFlexGrid1, rows, 1200, false);
+    fillResultGrid(MSFlexGrid1, rows, 1200, GridScroll::Top);
     MSFlexGrid1->setColumnWidth(1, std::max(tw(2400), MSFlexGrid1->columnWidth(1)));
     showAllColumns(this, MSFlexGrid1, workAreaOf(parentWidget() ? parentWidget() : this));
 }

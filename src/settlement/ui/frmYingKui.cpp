@@ -30,7 +30,7 @@ HistoryWindow::HistoryWindow(LedgerContext& ledger, const Layout& l, QWidget* pa
     setFont(font);
 
     MSFlexGrid1 = makeResultGrid(this, twRect(0, 0, 10095, l.gridHeight));
-    fillResultGrid(MSFlexGrid1, {}, 1200, false);
+    fillResultGrid(MSFlexGrid1, {}, 1200, GridScroll::Top);
 
     const auto label = [&](const QString& text, int left, int width) {
         auto* lab = new QLabel(text, this);
@@ -66,7 +66,7 @@ void HistoryWindow::listRows(const std::vector<StoredRow>& rows, QTableWidget* s
         Text1[0]->setText(cellText(rows.front()[0]));
         Text1[1]->setText(cellText(rows.back()[0]));
     }
-    fillResultGrid(MSFlexGrid1, rows, 1200, true);
+    fillResultGrid(MSFlexGrid1, rows, 1200, GridScroll::End);
     std::vector<QWidget*> spanning;
     if (sums) {
         // The sums are wider than the figures they add up: their columns fit them too.
@@ -109,8 +109,8 @@ const HistoryWindow::Layout kEditorLayout{
     "删除指定盈亏纪录(&D)", 8040};
 } // namespace
 
-frmYingKui::frmYingKui(LedgerContext& ledger, bool bolCusYk, QWidget* parent)
-    : HistoryWindow(ledger, kViewerLayout, parent), bolCusYk_(bolCusYk)
+frmYingKui::frmYingKui(LedgerContext& ledger, Rows rows, QWidget* parent)
+    : HistoryWindow(ledger, kViewerLayout, parent), bolCusYk_(rows == Rows::Customer)
 {
     setObjectName(QStringLiteral("frmYingKui"));
     MSFlexGrid2 = new QTableWidget(1, 8, this);

@@ -60,8 +60,9 @@ protected:
 class frmYingKui : public HistoryWindow {
     Q_OBJECT
 public:
-    // bolCusYk: true lists the current customer's rows, false the total rows.
-    frmYingKui(LedgerContext& ledger, bool bolCusYk, QWidget* parent = nullptr);
+    // Whose rows the window lists: the current customer's, or the total rows.
+    enum class Rows { Customer, Total };
+    frmYingKui(LedgerContext& ledger, Rows rows, QWidget* parent = nullptr);
 
     // "统计指定盈亏纪录(&D)": the rows and sums of the period range in the boxes.
     void Command1Click();

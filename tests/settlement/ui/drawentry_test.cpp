@@ -382,7 +382,7 @@ TEST_F(DrawEntryWindow, FixedDialogsHaveOnlyACloseButton)
 {
     frmLshm entry(f.ledger);
     frmLshm typed(f.ledger, DrawEntry{{"7", "1", "2", "3", "4", "5", "6"}, "2006018"});
-    frmYingKui history(f.ledger, true);
+    frmYingKui history(f.ledger, frmYingKui::Rows::Customer);
     frmYingKuiEdit editor(f.ledger);
     for (QWidget* w : std::initializer_list<QWidget*>{&entry, &typed, &history, &editor}) {
         w->ensurePolished(); // as before its first showing

@@ -57,7 +57,7 @@ struct HistoryWindows : SettlementFixture {
 
 TEST_F(HistoryWindows, ViewerListsTheCustomerWithSums)
 {
-    frmYingKui w(f.ledger, true);
+    frmYingKui w(f.ledger, frmYingKui::Rows::Customer);
     EXPECT_EQ(w.windowTitle(), "历史盈亏");
     EXPECT_EQ(w.height(), 638);
     EXPECT_GE(w.width(), 674); // wider when the columns need it
@@ -70,7 +70,7 @@ TEST_F(HistoryWindows, ViewerListsTheCustomerWithSums)
 
 TEST_F(HistoryWindows, ViewerRangeQueryInTheTotalsMode)
 {
-    frmYingKui w(f.ledger, false);
+    frmYingKui w(f.ledger, frmYingKui::Rows::Total);
     EXPECT_EQ(listed(w.MSFlexGrid1),
               (std::vector<QString>{"2006017:总计", "2006018:总计", "2006019:总计"}));
     struct Case {
@@ -101,7 +101,7 @@ TEST_F(HistoryWindows, ViewerRangeQueryInTheTotalsMode)
 TEST_F(HistoryWindows, ViewerWithNoCustomerOrNoRowsKeepsTheDesignTexts)
 {
     f.state.CusName.clear();
-    frmYingKui w(f.ledger, true);
+    frmYingKui w(f.ledger, frmYingKui::Rows::Customer);
     EXPECT_TRUE(listed(w.MSFlexGrid1).empty());
     EXPECT_EQ(boxes(w), std::make_pair(QString("2005001"), QString("2005100")));
 }
@@ -145,7 +145,7 @@ TEST_F(HistoryWindows, BoundsThatAreNoPeriodAreRefused)
 {
     const QString notPeriods[] = {"1e400", QString(310, u'9'), "0", "-5", "2006018.5", "2147483648", "期"};
     frmYingKuiEdit editor(f.ledger);
-    frmYingKui viewer(f.ledger, false);
+    frmYingKui viewer(f.ledger, frmYingKui::Rows::Total);
     const auto shownBefore = listed(viewer.MSFlexGrid1);
     for (const QString& typed : notPeriods) {
         for (int box = 0; box < 2; ++box) {
@@ -198,7 +198,7 @@ TEST_F(HistoryWindows, ClearAllFromTheMenu)
     EXPECT_TRUE(wholeHistory(db()).rows.empty());
     EXPECT_EQ(tableRows("Duijiang").size(), 1u);
     EXPECT_TRUE(f.prompter.messages.empty());
-    frmYingKui w(f.ledger, false);
+    frmYingKui w(f.ledger, frmYingKui::Rows::Total);
     EXPECT_TRUE(listed(w.MSFlexGrid1).empty());
 }
 
@@ -246,7 +246,7 @@ TEST_F(HistoryWindows, TheDrawColumnShowsTheWholeDraw)
 {
     addHistory(2006020, "张三", 5, 0, 0, 5);
     ASSERT_TRUE(exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
-    frmYingKui w(f.ledger, true);
+    frmYingKui w(f.ledger, frmYingKui::Rows::Customer);
     const QFontMetrics fm(w.MSFlexGrid1->font());
     EXPECT_GE(w.MSFlexGrid1->columnWidth(1), fm.horizontalAdvance("05 12 23 34 41 48+03") + 6);
     EXPECT_GE(w.MSFlexGrid1->columnWidth(0), fm.horizontalAdvance("2006020") + 6);
@@ -269,7 +269,7 @@ TEST_F(HistoryWindows, EveryColumnIsInViewOnA1366x768Screen)
     addHistory(2006020, "Zhangsan2024-Wangwu", 123456789.5, 987654321, 12345678, -1234567890);
     ASSERT_TRUE(exec(db(), "UPDATE Lishi SET Kaijiang = '05 12 23 34 41 48+03'"));
     std::vector<std::unique_ptr<HistoryWindow>> windows;
-    windows.push_back(std::make_unique<frmYingKui>(f.ledger, false));
+    windows.push_back(std::make_unique<frmYingKui>(f.ledger, frmYingKui::Rows::Total));
     windows.push_back(std::make_unique<frmYingKuiEdit>(f.ledger));
     for (auto& w : windows) {
         const std::string name = w->objectName().toStdString();
