@@ -1,5 +1,7 @@
 #include "exposure/StakeMirror.h"
 
+#include "model/Numbers.h"
+
 #include "exposure/StakeLayout.h"
 #include "model/Amount.h"
 #include "store/Schema.h"
@@ -89,14 +91,42 @@ void StakeMirror::newLoad()
     edits_.clear();
 }
 
-void StakeMirror::touched(const Positions& from)
+void StakeMirror::touched(const Positions& from, const Positions& countsBefore, SumsMask sums)
 {
     generation_ = nextGeneration();
     if (edits_.size() == kEditsKept) {
         edits_.pop_front();
         loadedAt_ = 0; // the generations before the oldest edit kept are forgotten
     }
-    edits_.push_back({generation_, from});
+    edits_.push_back({generation_, from, countsBefore, sums});
+}
+
+StakeMirror::Positions StakeMirror::rowCounts() const
+{
+    Positions counts;
+    for (int t = 0; t < kStakeTables; ++t)
+        counts[std::size_t(t)] = rowCount(StakeTable(t));
+    return counts;
+}
+
+std::optional<StakeMirror::OneEdit> StakeMirror::onlyEditSince(quint64 since) const
+{
+    if (edits_.empty())
+        return std::nullopt;
+    const quint64 before = edits_.size() >= 2 ? edits_[edits_.size() - 2].generation : loadedAt_;
+    if (since == 0 || since != before)
+        return std::nullopt;
+    const Edit& last = edits_.back();
+    return OneEdit{last.from, last.countsBefore, last.sums};
+}
+
+StakeMirror::SumsMask StakeMirror::sumsOf(StakeTable t, const RowView& row)
+{
+    if (t != StakeTable::Tema)
+        return tableSums(t);
+    static const int typeCol = column(StakeTable::Tema, QStringLiteral("Type"));
+    const auto kind = temaKindOf(row.value(typeCol));
+    return kind ? SumsMask(1) << *kind : 0;
 }
 
 std::optional<StakeMirror::Positions> StakeMirror::touchedSince(quint64 since) const

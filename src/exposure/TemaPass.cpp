@@ -8,13 +8,13 @@
 
 namespace ost {
 
-void clearTemaKind(ExposureSums& e, int type)
+void takeTemaKind(ExposureSums& to, const ExposureSums& from, int type)
 {
     const auto k = std::size_t(type);
-    e.TmXiazhu[k].fill(0);
-    e.TmJiangjin[k].fill(0);
-    e.TmTypeXiazhu[k] = 0;
-    e.TmTypeHuishui[k] = 0;
+    to.TmXiazhu[k] = from.TmXiazhu[k];
+    to.TmJiangjin[k] = from.TmJiangjin[k];
+    to.TmTypeXiazhu[k] = from.TmTypeXiazhu[k];
+    to.TmTypeHuishui[k] = from.TmTypeHuishui[k];
 }
 
 void temaPass(Run& run)
@@ -45,6 +45,8 @@ void temaPass(Run& run)
         if (!kind)
             return; // a row without a kind, or of no such kind, never counts
         const int k = *kind;
+        if (!run.countsTemaKind(k))
+            return; // counted already, or not counted again after an edit
         auto& xiazhu = e.TmXiazhu[k];
         auto& jiangjin = e.TmJiangjin[k];
         double& typeXiazhu = e.TmTypeXiazhu[k];
