@@ -49,7 +49,7 @@ Run::Run(ComputationState& state, const StakeMirror& m, SettingsStore& s, QSqlDa
         tally.ign49 = st.bolIgn49;
         firstLeg = mirror.lastTouched();
         onlyTouchedSums = false;
-        temaKinds = StakeMirror::kTemaKinds;
+        behind = StakeMirror::FedSums::all();
     }
     tally.oddsRevision = odds;
 }
@@ -109,13 +109,14 @@ bool Run::takeUpEdited()
     const PassCount* from = keptBefore(edit->from);
     if (!from)
         return false;
-    takeSums(tally, *from, edit->sums);
+    takeSums(tally, *from, edit->fed);
     for (int t = 0; t < kStakeTables; ++t)
         if (edit->from[std::size_t(t)] != StakeMirror::kUntouched)
             tally.rows[std::size_t(t)] = from->rows[std::size_t(t)];
     tally.generation = mirror.generation();
     onlyTouchedSums = true;
-    temaKinds = edit->sums & StakeMirror::kTemaKinds;
+    touchedUpTo = edit->countsAfter;
+    behind = edit->fed;
     return true;
 }
 
@@ -146,12 +147,12 @@ const ZodiacOdds& Run::zodiacOdds(std::int32_t nameId)
     return *tally.zodiacOdds.insert(nameId, readZodiacOdds(settings, mirror, nameId));
 }
 
-void takeSums(PassCount& to, const PassCount& from, StakeMirror::SumsMask sums)
+void takeSums(PassCount& to, const PassCount& from, const StakeMirror::FedSums& sums)
 {
-    const auto fed = [sums](StakeTable t) { return (sums & StakeMirror::tableSums(t)) != 0; };
+    const auto fed = [&sums](StakeTable t) { return (sums.sums & StakeMirror::tableSums(t)) != 0; };
     for (int k = 0; k < 9; ++k)
-        if ((sums >> k) & 1u)
-            takeTemaKind(to.sums, from.sums, k);
+        if ((sums.sums >> k) & 1u)
+            takeTemaKind(to.sums, from.sums, k, sums.numbers[std::size_t(k)]);
     if (fed(StakeTable::Shengxiao)) {
         takeZodiac(to.sums, from.sums);
         takeDuoXiao(to.sums, from.sums);
@@ -259,9 +260,13 @@ void countRows(Run& run)
     constexpr std::size_t kRowsForLegs = 4096;
     run.tally.rowsCounted = 0;
     if (run.onlyTouchedSums) {
-        countUpToEnd(run); // the sums behind catch up; every other one stands
+        // The sums behind catch up over the rows there were after the edit;
+        // every other one stands. The rows appended since count as any do.
+        run.end = run.touchedUpTo;
+        countUpToEnd(run);
+        run.end.fill(StakeMirror::kUntouched);
         run.onlyTouchedSums = false;
-        run.temaKinds = StakeMirror::kTemaKinds;
+        run.behind = StakeMirror::FedSums::all();
     }
     const std::size_t rows = rowsToCount(run);
     if (rows > 0) {

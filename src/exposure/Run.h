@@ -54,8 +54,11 @@ public:
     // touched fed are behind, the special-number kinds among them counted
     // again alone (the other tables' sums are behind only where their rows were).
     bool onlyTouchedSums = false;
-    StakeMirror::SumsMask temaKinds = StakeMirror::kTemaKinds;
-    bool countsTemaKind(int k) const { return (temaKinds >> k) & 1u; }
+    StakeMirror::Positions touchedUpTo{}; // the rows the tables held after the edit
+    StakeMirror::FedSums behind = StakeMirror::FedSums::all();
+    bool countsTemaKind(int k) const { return (behind.sums >> k) & 1u; }
+    // The numbers of a special-number kind whose own sums are behind.
+    std::uint64_t temaNumbers(int k) const { return behind.numbers[std::size_t(k)]; }
 
     // Calls visit(RowView) for each row of the view's source not counted yet, in
     // stored order.
@@ -116,7 +119,7 @@ std::int64_t sxAdj(const Run& run, int n);
 void countRows(Run& run);
 // Takes into `to` the sums of `from` that rows of these sums feed (see
 // StakeMirror::sumsOf), with what the tally keeps beside them.
-void takeSums(PassCount& to, const PassCount& from, StakeMirror::SumsMask sums);
+void takeSums(PassCount& to, const PassCount& from, const StakeMirror::FedSums& fed);
 void temaPass(Run& run);
 void colourPass(Run& run, ItemKind kind);
 void ptxPass(Run& run);
@@ -138,7 +141,8 @@ void resultFigures(Run& run);
 // one count into another (an earlier count's, after the rows that fed them
 // were edited), or from no sums at all (clear…: what a kind whose box is not
 // ticked leaves in the work area).
-void takeTemaKind(ExposureSums& to, const ExposureSums& from, int type);
+// (takeTemaKind: the kind's totals, and its figures of the numbers given as bits 1..49.)
+void takeTemaKind(ExposureSums& to, const ExposureSums& from, int type, std::uint64_t numbers = ~std::uint64_t(0));
 void takeItemKind(ExposureSums& to, const ExposureSums& from, ItemKind kind);
 void takeZodiac(ExposureSums& to, const ExposureSums& from);
 void takeDuoXiao(ExposureSums& to, const ExposureSums& from);

@@ -101,7 +101,7 @@ bool StakeMirror::removeRows(const RowIds& rows)
     const Positions countsBefore = rowCounts();
     Positions from;
     from.fill(kUntouched);
-    SumsMask sums = 0;
+    FedSums fed;
     std::array<bool, kStakeTables> exact; // per table: the staked totals moved by the rows taken out
     exact.fill(true);
     for (int t = 0; t < kStakeTables; ++t) {
@@ -118,7 +118,7 @@ bool StakeMirror::removeRows(const RowIds& rows)
         for (std::size_t i = kept; i < tb.rowName.size(); ++i) {
             if (std::binary_search(gone.begin(), gone.end(), tb.rowId[i])) {
                 from[std::size_t(t)] = std::min(from[std::size_t(t)], kept);
-                sums |= sumsOf(StakeTable(t), viewOf(tb, i));
+                fed.add(StakeTable(t), viewOf(tb, i));
                 exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, i), -1.0);
                 continue;
             }
@@ -131,7 +131,7 @@ bool StakeMirror::removeRows(const RowIds& rows)
         tb.rowSet.resize(kept);
         tb.rowId.resize(kept);
     }
-    touched(from, countsBefore, sums);
+    touched(from, countsBefore, fed);
     for (int t = 0; t < kStakeTables; ++t)
         if (!exact[std::size_t(t)])
             sumStakeTotals(StakeTable(t));
@@ -145,10 +145,10 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
         return false;
     // Until every table is read, every row counts as touched, every sum fed.
     const Positions countsBefore = rowCounts();
-    touched(Positions{}, countsBefore, ~SumsMask(0));
+    touched(Positions{}, countsBefore, FedSums::all());
     Positions from;
     from.fill(kUntouched);
-    SumsMask sums = 0;
+    FedSums fed;
     std::array<bool, kStakeTables> exact; // per table: the staked totals moved by the rows changed
     exact.fill(true);
     for (int t = 0; t < kStakeTables; ++t) {
@@ -172,7 +172,7 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
             if (held || storedNow)
                 from[std::size_t(t)] = std::min(from[std::size_t(t)], at);
             if (held)
-                sums |= sumsOf(StakeTable(t), viewOf(tb, at));
+                fed.add(StakeTable(t), viewOf(tb, at));
             if (!storedNow) {
                 tb.unreadFrom = std::min(tb.unreadFrom, id); // the rowid may be given again
                 if (held) {
@@ -199,11 +199,12 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
                 tb.rowId.insert(mine, id);
             }
             exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, at), 1.0);
-            sums |= sumsOf(StakeTable(t), viewOf(tb, at));
+            fed.add(StakeTable(t), viewOf(tb, at));
         }
     }
     edits_.back().from = from;
-    edits_.back().sums = sums;
+    edits_.back().fed = fed;
+    edits_.back().countsAfter = rowCounts();
     for (int t = 0; t < kStakeTables; ++t)
         if (!exact[std::size_t(t)])
             sumStakeTotals(StakeTable(t));

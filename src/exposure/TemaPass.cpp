@@ -8,11 +8,14 @@
 
 namespace ost {
 
-void takeTemaKind(ExposureSums& to, const ExposureSums& from, int type)
+void takeTemaKind(ExposureSums& to, const ExposureSums& from, int type, std::uint64_t numbers)
 {
     const auto k = std::size_t(type);
-    to.TmXiazhu[k] = from.TmXiazhu[k];
-    to.TmJiangjin[k] = from.TmJiangjin[k];
+    for (std::size_t n = 0; n < 50; ++n)
+        if ((numbers >> n) & 1u) {
+            to.TmXiazhu[k][n] = from.TmXiazhu[k][n];
+            to.TmJiangjin[k][n] = from.TmJiangjin[k][n];
+        }
     to.TmTypeXiazhu[k] = from.TmTypeXiazhu[k];
     to.TmTypeHuishui[k] = from.TmTypeHuishui[k];
 }
@@ -47,6 +50,9 @@ void temaPass(Run& run)
         const int k = *kind;
         if (!run.countsTemaKind(k))
             return; // counted already, or not counted again after an edit
+        // After an edit only the numbers whose sums it fed are counted again,
+        // beside the kind's totals.
+        const std::uint64_t own = run.temaNumbers(k);
         auto& xiazhu = e.TmXiazhu[k];
         auto& jiangjin = e.TmJiangjin[k];
         double& typeXiazhu = e.TmTypeXiazhu[k];
@@ -56,10 +62,12 @@ void temaPass(Run& run)
             if (n > 49)
                 break;
             const double s = r.val(i);
-            xiazhu[n] += s;
             typeXiazhu += s;
-            if (peilv)
-                addRoundedOrKeep(jiangjin[n], s * *peilv / 100);
+            if ((own >> n) & 1u) {
+                xiazhu[n] += s;
+                if (peilv)
+                    addRoundedOrKeep(jiangjin[n], s * *peilv / 100);
+            }
             if (huishui)
                 addSingle(typeHuishui, s * *huishui / 100);
         }

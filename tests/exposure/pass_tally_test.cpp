@@ -447,6 +447,12 @@ TEST_F(PassTallyTest, AnEditAnywhereTakesUpFromACountKeptBeforeIt)
         {"the customer's view, counted on", [] {}, true, Some},
         {"a posting deleted in the customer's view", [&] { deleteInPlace(batch(33)); }, true, Some},
         {"the overall view after it", [] {}, false, Some},
+        {"a posting deleted and another made before a run", [&] {
+             deleteInPlace(batch(36));
+             marks.erase(marks.begin() + 36);
+             marks.push_back(lastRowids());
+             postSome();
+         }, false, Some},
         {"five postings made", [&] {
              for (int i = 0; i < 5; ++i) {
                  marks.push_back(lastRowids());
