@@ -117,14 +117,17 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
     const auto mark = maxRowid.isValid()
                           ? editMark(db, kJournalTable, maxRowid.toLongLong(), &lowest)
                           : std::nullopt;
-    // Rows counted before are still there as they were only when this look
-    // finds the journal as the look before left it, or edited by this
-    // connection only from a rowid on since then; and no row stored since
-    // took a rowid counted before.
+    // Rows counted before are still there as they were, or as the edit log
+    // tells, only when this look finds the journal as the look before left it,
+    // or edited since then by this connection only; with no log, from a rowid
+    // on, and no row stored since in a rowid counted before.
     if (!mark || !lastLook_ || countedOn_ != &db || mark->dataVersion != lastLook_->dataVersion
-        || mark->schemaVersion != lastLook_->schemaVersion || lowest.fromEdits > lastLook_->edits)
+        || mark->schemaVersion != lastLook_->schemaVersion || mark->counter != lastLook_->counter
+        || lowest.fromEdits != lastLook_->edits)
         counted_.clear();
-    else
+    else if (mark->edits != lastLook_->edits && lowest.logged)
+        takeInEdits(db, lowest.look, maxRowid.toLongLong());
+    else if (mark->edits != lastLook_->edits)
         keepCountsBelow(lowest);
     countedOn_ = &db;
     lastLook_ = mark;
@@ -144,6 +147,32 @@ void PostingListModel::keepCountsBelow(const LowestEdit& lowest)
             ++it;
         else
             it = counted_.erase(it);
+    }
+}
+
+void PostingListModel::takeInEdits(QSqlDatabase& db, qint64 look, qint64 maxRowid)
+{
+    // The signs of the rows logged up to the count, and up to its count before.
+    const QString sql = QStringLiteral("SELECT coalesce(sum(ost_sign), 0), "
+                                       "coalesce(sum(CASE WHEN ost_rowid <= ? THEN ost_sign END), 0) FROM ")
+                        + editLogTable(kJournalTable) + QStringLiteral(" WHERE ost_look = ? AND ost_rowid <= ? AND ");
+    for (auto it = counted_.begin(); it != counted_.end();) {
+        Counted& c = it->second;
+        Binds binds{c.before.upTo.value_or(0), look, c.upTo.value_or(0)};
+        binds.insert(binds.end(), c.binds.begin(), c.binds.end());
+        Statement st(sqliteHandle(db), sql + c.condition, binds);
+        if (!c.upTo || !st.next()) {
+            it = counted_.erase(it);
+            continue;
+        }
+        c.rows += st.integer(0);
+        c.before.rows += st.integer(1);
+        // No row lies beyond the journal's end, and one stored there later is
+        // beyond what the next look watches.
+        for (Upto* u : {static_cast<Upto*>(&c), &c.before})
+            if (u->upTo)
+                u->upTo = std::min(*u->upTo, maxRowid);
+        ++it;
     }
 }
 
@@ -172,6 +201,8 @@ std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Sour
     if (counted_.size() >= kCountsKept && !counted_.contains(key))
         counted_.clear();
     Counted& c = counted_[key];
+    c.condition = source.condition;
+    c.binds = source.query.binds;
     // Counts the rows listed after the count so far up to a rowid.
     const auto countUpTo = [&](qint64 upTo) {
         const QString sql = QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
