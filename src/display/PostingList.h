@@ -165,6 +165,11 @@ private:
     // Keeps what the list shows now as the list shown before.
     void keepShown();
 
+    // Refills the list as the journal now stands (one look at it).
+    bool refillAt(QSqlDatabase& db, const ListQuery& query, const std::optional<Journal>& now);
+
+    // The counts kept (PostingCounts.cpp): a look at the journal, which
+    // puts them right or drops them as it finds it.
     std::optional<Journal> journalNow(QSqlDatabase& db);
     // Keeps the counts of rows all below the lowest rowid edited and at or
     // below the floor of the rowids, takes the others back to their count

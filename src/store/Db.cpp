@@ -40,6 +40,12 @@ constexpr KnownReason kKnownReasons[] = {
 };
 } // namespace
 
+Binds plus(Binds binds, std::initializer_list<QVariant> more)
+{
+    binds.insert(binds.end(), more.begin(), more.end());
+    return binds;
+}
+
 QString failureText(const QString& reason)
 {
     const QString words = reason.trimmed();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +20,9 @@ namespace ost {
 
 using Row = std::vector<std::pair<QString, QVariant>>;
 using Binds = std::vector<QVariant>;
+
+// Binds followed by more values.
+Binds plus(Binds binds, std::initializer_list<QVariant> more);
 
 // Why the store failed, as the operator is told: SQLite's common reasons
 // ("database is locked", "database disk image is malformed", "database or disk
