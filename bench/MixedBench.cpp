@@ -15,30 +15,26 @@ std::vector<std::int64_t> mixedBookSizes()
     return out;
 }
 
-// New postings start a year after the book's first, past its last one.
-MixedCopy::MixedCopy(int key)
-    : book(key & (kMixedKey - 1), true, &view, BookKind::Mixed), next_(QDate(2025, 1, 1), QTime(9, 0))
+MixedCopy::MixedCopy(int key) : book(key & (kMixedKey - 1), true, &view, BookKind::Mixed)
 {
     book.ledger().loadCustomer(customerName(0));
 }
 
-test::BetKind MixedCopy::nextBet()
+test::BetKind MixedFeed::nextBet(AppState& st)
 {
-    AppState& st = book.state();
     st.sel = Selection{};
-    st.CusName = customerName(bets.below(kCustomers));
-    return bets.prepareNext(st);
+    st.CusName = customerName(bets_.below(kCustomers));
+    return bets_.prepareNext(st);
 }
 
-void MixedCopy::nextBet(test::BetKind kind)
+void MixedFeed::nextBet(AppState& st, test::BetKind kind)
 {
-    AppState& st = book.state();
     st.sel = Selection{};
-    st.CusName = customerName(bets.below(kCustomers));
-    bets.prepare(st, kind);
+    st.CusName = customerName(bets_.below(kCustomers));
+    bets_.prepare(st, kind);
 }
 
-QDateTime MixedCopy::nextTime()
+QDateTime MixedFeed::nextTime()
 {
     next_ = next_.addSecs(1);
     return next_;

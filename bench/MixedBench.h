@@ -22,23 +22,28 @@ std::vector<std::int64_t> mixedBookSizes();
 // that they never share a key with those of the special-number books.
 inline constexpr int kMixedKey = 1 << 29;
 
+// The next postings of the mix on a mixed book: each bet put on the board
+// with a customer drawn with it, and time strings later than every posting of
+// the book, one second apart.
+class MixedFeed {
+public:
+    // Puts the next bet of the mix (or of the given kind) on the board.
+    test::BetKind nextBet(AppState& st);
+    void nextBet(AppState& st, test::BetKind kind);
+    QDateTime nextTime();
+
+private:
+    test::MixedBets bets_{11};
+    QDateTime next_{QDate(2025, 1, 1), QTime(9, 0)}; // a year after the book's first, past its last
+};
+
 // A copy of a mixed book with a started ledger and the list view, into which
 // the benchmarks post, delete and change. One per size, shared.
 struct MixedCopy {
     ListView view;
     OpenBook book;
-    test::MixedBets bets{11};
+    MixedFeed feed;
     explicit MixedCopy(int key);
-
-    // Puts the next bet of the mix (or of the given kind) on the board, of a
-    // customer drawn with it.
-    test::BetKind nextBet();
-    void nextBet(test::BetKind kind);
-    // A time string later than every posting of the book, one second apart.
-    QDateTime nextTime();
-
-private:
-    QDateTime next_;
 };
 MixedCopy& mixedCopy(int postings);
 

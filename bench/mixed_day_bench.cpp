@@ -3,26 +3,22 @@
 // the same run through SQLite's C interface or over the rows in memory:
 //   a posting of each kind            / a bare commit of the same rows;
 //   a switch of the view, a kind box  / one pass over the stake rows in memory
-//                                        (of the ledger's copy, or of the window's);
-//   deleting / changing the last one, / a bare DELETE / UPDATE by Time, indexed.
-//   deleting a picked one
-// The settlement and the exchange workbook follow in mixed_end_of_day_bench.cpp.
+//                                        (of the ledger's copy, or of the window's).
+// The deletes and changes of a posting follow in mixed_edit_bench.cpp, the
+// settlement and the exchange workbook in mixed_end_of_day_bench.cpp.
 
 #include "MixedBenchRun.h"
+#include "MixedWindow.h"
 
-#include "app/ui/MainWindow.h"
 #include "display/KindFilters.h"
-#include "maintenance/Maintenance.h"
 #include "posting/Addict.h"
 #include "PostingWriter.h"
-#include "store/Schema.h"
 #include "store/Sqlite.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QTabBar>
 #include <sqlite3.h>
-#include <unistd.h>
 
 using namespace ost;
 using namespace ost::bench;
@@ -38,13 +34,6 @@ void kindsBySizes(benchmark::internal::Benchmark* b)
             b->Args({k, n});
 }
 
-// Puts on the disk what earlier benchmarks wrote (the copies of books they
-// made, their postings) before a benchmark whose figure holds commits. Left in
-// memory, the system writes them out some thirty seconds later, in the middle
-// of whichever benchmark of a long process runs then, and its commits wait
-// behind them: the figure would then hold another benchmark's writes.
-void flushEarlierWrites() { ::sync(); }
-
 // --- a posting ---------------------------------------------------------------
 
 // Addict of a bet of one kind: stored, computed by view, the list brought up to date.
@@ -54,8 +43,8 @@ void BM_MixedPosting(benchmark::State& state)
     const auto kind = test::BetKind(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
-        b.nextBet(kind);
-        const QDateTime when = b.nextTime();
+        b.feed.nextBet(b.book.state(), kind);
+        const QDateTime when = b.feed.nextTime();
         state.ResumeTiming();
         if (!Addict(b.book.ledger(), when)) {
             stop(state, "the posting was not stored");
@@ -70,9 +59,8 @@ void BM_MixedPosting(benchmark::State& state)
 // rewritten, as a posting stores them too), on a copy of its own.
 struct MixedFloorBook {
     OpenBook book;
-    test::MixedBets bets{11};
+    MixedFeed feed;
     std::unique_ptr<test::PostingWriter> writer;
-    QDateTime next{QDate(2025, 1, 1), QTime(9, 0)};
     explicit MixedFloorBook(int key)
         : book(key & (kMixedKey - 1), true, nullptr, BookKind::Mixed),
           writer(std::make_unique<test::PostingWriter>(book.store().main()))
@@ -90,11 +78,8 @@ void BM_MixedPostingFloor(benchmark::State& state)
     std::string error;
     for (auto _ : state) {
         state.PauseTiming();
-        st.sel = Selection{};
-        st.CusName = customerName(b.bets.below(kCustomers));
-        b.bets.prepare(st, kind);
-        b.next = b.next.addSecs(1);
-        const QString when = betTimeText(b.next);
+        b.feed.nextBet(st, kind);
+        const QString when = betTimeText(b.feed.nextTime());
         state.ResumeTiming();
         if (!execute(b.handle(), "BEGIN", error))
             break;
@@ -166,29 +151,15 @@ void BM_StakeRowsPass(benchmark::State& state)
     passOverStakeRows(state, mixedCopy(int(state.range(0))).book.ledger().mirror());
 }
 
-// The same two in the main window (offscreen), as the operator clicks them, the
-// window's own list and its columns included.
-struct MixedWindow {
-    OpenBook book;
-    std::unique_ptr<MainWindow> window;
-    explicit MixedWindow(int key) : book(key & (kMixedKey - 1), true, nullptr, BookKind::Mixed)
-    {
-        // The window starts the ledger again, as the program does.
-        window = std::make_unique<MainWindow>(book.ledger());
-        if (!window->startUp())
-            throw std::runtime_error("the main window did not start");
-        window->show();
-        book.ledger().loadCustomer(customerName(0));
-        QApplication::processEvents();
-    }
-};
-
-// Their floor, the same pass over the window's copy, which holds the book as prepared.
+// The floor of the two in the main window below, the same pass over the
+// window's copy, which holds the book as prepared.
 void BM_StakeRowsPassWindow(benchmark::State& state)
 {
     passOverStakeRows(state, kept<MixedWindow>(int(state.range(0)) | kMixedKey).book.ledger().mirror());
 }
 
+// The same two in the main window (offscreen), as the operator clicks them, the
+// window's own list and its columns included.
 void BM_MixedViewSwitchWindow(benchmark::State& state)
 {
     MixedWindow& w = kept<MixedWindow>(int(state.range(0)) | kMixedKey);
@@ -224,158 +195,6 @@ void BM_MixedKindBoxWindow(benchmark::State& state)
     state.SetLabel(state.range(0) == 0 ? "特码" : "生肖");
 }
 
-// --- deleting and changing the last posting -------------------------------------
-
-// "删除上一投注(&D)", answered OK; a posting of the mix is made before each, untimed.
-void BM_MixedDeleteLast(benchmark::State& state)
-{
-    MixedCopy& b = mixedCopy(int(state.range(0)));
-    flushEarlierWrites();
-    for (auto _ : state) {
-        state.PauseTiming();
-        b.nextBet();
-        const bool posted = Addict(b.book.ledger(), b.nextTime());
-        b.book.prompter().confirmations.push_back(true);
-        state.ResumeTiming();
-        if (!posted) {
-            stop(state, "the posting was not stored");
-            break;
-        }
-        Command9Click(b.book.ledger());
-    }
-}
-
-// "修改上一投注(&R)", answered with an amount that differs from the last one's.
-void BM_MixedChangeLast(benchmark::State& state)
-{
-    MixedCopy& b = mixedCopy(int(state.range(0)));
-    int i = 0;
-    flushEarlierWrites();
-    for (auto _ : state) {
-        b.book.prompter().answers.push_back(QString::number(++i % 2 == 0 ? 120 : 130));
-        Command11Click(b.book.ledger());
-    }
-}
-
-// "删除该次下注(&D)" of the posting at the middle of the journal, answered OK; a
-// posting of the mix is made before each, untimed, so the book keeps its size.
-// The rows after it stay, so the list counts again from there.
-void BM_MixedDeletePicked(benchmark::State& state)
-{
-    MixedCopy& b = mixedCopy(int(state.range(0)));
-    QSqlDatabase& db = b.book.store().main();
-    flushEarlierWrites();
-    for (auto _ : state) {
-        state.PauseTiming();
-        b.nextBet();
-        const bool posted = Addict(b.book.ledger(), b.nextTime());
-        PostingPick pick;
-        pick.SltTime = scalar(db, QStringLiteral("SELECT Time FROM XiaZu WHERE rowid >= "
-                                                 "(SELECT max(rowid) / 2 FROM XiaZu) ORDER BY rowid LIMIT 1"))
-                           .toString();
-        b.book.prompter().confirmations.push_back(true);
-        state.ResumeTiming();
-        if (!posted || pick.SltTime.isEmpty()) {
-            stop(state, "no posting to pick");
-            break;
-        }
-        mnuDelZhuClick(b.book.ledger(), pick);
-    }
-}
-
-// The floors: the rows of the last posting deleted (then put back, untimed) and
-// rewritten, by Time through the index the store keeps on every table a posting
-// writes, on a copy of its own.
-struct TimeIndexedBook {
-    OpenBook book;
-    std::vector<sqlite3_stmt*> deletes, updates, puts;
-    QByteArray time;
-    explicit TimeIndexedBook(int key) : book(key & (kMixedKey - 1), true, nullptr, BookKind::Mixed)
-    {
-        sqlite3* db = handle();
-        std::string error;
-        for (const QString& t : postingTableNames()) {
-            const QByteArray q = t.toUtf8();
-            const QByteArray setup = "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT * FROM main.\"" + q
-                                     + "\" WHERE Time = (SELECT Time FROM main.XiaZu ORDER BY rowid DESC LIMIT 1);";
-            if (!execute(db, setup.constData(), error))
-                throw std::runtime_error(error);
-            deletes.push_back(prepare("DELETE FROM main.\"" + q + "\" WHERE Time = ?"));
-            updates.push_back(prepare(t == u"XiaZu" ? QByteArray("UPDATE XiaZu SET Money = ?2 WHERE Time = ?1")
-                                                    : "UPDATE main.\"" + q + "\" SET Huishui = Huishui WHERE Time = ?1"));
-            puts.push_back(prepare("INSERT INTO main.\"" + q + "\" SELECT * FROM temp.\"kept_" + q + '"'));
-        }
-        sqlite3_stmt* last = prepare("SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1");
-        if (sqlite3_step(last) == SQLITE_ROW)
-            time = reinterpret_cast<const char*>(sqlite3_column_text(last, 0));
-        sqlite3_finalize(last);
-    }
-    ~TimeIndexedBook()
-    {
-        for (auto* list : {&deletes, &updates, &puts})
-            for (sqlite3_stmt* s : *list)
-                sqlite3_finalize(s);
-    }
-    sqlite3* handle() { return sqliteHandle(book.store().main()); }
-    sqlite3_stmt* prepare(const QByteArray& sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(handle()));
-        return s;
-    }
-    // Runs each statement once in one transaction, Time bound as ?1 and money as ?2.
-    bool run(const std::vector<sqlite3_stmt*>& statements, int money = 0)
-    {
-        std::string error;
-        if (!execute(handle(), "BEGIN", error))
-            return false;
-        for (sqlite3_stmt* s : statements) {
-            sqlite3_reset(s);
-            if (sqlite3_bind_parameter_count(s) >= 1)
-                sqlite3_bind_text(s, 1, time.constData(), int(time.size()), SQLITE_STATIC);
-            if (sqlite3_bind_parameter_count(s) >= 2)
-                sqlite3_bind_int(s, 2, money);
-            if (sqlite3_step(s) != SQLITE_DONE) {
-                execute(handle(), "ROLLBACK", error);
-                return false;
-            }
-        }
-        return execute(handle(), "COMMIT", error);
-    }
-};
-
-void BM_DeleteByTimeFloor(benchmark::State& state)
-{
-    TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
-    flushEarlierWrites();
-    for (auto _ : state) {
-        if (!b.run(b.deletes)) {
-            stop(state, "the bare delete failed");
-            break;
-        }
-        state.PauseTiming();
-        const bool put = b.run(b.puts);
-        state.ResumeTiming();
-        if (!put) {
-            stop(state, "the rows could not be put back");
-            break;
-        }
-    }
-}
-
-void BM_UpdateByTimeFloor(benchmark::State& state)
-{
-    TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
-    int i = 0;
-    flushEarlierWrites();
-    for (auto _ : state)
-        if (!b.run(b.updates, ++i % 2 == 0 ? 120 : 130)) {
-            stop(state, "the bare update failed");
-            break;
-        }
-}
-
 BENCHMARK(BM_MixedPosting)->Apply(kindsBySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedPostingFloor)->Apply(kindsBySizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedViewSwitch)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -392,10 +211,5 @@ BENCHMARK(BM_MixedKindBoxWindow)
     ->UseRealTime();
 BENCHMARK(BM_StakeRowsPass)->Apply(mixedSizes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StakeRowsPassWindow)->Apply(mixedSizes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MixedDeleteLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MixedChangeLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MixedDeletePicked)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DeleteByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UpdateByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

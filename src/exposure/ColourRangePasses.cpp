@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <span>
+#include <type_traits>
 
 namespace ost {
 
@@ -39,15 +40,21 @@ bool isItemRow(const StakeMirror::RowView& r, const ItemColumns& c)
     return isItemBet(r.value(c.meima), r.value(c.sanlie));
 }
 
-// The figures of one kind in the work area.
-struct KindFigures {
-    std::span<std::int64_t> xiazhu; // per item
-    std::int64_t* sum;
-    float* huishui;
-    std::array<std::int64_t, 50>* jiangjin;
+// The figures of one kind in the work area (Sums: ExposureSums, or const
+// ExposureSums to read them).
+template <typename Sums>
+struct Figures {
+    template <typename T>
+    using Like = std::conditional_t<std::is_const_v<Sums>, const T, T>;
+    std::span<Like<std::int64_t>> xiazhu; // per item
+    Like<std::int64_t>* sum;
+    Like<float>* huishui;
+    Like<std::array<std::int64_t, 50>>* jiangjin;
 };
+using KindFigures = Figures<ExposureSums>;
 
-KindFigures figuresOf(ExposureSums& e, ItemKind k)
+template <typename Sums>
+Figures<Sums> figuresOf(Sums& e, ItemKind k)
 {
     switch (k) {
     case ItemKind::Bose: return {e.XiazhuBs, &e.XiazhuBsSum, &e.HuishuiBs, &e.JiangjinNumBs};
@@ -79,13 +86,14 @@ void addRebate(KindFigures& f, double s, const std::optional<double>& huishui)
 
 } // namespace
 
-void clearItemKind(ExposureSums& e, ItemKind kind)
+void takeItemKind(ExposureSums& to, const ExposureSums& from, ItemKind kind)
 {
-    KindFigures f = figuresOf(e, kind);
-    std::fill(f.xiazhu.begin(), f.xiazhu.end(), 0);
-    *f.sum = 0;
-    *f.huishui = 0;
-    f.jiangjin->fill(0);
+    const KindFigures t = figuresOf(to, kind);
+    const Figures<const ExposureSums> f = figuresOf(from, kind);
+    std::copy(f.xiazhu.begin(), f.xiazhu.end(), t.xiazhu.begin());
+    *t.sum = *f.sum;
+    *t.huishui = *f.huishui;
+    *t.jiangjin = *f.jiangjin;
 }
 
 // 波色, 波色单双 and 波色大小 item rows (Bose, BoseDs, BoseDx): stake per item,

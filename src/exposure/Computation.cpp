@@ -7,6 +7,9 @@
 #include "model/Odds.h"
 #include "store/SettingsStore.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace ost {
 
 namespace {
@@ -38,13 +41,15 @@ Run::Run(ComputationState& state, const StakeMirror& m, SettingsStore& s, QSqlDa
     }
     const quint64 odds = oddsRevision(settings);
     // The zodiac odds are kept by name id, which only rows of the same load share.
-    if (!(rowsOnlyAppended() || takeUpBeforeTouched()) || !readsTheSame(odds)) {
+    if (!(rowsOnlyAppended() || takeUpEdited() || takeUpBeforeTouched()) || !readsTheSame(odds)) {
         tally = PassTally{};
         tally.generation = mirror.generation();
         tally.customer = customView ? st.CusName : QString();
         tally.sxRHm = st.bolSxRHm;
         tally.ign49 = st.bolIgn49;
         firstLeg = mirror.lastTouched();
+        onlyTouchedSums = false;
+        behind = StakeMirror::FedSums::all();
     }
     tally.oddsRevision = odds;
 }
@@ -76,21 +81,58 @@ bool Run::rowsOnlyAppended() const
     return true;
 }
 
-// Rows removed or changed in place only at or beyond the count kept before the
-// last rows counted leave the rows before it as they were: the tally goes back
-// to that count, and the run counts on from there as if every row were counted,
-// keeping the count up to the rows touched.
+const PassCount* Run::keptBefore(const StakeMirror::Positions& touched)
+{
+    const auto within = [&](const PassCount& c) {
+        for (int t = 0; t < kStakeTables; ++t) {
+            const std::size_t counted = c.rows[std::size_t(t)];
+            if (counted > touched[std::size_t(t)] || counted > mirror.rowCount(StakeTable(t)))
+                return false;
+        }
+        return true;
+    };
+    auto& kept = tally.kept;
+    auto last = std::find_if(kept.rbegin(), kept.rend(), within);
+    kept.erase(last.base(), kept.end());
+    return kept.empty() ? nullptr : &kept.back();
+}
+
+// One edit right after every row was counted, and a count kept before the
+// rows it touched: the sums those rows fed go back to that count and their
+// rows are counted again from there; every other sum stands, as none of its
+// rows was touched.
+bool Run::takeUpEdited()
+{
+    const auto edit = mirror.onlyEditSince(tally.generation);
+    if (!edit || edit->countsBefore != tally.rows)
+        return false;
+    const PassCount* from = keptBefore(edit->from);
+    if (!from)
+        return false;
+    takeSums(tally, *from, edit->fed);
+    for (int t = 0; t < kStakeTables; ++t)
+        if (edit->from[std::size_t(t)] != StakeMirror::kUntouched)
+            tally.rows[std::size_t(t)] = from->rows[std::size_t(t)];
+    tally.generation = mirror.generation();
+    onlyTouchedSums = true;
+    touchedUpTo = edit->countsAfter;
+    behind = edit->fed;
+    return true;
+}
+
+// Rows removed or changed in place only beyond a count kept leave the rows
+// before it as they were: the tally goes back to that count, and the run
+// counts on from there as if every row were counted, keeping the count up to
+// the rows touched.
 bool Run::takeUpBeforeTouched()
 {
     const auto touched = mirror.touchedSince(tally.generation);
     if (!touched)
         return false;
-    for (int t = 0; t < kStakeTables; ++t) {
-        const std::size_t counted = tally.before.rows[std::size_t(t)];
-        if (counted > (*touched)[std::size_t(t)] || counted > mirror.rowCount(StakeTable(t)))
-            return false;
-    }
-    static_cast<PassCount&>(tally) = tally.before;
+    const PassCount* from = keptBefore(*touched);
+    if (!from)
+        return false;
+    static_cast<PassCount&>(tally) = *from;
     tally.generation = mirror.generation();
     // The rows up to those touched are counted first: the same change made
     // again takes up from there.
@@ -103,6 +145,31 @@ const ZodiacOdds& Run::zodiacOdds(std::int32_t nameId)
     if (const auto it = tally.zodiacOdds.constFind(nameId); it != tally.zodiacOdds.constEnd())
         return *it;
     return *tally.zodiacOdds.insert(nameId, readZodiacOdds(settings, mirror, nameId));
+}
+
+void takeSums(PassCount& to, const PassCount& from, const StakeMirror::FedSums& sums)
+{
+    const auto fed = [&sums](StakeTable t) { return (sums.sums & StakeMirror::tableSums(t)) != 0; };
+    for (int k = 0; k < 9; ++k)
+        if ((sums.sums >> k) & 1u)
+            takeTemaKind(to.sums, from.sums, k, sums.numbers[std::size_t(k)]);
+    if (fed(StakeTable::Shengxiao)) {
+        takeZodiac(to.sums, from.sums);
+        takeDuoXiao(to.sums, from.sums);
+    }
+    if (fed(StakeTable::PtShengxiao)) {
+        takePtx(to.sums, from.sums);
+        to.ptxRebate = from.ptxRebate;
+    }
+    if (fed(StakeTable::PtlShengxiao)) {
+        takePtlx(to.sums, from.sums);
+        to.chain = from.chain;
+        to.chainStored = from.chainStored;
+    }
+    for (const ItemKind kind : {ItemKind::Bose, ItemKind::BoseDs, ItemKind::BoseDx, ItemKind::Daxiao, ItemKind::DxDs,
+                                ItemKind::Danshuang, ItemKind::Hedanshuang})
+        if (fed(itemKindInfo(kind).table))
+            takeItemKind(to.sums, from.sums, kind);
 }
 
 namespace {
@@ -122,32 +189,97 @@ void countUpToEnd(Run& run)
     rangePass(run, ItemKind::Daxiao);
     rangePass(run, ItemKind::DxDs);
     rangePass(run, ItemKind::Hedanshuang);
-    for (int t = 0; t < kStakeTables; ++t)
-        run.tally.rows[std::size_t(t)] = std::min(run.end[std::size_t(t)], run.mirror.rowCount(StakeTable(t)));
+    for (int t = 0; t < kStakeTables; ++t) {
+        std::size_t& counted = run.tally.rows[std::size_t(t)];
+        const std::size_t upTo = std::min(run.end[std::size_t(t)], run.mirror.rowCount(StakeTable(t)));
+        if (upTo > counted) {
+            run.tally.rowsCounted += upTo - counted;
+            counted = upTo;
+        }
+    }
 }
 
-bool rowsToCount(const Run& run)
+std::size_t rowsToCount(const Run& run)
 {
+    std::size_t rows = 0;
     for (int t = 0; t < kStakeTables; ++t)
-        if (run.tally.rows[std::size_t(t)] < run.mirror.rowCount(StakeTable(t)))
-            return true;
-    return false;
+        rows += run.mirror.rowCount(StakeTable(t)) - std::min(run.mirror.rowCount(StakeTable(t)),
+                                                              run.tally.rows[std::size_t(t)]);
+    return rows;
+}
+
+// Keeps the count as it stands: the latest few, and older ones spread over the rows.
+void keepCount(PassTally& tally)
+{
+    constexpr std::size_t kLatest = 8, kMost = 24;
+    auto& kept = tally.kept;
+    if (!kept.empty() && kept.back().rows == tally.rows)
+        return; // the same rows counted: the same count
+    kept.push_back(tally);
+    if (kept.size() <= kMost)
+        return;
+    // The older count whose neighbours lie closest together goes: the
+    // others stay spread over the rows.
+    const auto weight = [&](std::size_t i) {
+        std::size_t rows = 0;
+        for (const std::size_t r : kept[i].rows)
+            rows += r;
+        return rows;
+    };
+    std::size_t drop = 1, gap = std::numeric_limits<std::size_t>::max();
+    for (std::size_t i = 1; i + kLatest < kept.size(); ++i)
+        if (const std::size_t g = weight(i + 1) - weight(i - 1); g < gap) {
+            gap = g;
+            drop = i;
+        }
+    kept.erase(kept.begin() + std::ptrdiff_t(drop));
+}
+
+// Counts every row from none in legs, keeping the count after each, so that
+// an edit anywhere finds a count kept not far before it.
+void countInLegs(Run& run)
+{
+    constexpr std::size_t kLegs = 16;
+    for (std::size_t leg = 1; leg < kLegs; ++leg) {
+        for (int t = 0; t < kStakeTables; ++t)
+            run.end[std::size_t(t)] = run.mirror.rowCount(StakeTable(t)) * leg / kLegs;
+        countUpToEnd(run);
+        keepCount(run.tally);
+    }
+    run.end.fill(StakeMirror::kUntouched);
 }
 
 } // namespace
 
 // Every pass over the rows not counted yet, whatever the kind boxes say. The
 // count before them is kept when there are any; after rows were touched in
-// place the rows before those touched are counted first, and that count is kept.
+// place the rows before those touched are counted first, and that count is
+// kept; a count from none is made in legs.
 void countRows(Run& run)
 {
-    if (run.firstLeg) {
-        run.end = *run.firstLeg;
+    constexpr std::size_t kRowsForLegs = 4096;
+    run.tally.rowsCounted = 0;
+    if (run.onlyTouchedSums) {
+        // The sums behind catch up over the rows there were after the edit;
+        // every other one stands. The rows appended since count as any do.
+        run.end = run.touchedUpTo;
         countUpToEnd(run);
         run.end.fill(StakeMirror::kUntouched);
-        run.tally.before = run.tally;
-    } else if (rowsToCount(run)) {
-        run.tally.before = run.tally;
+        run.onlyTouchedSums = false;
+        run.behind = StakeMirror::FedSums::all();
+    }
+    const std::size_t rows = rowsToCount(run);
+    if (rows > 0) {
+        const bool fromNone = run.tally.kept.empty();
+        keepCount(run.tally);
+        if (fromNone && rows >= kRowsForLegs)
+            countInLegs(run);
+        if (run.firstLeg) {
+            run.end = *run.firstLeg;
+            countUpToEnd(run);
+            run.end.fill(StakeMirror::kUntouched);
+            keepCount(run.tally);
+        }
     }
     countUpToEnd(run);
 }

@@ -147,10 +147,13 @@ struct PassCount {
 // kind boxes say, since each kind adds only to sums of its own: a run takes the
 // sums of the ticked kinds and leaves the others at zero.
 //
-// Beside it the tally keeps what had been counted before the last rows a run
-// counted: when rows are removed or changed in place only from there on (the
-// last posting deleted or its amount changed), a run takes up from that point
-// instead of counting every row again.
+// Beside it the tally keeps earlier counts: the count before each of the last
+// runs that counted rows, and counts spread over the rows, taken while every
+// row was counted at start-up. When rows are removed or changed in place (a
+// posting deleted or its amount changed) a run takes up from the latest count
+// before the rows touched instead of counting every row again: after one such
+// edit it counts again only the rows that feed the sums the touched rows fed,
+// the others standing as they were.
 struct PassTally : PassCount {
     std::uint64_t generation = 0;       // of the in-memory stake rows counted (no two loads share one)
     QString customer;                   // the current customer, in the customer's view
@@ -160,7 +163,10 @@ struct PassTally : PassCount {
     QHash<std::int32_t, ZodiacOdds> zodiacOdds; // the odds each customer's zodiac rows were priced at
     quint64 oddsRevision = 0;                   // the settings' revision those odds were read at
 
-    PassCount before; // the count before the last rows counted (none counted: the empty count)
+    // Earlier counts of the first rows of each table, oldest first, each of
+    // rows as the tally's generation holds them (none counted: the empty count).
+    std::vector<PassCount> kept;
+    std::size_t rowsCounted = 0; // the rows the last run counted, in every table
 };
 
 // One tally per view: switching between them counts only what was added since.

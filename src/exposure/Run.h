@@ -50,6 +50,15 @@ public:
     // end, counted first so that the next such change to the same rows takes
     // up from there.
     std::optional<StakeMirror::Positions> firstLeg;
+    // After one edit taken up from an earlier count: only the sums the rows
+    // touched fed are behind, the special-number kinds among them counted
+    // again alone (the other tables' sums are behind only where their rows were).
+    bool onlyTouchedSums = false;
+    StakeMirror::Positions touchedUpTo{}; // the rows the tables held after the edit
+    StakeMirror::FedSums behind = StakeMirror::FedSums::all();
+    bool countsTemaKind(int k) const { return (behind.sums >> k) & 1u; }
+    // The numbers of a special-number kind whose own sums are behind.
+    std::uint64_t temaNumbers(int k) const { return behind.numbers[std::size_t(k)]; }
 
     // Calls visit(RowView) for each row of the view's source not counted yet, in
     // stored order.
@@ -78,8 +87,13 @@ private:
     // What the view's tally assumes has not changed since it was counted;
     // when a run finds otherwise it counts every row again:
     // - the mirror's rows it counted: no load, and no row removed or changed
-    //   in place among them (its generation), or only beyond its count before,
-    //   which it goes back to (rowsOnlyAppended, takeUpBeforeTouched);
+    //   in place among them (its generation), or only beyond one of its
+    //   counts kept, which it goes back to: for the sums the rows touched fed
+    //   alone after one edit (takeUpEdited), for every sum after more
+    //   (takeUpBeforeTouched) (rowsOnlyAppended);
+    // - each count kept: counted over the rows as the tally's generation holds
+    //   them, and none of them removed or changed since (keptBefore drops the
+    //   later ones);
     // - SXRHM and Ign49, the customer of the customer's view, and the zodiac
     //   odds of each customer whose rows it priced (readsTheSame).
     // Each is changed alone in pass_tally_test's ARunEqualsCountingEveryRowAgain
@@ -87,7 +101,11 @@ private:
     // operator's commands in the command sequences' test.
     bool readsTheSame(quint64 odds) const;
     bool rowsOnlyAppended() const;
+    bool takeUpEdited();
     bool takeUpBeforeTouched();
+    // The latest count kept that counted none of the rows from these
+    // positions on; the counts kept after it are dropped. Null when none.
+    const PassCount* keptBefore(const StakeMirror::Positions& touched);
     std::vector<bool> selected_; // by name id: rows of the current customer
 };
 
@@ -99,6 +117,9 @@ std::int64_t sxAdj(const Run& run, int n);
 // into the tally; countRows runs them all; tickedSums gives the work area the
 // tally's sums of the ticked kinds.
 void countRows(Run& run);
+// Takes into `to` the sums of `from` that rows of these sums feed (see
+// StakeMirror::sumsOf), with what the tally keeps beside them.
+void takeSums(PassCount& to, const PassCount& from, const StakeMirror::FedSums& fed);
 void temaPass(Run& run);
 void colourPass(Run& run, ItemKind kind);
 void ptxPass(Run& run);
@@ -116,12 +137,23 @@ void numberLayOff(Run& run);
 void figures(Run& run);
 void resultFigures(Run& run);
 
-// What a kind whose box is not ticked leaves in the work area: nothing.
-void clearTemaKind(ExposureSums& e, int type);
-void clearItemKind(ExposureSums& e, ItemKind kind);
-void clearZodiac(ExposureSums& e);
-void clearDuoXiao(ExposureSums& e);
-void clearPtx(ExposureSums& e);
-void clearPtlx(ExposureSums& e);
+// The sums of one kind, each kept apart from every other kind's: taken from
+// one count into another (an earlier count's, after the rows that fed them
+// were edited), or from no sums at all (clear…: what a kind whose box is not
+// ticked leaves in the work area).
+// (takeTemaKind: the kind's totals, and its figures of the numbers given as bits 1..49.)
+void takeTemaKind(ExposureSums& to, const ExposureSums& from, int type, std::uint64_t numbers = ~std::uint64_t(0));
+void takeItemKind(ExposureSums& to, const ExposureSums& from, ItemKind kind);
+void takeZodiac(ExposureSums& to, const ExposureSums& from);
+void takeDuoXiao(ExposureSums& to, const ExposureSums& from);
+void takePtx(ExposureSums& to, const ExposureSums& from);
+void takePtlx(ExposureSums& to, const ExposureSums& from);
+inline const ExposureSums kNoSums{};
+inline void clearTemaKind(ExposureSums& e, int type) { takeTemaKind(e, kNoSums, type); }
+inline void clearItemKind(ExposureSums& e, ItemKind kind) { takeItemKind(e, kNoSums, kind); }
+inline void clearZodiac(ExposureSums& e) { takeZodiac(e, kNoSums); }
+inline void clearDuoXiao(ExposureSums& e) { takeDuoXiao(e, kNoSums); }
+inline void clearPtx(ExposureSums& e) { takePtx(e, kNoSums); }
+inline void clearPtlx(ExposureSums& e) { takePtlx(e, kNoSums); }
 
 } // namespace ost

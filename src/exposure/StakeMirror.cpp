@@ -1,5 +1,7 @@
 #include "exposure/StakeMirror.h"
 
+#include "model/Numbers.h"
+
 #include "exposure/StakeLayout.h"
 #include "model/Amount.h"
 #include "store/Schema.h"
@@ -89,14 +91,58 @@ void StakeMirror::newLoad()
     edits_.clear();
 }
 
-void StakeMirror::touched(const Positions& from)
+void StakeMirror::touched(const Positions& from, const Positions& countsBefore, const FedSums& fed)
 {
     generation_ = nextGeneration();
     if (edits_.size() == kEditsKept) {
         edits_.pop_front();
         loadedAt_ = 0; // the generations before the oldest edit kept are forgotten
     }
-    edits_.push_back({generation_, from});
+    edits_.push_back({generation_, from, countsBefore, rowCounts(), fed});
+}
+
+StakeMirror::Positions StakeMirror::rowCounts() const
+{
+    Positions counts;
+    for (int t = 0; t < kStakeTables; ++t)
+        counts[std::size_t(t)] = rowCount(StakeTable(t));
+    return counts;
+}
+
+std::optional<StakeMirror::OneEdit> StakeMirror::onlyEditSince(quint64 since) const
+{
+    if (edits_.empty())
+        return std::nullopt;
+    const quint64 before = edits_.size() >= 2 ? edits_[edits_.size() - 2].generation : loadedAt_;
+    if (since == 0 || since != before)
+        return std::nullopt;
+    const Edit& last = edits_.back();
+    return OneEdit{last.from, last.countsBefore, last.countsAfter, last.fed};
+}
+
+void StakeMirror::FedSums::add(StakeTable t, const RowView& row)
+{
+    if (t != StakeTable::Tema) {
+        sums |= tableSums(t);
+        return;
+    }
+    static const int typeCol = column(StakeTable::Tema, QStringLiteral("Type"));
+    static const int num1Col = column(StakeTable::Tema, QStringLiteral("num1"));
+    const auto kind = temaKindOf(row.value(typeCol));
+    if (!kind)
+        return; // a row without a kind feeds no sum
+    sums |= SumsMask(1) << *kind;
+    for (std::size_t i = 0; i < row.size(); ++i)
+        if (const int n = row.col(i) - num1Col + 1; n >= 1 && n <= 49)
+            numbers[std::size_t(*kind)] |= std::uint64_t(1) << n;
+}
+
+StakeMirror::FedSums StakeMirror::FedSums::all()
+{
+    FedSums fed;
+    fed.sums = ~SumsMask(0);
+    fed.numbers.fill(~std::uint64_t(0));
+    return fed;
 }
 
 std::optional<StakeMirror::Positions> StakeMirror::touchedSince(quint64 since) const

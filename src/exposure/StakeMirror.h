@@ -71,6 +71,7 @@ public:
     // nullopt when none was made since the rows were loaded.
     std::optional<Positions> lastTouched() const;
 
+
     struct Cell {
         std::uint8_t col; // column index in the table's layout (Schema)
         double value;
@@ -96,6 +97,37 @@ public:
         std::span<const std::uint8_t> cols_;
         std::span<const double> vals_;
     };
+
+    // The sums of the computation a row feeds, as one bit of a mask: a
+    // special-number row by its kind code (bits 0..8; none for a row without
+    // a kind), any other row by its table (bit 9 + the table's number). Rows
+    // with no bit in common feed no sum in common.
+    using SumsMask = std::uint32_t;
+    static constexpr SumsMask kTemaKinds = 0x1ff;
+    static constexpr SumsMask tableSums(StakeTable t) { return SumsMask(1) << (9 + int(t)); }
+    // The sums some rows fed: the mask, and per special-number kind the
+    // numbers (bits 1..49) whose own sums they fed.
+    struct FedSums {
+        SumsMask sums = 0;
+        std::array<std::uint64_t, 9> numbers{};
+        void add(StakeTable t, const RowView& row);
+        static FedSums all();
+    };
+
+    // The one removal or change in place made since generation `since`, when
+    // it is the last one made: the lowest positions it touched (a table none
+    // of whose rows it took out, changed or put in: kUntouched), the number of
+    // rows each table held just before it and just after it (rows may have
+    // been appended since), and the sums the rows it touched fed before and
+    // after. nullopt when there was none, or more than one, or the rows were
+    // loaded since.
+    struct OneEdit {
+        Positions from;
+        Positions countsBefore;
+        Positions countsAfter;
+        FedSums fed;
+    };
+    std::optional<OneEdit> onlyEditSince(quint64 since) const;
 
     // How load reads the tables: straight through SQLite when the connection is
     // Qt's SQLite driver's (else through Qt Sql), or always through Qt Sql. All
@@ -188,13 +220,18 @@ private:
     quint64 generation_ = nextGeneration();
     // The rows take a new generation as a new load, forgetting the edits.
     void newLoad();
-    // The rows take a new generation after rows were removed or changed in place.
-    void touched(const Positions& from);
+    // The rows take a new generation after rows were removed or changed in
+    // place: the lowest positions touched, the row counts before, the sums fed.
+    void touched(const Positions& from, const Positions& countsBefore, const FedSums& fed);
+    Positions rowCounts() const;
     // The generations the rows had since the last load: the load's first, then
     // each edit in place's, with the lowest positions it touched (a few kept).
     struct Edit {
         quint64 generation;
         Positions from;
+        Positions countsBefore;
+        Positions countsAfter;
+        FedSums fed;
     };
     quint64 loadedAt_ = generation_;
     std::deque<Edit> edits_;

@@ -98,8 +98,10 @@ bool StakeMirror::removeRows(const RowIds& rows)
 {
     if (!rowIdsKnown())
         return false;
+    const Positions countsBefore = rowCounts();
     Positions from;
     from.fill(kUntouched);
+    FedSums fed;
     std::array<bool, kStakeTables> exact; // per table: the staked totals moved by the rows taken out
     exact.fill(true);
     for (int t = 0; t < kStakeTables; ++t) {
@@ -113,9 +115,10 @@ bool StakeMirror::removeRows(const RowIds& rows)
         // Rows are held in rowid order: none before the first one gone moves.
         std::size_t kept = std::size_t(std::lower_bound(tb.rowId.begin(), tb.rowId.end(), gone.front())
                                        - tb.rowId.begin());
-        from[std::size_t(t)] = kept;
         for (std::size_t i = kept; i < tb.rowName.size(); ++i) {
             if (std::binary_search(gone.begin(), gone.end(), tb.rowId[i])) {
+                from[std::size_t(t)] = std::min(from[std::size_t(t)], kept);
+                fed.add(StakeTable(t), viewOf(tb, i));
                 exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, i), -1.0);
                 continue;
             }
@@ -128,7 +131,7 @@ bool StakeMirror::removeRows(const RowIds& rows)
         tb.rowSet.resize(kept);
         tb.rowId.resize(kept);
     }
-    touched(from);
+    touched(from, countsBefore, fed);
     for (int t = 0; t < kStakeTables; ++t)
         if (!exact[std::size_t(t)])
             sumStakeTotals(StakeTable(t));
@@ -140,10 +143,12 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
     sqlite3* const handle = sqliteHandle(db);
     if (!handle || !rowIdsKnown())
         return false;
-    // Until every table is read, every row counts as touched.
-    touched(Positions{});
+    // Until every table is read, every row counts as touched, every sum fed.
+    const Positions countsBefore = rowCounts();
+    touched(Positions{}, countsBefore, FedSums::all());
     Positions from;
     from.fill(kUntouched);
+    FedSums fed;
     std::array<bool, kStakeTables> exact; // per table: the staked totals moved by the rows changed
     exact.fill(true);
     for (int t = 0; t < kStakeTables; ++t) {
@@ -161,10 +166,14 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
         for (const std::int64_t id : ids) {
             const auto mine = std::lower_bound(tb.rowId.begin(), tb.rowId.end(), id);
             const std::size_t at = std::size_t(mine - tb.rowId.begin());
-            from[std::size_t(t)] = std::min(from[std::size_t(t)], at);
             const bool held = mine != tb.rowId.end() && *mine == id;
             const auto theirs = std::lower_bound(stored.rowId.begin(), stored.rowId.end(), id);
-            if (theirs == stored.rowId.end() || *theirs != id) {
+            const bool storedNow = theirs != stored.rowId.end() && *theirs == id;
+            if (held || storedNow)
+                from[std::size_t(t)] = std::min(from[std::size_t(t)], at);
+            if (held)
+                fed.add(StakeTable(t), viewOf(tb, at));
+            if (!storedNow) {
                 tb.unreadFrom = std::min(tb.unreadFrom, id); // the rowid may be given again
                 if (held) {
                     exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, at), -1.0);
@@ -190,9 +199,12 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
                 tb.rowId.insert(mine, id);
             }
             exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, at), 1.0);
+            fed.add(StakeTable(t), viewOf(tb, at));
         }
     }
     edits_.back().from = from;
+    edits_.back().fed = fed;
+    edits_.back().countsAfter = rowCounts();
     for (int t = 0; t < kStakeTables; ++t)
         if (!exact[std::size_t(t)])
             sumStakeTotals(StakeTable(t));

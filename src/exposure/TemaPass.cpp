@@ -8,13 +8,16 @@
 
 namespace ost {
 
-void clearTemaKind(ExposureSums& e, int type)
+void takeTemaKind(ExposureSums& to, const ExposureSums& from, int type, std::uint64_t numbers)
 {
     const auto k = std::size_t(type);
-    e.TmXiazhu[k].fill(0);
-    e.TmJiangjin[k].fill(0);
-    e.TmTypeXiazhu[k] = 0;
-    e.TmTypeHuishui[k] = 0;
+    for (std::size_t n = 0; n < 50; ++n)
+        if ((numbers >> n) & 1u) {
+            to.TmXiazhu[k][n] = from.TmXiazhu[k][n];
+            to.TmJiangjin[k][n] = from.TmJiangjin[k][n];
+        }
+    to.TmTypeXiazhu[k] = from.TmTypeXiazhu[k];
+    to.TmTypeHuishui[k] = from.TmTypeHuishui[k];
 }
 
 void temaPass(Run& run)
@@ -45,6 +48,11 @@ void temaPass(Run& run)
         if (!kind)
             return; // a row without a kind, or of no such kind, never counts
         const int k = *kind;
+        if (!run.countsTemaKind(k))
+            return; // counted already, or not counted again after an edit
+        // After an edit only the numbers whose sums it fed are counted again,
+        // beside the kind's totals.
+        const std::uint64_t own = run.temaNumbers(k);
         auto& xiazhu = e.TmXiazhu[k];
         auto& jiangjin = e.TmJiangjin[k];
         double& typeXiazhu = e.TmTypeXiazhu[k];
@@ -54,10 +62,12 @@ void temaPass(Run& run)
             if (n > 49)
                 break;
             const double s = r.val(i);
-            xiazhu[n] += s;
             typeXiazhu += s;
-            if (peilv)
-                addRoundedOrKeep(jiangjin[n], s * *peilv / 100);
+            if ((own >> n) & 1u) {
+                xiazhu[n] += s;
+                if (peilv)
+                    addRoundedOrKeep(jiangjin[n], s * *peilv / 100);
+            }
             if (huishui)
                 addSingle(typeHuishui, s * *huishui / 100);
         }

@@ -32,18 +32,18 @@ std::int64_t saturate(double v)
 
 } // namespace
 
-void clearPtx(ExposureSums& e)
+void takePtx(ExposureSums& to, const ExposureSums& from)
 {
-    e.XiazhuPtx.fill(0);
-    e.XiazhuPtxSum = 0;
-    e.HuishuiPtx = 0;
+    to.XiazhuPtx = from.XiazhuPtx;
+    to.XiazhuPtxSum = from.XiazhuPtxSum;
+    to.HuishuiPtx = from.HuishuiPtx;
 }
 
-void clearPtlx(ExposureSums& e)
+void takePtlx(ExposureSums& to, const ExposureSums& from)
 {
-    e.XiazhuPtlx.fill(0);
-    e.XiazhuPtlxSum = 0;
-    e.HuishuiPtlx = 0;
+    to.XiazhuPtlx = from.XiazhuPtlx;
+    to.XiazhuPtlxSum = from.XiazhuPtlxSum;
+    to.HuishuiPtlx = from.HuishuiPtlx;
 }
 
 // The 平特肖 lay-off against PtXianE: the stake left on each of the positions cut

@@ -32,21 +32,21 @@ const SxColumns& shengxiaoColumns()
 
 } // namespace
 
-void clearZodiac(ExposureSums& e)
+void takeZodiac(ExposureSums& to, const ExposureSums& from)
 {
-    e.XiazhuSx.fill(0);
-    e.XiazhuSxSum = 0;
-    e.HuishuiSx = 0;
-    e.JiangjinNumSx.fill(0);
-    e.XiazhuNumSx.fill(0);
+    to.XiazhuSx = from.XiazhuSx;
+    to.XiazhuSxSum = from.XiazhuSxSum;
+    to.HuishuiSx = from.HuishuiSx;
+    to.JiangjinNumSx = from.JiangjinNumSx;
+    to.XiazhuNumSx = from.XiazhuNumSx;
 }
 
-void clearDuoXiao(ExposureSums& e)
+void takeDuoXiao(ExposureSums& to, const ExposureSums& from)
 {
-    e.XiazhuDuoXiao.fill(0);
-    e.XiazhuDuoXiaoSum = 0;
-    e.HuishuiDuoXiao = 0;
-    e.JiangjinNumDuoXiao.fill(0);
+    to.XiazhuDuoXiao = from.XiazhuDuoXiao;
+    to.XiazhuDuoXiaoSum = from.XiazhuDuoXiaoSum;
+    to.HuishuiDuoXiao = from.HuishuiDuoXiao;
+    to.JiangjinNumDuoXiao = from.JiangjinNumDuoXiao;
 }
 
 // Plain zodiac rows (Shengxiao, DuoXiao 0): stake per position, and with SXRHM

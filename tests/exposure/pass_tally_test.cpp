@@ -81,7 +81,8 @@ protected:
         const double half = 0.5 + i % 3;
         const int n = 1 + i % 48; // every number but 7, which the second stake takes
         postTema(name, i % 2 ? 0 : 1, {{n < 7 ? n : n + 1, half}, {7, 12.5 + i}}, 4100, 3);
-        postTema(name, 3 + i % 6, {{2 + i % 47, 1.5}, {30, half}}, 198, 3);
+        const int m = 2 + i % 47; // every number but 30, which the second stake takes
+        postTema(name, 3 + i % 6, {{m == 30 ? 31 : m, 1.5}, {30, half}}, 198, 3);
         const Cells item = {{"Meima", false}, {"Sanlie", false}, {"Peilv", 197}, {"Huishui", 3}};
         auto itemRow = [&](const char* table, std::initializer_list<const char*> cols) {
             Row r = {{QStringLiteral("Name"), name}, {QStringLiteral("Time"), QStringLiteral("t")}};
@@ -357,7 +358,7 @@ TEST_F(PassTallyTest, RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt)
              postBatch();
              postBatch();
              deleteInPlace(batch(1));
-         }, false, CountsAll},
+         }, false, TakesUp},
         {"the last posting changed after it", [&] { changeInPlace(lastBatch()); }, false, TakesUp},
         {"appended and deleted again before a run", [&] { postBatch(); dropLastBatch(); }, false, TakesUp},
         {"appended and the first one changed", [&] { postBatch(); changeInPlace(batch(0)); }, false, CountsAll},
@@ -367,7 +368,7 @@ TEST_F(PassTallyTest, RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt)
              changeInPlace(lastBatch());
              postBatch();
              dropLastBatch();
-         }, true, TakesUp},
+         }, true, CountsAll},
         {"another customer", [&] { st.CusName = QStringLiteral("ABC"); changeInPlace(lastBatch()); }, true, CountsAll},
         {"49 counts", [&] { st.bolIgn49 = false; changeInPlace(lastBatch()); }, false, CountsAll},
         {"reloaded, then the last posting changed", [&] {
@@ -376,24 +377,106 @@ TEST_F(PassTallyTest, RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt)
          }, false, CountsAll},
         {"changed again after the reload", [&] { changeInPlace(lastBatch()); }, false, TakesUp},
     };
-    // A mark in a slot no pass adds to shows whether a run took up from the
-    // count before.
-    constexpr std::int64_t kMark = 987654321;
     for (const TouchStep& s : steps) {
         SCOPED_TRACE(s.what);
-        for (PassTally* t : {&st.exp.tallies.overall, &st.exp.tallies.custom})
-            t->before.ptxRebate[0] = kMark;
         s.change();
         run(s.custom);
-        PassTally& tally = s.custom ? st.exp.tallies.custom : st.exp.tallies.overall;
+        const PassTally& tally = s.custom ? st.exp.tallies.custom : st.exp.tallies.overall;
+        std::size_t rows = 0;
+        for (int t = 0; t < kStakeTables; ++t)
+            rows += mirror.rowCount(StakeTable(t));
         if (s.counting != NoTouch)
-            EXPECT_EQ(tally.ptxRebate[0], s.counting == TakesUp ? kMark : 0);
-        for (PassTally* t : {&st.exp.tallies.overall, &st.exp.tallies.custom})
-            t->ptxRebate[0] = t->before.ptxRebate[0] = 0;
+            EXPECT_EQ(tally.rowsCounted < rows, s.counting == TakesUp) << tally.rowsCounted << " of " << rows;
         expectCountedAgain(s.custom);
     }
     EXPECT_NE(e().XiazhuDsSum, 0);
     EXPECT_NE(e().MaiPtlxSum[2], 0);
+}
+
+// An edit anywhere among many postings: a run takes up from a count kept
+// before it, counting again only the rows of the sums the rows touched fed
+// (none when the last postings are deleted one after another), and its
+// figures are those of counting every row again.
+TEST_F(PassTallyTest, AnEditAnywhereTakesUpFromACountKeptBeforeIt)
+{
+    st.XianE = 2000;
+    st.PtXianE = 100;
+    st.PtlXianE = 100;
+    st.CusName = QStringLiteral("abc");
+    std::vector<std::array<qint64, kStakeTables>> marks;
+    for (int i = 0; i < 40; ++i) {
+        marks.push_back(lastRowids());
+        postSome();
+        run(i % 4 == 3);
+    }
+    const auto batch = [&](std::size_t i) {
+        return rowidsBetween(marks.at(i), i + 1 < marks.size() ? marks[i + 1] : lastRowids());
+    };
+    const auto only = [](StakeMirror::RowIds ids, StakeTable kept) {
+        for (int t = 0; t < kStakeTables; ++t)
+            if (StakeTable(t) != kept)
+                ids[std::size_t(t)].clear();
+        return ids;
+    };
+    const auto rows = [&] {
+        std::size_t all = 0;
+        for (int t = 0; t < kStakeTables; ++t)
+            all += mirror.rowCount(StakeTable(t));
+        return all;
+    };
+    enum Counts { Some, None };
+    struct Edit {
+        const char* what;
+        std::function<void()> change;
+        bool custom;
+        Counts counts;
+    };
+    const auto dropLast = [&] {
+        deleteInPlace(batch(marks.size() - 1));
+        marks.pop_back();
+    };
+    const Edit edits[] = {
+        {"a posting in the middle deleted", [&] { deleteInPlace(batch(20)); }, false, Some},
+        {"an earlier posting's amounts changed", [&] { changeInPlace(batch(8)); }, false, Some},
+        {"the special-number rows of a later posting deleted",
+         [&] { deleteInPlace(only(batch(30), StakeTable::Tema)); }, false, Some},
+        {"the zodiac rows of a posting deleted", [&] { deleteInPlace(only(batch(12), StakeTable::Shengxiao)); },
+         false, Some},
+        {"the chain rows of a posting changed", [&] { changeInPlace(only(batch(25), StakeTable::PtlShengxiao)); },
+         false, Some},
+        {"the customer's view, counted on", [] {}, true, Some},
+        {"a posting deleted in the customer's view", [&] { deleteInPlace(batch(33)); }, true, Some},
+        {"the overall view after it", [] {}, false, Some},
+        {"a posting deleted and another made before a run", [&] {
+             deleteInPlace(batch(36));
+             marks.erase(marks.begin() + 36);
+             marks.push_back(lastRowids());
+             postSome();
+         }, false, Some},
+        {"five postings made", [&] {
+             for (int i = 0; i < 5; ++i) {
+                 marks.push_back(lastRowids());
+                 postSome();
+                 run();
+             }
+         }, false, Some},
+        {"the last posting deleted", dropLast, false, None},
+        {"and the one before it", dropLast, false, None},
+        {"and the one before it", dropLast, false, None},
+        {"and the one before it", dropLast, false, None},
+        {"and the one before it", dropLast, false, None},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.what);
+        edit.change();
+        run(edit.custom);
+        const PassTally& tally = edit.custom ? st.exp.tallies.custom : st.exp.tallies.overall;
+        if (edit.counts == None)
+            EXPECT_EQ(tally.rowsCounted, 0u);
+        else
+            EXPECT_LT(tally.rowsCounted, rows());
+        expectCountedAgain(edit.custom);
+    }
 }
 
 } // namespace

@@ -1,0 +1,363 @@
+// The deletes and changes of a posting on mixed books, each through the entry
+// point the window calls, beside its floor measured in the same run through
+// SQLite's C interface (one statement per table by Time, through the store's
+// index):
+//   deleting the last posting (five in a row too), or the / a bare DELETE by Time;
+//   picked one
+//   changing the amount of the last or the picked one      / a bare UPDATE by Time.
+// Each works on a copy with the bench's list view (BM_Mixed…) or in the main
+// window over a copy of its own (BM_Mixed…Window: the window's list, columns
+// and figures redone as the operator sees them, its events handled in the timed
+// part). They run after the day's postings of mixed_day_bench.cpp, on the
+// copies those have grown.
+
+#include "MixedBenchRun.h"
+#include "MixedWindow.h"
+
+#include "display/PostingList.h"
+#include "maintenance/Maintenance.h"
+#include "model/Amount.h"
+#include "posting/Addict.h"
+#include "store/Db.h"
+#include "store/Schema.h"
+#include "store/Sqlite.h"
+
+#include <QPushButton>
+#include <algorithm>
+#include <chrono>
+#include <sqlite3.h>
+
+using namespace ost;
+using namespace ost::bench;
+
+namespace {
+
+// The main window the deletes and changes work in, over a copy of its own (the
+// other window's copy stays as prepared), with the next postings to make in it.
+struct EditedWindow : MixedWindow {
+    MixedFeed feed;
+    using MixedWindow::MixedWindow;
+};
+EditedWindow& editedWindow(int postings)
+{
+    return kept<EditedWindow>(postings | kMixedKey | kEditedWindowKey);
+}
+
+// Makes the next posting of the mix, and lets a window show it, so that nothing
+// of it is left to a timed part that follows. False when it was not stored.
+template <typename Copy>
+bool postNext(Copy& c)
+{
+    c.feed.nextBet(c.book.state());
+    const bool posted = Addict(c.book.ledger(), c.feed.nextTime());
+    QApplication::processEvents();
+    return posted;
+}
+
+// After a command in the window, the events it left (the list, the figures)
+// handled, as the operator sees them; nothing to do on a copy without window.
+void shown(MixedCopy&) {}
+void shown(EditedWindow&) { QApplication::processEvents(); }
+
+// The posting at the middle of the journal, as a right click on its row picks
+// it: its time string and its amount; an empty time when the journal is empty.
+PostingPick middlePosting(QSqlDatabase& db)
+{
+    PostingPick pick;
+    auto q = select(db, QStringLiteral("SELECT Time, Money FROM XiaZu WHERE rowid >= "
+                                       "(SELECT max(rowid) / 2 FROM XiaZu) ORDER BY rowid LIMIT 1"));
+    if (q && q->next()) {
+        pick.SltTime = q->value(0).toString();
+        pick.SltMoney = toInt32(leadingNumber(q->value(1).toString())).value_or(0);
+    }
+    return pick;
+}
+
+// The postings of the journal (its time strings).
+qint64 postingsIn(QSqlDatabase& db)
+{
+    return scalar(db, QStringLiteral("SELECT count(DISTINCT Time) FROM XiaZu")).toLongLong();
+}
+
+// Stops the benchmark when a command told the operator something (a failure)
+// since `told` messages had been shown, or when the book lost or gained
+// postings since it held `postings`.
+void stopIfUndone(benchmark::State& state, OpenBook& book, std::size_t told, qint64 postings)
+{
+    if (book.prompter().messages.size() != told)
+        stop(state, "a command failed: " + book.prompter().lastMessage().toStdString());
+    else if (postingsIn(book.store().main()) != postings)
+        stop(state, "the book did not keep its size");
+}
+
+// --- the last posting and a picked one -------------------------------------------
+
+// "删除上一投注(&D)", answered OK; a posting of the mix is made before each, untimed.
+void BM_MixedDeleteLast(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(0)));
+    flushEarlierWrites();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool posted = postNext(b);
+        b.book.prompter().confirmations.push_back(true);
+        state.ResumeTiming();
+        if (!posted) {
+            stop(state, "the posting was not stored");
+            break;
+        }
+        Command9Click(b.book.ledger());
+    }
+}
+
+// "修改上一投注(&R)", answered with an amount that differs from the last one's.
+void BM_MixedChangeLast(benchmark::State& state)
+{
+    MixedCopy& b = mixedCopy(int(state.range(0)));
+    int i = 0;
+    flushEarlierWrites();
+    for (auto _ : state) {
+        b.book.prompter().answers.push_back(QString::number(++i % 2 == 0 ? 120 : 130));
+        Command11Click(b.book.ledger());
+    }
+}
+
+// "删除该次下注(&D)" of the posting at the middle of the journal, answered OK; a
+// posting of the mix is made before each, untimed (shown in a window before the
+// timing resumes), so the book keeps its size. The rows after it stay, so the
+// list counts again from there.
+template <typename Copy>
+void deletePicked(benchmark::State& state, Copy& c)
+{
+    QSqlDatabase& db = c.book.store().main();
+    const std::size_t told = c.book.prompter().messages.size();
+    const qint64 postings = postingsIn(db);
+    flushEarlierWrites();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool posted = postNext(c);
+        const PostingPick pick = middlePosting(db);
+        c.book.prompter().confirmations.push_back(true);
+        state.ResumeTiming();
+        if (!posted || pick.SltTime.isEmpty()) {
+            stop(state, "no posting to pick");
+            break;
+        }
+        mnuDelZhuClick(c.book.ledger(), pick);
+        shown(c);
+    }
+    stopIfUndone(state, c.book, told, postings);
+}
+
+// "修改该次下注(&M)" of the posting at the middle of the journal, answered OK and
+// with an amount other than the one it holds (120 and 130 in turn), so that
+// each really changes it.
+template <typename Copy>
+void changePicked(benchmark::State& state, Copy& c)
+{
+    QSqlDatabase& db = c.book.store().main();
+    PostingPick pick = middlePosting(db);
+    if (pick.SltTime.isEmpty()) {
+        stop(state, "no posting to pick");
+        return;
+    }
+    const std::size_t told = c.book.prompter().messages.size();
+    const qint64 postings = postingsIn(db);
+    flushEarlierWrites();
+    for (auto _ : state) {
+        const std::int32_t amount = pick.SltMoney == 120 ? 130 : 120;
+        c.book.prompter().confirmations.push_back(true);
+        c.book.prompter().answers.push_back(QString::number(amount));
+        mnuModfyZhuClick(c.book.ledger(), pick);
+        shown(c);
+        pick.SltMoney = amount;
+    }
+    stopIfUndone(state, c.book, told, postings);
+    const QVariant money = scalar(db, QStringLiteral("SELECT Money FROM XiaZu WHERE Time = ? ORDER BY rowid LIMIT 1"),
+                                  {pick.SltTime});
+    if (toInt32(leadingNumber(money.toString())) != pick.SltMoney)
+        stop(state, "the amount was not changed");
+}
+
+void BM_MixedDeletePicked(benchmark::State& state) { deletePicked(state, mixedCopy(int(state.range(0)))); }
+void BM_MixedChangePicked(benchmark::State& state) { changePicked(state, mixedCopy(int(state.range(0)))); }
+
+// --- in the main window ------------------------------------------------------------
+
+void BM_MixedDeletePickedWindow(benchmark::State& state)
+{
+    deletePicked(state, editedWindow(int(state.range(0))));
+}
+
+void BM_MixedChangePickedWindow(benchmark::State& state)
+{
+    changePicked(state, editedWindow(int(state.range(0))));
+}
+
+// "删除上一投注(&D)" pressed five times in a row in the window, each answered OK:
+// before each group of five, five postings of the mix are made and shown,
+// untimed, so the book keeps its size. An iteration is one delete (the press
+// and the window's events), so the figure is the time of one delete as the
+// floor's is; the counters give the mean of the first delete of a group (the
+// one right after the postings) and of the slowest delete of each whole group.
+void BM_MixedDeleteLastFiveWindow(benchmark::State& state)
+{
+    constexpr int kGroup = 5;
+    using Clock = std::chrono::steady_clock;
+    EditedWindow& w = editedWindow(int(state.range(0)));
+    auto* press = w.window->findChild<QPushButton*>(QStringLiteral("Command9"));
+    if (!press) {
+        stop(state, "no delete button");
+        return;
+    }
+    const std::size_t told = w.book.prompter().messages.size();
+    const qint64 postings = postingsIn(w.book.store().main());
+    int left = 0, groups = 0, whole = 0;
+    double firsts = 0, slowests = 0, slowest = 0;
+    flushEarlierWrites();
+    for (auto _ : state) {
+        if (left == 0) {
+            state.PauseTiming();
+            bool posted = true;
+            for (int i = 0; i < kGroup && posted; ++i)
+                posted = postNext(w);
+            w.book.prompter().confirmations.assign(kGroup, true);
+            state.ResumeTiming();
+            if (!posted) {
+                stop(state, "the posting was not stored");
+                break;
+            }
+            left = kGroup;
+        }
+        const auto start = Clock::now();
+        press->click();
+        QApplication::processEvents();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        slowest = left == kGroup ? ms : std::max(slowest, ms);
+        if (left == kGroup) {
+            firsts += ms;
+            ++groups;
+        }
+        if (--left == 0) {
+            slowests += slowest;
+            ++whole;
+        }
+    }
+    // The postings of a group left unfinished are deleted too.
+    for (; left > 0; --left)
+        press->click();
+    QApplication::processEvents();
+    w.book.prompter().confirmations.clear();
+    stopIfUndone(state, w.book, told, postings);
+    if (groups > 0)
+        state.counters["first_ms"] = firsts / groups;
+    if (whole > 0)
+        state.counters["slowest_ms"] = slowests / whole;
+}
+
+// --- the floors --------------------------------------------------------------------
+
+// The rows of the last posting deleted (then put back, untimed) and
+// rewritten, by Time through the index the store keeps on every table a posting
+// writes, on a copy of its own.
+struct TimeIndexedBook {
+    OpenBook book;
+    std::vector<sqlite3_stmt*> deletes, updates, puts;
+    QByteArray time;
+    explicit TimeIndexedBook(int key) : book(key & (kMixedKey - 1), true, nullptr, BookKind::Mixed)
+    {
+        sqlite3* db = handle();
+        std::string error;
+        for (const QString& t : postingTableNames()) {
+            const QByteArray q = t.toUtf8();
+            const QByteArray setup = "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT * FROM main.\"" + q
+                                     + "\" WHERE Time = (SELECT Time FROM main.XiaZu ORDER BY rowid DESC LIMIT 1);";
+            if (!execute(db, setup.constData(), error))
+                throw std::runtime_error(error);
+            deletes.push_back(prepare("DELETE FROM main.\"" + q + "\" WHERE Time = ?"));
+            updates.push_back(prepare(t == u"XiaZu" ? QByteArray("UPDATE XiaZu SET Money = ?2 WHERE Time = ?1")
+                                                    : "UPDATE main.\"" + q + "\" SET Huishui = Huishui WHERE Time = ?1"));
+            puts.push_back(prepare("INSERT INTO main.\"" + q + "\" SELECT * FROM temp.\"kept_" + q + '"'));
+        }
+        sqlite3_stmt* last = prepare("SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1");
+        if (sqlite3_step(last) == SQLITE_ROW)
+            time = reinterpret_cast<const char*>(sqlite3_column_text(last, 0));
+        sqlite3_finalize(last);
+    }
+    ~TimeIndexedBook()
+    {
+        for (auto* list : {&deletes, &updates, &puts})
+            for (sqlite3_stmt* s : *list)
+                sqlite3_finalize(s);
+    }
+    sqlite3* handle() { return sqliteHandle(book.store().main()); }
+    sqlite3_stmt* prepare(const QByteArray& sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(handle(), sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(handle()));
+        return s;
+    }
+    // Runs each statement once in one transaction, Time bound as ?1 and money as ?2.
+    bool run(const std::vector<sqlite3_stmt*>& statements, int money = 0)
+    {
+        std::string error;
+        if (!execute(handle(), "BEGIN", error))
+            return false;
+        for (sqlite3_stmt* s : statements) {
+            sqlite3_reset(s);
+            if (sqlite3_bind_parameter_count(s) >= 1)
+                sqlite3_bind_text(s, 1, time.constData(), int(time.size()), SQLITE_STATIC);
+            if (sqlite3_bind_parameter_count(s) >= 2)
+                sqlite3_bind_int(s, 2, money);
+            if (sqlite3_step(s) != SQLITE_DONE) {
+                execute(handle(), "ROLLBACK", error);
+                return false;
+            }
+        }
+        return execute(handle(), "COMMIT", error);
+    }
+};
+
+void BM_DeleteByTimeFloor(benchmark::State& state)
+{
+    TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
+    flushEarlierWrites();
+    for (auto _ : state) {
+        if (!b.run(b.deletes)) {
+            stop(state, "the bare delete failed");
+            break;
+        }
+        state.PauseTiming();
+        const bool put = b.run(b.puts);
+        state.ResumeTiming();
+        if (!put) {
+            stop(state, "the rows could not be put back");
+            break;
+        }
+    }
+}
+
+void BM_UpdateByTimeFloor(benchmark::State& state)
+{
+    TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
+    int i = 0;
+    flushEarlierWrites();
+    for (auto _ : state)
+        if (!b.run(b.updates, ++i % 2 == 0 ? 120 : 130)) {
+            stop(state, "the bare update failed");
+            break;
+        }
+}
+
+BENCHMARK(BM_MixedDeleteLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedChangeLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedDeletePicked)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedChangePicked)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedDeletePickedWindow)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedChangePickedWindow)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedDeleteLastFiveWindow)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeleteByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UpdateByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
