@@ -77,12 +77,6 @@ bool notBelow(const QVariant& idx, const QVariant& last)
            && idx.toLongLong() >= last.toLongLong();
 }
 
-Binds plus(Binds binds, std::initializer_list<QVariant> more)
-{
-    binds.insert(binds.end(), more.begin(), more.end());
-    return binds;
-}
-
 // One cell as Qt Sql would give it as text.
 void addCell(const Statement& st, int c, std::u16string& out)
 {
@@ -108,103 +102,6 @@ void addCell(const Statement& st, int c, std::u16string& out)
     }
 }
 } // namespace
-
-std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDatabase& db)
-{
-    const QVariant maxRowid = scalar(db, QStringLiteral("SELECT max(rowid) FROM XiaZu"));
-    LowestEdit lowest;
-    // No mark inside an open transaction (see editMark): nothing counted is kept.
-    const auto mark = maxRowid.isValid()
-                          ? editMark(db, kJournalTable, maxRowid.toLongLong(), &lowest)
-                          : std::nullopt;
-    // Rows counted before are still there as they were only when this look
-    // finds the journal as the look before left it, or edited by this
-    // connection only from a rowid on since then; and no row stored since
-    // took a rowid counted before.
-    if (!mark || !lastLook_ || countedOn_ != &db || mark->dataVersion != lastLook_->dataVersion
-        || mark->schemaVersion != lastLook_->schemaVersion || lowest.fromEdits > lastLook_->edits)
-        counted_.clear();
-    else
-        keepCountsBelow(lowest);
-    countedOn_ = &db;
-    lastLook_ = mark;
-    if (!mark)
-        return std::nullopt;
-    return Journal{*mark, maxRowid.toLongLong()}; // 0 for an empty journal
-}
-
-void PostingListModel::keepCountsBelow(const LowestEdit& lowest)
-{
-    for (auto it = counted_.begin(); it != counted_.end();) {
-        Counted& c = it->second;
-        const auto below = [&](const Upto& u) { return u.upTo && *u.upTo < lowest.rowid && *u.upTo <= lowest.floor; };
-        if (!below(c) && below(c.before))
-            static_cast<Upto&>(c) = c.before;
-        if (below(c))
-            ++it;
-        else
-            it = counted_.erase(it);
-    }
-}
-
-QString PostingListModel::countKey(const Source& source)
-{
-    QString key = source.condition;
-    for (const QVariant& b : source.query.binds)
-        key += QChar(0) + b.toString();
-    return key;
-}
-
-void PostingListModel::countAdded(const Source& source, qint64 added, qint64 upTo)
-{
-    const auto it = counted_.find(countKey(source));
-    if (it == counted_.end() || it->second.upTo != seen_.maxRowid)
-        return;
-    Counted& c = it->second;
-    c.before = c;
-    c.rows += added;
-    c.upTo = upTo;
-}
-
-std::optional<qint64> PostingListModel::countListed(QSqlDatabase& db, const Source& source, const Journal& now)
-{
-    const QString key = countKey(source);
-    if (counted_.size() >= kCountsKept && !counted_.contains(key))
-        counted_.clear();
-    Counted& c = counted_[key];
-    // Counts the rows listed after the count so far up to a rowid.
-    const auto countUpTo = [&](qint64 upTo) {
-        const QString sql = QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + source.condition
-                            + (c.upTo ? QStringLiteral(" AND rowid > ? AND rowid <= ?") : QStringLiteral(" AND rowid <= ?"));
-        const QVariant n = scalar(db, sql, c.upTo ? plus(source.query.binds, {*c.upTo, upTo})
-                                                      : plus(source.query.binds, {upTo}));
-        if (!n.isValid())
-            return false;
-        c.rows += n.toLongLong();
-        c.upTo = upTo;
-        return true;
-    };
-    if (c.upTo && *c.upTo >= now.maxRowid)
-        return c.rows;
-    // The rows before the journal's last posting are counted first, however
-    // many were added since the count, so that a delete or change of that
-    // posting takes the count back to them.
-    const QVariant first = scalar(
-        db, QStringLiteral("SELECT min(rowid) FROM XiaZu WHERE Time = (SELECT Time FROM XiaZu WHERE rowid = ?)"),
-        {now.maxRowid});
-    if (first.isValid() && !first.isNull() && first.toLongLong() - 1 > c.upTo.value_or(0)
-        && !countUpTo(first.toLongLong() - 1)) {
-        counted_.erase(key);
-        return std::nullopt;
-    }
-    const Upto before = c;
-    if (!countUpTo(now.maxRowid)) {
-        counted_.erase(key);
-        return std::nullopt;
-    }
-    c.before = before;
-    return c.rows;
-}
 
 bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const Binds& binds, RowOrder order,
                                 RowKey key, Page& out)
@@ -300,8 +197,12 @@ const PostingListModel::Page* PostingListModel::page(int index) const
 
 bool PostingListModel::refill(QSqlDatabase& db, const ListQuery& query)
 {
+    return refillAt(db, query, journalNow(db));
+}
+
+bool PostingListModel::refillAt(QSqlDatabase& db, const ListQuery& query, const std::optional<Journal>& now)
+{
     Source source{query, conditionOf(query.sql)};
-    const auto now = journalNow(db);
     if (!now)
         source.condition.clear(); // no look at the journal: read from the start, refilled every time
     QVariant counted;
@@ -365,13 +266,13 @@ bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
     // Every row seen is still there as it was: only rows stored after the last
     // one seen can be new.
     if (!now || now->mark != seen_.mark || now->maxRowid < seen_.maxRowid)
-        return refill(db, query);
+        return refillAt(db, query, now);
     if (now->maxRowid > seen_.maxRowid) {
         const QString newer = source_->condition + QStringLiteral(" AND rowid > ? AND rowid <= ?");
         const Binds binds = plus(query.binds, {seen_.maxRowid, now->maxRowid});
         const QVariant added = scalar(db, QStringLiteral("SELECT count(*) FROM XiaZu WHERE ") + newer, binds);
         if (!added.isValid())
-            return refill(db, query);
+            return refillAt(db, query, now);
         countAdded(*source_, added.toLongLong(), now->maxRowid);
         if (const int n = int(added.toLongLong()); n > 0) {
             const QString idx = QStringLiteral("SELECT idx FROM XiaZu WHERE ") + newer;
@@ -379,7 +280,7 @@ bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
             const QVariant last = scalar(db, idx + kDescending + QStringLiteral(" LIMIT 1"), binds);
             // Rows listed before the last listed one need the whole list sorted again.
             if (count_ > 0 && !notBelow(first, lastIdx_))
-                return refill(db, query);
+                return refillAt(db, query, now);
             if (count_ % kPageRows != 0)
                 pages_.erase(count_ / kPageRows); // the last page grows
             seen_ = *now;

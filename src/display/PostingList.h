@@ -116,29 +116,38 @@ private:
     // How many rows a query listed up to a rowid (none: counted from the start),
     // and as many before the last rows counted: the rows of the journal's last
     // posting or those added since the count before. A delete or change of rows
-    // only beyond that takes the count back to it.
+    // only beyond that takes the count back to it when the edit log cannot
+    // tell what the edits took out and put in.
     struct Upto {
         std::optional<qint64> upTo;
         qint64 rows = 0;
     };
     struct Counted : Upto {
         Upto before;
+        QString condition; // the query's, and its binds: which rows it counts
+        Binds binds;
     };
     // Queries counted, kept for the next refill with the same query. A count
     // up to a rowid (and the list shown before, and the rows a refresh adds
-    // to) assumes, and is dropped or taken back to its count before when a
-    // look at the journal (journalNow) finds otherwise:
-    // - no row up to it deleted or changed by this connection (the edit
-    //   mark's edits and lowest rowid edited);
-    // - no row stored since took a rowid up to it, as rows deleted from the
-    //   end, or all of them, let the next ones do (the mark's floor);
+    // to) assumes, and is put right, taken back to its count before or
+    // dropped when a look at the journal (journalNow) finds otherwise:
+    // - every row that left or entered the rowids counted since the look
+    //   before (deleted, changed, or stored in a rowid that rows deleted from
+    //   the end gave up) is in the edit log, which the look bounds: the
+    //   count takes their signs in and holds only up to the journal's end.
+    //   Where the log ran past what it takes, these two instead:
+    //   - no row up to it deleted or changed by this connection (the edit
+    //     mark's edits and lowest rowid edited);
+    //   - no row stored since took a rowid up to it, as rows deleted from the
+    //     end, or all of them, let the next ones do (the mark's floor);
     // - no commit by another connection, and the file's layout the same (the
     //   mark's versions);
     // - no look made inside a transaction that was then rolled back (no mark
     //   there), and the same connection.
     // Each is changed alone in posting_list_refresh_test (AnyOtherChange…,
-    // AListReadInsideAnUndoneTransaction…), store_test's edit mark tests and
-    // the command sequences' EachAssumptionOfAKeptCountChangedAlone.
+    // AListReadInsideAnUndoneTransaction…), posting_list_counts_test,
+    // edit_mark_test and the command sequences'
+    // EachAssumptionOfAKeptCountChangedAlone.
     static constexpr std::size_t kCountsKept = 64;
 
     // What the list shows: its query, its rows, the journal as it saw it and
@@ -156,11 +165,20 @@ private:
     // Keeps what the list shows now as the list shown before.
     void keepShown();
 
+    // Refills the list as the journal now stands (one look at it).
+    bool refillAt(QSqlDatabase& db, const ListQuery& query, const std::optional<Journal>& now);
+
+    // The counts kept (PostingCounts.cpp): a look at the journal, which
+    // puts them right or drops them as it finds it.
     std::optional<Journal> journalNow(QSqlDatabase& db);
     // Keeps the counts of rows all below the lowest rowid edited and at or
     // below the floor of the rowids, takes the others back to their count
     // before when that lies there, drops the rest.
     void keepCountsBelow(const LowestEdit& lowest);
+    // Takes the rows that the edits of a look period took out of each count,
+    // or put in, from the edit log, and ends each count at the journal's end;
+    // drops a count that cannot be put right.
+    void takeInEdits(QSqlDatabase& db, qint64 look, qint64 maxRowid);
     // The rows one of the list's own queries lists up to the journal's end:
     // counted once per query, then only the rows added since.
     std::optional<qint64> countListed(QSqlDatabase& db, const Source& source, const Journal& now);

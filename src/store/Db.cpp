@@ -5,14 +5,13 @@
 #include <sqlite3.h>
 
 #include <QSqlError>
-#include <cmath>
-#include <limits>
 #include <QStringList>
 
 namespace ost {
 
+QString sqlIdentifier(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
 namespace {
-QString quoted(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
 
 bool prepareAndBind(QSqlQuery& q, const QString& sql, const Binds& binds)
 {
@@ -41,6 +40,12 @@ constexpr KnownReason kKnownReasons[] = {
 };
 } // namespace
 
+Binds plus(Binds binds, std::initializer_list<QVariant> more)
+{
+    binds.insert(binds.end(), more.begin(), more.end());
+    return binds;
+}
+
 QString failureText(const QString& reason)
 {
     const QString words = reason.trimmed();
@@ -65,15 +70,15 @@ bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* 
     QSqlQuery q(db);
     QString sql;
     if (row.empty()) {
-        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table));
+        sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlIdentifier(table));
     } else {
         QStringList cols, marks;
         for (const auto& [col, val] : row) {
-            cols << quoted(col);
+            cols << sqlIdentifier(col);
             marks << QStringLiteral("?");
         }
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoted(table), cols.join(u','), marks.join(u','));
+                  .arg(sqlIdentifier(table), cols.join(u','), marks.join(u','));
     }
     if (!q.prepare(sql)) {
         if (error)
@@ -95,7 +100,7 @@ std::optional<QSqlRecord> lastRow(QSqlDatabase& db, const QString& table)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(quoted(table))))
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(sqlIdentifier(table))))
         return std::nullopt;
     if (!q.next())
         return std::nullopt;
@@ -107,7 +112,7 @@ bool forEachRow(QSqlDatabase& db, const QString& table,
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoted(table))))
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(sqlIdentifier(table))))
         return false;
     while (q.next())
         if (!visit(q.record()))
@@ -148,70 +153,8 @@ QVariant scalar(QSqlDatabase& db, const QString& sql, const Binds& binds, const 
 
 qint64 rowCount(QSqlDatabase& db, const QString& table)
 {
-    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(table)), {}, -1)
+    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM %1").arg(sqlIdentifier(table)), {}, -1)
         .toLongLong();
-}
-
-std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid, LowestEdit* lowest)
-{
-    // Rows seen inside a transaction may yet be rolled back, which no trigger
-    // counts: such a look vouches for nothing (nor installs the counter, which
-    // the rollback would take back too).
-    if (inTransaction(db))
-        return std::nullopt;
-    // One counter row per table: the edits so far, the rowids watched, the
-    // lowest rowid edited since the last look and the edits that look found,
-    // and the lowest that the table's largest rowid fell to through a delete
-    // since then (a row stored after it takes the next rowid, one that may
-    // have been counted before as a row deleted since).
-    const QString literal = u'\'' + QString(table).replace(u'\'', QStringLiteral("''")) + u'\'';
-    const QString counter = QStringLiteral("(SELECT upto FROM ost_edits WHERE tbl = %1)").arg(literal);
-    const QString trigger = QStringLiteral(
-        "CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER %2 ON main.%3 WHEN %4 BEGIN "
-        "UPDATE ost_edits SET n = n + 1, %6 WHERE tbl = %5; END");
-    const QString none = QString::number(std::numeric_limits<qint64>::max());
-    // Installed once per connection: the counter row is there from then on.
-    const auto install = [&] {
-        return exec(db, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ost_edits (tbl TEXT PRIMARY KEY, "
-                                       "n INTEGER NOT NULL, upto INTEGER NOT NULL, low INTEGER NOT NULL, "
-                                       "lowfrom INTEGER NOT NULL, floor INTEGER NOT NULL)"))
-               && exec(db, QStringLiteral("INSERT OR IGNORE INTO temp.ost_edits VALUES (?, 0, 0, %1, 0, %1)").arg(none),
-                       {table})
-               && exec(db, trigger.arg(quoted(QStringLiteral("ost_deleted_") + table), QStringLiteral("DELETE"),
-                                       quoted(table), QStringLiteral("old.rowid <= ") + counter, literal,
-                                       QStringLiteral("low = min(low, old.rowid), floor = min(floor, "
-                                                      "coalesce((SELECT max(rowid) FROM main.%1), 0))")
-                                           .arg(quoted(table))))
-               && exec(db, trigger.arg(quoted(QStringLiteral("ost_changed_") + table), QStringLiteral("UPDATE"),
-                                       quoted(table),
-                                       QStringLiteral("old.rowid <= %1 OR new.rowid <= %1").arg(counter), literal,
-                                       QStringLiteral("low = min(low, old.rowid, new.rowid)")));
-    };
-    // The counter row with the file's two versions, in one read; nothing before
-    // the counter is installed.
-    struct Look {
-        qint64 edits, low, lowFrom, floor, dataVersion, schemaVersion;
-    };
-    const auto look = [&]() -> std::optional<Look> {
-        auto q = select(db,
-                        QStringLiteral("SELECT n, low, lowfrom, floor, (SELECT data_version FROM pragma_data_version), "
-                                       "(SELECT schema_version FROM pragma_schema_version) "
-                                       "FROM temp.ost_edits WHERE tbl = ?"),
-                        {table});
-        if (!q || !q->next())
-            return std::nullopt;
-        return Look{q->value(0).toLongLong(), q->value(1).toLongLong(), q->value(2).toLongLong(),
-                    q->value(3).toLongLong(), q->value(4).toLongLong(), q->value(5).toLongLong()};
-    };
-    std::optional<Look> now = look();
-    if (!now && (!install() || !(now = look())))
-        return std::nullopt;
-    if (!exec(db, QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1, lowfrom = ?, floor = %1 WHERE tbl = ?").arg(none),
-              {upToRowid, now->edits, table}))
-        return std::nullopt;
-    if (lowest)
-        *lowest = {now->low, now->lowFrom, std::min(now->floor, upToRowid)};
-    return EditMark{now->edits, now->dataVersion, now->schemaVersion};
 }
 
 bool inTransaction(const QSqlDatabase& db)

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -19,6 +20,9 @@ namespace ost {
 
 using Row = std::vector<std::pair<QString, QVariant>>;
 using Binds = std::vector<QVariant>;
+
+// Binds followed by more values.
+Binds plus(Binds binds, std::initializer_list<QVariant> more);
 
 // Why the store failed, as the operator is told: SQLite's common reasons
 // ("database is locked", "database disk image is malformed", "database or disk
@@ -56,35 +60,57 @@ QVariant scalar(QSqlDatabase& db, const QString& sql, const Binds& binds = {},
 
 qint64 rowCount(QSqlDatabase& db, const QString& table);
 
+// A table's or column's name as SQL names it: in double quotes, each one inside doubled.
+QString sqlIdentifier(const QString& name);
+
 // Tells whether a table kept the rows it had, as they were, since an earlier
-// look: the rows up to a rowid that this connection deleted or changed (counted
-// by a temporary trigger, installed on the first look, that lives and dies with the
-// connection), the changes other connections committed to the file, and the
-// file's layout. Each look counts from then on the rows up to upToRowid; two
-// equal marks mean those rows are all still there as they were. A look inside
-// a transaction gives no mark: a rollback takes back what it saw uncounted.
+// look: the rows up to a rowid that this connection deleted, changed or stored
+// again (counted by temporary triggers, installed on the first look, that live
+// and die with the connection), the changes other connections committed to the
+// file, and the file's layout. Each look counts from then on the rows up to
+// upToRowid; two equal marks mean those rows are all still there as they were.
+// A look inside a transaction gives no mark: a rollback takes back what it saw
+// uncounted. Marks of two connections (one opened again too) never match.
+// (EditMark.cpp)
 struct EditMark {
     qint64 edits = 0;
     qint64 dataVersion = 0;
     qint64 schemaVersion = 0;
+    qint64 counter = 0; // drawn at random when the connection first looks
     bool operator==(const EditMark&) const = default;
 };
-// The lowest rowid this connection deleted or changed among the rows watched
-// since the look before (by any reader), which found `fromEdits` edits: none,
-// the largest rowid there can be. Two marks that differ only in their edits
-// still vouch for the rows below it when the earlier one's edits are fromEdits
-// or more. `floor` is the lowest that the table's largest rowid stood at since
-// then, through those deletes or at this look: a row stored meanwhile took a
-// rowid above it, so a count of the rows up to a rowid holds only up to the
-// floor (rows deleted from the end, or all of them, give their rowids to the
-// next rows stored).
+// The lowest rowid this connection deleted, changed or stored again among the
+// rows watched since the look before (by any reader), which found `fromEdits`
+// edits: none, the largest rowid there can be. Two marks that differ only in
+// their edits still vouch for the rows below it when the earlier one's edits
+// are fromEdits or more. `floor` is the lowest that the table's largest rowid
+// stood at since then, through those deletes or at this look: a row stored
+// meanwhile took a rowid above it, so a count of the rows up to a rowid holds
+// only up to the floor (rows deleted from the end, or all of them, give their
+// rowids to the next rows stored).
+//
+// Those rows are also in the table editLogTable(table), with the table's own
+// columns (of the same types and collations) after ost_look, ost_rowid and
+// ost_sign: each row that left the rowids watched, deleted or as it was before
+// a change, with the sign -1, and each that entered them, as it became after a
+// change or stored again in a rowid watched, with +1. A count of the rows up to
+// a rowid that hold a condition then takes the sum of the signs of the rows
+// there that hold it instead of counting again. The entries of this look's
+// period are those with ost_look = `look`; the next look drops them. A period
+// of more than kEditLogRows entries is not logged further: `logged` is false
+// then, and the log vouches for nothing of it.
 struct LowestEdit {
     qint64 rowid = 0;
     qint64 fromEdits = 0;
     qint64 floor = 0;
+    qint64 look = 0;
+    bool logged = false;
 };
+inline constexpr qint64 kEditLogRows = 4096;
 std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 upToRowid,
                                  LowestEdit* lowest = nullptr);
+// The log of a table's rows edited since the look before, named for a statement.
+QString editLogTable(const QString& table);
 
 // A group of writes that is stored whole or not at all: rolled back unless
 // commit() succeeds before the guard ends. It takes the file for writing when it
