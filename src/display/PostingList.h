@@ -128,9 +128,10 @@ private:
         Binds binds;
     };
     // Queries counted, kept for the next refill with the same query. A count
-    // up to a rowid (and the list shown before, and the rows a refresh adds
-    // to) assumes, and is put right, taken back to its count before or
-    // dropped when a look at the journal (journalNow) finds otherwise:
+    // up to a rowid assumes, and is put right, taken back to its count before
+    // or dropped when a look at the journal (journalNow) finds otherwise (the
+    // list shown before, and the rows a refresh adds to, hold only while the
+    // looks' marks are equal):
     // - every row that left or entered the rowids counted since the look
     //   before (deleted, changed, or stored in a rowid that rows deleted from
     //   the end gave up) is in the edit log, which the look bounds: the
@@ -143,7 +144,8 @@ private:
     // - no commit by another connection, and the file's layout the same (the
     //   mark's versions);
     // - no look made inside a transaction that was then rolled back (no mark
-    //   there), and the same connection.
+    //   there), and the same connection, not opened again (countedOn_ and the
+    //   mark's counter).
     // Each is changed alone in posting_list_refresh_test (AnyOtherChange…,
     // AListReadInsideAnUndoneTransaction…), posting_list_counts_test,
     // edit_mark_test and the command sequences'
