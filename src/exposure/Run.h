@@ -87,17 +87,20 @@ private:
     // What the view's tally assumes has not changed since it was counted;
     // when a run finds otherwise it counts every row again:
     // - the mirror's rows it counted: no load, and no row removed or changed
-    //   in place among them (its generation), or only beyond one of its
-    //   counts kept, which it goes back to: for the sums the rows touched fed
-    //   alone after one edit (takeUpEdited), for every sum after more
-    //   (takeUpBeforeTouched) (rowsOnlyAppended);
+    //   in place among them (its generation: rowsOnlyAppended), or only
+    //   beyond one of its counts kept, which it goes back to: for every sum
+    //   after several edits (takeUpBeforeTouched); after one edit right after
+    //   every row was counted, only for the sums the rows touched fed, each
+    //   row feeding only the sums of its kind and numbers (takeUpEdited),
+    //   counted again up to the rows there were after the edit;
     // - each count kept: counted over the rows as the tally's generation holds
-    //   them, and none of them removed or changed since (keptBefore drops the
+    //   them, none of them removed or changed since (keptBefore drops the
     //   later ones);
     // - SXRHM and Ign49, the customer of the customer's view, and the zodiac
     //   odds of each customer whose rows it priced (readsTheSame).
-    // Each is changed alone in pass_tally_test's ARunEqualsCountingEveryRowAgain
-    // and RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt, and through the
+    // Each is changed alone in pass_tally_test's ARunEqualsCountingEveryRowAgain,
+    // RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt and
+    // AnEditAnywhereTakesUpFromACountKeptBeforeIt, and through the
     // operator's commands in the command sequences' test.
     bool readsTheSame(quint64 odds) const;
     bool rowsOnlyAppended() const;
