@@ -270,7 +270,8 @@ void countRows(Run& run)
     }
     const std::size_t rows = rowsToCount(run);
     if (rows > 0) {
-        const bool fromNone = run.tally.kept.empty();
+        const auto& counted = run.tally.rows;
+        const bool fromNone = std::all_of(counted.begin(), counted.end(), [](std::size_t r) { return r == 0; });
         keepCount(run.tally);
         if (fromNone && rows >= kRowsForLegs)
             countInLegs(run);

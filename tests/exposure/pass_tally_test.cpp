@@ -479,4 +479,26 @@ TEST_F(PassTallyTest, AnEditAnywhereTakesUpFromACountKeptBeforeIt)
     }
 }
 
+// A count from none over many rows is made in legs, each kept: an edit in
+// the middle then counts again from the leg before it, not from the start.
+TEST_F(PassTallyTest, ACountFromNoneIsKeptInLegs)
+{
+    std::vector<std::array<qint64, kStakeTables>> marks;
+    std::size_t rows = 0;
+    while (rows < 5000) {
+        marks.push_back(lastRowids());
+        postSome();
+        rows = 0;
+        for (int t = 0; t < kStakeTables; ++t)
+            rows += mirror.rowCount(StakeTable(t));
+    }
+    run();
+    EXPECT_GE(st.exp.tallies.overall.kept.size(), 16u);
+    expectCountedAgain(false);
+    deleteInPlace(rowidsBetween(marks[marks.size() / 2], marks[marks.size() / 2 + 1]));
+    run();
+    EXPECT_LT(st.exp.tallies.overall.rowsCounted, rows * 2 / 3);
+    expectCountedAgain(false);
+}
+
 } // namespace
