@@ -8,6 +8,7 @@
 #include "store/SettingsStore.h"
 
 #include <algorithm>
+#include <numeric>
 #include <limits>
 
 namespace ost {
@@ -48,8 +49,7 @@ Run::Run(ComputationState& state, const StakeMirror& m, SettingsStore& s, QSqlDa
         tally.sxRHm = st.bolSxRHm;
         tally.ign49 = st.bolIgn49;
         firstLeg = mirror.lastTouched();
-        onlyTouchedSums = false;
-        behind = StakeMirror::FedSums::all();
+        edited.reset();
     }
     tally.oddsRevision = odds;
 }
@@ -114,9 +114,7 @@ bool Run::takeUpEdited()
         if (edit->from[std::size_t(t)] != StakeMirror::kUntouched)
             tally.rows[std::size_t(t)] = from->rows[std::size_t(t)];
     tally.generation = mirror.generation();
-    onlyTouchedSums = true;
-    touchedUpTo = edit->countsAfter;
-    behind = edit->fed;
+    edited = edit;
     return true;
 }
 
@@ -220,19 +218,16 @@ void keepCount(PassTally& tally)
         return;
     // The older count whose neighbours lie closest together goes: the
     // others stay spread over the rows.
-    const auto weight = [&](std::size_t i) {
-        std::size_t rows = 0;
-        for (const std::size_t r : kept[i].rows)
-            rows += r;
-        return rows;
-    };
-    std::size_t drop = 1, gap = std::numeric_limits<std::size_t>::max();
-    for (std::size_t i = 1; i + kLatest < kept.size(); ++i)
-        if (const std::size_t g = weight(i + 1) - weight(i - 1); g < gap) {
+    const auto weight = [](const PassCount& c) { return std::accumulate(c.rows.begin(), c.rows.end(), std::size_t(0)); };
+    auto drop = std::next(kept.begin());
+    std::size_t gap = std::numeric_limits<std::size_t>::max();
+    auto before = kept.begin(), it = std::next(before);
+    for (std::size_t i = 1; i + kLatest < kept.size(); ++i, before = it++)
+        if (const std::size_t g = weight(*std::next(it)) - weight(*before); g < gap) {
             gap = g;
-            drop = i;
+            drop = it;
         }
-    kept.erase(kept.begin() + std::ptrdiff_t(drop));
+    kept.erase(drop);
 }
 
 // Counts every row from none in legs, keeping the count after each, so that
@@ -259,14 +254,13 @@ void countRows(Run& run)
 {
     constexpr std::size_t kRowsForLegs = 4096;
     run.tally.rowsCounted = 0;
-    if (run.onlyTouchedSums) {
+    if (run.edited) {
         // The sums behind catch up over the rows there were after the edit;
         // every other one stands. The rows appended since count as any do.
-        run.end = run.touchedUpTo;
+        run.end = run.edited->countsAfter;
         countUpToEnd(run);
         run.end.fill(StakeMirror::kUntouched);
-        run.onlyTouchedSums = false;
-        run.behind = StakeMirror::FedSums::all();
+        run.edited.reset();
     }
     const std::size_t rows = rowsToCount(run);
     if (rows > 0) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <list>
 #include <optional>
 #include <vector>
 
@@ -165,7 +166,7 @@ struct PassTally : PassCount {
 
     // Earlier counts of the first rows of each table, oldest first, each of
     // rows as the tally's generation holds them (none counted: the empty count).
-    std::vector<PassCount> kept;
+    std::list<PassCount> kept; // a list: the one that goes moves none of the others
     std::size_t rowsCounted = 0; // the rows the last run counted, in every table
 };
 

@@ -50,15 +50,17 @@ public:
     // end, counted first so that the next such change to the same rows takes
     // up from there.
     std::optional<StakeMirror::Positions> firstLeg;
-    // After one edit taken up from an earlier count: only the sums the rows
-    // touched fed are behind, the special-number kinds among them counted
-    // again alone (the other tables' sums are behind only where their rows were).
-    bool onlyTouchedSums = false;
-    StakeMirror::Positions touchedUpTo{}; // the rows the tables held after the edit
-    StakeMirror::FedSums behind = StakeMirror::FedSums::all();
-    bool countsTemaKind(int k) const { return (behind.sums >> k) & 1u; }
+    // After one edit taken up from an earlier count: only the sums the rows it
+    // touched fed are behind, up to the rows there were after it; the
+    // special-number kinds among them are counted again alone (the other
+    // tables' sums are behind only where their rows were).
+    std::optional<StakeMirror::OneEdit> edited;
+    bool countsTemaKind(int k) const { return !edited || ((edited->fed.sums >> k) & 1u); }
     // The numbers of a special-number kind whose own sums are behind.
-    std::uint64_t temaNumbers(int k) const { return behind.numbers[std::size_t(k)]; }
+    std::uint64_t temaNumbers(int k) const
+    {
+        return edited ? edited->fed.numbers[std::size_t(k)] : ~std::uint64_t(0);
+    }
 
     // Calls visit(RowView) for each row of the view's source not counted yet, in
     // stored order.

@@ -190,13 +190,18 @@ ChangeContext changeContext(LedgerContext& ledger, const QString& time)
 }
 
 // The journal's last row: its time string and its amount as a whole number.
+// When the journal cannot be read the operator is told why under the title
+// of the command, and nothing is returned, as for an empty journal.
 struct LastPosting {
     QString time;
     std::int32_t amount = 0;
 };
-std::optional<LastPosting> lastPosting(LedgerContext& ledger)
+std::optional<LastPosting> lastPosting(LedgerContext& ledger, const QString& failed, const QString& title)
 {
-    const auto rec = lastRow(ledger.store().main(), kJournalTable);
+    QString why;
+    const auto rec = lastRow(ledger.store().main(), kJournalTable, &why);
+    if (!why.isEmpty())
+        ledger.prompter().message(failed + QStringLiteral("\n\n") + why, title, MsgIcon::Warning);
     if (!rec)
         return std::nullopt;
     LastPosting last;
@@ -219,7 +224,7 @@ void Command9Click(LedgerContext& ledger)
 void DelLast(LedgerContext& ledger)
 {
     // A last row without time would match rows of no posting.
-    if (const auto last = lastPosting(ledger); last && !last->time.isEmpty())
+    if (const auto last = lastPosting(ledger, kDeleteFailed, kDeleteTitle); last && !last->time.isEmpty())
         deleteRows(ledger, kTimeCondition, last->time);
     else
         ledger.refreshByView();
@@ -311,9 +316,9 @@ bool Command12Click(LedgerContext& ledger)
 
 void Command11Click(LedgerContext& ledger)
 {
-    const auto last = lastPosting(ledger);
+    const auto last = lastPosting(ledger, kChangeFailed, kChangeTitle);
     if (!last)
-        return; // no posting to change
+        return; // no posting to change, or the journal could not be read (told)
     const auto amount = askAmount(ledger, last->amount);
     if (!amount)
         return;

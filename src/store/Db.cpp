@@ -96,15 +96,16 @@ bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* 
     return true;
 }
 
-std::optional<QSqlRecord> lastRow(QSqlDatabase& db, const QString& table)
+std::optional<QSqlRecord> lastRow(QSqlDatabase& db, const QString& table, QString* error)
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(sqlIdentifier(table))))
-        return std::nullopt;
-    if (!q.next())
-        return std::nullopt;
-    return q.record();
+    const bool ran = q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid DESC LIMIT 1").arg(sqlIdentifier(table)));
+    if (ran && q.next())
+        return q.record();
+    if (error && (!ran || q.lastError().isValid()))
+        *error = failureText(q.lastError());
+    return std::nullopt;
 }
 
 bool forEachRow(QSqlDatabase& db, const QString& table,

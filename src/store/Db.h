@@ -36,8 +36,10 @@ QString failureText(const QSqlError& error);
 // their default). Returns false (and why in *error, see failureText) on failure.
 bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error = nullptr);
 
-// The last row in stored order (largest rowid), or nullopt for an empty table.
-std::optional<QSqlRecord> lastRow(QSqlDatabase& db, const QString& table);
+// The last row in stored order (largest rowid), or nullopt for an empty table
+// and for a table that could not be read (why in *error, see failureText;
+// left empty for an empty table).
+std::optional<QSqlRecord> lastRow(QSqlDatabase& db, const QString& table, QString* error = nullptr);
 
 // Calls visit for each row of the table in stored order; stops early when visit
 // returns false. Returns false when the table could not be read.

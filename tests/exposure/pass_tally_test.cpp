@@ -177,6 +177,20 @@ protected:
         return ids;
     }
 
+    // The rows of batch i of those posted after each mark (the last up to now).
+    using Marks = std::vector<std::array<qint64, kStakeTables>>;
+    StakeMirror::RowIds batchOf(const Marks& marks, std::size_t i)
+    {
+        return rowidsBetween(marks.at(i), i + 1 < marks.size() ? marks[i + 1] : lastRowids());
+    }
+    // The stake rows the mirror holds, in every table.
+    std::size_t stakeRows() const
+    {
+        std::size_t all = 0;
+        for (int t = 0; t < kStakeTables; ++t)
+            all += mirror.rowCount(StakeTable(t));
+        return all;
+    }
     // Deletes the rows with these rowids and takes them out of the mirror in place.
     void deleteInPlace(const StakeMirror::RowIds& ids)
     {
@@ -327,15 +341,13 @@ TEST_F(PassTallyTest, RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt)
     st.XianE = 2000;
     st.PtXianE = 100;
     st.PtlXianE = 100;
-    std::vector<std::array<qint64, kStakeTables>> marks; // the rowids before each batch posted
+    Marks marks; // the rowids before each batch posted
     const auto postBatch = [&] {
         marks.push_back(lastRowids());
         postSome();
     };
     const auto lastBatch = [&] { return rowidsBetween(marks.back(), lastRowids()); };
-    const auto batch = [&](std::size_t i) {
-        return rowidsBetween(marks.at(i), i + 1 < marks.size() ? marks[i + 1] : lastRowids());
-    };
+    const auto batch = [&](std::size_t i) { return batchOf(marks, i); };
     const auto dropLastBatch = [&] {
         deleteInPlace(lastBatch());
         marks.pop_back();
@@ -382,9 +394,7 @@ TEST_F(PassTallyTest, RowsTouchedInPlaceBeyondTheCountBeforeTakeUpFromIt)
         s.change();
         run(s.custom);
         const PassTally& tally = s.custom ? st.exp.tallies.custom : st.exp.tallies.overall;
-        std::size_t rows = 0;
-        for (int t = 0; t < kStakeTables; ++t)
-            rows += mirror.rowCount(StakeTable(t));
+        const std::size_t rows = stakeRows();
         if (s.counting != NoTouch)
             EXPECT_EQ(tally.rowsCounted < rows, s.counting == TakesUp) << tally.rowsCounted << " of " << rows;
         expectCountedAgain(s.custom);
@@ -403,26 +413,18 @@ TEST_F(PassTallyTest, AnEditAnywhereTakesUpFromACountKeptBeforeIt)
     st.PtXianE = 100;
     st.PtlXianE = 100;
     st.CusName = QStringLiteral("abc");
-    std::vector<std::array<qint64, kStakeTables>> marks;
+    Marks marks;
     for (int i = 0; i < 40; ++i) {
         marks.push_back(lastRowids());
         postSome();
         run(i % 4 == 3);
     }
-    const auto batch = [&](std::size_t i) {
-        return rowidsBetween(marks.at(i), i + 1 < marks.size() ? marks[i + 1] : lastRowids());
-    };
+    const auto batch = [&](std::size_t i) { return batchOf(marks, i); };
     const auto only = [](StakeMirror::RowIds ids, StakeTable kept) {
         for (int t = 0; t < kStakeTables; ++t)
             if (StakeTable(t) != kept)
                 ids[std::size_t(t)].clear();
         return ids;
-    };
-    const auto rows = [&] {
-        std::size_t all = 0;
-        for (int t = 0; t < kStakeTables; ++t)
-            all += mirror.rowCount(StakeTable(t));
-        return all;
     };
     enum Counts { Some, None };
     struct Edit {
@@ -474,7 +476,7 @@ TEST_F(PassTallyTest, AnEditAnywhereTakesUpFromACountKeptBeforeIt)
         if (edit.counts == None)
             EXPECT_EQ(tally.rowsCounted, 0u);
         else
-            EXPECT_LT(tally.rowsCounted, rows());
+            EXPECT_LT(tally.rowsCounted, stakeRows());
         expectCountedAgain(edit.custom);
     }
 }
@@ -483,15 +485,12 @@ TEST_F(PassTallyTest, AnEditAnywhereTakesUpFromACountKeptBeforeIt)
 // the middle then counts again from the leg before it, not from the start.
 TEST_F(PassTallyTest, ACountFromNoneIsKeptInLegs)
 {
-    std::vector<std::array<qint64, kStakeTables>> marks;
-    std::size_t rows = 0;
-    while (rows < 5000) {
+    Marks marks;
+    while (stakeRows() < 5000) {
         marks.push_back(lastRowids());
         postSome();
-        rows = 0;
-        for (int t = 0; t < kStakeTables; ++t)
-            rows += mirror.rowCount(StakeTable(t));
     }
+    const std::size_t rows = stakeRows();
     run();
     EXPECT_GE(st.exp.tallies.overall.kept.size(), 16u);
     expectCountedAgain(false);

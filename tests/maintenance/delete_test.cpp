@@ -2,6 +2,7 @@
 // table losing the rows of the time string (other customers' rows of the same
 // second included), and the mirror brought along.
 
+#include "HeldFile.h"
 #include "MaintenanceFixture.h"
 
 #include "display/PostingList.h"
@@ -9,6 +10,8 @@
 #include "store/Sqlite.h"
 
 #include <sqlite3.h>
+
+#include <functional>
 
 using namespace ost;
 using namespace ost::test;
@@ -175,6 +178,40 @@ TEST_F(DeleteTest, ARefusedStatementLeavesEveryTableAsItWas)
         expectMirrorFresh();
     }
     EXPECT_EQ(view.computations, 2);
+}
+
+// A journal another program holds cannot be read: the last posting is not
+// taken for none, the operator is told why under the command's title, and
+// nothing changes.
+TEST_F(DeleteTest, AJournalThatCannotBeReadIsToldByTheLastPostingsCommands)
+{
+    const QStringList before = dump();
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+        const char* text;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"删除上一投注", [&] { prompter.confirmations = {true}; Command9Click(ledger); },
+         "删除投注记录失败，数据未作改动。", "删除投注"},
+        {"修改上一投注", [&] { Command11Click(ledger); }, "修改投注记录失败，数据未作改动。", "修改投注"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearShown();
+        {
+            HeldFile held(db());
+            ASSERT_TRUE(held.held());
+            c.press();
+        }
+        EXPECT_EQ(dump(), before);
+        ASSERT_FALSE(prompter.messages.empty());
+        EXPECT_TRUE(prompter.messages.back().text.startsWith(QString::fromUtf8(c.text)))
+            << prompter.messages.back().text.toStdString();
+        EXPECT_TRUE(prompter.messages.back().text.contains(QStringLiteral("数据文件正被另一个程序使用")));
+        EXPECT_EQ(prompter.messages.back().title, QString::fromUtf8(c.title));
+    }
 }
 
 } // namespace

@@ -91,8 +91,9 @@ struct Fresh : LedgerFiles {
             return;
         entryLoad(state);
         const AppState& r = running.state;
-        if (!r.CusName.isEmpty())
-            ledger.loadCustomer(r.CusName);
+        // The running ledger's customer, none included (his register entry
+        // deleted, the fresh start would take the first one).
+        ledger.loadCustomer(r.CusName);
         for (int k = 0; k < kKindBoxes; ++k)
             kindFlag(state, KindBox(k)) = kindFlag(const_cast<AppState&>(r), KindBox(k));
         state.bolKcHuishui = r.bolKcHuishui;
