@@ -257,32 +257,51 @@ void BM_MixedDeleteLastFiveWindow(benchmark::State& state)
 
 // --- the floors --------------------------------------------------------------------
 
-// The rows of the last posting deleted (then put back, untimed) and
-// rewritten, by Time through the index the store keeps on every table a posting
-// writes, on a copy of its own.
+// The rows of one posting deleted (then put back with their rowids, untimed)
+// and rewritten, by Time through the index the store keeps on every table a
+// posting writes, on a copy of its own: the last posting, or the one at the
+// middle of the journal that the picked delete and change take.
+enum class Picked { Last, Middle };
 struct TimeIndexedBook {
     OpenBook book;
     std::vector<sqlite3_stmt*> deletes, updates, puts;
     QByteArray time;
-    explicit TimeIndexedBook(int key) : book(key & (kMixedKey - 1), true, nullptr, BookKind::Mixed)
+    TimeIndexedBook(int key, Picked picked) : book(key & (kMixedKey - 1), true, nullptr, BookKind::Mixed)
     {
         sqlite3* db = handle();
-        std::string error;
+        sqlite3_stmt* pick = prepare(picked == Picked::Last
+                                         ? "SELECT Time FROM main.XiaZu ORDER BY rowid DESC LIMIT 1"
+                                         : "SELECT Time FROM main.XiaZu WHERE rowid >= "
+                                           "(SELECT max(rowid) / 2 FROM main.XiaZu) ORDER BY rowid LIMIT 1");
+        if (sqlite3_step(pick) == SQLITE_ROW)
+            time = reinterpret_cast<const char*>(sqlite3_column_text(pick, 0));
+        sqlite3_finalize(pick);
         for (const QString& t : postingTableNames()) {
             const QByteArray q = t.toUtf8();
-            const QByteArray setup = "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT * FROM main.\"" + q
-                                     + "\" WHERE Time = (SELECT Time FROM main.XiaZu ORDER BY rowid DESC LIMIT 1);";
-            if (!execute(db, setup.constData(), error))
-                throw std::runtime_error(error);
+            const QByteArray keep = "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT rowid AS kept_rowid, * FROM main.\""
+                                    + q + "\" WHERE Time = ?";
+            sqlite3_stmt* s = prepare(keep);
+            sqlite3_bind_text(s, 1, time.constData(), int(time.size()), SQLITE_STATIC);
+            const int kept = sqlite3_step(s);
+            sqlite3_finalize(s);
+            if (kept != SQLITE_DONE)
+                throw std::runtime_error(sqlite3_errmsg(db));
             deletes.push_back(prepare("DELETE FROM main.\"" + q + "\" WHERE Time = ?"));
             updates.push_back(prepare(t == u"XiaZu" ? QByteArray("UPDATE XiaZu SET Money = ?2 WHERE Time = ?1")
                                                     : "UPDATE main.\"" + q + "\" SET Huishui = Huishui WHERE Time = ?1"));
-            puts.push_back(prepare("INSERT INTO main.\"" + q + "\" SELECT * FROM temp.\"kept_" + q + '"'));
+            puts.push_back(prepare("INSERT INTO main.\"" + q + "\"(rowid" + columnsOf(q) + ") SELECT * FROM temp.\"kept_"
+                                   + q + '"'));
         }
-        sqlite3_stmt* last = prepare("SELECT Time FROM XiaZu ORDER BY rowid DESC LIMIT 1");
-        if (sqlite3_step(last) == SQLITE_ROW)
-            time = reinterpret_cast<const char*>(sqlite3_column_text(last, 0));
-        sqlite3_finalize(last);
+    }
+    // The table's columns, each after a comma.
+    QByteArray columnsOf(const QByteArray& table)
+    {
+        sqlite3_stmt* s = prepare("SELECT * FROM main.\"" + table + "\" LIMIT 0");
+        QByteArray out;
+        for (int i = 0; i < sqlite3_column_count(s); ++i)
+            out += QByteArray(",\"") + sqlite3_column_name(s, i) + '"';
+        sqlite3_finalize(s);
+        return out;
     }
     ~TimeIndexedBook()
     {
@@ -319,9 +338,16 @@ struct TimeIndexedBook {
     }
 };
 
-void BM_DeleteByTimeFloor(benchmark::State& state)
+// The bare delete of the last posting, or of the posting at the middle.
+template <Picked P>
+struct PickedBook : TimeIndexedBook {
+    explicit PickedBook(int key) : TimeIndexedBook(key, P) {}
+};
+
+template <Picked P>
+void deleteByTime(benchmark::State& state)
 {
-    TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
+    TimeIndexedBook& b = kept<PickedBook<P>>(int(state.range(0)) | kMixedKey);
     flushEarlierWrites();
     for (auto _ : state) {
         if (!b.run(b.deletes)) {
@@ -338,9 +364,13 @@ void BM_DeleteByTimeFloor(benchmark::State& state)
     }
 }
 
-void BM_UpdateByTimeFloor(benchmark::State& state)
+void BM_DeleteByTimeFloor(benchmark::State& state) { deleteByTime<Picked::Last>(state); }
+void BM_DeletePickedByTimeFloor(benchmark::State& state) { deleteByTime<Picked::Middle>(state); }
+
+template <Picked P>
+void updateByTime(benchmark::State& state)
 {
-    TimeIndexedBook& b = kept<TimeIndexedBook>(int(state.range(0)) | kMixedKey);
+    TimeIndexedBook& b = kept<PickedBook<P>>(int(state.range(0)) | kMixedKey);
     int i = 0;
     flushEarlierWrites();
     for (auto _ : state)
@@ -350,6 +380,9 @@ void BM_UpdateByTimeFloor(benchmark::State& state)
         }
 }
 
+void BM_UpdateByTimeFloor(benchmark::State& state) { updateByTime<Picked::Last>(state); }
+void BM_UpdatePickedByTimeFloor(benchmark::State& state) { updateByTime<Picked::Middle>(state); }
+
 BENCHMARK(BM_MixedDeleteLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedChangeLast)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedDeletePicked)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -358,6 +391,8 @@ BENCHMARK(BM_MixedDeletePickedWindow)->Apply(mixedSizes)->Unit(benchmark::kMilli
 BENCHMARK(BM_MixedChangePickedWindow)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedDeleteLastFiveWindow)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeleteByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeletePickedByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdateByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UpdatePickedByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "ledger/Prompter.h"
 #include "store/Db.h"
 #include "store/Schema.h"
+#include "store/Sqlite.h"
 #include "store/Store.h"
 
 #include <functional>
@@ -36,24 +37,27 @@ const QString kNotNumberTitle = QStringLiteral("输入错误");
 // Deletes the rows of the twelve tables that the condition matches (every row
 // without one), all or none: a journal without its stake rows (or the reverse)
 // would count in one place and not in the other. The rowids of the stake rows
-// deleted are added to gone when given.
+// deleted are added to gone when given, as each DELETE returns them.
 bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const Binds& binds,
                              StakeMirror::RowIds* gone = nullptr)
 {
     Transaction tx(db);
     bool ok = tx.ok();
     StakeMirror::RowIds deleted;
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
     for (const QString& table : postingTableNames()) {
         if (!ok)
             break;
-        const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
-        if (const auto stake = stakeTableOf(table); stake && gone) {
-            auto q = select(db, QStringLiteral("SELECT rowid FROM %1%2").arg(table, where), binds);
-            ok = q.has_value();
-            while (ok && q->next())
-                deleted[std::size_t(*stake)].push_back(q->value(0).toLongLong());
+        const auto stake = gone ? stakeTableOf(table) : std::nullopt;
+        if (!stake) {
+            ok = exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds);
+            continue;
         }
-        ok = ok && exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds);
+        Statement del(sqliteHandle(db), QStringLiteral("DELETE FROM %1%2 RETURNING rowid").arg(table, where), binds);
+        auto& rowids = deleted[std::size_t(*stake)];
+        while (del.next())
+            rowids.push_back(del.integer(0));
+        ok = del.ok() && !del.failed();
     }
     if (!ok || !tx.commit())
         return false;

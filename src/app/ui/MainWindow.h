@@ -343,6 +343,9 @@ private:
     QRect fittedArea_;      // the work area of the last fitting
     QMargins fittedFrame_;  // the frame it allowed for
     QSize laidOutSize_;     // the window's size the controls were last laid out for
+    // The posting list's columns fit the rows scrolled into view; off while the
+    // list is refilled and scrolled to its newest rows, which are fitted once after.
+    bool fitOnScroll_ = true;
 
     struct MouseHandler {
         std::function<void(Qt::MouseButton)> handler;

@@ -173,14 +173,18 @@ void MainWindow::addNumberTile(QWidget* area, int n)
     setBack(chk, vbColor(kWaveBack[colourOf(n)]));
     ui_.chkNum[std::size_t(n)] = chk;
 
+    // The amount and the result lie inside the tile and fill themselves with its
+    // grey: a new figure repaints the label alone, not the tile beneath it.
     QLabel* ya = addLabel(area, indexed("lblYa", n), QString(), QRect(x + 45, y + 3, 38, 17));
     ya->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setPointSize(ya, 8);
+    setBack(ya, vbColor(kTileGrey));
     ui_.lblYa[std::size_t(n)] = ya;
 
     QLabel* kai = addLabel(area, indexed("lblKai", n), QString(), QRect(x + 3, y + 21, 80, 17));
     kai->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setPointSize(kai, 8);
+    setBack(kai, vbColor(kTileGrey));
     ui_.lblKai[std::size_t(n)] = kai;
 }
 

@@ -62,7 +62,10 @@ void MainWindow::buildPostingList(QWidget* area)
     ui_.postingModel = model;
     postingListWidths(view);
     // Rows scrolled into view are fitted too.
-    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [view] { fitColumnsToRowsInView(view); });
+    connect(view->verticalScrollBar(), &QScrollBar::valueChanged, view, [this, view] {
+        if (fitOnScroll_)
+            fitColumnsToRowsInView(view);
+    });
 }
 
 void MainWindow::postingListWidths(QTableView* view)

@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QTableWidget>
+#include <QScopedValueRollback>
 
 namespace ost {
 
@@ -97,13 +98,18 @@ QColor kaiColour(KaiTone tone)
 
 void MainWindow::showPostingList()
 {
-    // The model adds new postings, and reads the whole list again when rows were
-    // deleted or changed or the kind filters are others.
-    if (!ui_.postingModel->refresh(ledger_.store().main(), postingListQuery(ledger_.state())))
-        return; // the list stays as it was
-    // The header row is current again: a right click now picks the header.
-    ui_.MSFlexGrid1->selectionModel()->clear();
-    showNewestPosting(ui_.MSFlexGrid1);
+    {
+        // A refill scrolls to the top before the newest rows are shown again:
+        // the columns are fitted once below, to the rows finally in view.
+        const QScopedValueRollback holdFit(fitOnScroll_, false);
+        // The model adds new postings, and reads the whole list again when rows
+        // were deleted or changed or the kind filters are others.
+        if (!ui_.postingModel->refresh(ledger_.store().main(), postingListQuery(ledger_.state())))
+            return; // the list stays as it was
+        // The header row is current again: a right click now picks the header.
+        ui_.MSFlexGrid1->selectionModel()->clear();
+        showNewestPosting(ui_.MSFlexGrid1);
+    }
     // The columns fit the rows in view, which are the newest.
     postingListWidths(ui_.MSFlexGrid1);
 }
@@ -128,10 +134,14 @@ void MainWindow::showComputation()
     for (std::size_t n = 1; n <= 49; ++n) {
         QLabel* kai = ui_.lblKai[n];
         kai->setText(t.lblKai[n]);
-        kai->setToolTip(t.lblKai[n]);
-        QPalette p = kai->palette();
-        p.setColor(QPalette::WindowText, kaiColour(e.kaiTone[n]));
-        kai->setPalette(p);
+        // Only what changed is set again: most results keep their tone.
+        if (kai->toolTip() != t.lblKai[n])
+            kai->setToolTip(t.lblKai[n]);
+        if (const QColor tone = kaiColour(e.kaiTone[n]); kai->palette().color(QPalette::WindowText) != tone) {
+            QPalette p = kai->palette();
+            p.setColor(QPalette::WindowText, tone);
+            kai->setPalette(p);
+        }
     }
     setTexts(ui_.lblCe, t.lblCe, 1, 50);
     setTexts(ui_.lblMai, t.lblMai, 1, 50);
