@@ -119,10 +119,8 @@ std::size_t TextCellDelegate::KeyHash::operator()(const Key& k) const
 TextCellDelegate::TextCellDelegate(QObject* parent) : QStyledItemDelegate(parent)
 {
     // Fonts added or taken away may change which font draws a character.
-    fontsChanged_ = connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] { drop(); });
+    connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] { drop(); });
 }
-
-TextCellDelegate::~TextCellDelegate() { disconnect(fontsChanged_); }
 
 void TextCellDelegate::drop() const
 {

@@ -7,7 +7,6 @@
 // The main window's posting list paints with it.
 
 #include <QFont>
-#include <QMetaObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -22,11 +21,11 @@ namespace ost {
 class TextCellDelegate : public QStyledItemDelegate {
 public:
     explicit TextCellDelegate(QObject* parent = nullptr);
-    ~TextCellDelegate() override;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-    // Laid-out texts kept now (for the tests of what the keeping assumes).
+    // Laid-out texts kept now (for the tests: that cells were painted from them,
+    // and that they stay bounded).
     std::size_t textsKept() const { return kept_.size() + older_.size(); }
     // At most this many in each of the two generations kept.
     static constexpr std::size_t kTextsKept = 512;
@@ -56,7 +55,8 @@ private:
     // - the cell's font;
     // - the style (the same object, and one whose item painting is the common
     //   style's: Fusion or the common style itself), and its text margin;
-    // - the paint device's pixel ratio;
+    // - the paint device's pixel ratio (the layouts are in the device's
+    //   logical pixels, so they may not depend on it; dropped all the same);
     // - the fonts the system offers (the font database; a signal drops them).
     // The colours are not kept: each paint takes them from the cell's palette.
     struct Assumed {
@@ -77,7 +77,6 @@ private:
     mutable Assumed assumed_;
     mutable Texts kept_;  // the newest generation
     mutable Texts older_; // the one before: a text found here moves to the newest
-    QMetaObject::Connection fontsChanged_;
 };
 
 } // namespace ost

@@ -3,12 +3,14 @@
 // elided in narrow columns (wrapped or not, at each side), aligned otherwise,
 // a selected row and the focused cell, in an active, inactive or disabled
 // window, right to left; and again after each thing its kept texts assume has
-// changed (the font, the style, the pixel ratio). The size hints are the
-// styled delegate's.
+// changed (the font, the style, the pixel ratio, the fonts of the system). The
+// size hints are the styled delegate's.
 
 #include "widgets/ui/TextCellDelegate.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QFontDatabase>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -207,6 +209,21 @@ TEST(TextCellDelegate, PaintsAsTheStyledDelegateAfterWhatItsTextsAssumeChanged)
         c.change(list);
         expectSame(list.paint(c.pixelRatio), c.name);
     }
+}
+
+TEST(TextCellDelegate, DropsItsTextsWhenTheFontsOfTheSystemChange)
+{
+    QDirIterator fonts(QStringLiteral("/usr/share/fonts"), {QStringLiteral("*.ttf")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    if (!fonts.hasNext())
+        GTEST_SKIP() << "no font file to add";
+    PaintedList list;
+    list.paint();
+    ASSERT_GT(list.delegate->textsKept(), 0u);
+    const int added = QFontDatabase::addApplicationFont(fonts.next());
+    ASSERT_GE(added, 0);
+    EXPECT_EQ(list.delegate->textsKept(), 0u);
+    QFontDatabase::removeApplicationFont(added);
 }
 
 TEST(TextCellDelegate, KeepsABoundedNumberOfTexts)
