@@ -4,6 +4,7 @@
 
 #include "MainRoadFixture.h"
 #include "store/Db.h"
+#include "widgets/ui/TextCellDelegate.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -221,6 +223,42 @@ TEST_F(MainRoad, ThePostingListsColumnsShowTheirWholeTexts)
             EXPECT_GE(grid->columnWidth(c), fm.horizontalAdvance(t) + 6) << work.width() << ": " << t.toStdString();
         }
     }
+}
+
+// The posting list keeps its laid-out texts, and looks as the toolkit's styled
+// delegate paints it, pixel for pixel: numbers, times, Chinese names and items,
+// texts cut on the narrowest screen, a selected row and the focused cell.
+TEST_F(MainRoad, ThePostingListLooksAsTheStyledDelegatePaintsIt)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    auto* delegate = dynamic_cast<TextCellDelegate*>(grid->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    window->fitToWorkArea(QRect(0, 0, 1024, 768));
+    const QStringList names = {"甲", "客户05", "Zhangsan2024abcdefghijklmnopqrstuvwxyz"};
+    const QStringList bets = {"平特3连肖", "码1", "龙虎猪鸡蛇羊马猴狗兔牛鼠平特连肖平特肖"};
+    Transaction tx(store.main());
+    for (int i = 0; i < 12; ++i)
+        appendRow(store.main(), "XiaZu",
+                  {{"idx", 179519 + i}, {"Name", names[i % 3]}, {"Time", "2024-01-04 20:19:33"},
+                   {"Bet", bets[i % 3]}, {"Money", i % 2 ? "-290" : "12345678901234567"}, {"bolTm", true},
+                   {"BeiZhu", i % 4 ? "" : "龙虎猪鸡蛇"}});
+    ASSERT_TRUE(tx.commit());
+    find<QAction>("nnuNew")->trigger();
+    grid->setFocus();
+    grid->selectionModel()->setCurrentIndex(ui().postingModel->index(10, 3),
+                                            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const auto painted = [&] {
+        QImage image(grid->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        grid->viewport()->render(&image);
+        return image;
+    };
+    const QImage kept = (painted(), painted());
+    EXPECT_GT(delegate->textsKept(), 0u);
+    QStyledItemDelegate styled;
+    grid->setItemDelegate(&styled);
+    const QImage plain = painted();
+    grid->setItemDelegate(delegate);
+    EXPECT_TRUE(kept == plain);
 }
 
 // Filling the list reads and measures only the rows in view, also in a list of

@@ -6,6 +6,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ResultBarTile.h"
 #include "app/ui/MainWindowLayout.h"
+#include "widgets/ui/TextCellDelegate.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -47,6 +48,9 @@ void MainWindow::buildPostingList(QWidget* area)
     auto* view = placed(new PostingGrid(area), QStringLiteral("MSFlexGrid1"), ControlKind::Grid,
                         QRect(4, 462, 610, 228));
     view->setModel(model);
+    // Repainted whole after every command, with the same short texts: the
+    // delegate keeps them laid out.
+    view->setItemDelegate(new TextCellDelegate(view));
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(20);
     view->horizontalHeader()->setHighlightSections(false);
