@@ -126,6 +126,7 @@ void TextCellDelegate::drop() const
 {
     kept_.clear();
     older_.clear();
+    sizes_.clear();
 }
 
 bool TextCellDelegate::paintsPlainly(const QStyleOptionViewItem& opt, const QStyle* style) const
@@ -174,6 +175,29 @@ const TextCellDelegate::Laid& TextCellDelegate::laidOut(const QStyleOptionViewIt
     if (kept_.size() >= kTextsKept)
         older_ = std::move(kept_), kept_.clear();
     return *kept_.emplace(std::move(key), std::move(laid)).first->second;
+}
+
+QSize TextCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    using F = QStyleOptionViewItem;
+    // As the styled delegate measures it: a size the model gives, or the
+    // style's measure of the text (and of an icon or check box, not kept).
+    if (index.data(Qt::SizeHintRole).isValid() || !commonItemPainting(style)
+        || (opt.features & (F::HasCheckIndicator | F::HasDecoration)))
+        return QStyledItemDelegate::sizeHint(option, index);
+    // Sizes are in logical pixels: the pixel ratio the texts were kept for stands.
+    holdAssumptions(opt, style, assumed_.pixelRatio);
+    const bool wrap = opt.features & F::WrapText;
+    Key key{opt.text, QSize(wrap ? opt.rect.width() : 0, 0), int(opt.features) << 4 | int(opt.decorationPosition)};
+    if (const auto it = sizes_.find(key); it != sizes_.end())
+        return it->second;
+    if (sizes_.size() >= 2 * kTextsKept)
+        sizes_.clear();
+    return sizes_.emplace(std::move(key), style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget))
+        .first->second;
 }
 
 void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -3,7 +3,8 @@
 // the toolkit's styled delegate paints it, pixel for pixel, but keeps the texts
 // it has laid out (shaped, elided where they do not fit, placed) for the next
 // paint, so that a list repainted whole after every command, with the same short
-// texts, does not lay them out again. Its size hints are the styled delegate's.
+// texts, does not lay them out again. Its size hints are the styled delegate's,
+// kept too for the next fitting of the columns to the rows in view.
 // The main window's posting list paints with it.
 
 #include <QFont>
@@ -23,10 +24,13 @@ public:
     explicit TextCellDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // Laid-out texts kept now (for the tests: that cells were painted from them,
     // and that they stay bounded).
     std::size_t textsKept() const { return kept_.size() + older_.size(); }
+    // Size hints kept now (the same).
+    std::size_t sizesKept() const { return sizes_.size(); }
     // At most this many in each of the two generations kept.
     static constexpr std::size_t kTextsKept = 512;
 
@@ -49,6 +53,9 @@ private:
         QPointF at;
     };
     using Texts = std::unordered_map<Key, std::unique_ptr<Laid>, KeyHash>;
+    // A size hint by the text, the width it wraps in (0 when it does not wrap)
+    // and the item's features and decoration position.
+    using Sizes = std::unordered_map<Key, QSize, KeyHash>;
 
     // Every laid-out text kept assumes what the cells were painted with when it
     // was laid out, and all are dropped when one of these differs:
@@ -59,6 +66,7 @@ private:
     //   logical pixels, so they may not depend on it; dropped all the same);
     // - the fonts the system offers (the font database; a signal drops them).
     // The colours are not kept: each paint takes them from the cell's palette.
+    // The size hints kept assume the same, and are dropped with the texts.
     struct Assumed {
         QFont font;
         QPointer<QStyle> style;
@@ -77,6 +85,7 @@ private:
     mutable Assumed assumed_;
     mutable Texts kept_;  // the newest generation
     mutable Texts older_; // the one before: a text found here moves to the newest
+    mutable Sizes sizes_;  // emptied when full
 };
 
 } // namespace ost

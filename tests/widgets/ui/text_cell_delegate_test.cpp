@@ -247,12 +247,27 @@ TEST(TextCellDelegate, KeepsABoundedNumberOfTexts)
 TEST(TextCellDelegate, SizeHintsAreTheStyledDelegates)
 {
     PaintedList list;
-    for (int r = 0; r < list.model.rowCount(); ++r)
-        for (int c = 0; c < list.model.columnCount(); ++c) {
-            const QModelIndex i = list.model.index(r, c);
-            list.view->setItemDelegate(&list.styled);
-            const int styled = list.view->sizeHintForIndex(i).width();
-            list.view->setItemDelegate(list.delegate);
-            EXPECT_EQ(list.view->sizeHintForIndex(i).width(), styled) << r << "," << c;
-        }
+    // Measured first, again from the sizes kept, and after the font changed.
+    for (const int pointSize : {9, 9, 12}) {
+        list.view->setFont(QFont(QStringLiteral("Noto Sans CJK SC"), pointSize));
+        for (int r = 0; r < list.model.rowCount(); ++r)
+            for (int c = 0; c < list.model.columnCount(); ++c) {
+                const QModelIndex i = list.model.index(r, c);
+                list.view->setItemDelegate(&list.styled);
+                const QSize styled = list.view->sizeHintForIndex(i);
+                list.view->setItemDelegate(list.delegate);
+                EXPECT_EQ(list.view->sizeHintForIndex(i), styled) << pointSize << "pt " << r << "," << c;
+            }
+        EXPECT_GT(list.delegate->sizesKept(), 0u);
+    }
+    // A wrapped text is measured in the width it wraps in.
+    list.view->setWordWrap(true);
+    for (const int width : {40, 200}) {
+        list.view->setColumnWidth(3, width);
+        const QModelIndex i = list.model.index(2, 3);
+        list.view->setItemDelegate(&list.styled);
+        const QSize styled = list.view->sizeHintForIndex(i);
+        list.view->setItemDelegate(list.delegate);
+        EXPECT_EQ(list.view->sizeHintForIndex(i), styled) << width;
+    }
 }
