@@ -1,12 +1,15 @@
 #include "widgets/ui/TextCellDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QPaintEngine>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPaintDevice>
 #include <QStyle>
 #include <QTextOption>
+#include <cmath>
 #include <functional>
 
 namespace ost {
@@ -122,11 +125,17 @@ TextCellDelegate::TextCellDelegate(QObject* parent) : QStyledItemDelegate(parent
     connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, [this] { drop(); });
 }
 
+std::size_t TextCellDelegate::CellKeyHash::operator()(const CellKey& k) const
+{
+    return KeyHash()(k.text) ^ std::hash<std::uint64_t>()(std::uint64_t(k.pen) << 32 | k.back) ^ std::size_t(k.format);
+}
+
 void TextCellDelegate::drop() const
 {
     kept_.clear();
     older_.clear();
     sizes_.clear();
+    cells_.clear();
 }
 
 bool TextCellDelegate::paintsPlainly(const QStyleOptionViewItem& opt, const QStyle* style) const
@@ -200,6 +209,53 @@ QSize TextCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
         .first->second;
 }
 
+std::optional<QColor> TextCellDelegate::plainBackground(const QPainter* painter, const QStyleOptionViewItem& opt)
+{
+    const QPaintEngine* engine = painter->paintEngine();
+    const QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    const QTransform& t = painter->deviceTransform();
+    if (!device || device->devType() != QInternal::Image || t.type() > QTransform::TxTranslate
+        || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()) || painter->opacity() != 1
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+        return std::nullopt;
+    if ((opt.state & QStyle::State_Selected) || opt.backgroundBrush.style() != Qt::NoBrush
+        || (opt.features & QStyleOptionViewItem::Alternate))
+        return std::nullopt;
+    const auto* view = qobject_cast<const QAbstractItemView*>(opt.widget);
+    const QWidget* under = view ? view->viewport() : nullptr;
+    if (!under || !under->autoFillBackground())
+        return std::nullopt;
+    const QBrush back = under->palette().brush(under->backgroundRole());
+    if (back.style() != Qt::SolidPattern || back.color().alpha() != 255)
+        return std::nullopt;
+    return back.color();
+}
+
+const QImage& TextCellDelegate::cellPixels(const QStyleOptionViewItem& opt, const QPainter* painter, QColor pen,
+                                           QColor back, QRect text) const
+{
+    const auto format = static_cast<const QImage*>(painter->paintEngine()->paintDevice())->format();
+    const bool wrap = opt.features & QStyleOptionViewItem::WrapText;
+    CellKey key{{opt.text, opt.rect.size(),
+                 int(wrap) | int(opt.direction) << 1 | int(opt.textElideMode) << 3 | int(opt.displayAlignment) << 5},
+                pen.rgba(),
+                back.rgba(),
+                int(format)};
+    if (const auto it = cells_.find(key); it != cells_.end())
+        return it->second;
+    if (cells_.size() >= kTextsKept)
+        cells_.clear();
+    QImage pixels(opt.rect.size(), format);
+    pixels.fill(back);
+    QPainter p(&pixels);
+    p.setRenderHints(painter->renderHints());
+    p.setPen(pen);
+    const Laid& laid = laidOut(opt, text.size());
+    laid.layout.draw(&p, QPointF(text.topLeft() - opt.rect.topLeft()) + laid.at);
+    p.end();
+    return cells_.emplace(std::move(key), std::move(pixels)).first->second;
+}
+
 void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QStyleOptionViewItem opt = option;
@@ -219,10 +275,15 @@ void TextCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
         const bool selected = opt.state & QStyle::State_Selected;
-        painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        const QColor pen = opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text);
         const QRect text = opt.rect.adjusted(assumed_.margin, 0, -assumed_.margin, 0);
-        const Laid& laid = laidOut(opt, text.size());
-        laid.layout.draw(painter, QPointF(text.topLeft()) + laid.at);
+        if (const auto back = plainBackground(painter, opt)) {
+            painter->drawImage(opt.rect.topLeft(), cellPixels(opt, painter, pen, *back, text));
+        } else {
+            painter->setPen(pen);
+            const Laid& laid = laidOut(opt, text.size());
+            laid.layout.draw(painter, QPointF(text.topLeft()) + laid.at);
+        }
     }
     painter->restore();
 }

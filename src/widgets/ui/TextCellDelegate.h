@@ -7,7 +7,9 @@
 // kept too for the next fitting of the columns to the rows in view.
 // The main window's posting list paints with it.
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -15,6 +17,7 @@
 #include <QTextLayout>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace ost {
@@ -29,8 +32,9 @@ public:
     // Laid-out texts kept now (for the tests: that cells were painted from them,
     // and that they stay bounded).
     std::size_t textsKept() const { return kept_.size() + older_.size(); }
-    // Size hints kept now (the same).
+    // Size hints kept now, and cells kept as pixels (the same).
     std::size_t sizesKept() const { return sizes_.size(); }
+    std::size_t cellsKept() const { return cells_.size(); }
     // At most this many in each of the two generations kept.
     static constexpr std::size_t kTextsKept = 512;
 
@@ -56,6 +60,19 @@ private:
     // A size hint by the text, the width it wraps in (0 when it does not wrap)
     // and the item's features and decoration position.
     using Sizes = std::unordered_map<Key, QSize, KeyHash>;
+    // A cell painted over the plain background of the view beneath it, kept as
+    // its pixels: by its text's key, the text's and the background's colours,
+    // and the format of the image the view paints on.
+    struct CellKey {
+        Key text;
+        QRgb pen = 0, back = 0;
+        int format = 0;
+        bool operator==(const CellKey&) const = default;
+    };
+    struct CellKeyHash {
+        std::size_t operator()(const CellKey& k) const;
+    };
+    using Cells = std::unordered_map<CellKey, QImage, CellKeyHash>;
 
     // Every laid-out text kept assumes what the cells were painted with when it
     // was laid out, and all are dropped when one of these differs:
@@ -66,7 +83,11 @@ private:
     //   logical pixels, so they may not depend on it; dropped all the same);
     // - the fonts the system offers (the font database; a signal drops them).
     // The colours are not kept: each paint takes them from the cell's palette.
-    // The size hints kept assume the same, and are dropped with the texts.
+    // The size hints and the cells' pixels kept assume the same, and are
+    // dropped with the texts. A cell is painted from its pixels only where
+    // they are what painting it would give: not selected and without a
+    // background of its own, over a view whose background is one opaque
+    // colour, painted without scaling, at whole pixels, opaque, onto an image.
     struct Assumed {
         QFont font;
         QPointer<QStyle> style;
@@ -80,12 +101,19 @@ private:
     // The kept texts, dropped first when what they assume has changed.
     void holdAssumptions(const QStyleOptionViewItem& opt, QStyle* style, qreal pixelRatio) const;
     const Laid& laidOut(const QStyleOptionViewItem& opt, QSize size) const;
+    // The background beneath a cell painted so that its pixels can be kept,
+    // or nullopt.
+    static std::optional<QColor> plainBackground(const QPainter* painter, const QStyleOptionViewItem& opt);
+    // A cell's text painted onto its background, kept for the next paint.
+    const QImage& cellPixels(const QStyleOptionViewItem& opt, const QPainter* painter, QColor pen, QColor back,
+                             QRect text) const;
     void drop() const;
 
     mutable Assumed assumed_;
     mutable Texts kept_;  // the newest generation
     mutable Texts older_; // the one before: a text found here moves to the newest
     mutable Sizes sizes_;  // emptied when full
+    mutable Cells cells_;  // the same
 };
 
 } // namespace ost

@@ -87,13 +87,14 @@ struct PaintedList {
     }
     QImage render(qreal pixelRatio)
     {
-        QImage image(view->size() * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+        QImage image(view->size() * pixelRatio, format);
         image.setDevicePixelRatio(pixelRatio);
         image.fill(Qt::magenta);
         view->render(&image);
         return image;
     }
 
+    QImage::Format format = QImage::Format_ARGB32_Premultiplied;
     QWidget window;
     QStandardItemModel model;
     QTableView* view = nullptr;
@@ -171,6 +172,17 @@ TEST(TextCellDelegate, PaintsEveryCellAsTheStyledDelegate)
         {"elided on the left", [](PaintedList& l) { l.view->setTextElideMode(Qt::ElideLeft); }},
         {"right to left", [](PaintedList& l) { l.view->setLayoutDirection(Qt::RightToLeft); }},
         {"rows as high as two lines", [](PaintedList& l) { l.view->verticalHeader()->setDefaultSectionSize(40); }},
+        // Cells over another background than the view's white, or with their own.
+        {"rows of alternating colours", [](PaintedList& l) { l.view->setAlternatingRowColors(true); }},
+        {"a yellow view",
+         [](PaintedList& l) {
+             QPalette p = l.view->palette();
+             p.setColor(QPalette::Base, QColor(255, 255, 192));
+             l.view->setPalette(p);
+         }},
+        {"a cell of its own background",
+         [](PaintedList& l) { l.model.item(0, 1)->setBackground(QColor(200, 230, 255)); }},
+        {"texts in another colour", [](PaintedList& l) { l.model.item(2, 3)->setForeground(QColor(0, 128, 0)); }},
     };
     for (const Case& c : cases) {
         PaintedList list;
@@ -179,6 +191,14 @@ TEST(TextCellDelegate, PaintsEveryCellAsTheStyledDelegate)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&list.window));
         c.set(list);
         expectSame(list.paint(), c.name);
+    }
+    // Painted again, plain cells come from the pixels kept, onto an image of
+    // either format a window paints on.
+    for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+        PaintedList list;
+        list.format = format;
+        expectSame(list.paint(), "kept as pixels");
+        EXPECT_GT(list.delegate->cellsKept(), 0u);
     }
 }
 
