@@ -55,7 +55,6 @@ public:
     // special-number kinds among them are counted again alone (the other
     // tables' sums are behind only where their rows were).
     std::optional<StakeMirror::OneEdit> edited;
-    bool countsTemaKind(int k) const { return !edited || ((edited->fed.sums >> k) & 1u); }
     // The numbers of a special-number kind whose own sums are behind.
     std::uint64_t temaNumbers(int k) const
     {
@@ -70,10 +69,25 @@ public:
         mirror.forEachRow(
             t,
             [&](const StakeMirror::RowView& r) {
-                if (!customView || (r.nameId() >= 0 && selected_[std::size_t(r.nameId())]))
+                if (inView(r))
                     visit(r);
             },
             tally.rows[std::size_t(t)], end[std::size_t(t)]);
+    }
+    // Calls visit(RowView, TemaHead) for each special-number row of the
+    // view's source not counted yet whose kind is counted: every kind, or
+    // after an edit the kinds whose sums are behind.
+    template <typename F>
+    void temaRows(F&& visit) const
+    {
+        const StakeMirror::SumsMask kinds = StakeMirror::kTemaKinds & (edited ? edited->fed.sums : ~0u);
+        mirror.forEachTemaRow(
+            kinds,
+            [&](const StakeMirror::RowView& r, const StakeMirror::TemaHead& h) {
+                if (inView(r))
+                    visit(r, h);
+            },
+            tally.rows[std::size_t(StakeTable::Tema)], end[std::size_t(StakeTable::Tema)]);
     }
     // The same over every customer's rows, in both views.
     template <typename F>
@@ -112,6 +126,10 @@ private:
     // positions on; the counts kept after it are dropped. Null when none.
     const PassCount* keptBefore(const StakeMirror::Positions& touched);
     std::vector<bool> selected_; // by name id: rows of the current customer
+    bool inView(const StakeMirror::RowView& r) const
+    {
+        return !customView || (r.nameId() >= 0 && selected_[std::size_t(r.nameId())]);
+    }
 };
 
 // The plain-zodiac prize of n while zodiacs are priced at their own odds (the box

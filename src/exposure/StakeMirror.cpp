@@ -196,7 +196,30 @@ std::int32_t StakeMirror::NameIds::idOf(const QString& name)
     return id;
 }
 
-std::uint32_t StakeMirror::setOf(Table& tb, std::span<const std::uint8_t> cols, std::span<const double> vals)
+StakeMirror::TemaHead StakeMirror::temaHeadOf(std::span<const std::uint8_t> cols, std::span<const double> vals)
+{
+    static const int typeCol = column(StakeTable::Tema, QStringLiteral("Type"));
+    static const int peilvCol = column(StakeTable::Tema, QStringLiteral("Peilv"));
+    static const int huishuiCol = column(StakeTable::Tema, QStringLiteral("Huishui"));
+    static const int num1Col = column(StakeTable::Tema, QStringLiteral("num1"));
+    TemaHead h;
+    std::optional<double> type;
+    std::size_t i = 0;
+    for (; i < cols.size() && cols[i] < num1Col; ++i) {
+        if (cols[i] == typeCol)
+            type = vals[i];
+        else if (cols[i] == peilvCol)
+            h.peilv = std::uint8_t(i);
+        else if (cols[i] == huishuiCol)
+            h.huishui = std::uint8_t(i);
+    }
+    h.firstNumber = std::uint8_t(i);
+    h.kind = std::int8_t(temaKindOf(type).value_or(-1));
+    return h;
+}
+
+std::uint32_t StakeMirror::setOf(Table& tb, StakeTable t, std::span<const std::uint8_t> cols,
+                                 std::span<const double> vals)
 {
     const std::uint64_t h = hashCells(cols, vals);
     for (auto it = tb.setIndex.constFind(h); it != tb.setIndex.constEnd() && it.key() == h; ++it) {
@@ -216,10 +239,12 @@ std::uint32_t StakeMirror::setOf(Table& tb, std::span<const std::uint8_t> cols, 
     tb.cellVal.insert(tb.cellVal.end(), vals.begin(), vals.end());
     tb.setStart.push_back(std::uint32_t(tb.cellCol.size()));
     tb.setIndex.insert(h, set);
+    if (t == StakeTable::Tema)
+        tb.temaHead.push_back(temaHeadOf(cols, vals));
     return set;
 }
 
-void StakeMirror::addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells,
+void StakeMirror::addRow(Table& tb, StakeTable t, std::int32_t nameId, const std::vector<Cell>& cells,
                          std::optional<std::int64_t> rowId)
 {
     // A rowid is known only while the rowids of every row before it are.
@@ -233,7 +258,7 @@ void StakeMirror::addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>
         vals[i] = cells[i].value;
     }
     tb.rowName.push_back(nameId);
-    tb.rowSet.push_back(setOf(tb, std::span(cols, n), std::span(vals, n)));
+    tb.rowSet.push_back(setOf(tb, t, std::span(cols, n), std::span(vals, n)));
 }
 
 void StakeMirror::append(const QString& table, const Row& row)
@@ -260,7 +285,7 @@ void StakeMirror::append(const QString& table, const Row& row)
             cells.push_back({std::uint8_t(c), *values[c]});
     if (holdsStake(l, cells)) {
         Table& tb = tables_[int(*t)];
-        addRow(tb, nameId, cells);
+        addRow(tb, *t, nameId, cells);
         addStakes(*t, viewOf(tb, tb.rowName.size() - 1), 1.0);
     }
 }

@@ -9,7 +9,10 @@
 // non-empty numeric cells as doubles (a text that does not read as a number is
 // kept as empty, as arithmetic on it would fail). Rows of one table that hold the
 // same cells share one stored cell set, so the many rows a posting writes with
-// nothing but its odds and entry flags cost a few bytes each.
+// nothing but its odds and entry flags cost a few bytes each. Each cell set of
+// the special-number table notes what its pass reads first (TemaHead), so that
+// a pass after an edit finds the rows of the kinds it counts again without
+// reading the others.
 //
 // Beside the rows it keeps, per stake column, the staked total of every stored
 // row, which the postings check against their bound.
@@ -21,6 +24,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -96,6 +100,30 @@ public:
         std::int32_t nameId_;
         std::span<const std::uint8_t> cols_;
         std::span<const double> vals_;
+    };
+
+    // A row's cells by column, for a pass that looks up many of them in each
+    // row: one walk over the cells instead of one per lookup.
+    class RowCells {
+    public:
+        explicit RowCells(const RowView& row)
+        {
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                vals_[row.col(i)] = row.val(i);
+                held_.set(row.col(i));
+            }
+        }
+        // The value of a column, nullopt when it is empty.
+        std::optional<double> value(int col) const
+        {
+            if (col < 0 || col >= int(held_.size()) || !held_.test(std::size_t(col)))
+                return std::nullopt;
+            return vals_[std::size_t(col)];
+        }
+
+    private:
+        std::array<double, 256> vals_; // set where held_ says so
+        std::bitset<256> held_;
     };
 
     // The sums of the computation a row feeds, as one bit of a mask: a
@@ -198,6 +226,35 @@ public:
             visit(viewOf(tb, i));
     }
 
+    // What the special-number pass reads of a row beside its numbers, found
+    // once per cell set when the set is stored: the row's kind, where its odds
+    // and rebate stand among its cells, and where its number cells start
+    // (they follow every other cell, as the table's columns do).
+    struct TemaHead {
+        static constexpr std::uint8_t kNoCell = 0xff;
+        std::int8_t kind = -1;          // the kind code of its Type cell (temaKindOf); -1 for none
+        std::uint8_t peilv = kNoCell;   // the index of its Peilv cell
+        std::uint8_t huishui = kNoCell; // the index of its Huishui cell
+        std::uint8_t firstNumber = 0;   // the index of its first number cell
+    };
+    // Calls visit(RowView, TemaHead) for each special-number row whose kind is
+    // among `kinds` (bit k for kind code k), in stored order, from row `from`
+    // to before row `to`; the other rows, and rows of no kind, are passed over
+    // without reading their cells.
+    template <typename F>
+    void forEachTemaRow(SumsMask kinds, F&& visit, std::size_t from, std::size_t to) const
+    {
+        const Table& tb = tables_[int(StakeTable::Tema)];
+        const std::size_t n = std::min(to, tb.rowName.size());
+        const auto takes = [kinds](const TemaHead& h) { return h.kind >= 0 && ((kinds >> h.kind) & 1u); };
+        for (std::size_t i = from; i < n; ++i) {
+            askAhead(tb, i, n, takes);
+            const TemaHead& h = tb.temaHead[tb.rowSet[i]];
+            if (takes(h))
+                visit(viewOf(tb, i), h);
+        }
+    }
+
     // Column index of a column name in a table's layout, or -1.
     static int column(StakeTable t, const QString& name);
     // Whether a column holds a stake: a number, zodiac, colour or range item, or
@@ -249,8 +306,35 @@ private:
         std::vector<std::uint32_t> setStart{0}; // cell set s spans [setStart[s], setStart[s+1])
         std::vector<std::uint8_t> cellCol;
         std::vector<double> cellVal;
+        std::vector<TemaHead> temaHead; // per cell set, of the special-number table only
         QMultiHash<std::uint64_t, std::uint32_t> setIndex; // hash of a cell set -> its ids
     };
+
+    // The walk over the special-number rows asks the memory early for what
+    // it reads: the heads of the rows 2 * kAhead rows on and where their cells
+    // are stored, and the cells of the row kAhead rows on when it will read
+    // them, so that it seldom waits (the rows after an edit are often no
+    // longer in the caches). Inlined always: GCC counts a call that only asks
+    // ahead as doing nothing and drops it.
+    static constexpr std::size_t kAhead = 8;
+    template <typename Takes>
+    [[gnu::always_inline]] static void askAhead(const Table& tb, std::size_t i, std::size_t n, const Takes& takes)
+    {
+        if (i + 2 * kAhead < n) {
+            const std::uint32_t s = tb.rowSet[i + 2 * kAhead];
+            __builtin_prefetch(&tb.setStart[s]);
+            __builtin_prefetch(&tb.temaHead[s]);
+        }
+        if (i + kAhead < n) {
+            const std::uint32_t s = tb.rowSet[i + kAhead];
+            if (const TemaHead& h = tb.temaHead[s]; takes(h)) {
+                const std::uint32_t b = tb.setStart[s];
+                __builtin_prefetch(&tb.cellVal[b]); // its odds and rebate
+                __builtin_prefetch(&tb.cellVal[b + h.firstNumber]);
+                __builtin_prefetch(&tb.cellCol[b + h.firstNumber]);
+            }
+        }
+    }
 
     RowView viewOf(const Table& tb, std::size_t i) const
     {
@@ -269,7 +353,7 @@ private:
     struct Stretch;
 
     // Adds a row; its rowid is known when read from the table.
-    static void addRow(Table& tb, std::int32_t nameId, const std::vector<Cell>& cells,
+    static void addRow(Table& tb, StakeTable t, std::int32_t nameId, const std::vector<Cell>& cells,
                        std::optional<std::int64_t> rowId = std::nullopt);
     // Whether every row's rowid is known.
     bool rowIdsKnown() const;
@@ -281,8 +365,10 @@ private:
     // Learns the rowids of table t's rows appended since, reading the stored
     // rows from `from` to `last`; false when those are not the rows appended.
     bool learnRowIds(sqlite3* handle, int t, std::int64_t from, std::int64_t last);
-    // The id of a cell set in tb, added when tb does not hold it yet.
-    static std::uint32_t setOf(Table& tb, std::span<const std::uint8_t> cols, std::span<const double> vals);
+    // The id of a cell set in tb (of table t), added when tb does not hold it yet.
+    static std::uint32_t setOf(Table& tb, StakeTable t, std::span<const std::uint8_t> cols,
+                               std::span<const double> vals);
+    static TemaHead temaHeadOf(std::span<const std::uint8_t> cols, std::span<const double> vals);
     // Reads the rows of table t with rowids in [first, last] (every row when
     // there is no range) straight through SQLite; false when they could not be read.
     static bool readRows(sqlite3* handle, int t, std::optional<std::pair<std::int64_t, std::int64_t>> range,

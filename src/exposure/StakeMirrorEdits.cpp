@@ -188,7 +188,8 @@ bool StakeMirror::refreshRows(QSqlDatabase& db, const RowIds& rows)
                 stored.rowName[r] < 0 ? -1 : names_.idOf(storedNames.list[std::size_t(stored.rowName[r])]);
             const std::uint32_t b = stored.setStart[stored.rowSet[r]], e = stored.setStart[stored.rowSet[r] + 1];
             const std::uint32_t set =
-                setOf(tb, std::span(stored.cellCol).subspan(b, e - b), std::span(stored.cellVal).subspan(b, e - b));
+                setOf(tb, StakeTable(t), std::span(stored.cellCol).subspan(b, e - b),
+                      std::span(stored.cellVal).subspan(b, e - b));
             if (held) {
                 exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, at), -1.0);
                 tb.rowName[at] = name;

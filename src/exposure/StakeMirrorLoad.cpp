@@ -66,7 +66,7 @@ bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::
                 cells.push_back({std::uint8_t(l.kept[k]), *v});
         }
         if (holdsStake(l, cells))
-            addRow(tb, nameId, cells, st.integer(int(l.kept.size()) + 1));
+            addRow(tb, StakeTable(t), nameId, cells, st.integer(int(l.kept.size()) + 1));
     }
     return !st.failed();
 }
@@ -114,7 +114,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
                 if (const auto v = numberOf(q.value(int(k) + 1)))
                     cells.push_back({std::uint8_t(l.kept[k]), *v});
             if (holdsStake(l, cells))
-                addRow(tb, nameId, cells, q.value(int(l.kept.size()) + 1).toLongLong());
+                addRow(tb, StakeTable(t), nameId, cells, q.value(int(l.kept.size()) + 1).toLongLong());
         }
     }
     sumStakeTotals();

@@ -46,7 +46,8 @@ void StakeMirror::appendStretch(int t, const Stretch& part)
         std::uint32_t& set = setMap[s];
         if (set == std::uint32_t(-1)) {
             const std::uint32_t b = from.setStart[s], e = from.setStart[s + 1];
-            set = setOf(tb, std::span(from.cellCol).subspan(b, e - b), std::span(from.cellVal).subspan(b, e - b));
+            set = setOf(tb, StakeTable(t), std::span(from.cellCol).subspan(b, e - b),
+                        std::span(from.cellVal).subspan(b, e - b));
         }
         if (r < from.rowId.size() && tb.rowId.size() == tb.rowName.size())
             tb.rowId.push_back(from.rowId[r]);

@@ -22,42 +22,30 @@ void takeTemaKind(ExposureSums& to, const ExposureSums& from, int type, std::uin
 
 void temaPass(Run& run)
 {
-    static const int typeCol = StakeMirror::column(StakeTable::Tema, QStringLiteral("Type"));
-    static const int peilvCol = StakeMirror::column(StakeTable::Tema, QStringLiteral("Peilv"));
-    static const int huishuiCol = StakeMirror::column(StakeTable::Tema, QStringLiteral("Huishui"));
     static const int num1Col = StakeMirror::column(StakeTable::Tema, QStringLiteral("num1"));
-    Q_ASSERT(typeCol < num1Col && peilvCol < num1Col && huishuiCol < num1Col);
+    using Head = StakeMirror::TemaHead;
 
     ExposureSums& e = run.sums;
-    run.rows(StakeTable::Tema, [&](const StakeMirror::RowView& r) {
+    run.temaRows([&](const StakeMirror::RowView& r, const Head& h) {
         // A row's cells come in the order of the table's columns: the kind and
-        // its odds first, then the numbers in number order.
-        std::optional<double> type, peilv, huishui;
-        const std::size_t cells = r.size();
-        std::size_t i = 0;
-        for (; i < cells && r.col(i) < num1Col; ++i) {
-            const int c = r.col(i);
-            if (c == typeCol)
-                type = r.val(i);
-            else if (c == peilvCol)
-                peilv = r.val(i);
-            else if (c == huishuiCol)
-                huishui = r.val(i);
-        }
-        const auto kind = temaKindOf(type);
-        if (!kind)
-            return; // a row without a kind, or of no such kind, never counts
-        const int k = *kind;
-        if (!run.countsTemaKind(k))
-            return; // counted already, or not counted again after an edit
+        // its odds first, then the numbers in number order. Its head tells
+        // where they stand; a row without a kind, or of no such kind, never
+        // counts.
+        const auto cell = [&r](std::uint8_t i) {
+            return i == Head::kNoCell ? std::nullopt : std::optional<double>(r.val(i));
+        };
+        const std::optional<double> peilv = cell(h.peilv), huishui = cell(h.huishui);
+        const auto k = std::size_t(h.kind);
         // After an edit only the numbers whose sums it fed are counted again,
         // beside the kind's totals.
-        const std::uint64_t own = run.temaNumbers(k);
+        const std::uint64_t own = run.temaNumbers(h.kind);
         auto& xiazhu = e.TmXiazhu[k];
         auto& jiangjin = e.TmJiangjin[k];
-        double& typeXiazhu = e.TmTypeXiazhu[k];
-        float& typeHuishui = e.TmTypeHuishui[k];
-        for (; i < cells; ++i) {
+        // The kind's totals are carried through the row's cells apart from
+        // the sums of its numbers, which they are never one of.
+        double typeXiazhu = e.TmTypeXiazhu[k];
+        float typeHuishui = e.TmTypeHuishui[k];
+        for (std::size_t i = h.firstNumber; i < r.size(); ++i) {
             const int n = r.col(i) - num1Col + 1;
             if (n > 49)
                 break;
@@ -71,6 +59,8 @@ void temaPass(Run& run)
             if (huishui)
                 addSingle(typeHuishui, s * *huishui / 100);
         }
+        e.TmTypeXiazhu[k] = typeXiazhu;
+        e.TmTypeHuishui[k] = typeHuishui;
     });
 }
 

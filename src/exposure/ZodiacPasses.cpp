@@ -64,9 +64,10 @@ void zodiacPass(Run& run)
         // say how they were entered.
         if (!ownOdds && !r.value(c.meima))
             return;
+        const StakeMirror::RowCells cells(r);
         std::array<std::optional<double>, 13> stake;
         for (int z = 1; z <= 12; ++z) {
-            stake[std::size_t(z)] = r.value(c.sx[std::size_t(z)]);
+            stake[std::size_t(z)] = cells.value(c.sx[std::size_t(z)]);
             if (stake[std::size_t(z)])
                 addRoundedOrKeep(e.XiazhuSx[std::size_t(z)], *stake[std::size_t(z)]);
         }
@@ -83,8 +84,9 @@ void zodiacPass(Run& run)
             }
             const double peilv = z == 1 ? odds.SxPeilv5 : odds.SxPeilv;
             const double huishui = z == 1 ? odds.SxHuishui5 : odds.SxHuishui;
+            const double prize = s * peilv / 100;
             for (int n = z; n <= 49; n += 12)
-                addRoundedOrKeep(e.JiangjinNumSx[std::size_t(n)], s * peilv / 100);
+                addRoundedOrKeep(e.JiangjinNumSx[std::size_t(n)], prize);
             addSingle(e.HuishuiSx, s * huishui / 100);
         }
     });
@@ -101,7 +103,8 @@ void duoXiaoPass(Run& run)
         const auto duoXiao = r.value(c.duoXiao);
         if (!duoXiao || !(*duoXiao > 0))
             return;
-        const DuoXiaoChoice chosen = duoXiaoChoice([&](int z) { return r.value(c.sx[std::size_t(z)]); });
+        const StakeMirror::RowCells cells(r);
+        const DuoXiaoChoice chosen = duoXiaoChoice([&](int z) { return cells.value(c.sx[std::size_t(z)]); });
         if (!chosen.first)
             return;
         const auto& amount = chosen.amount;
@@ -110,16 +113,20 @@ void duoXiaoPass(Run& run)
         if (k >= 4 && k <= 6)
             addRoundedOrKeep(e.XiazhuDuoXiao[std::size_t(k)], a);
         addRoundedOrKeep(e.XiazhuDuoXiaoSum, a);
-        if (const auto huishui = r.value(c.huishui))
+        if (const auto huishui = cells.value(c.huishui))
             addSingle(e.HuishuiDuoXiao, a * *huishui / 100);
-        const auto peilv = r.value(c.peilv);
+        const auto peilv = cells.value(c.peilv);
         if (!peilv)
             return;
-        // 49 is paid by no 多肖 bet.
-        for (int n = 1; n <= 48; ++n) {
-            const double v = amount[std::size_t(zodiacPosition(n))];
-            if (v != 0)
-                addRoundedOrKeep(e.JiangjinNumDuoXiao[std::size_t(n)], v * *peilv / 100);
+        // Each zodiac chosen pays the same prize on each of its numbers; 49 is
+        // paid by no 多肖 bet.
+        for (int z = 1; z <= 12; ++z) {
+            const double v = amount[std::size_t(z)];
+            if (v == 0)
+                continue;
+            const double prize = v * *peilv / 100;
+            for (int n = z; n <= 48; n += 12)
+                addRoundedOrKeep(e.JiangjinNumDuoXiao[std::size_t(n)], prize);
         }
     });
 }

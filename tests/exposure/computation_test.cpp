@@ -158,6 +158,23 @@ TEST_F(ExposureTest, SpecialNumberRowsByKindAndBox)
     EXPECT_EQ(e().HuishuiSum, -1);
 }
 
+// A special-number row prices its stakes at the odds and the rebate it holds,
+// each where it holds it, the one without the other too.
+TEST_F(ExposureTest, ARowsOddsAndRebateCountEachWithoutTheOther)
+{
+    postTema(QStringLiteral("甲"), 2, {{3, 100}}, 4000, QVariant()); // odds alone
+    postTema(QStringLiteral("甲"), 3, {{4, 100}}, QVariant(), 10);   // rebate alone
+    postTema(QStringLiteral("甲"), 2, {{5, 100}}, 4100, 7);
+    run();
+
+    EXPECT_EQ(e().TmJiangjin[2][3], 4000);
+    EXPECT_EQ(e().TmJiangjin[2][5], 4100);
+    EXPECT_FLOAT_EQ(e().TmTypeHuishui[2], 7);
+    EXPECT_EQ(e().TmXiazhu[3][4], 100);
+    EXPECT_EQ(e().TmJiangjin[3][4], 0);
+    EXPECT_FLOAT_EQ(e().TmTypeHuishui[3], 10);
+}
+
 TEST_F(ExposureTest, NoRowsGiveZeroEverywhere)
 {
     run();
