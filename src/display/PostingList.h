@@ -84,8 +84,8 @@ public:
     std::size_t pagesHeld() const { return pages_.size(); }
 
     // Rows read per page, and pages kept.
-    static constexpr int kPageRows = 256;
-    static constexpr std::size_t kPagesKept = 12;
+    static constexpr int kPageRows = 64;
+    static constexpr std::size_t kPagesKept = 48;
 
 private:
     // Where a row sorts: its running number and rowid.
