@@ -126,15 +126,14 @@ void StakeMirror::FedSums::add(StakeTable t, const RowView& row)
         sums |= tableSums(t);
         return;
     }
-    static const int typeCol = column(StakeTable::Tema, QStringLiteral("Type"));
     static const int num1Col = column(StakeTable::Tema, QStringLiteral("num1"));
-    const auto kind = temaKindOf(row.value(typeCol));
-    if (!kind)
+    const TemaHead h = temaHeadOf(row);
+    if (h.kind < 0)
         return; // a row without a kind feeds no sum
-    sums |= SumsMask(1) << *kind;
-    for (std::size_t i = 0; i < row.size(); ++i)
-        if (const int n = row.col(i) - num1Col + 1; n >= 1 && n <= 49)
-            numbers[std::size_t(*kind)] |= std::uint64_t(1) << n;
+    sums |= SumsMask(1) << h.kind;
+    for (std::size_t i = h.firstNumber; i < row.size(); ++i)
+        if (const int n = row.col(i) - num1Col + 1; n <= 49)
+            numbers[std::size_t(h.kind)] |= std::uint64_t(1) << n;
 }
 
 StakeMirror::FedSums StakeMirror::FedSums::all()
@@ -196,7 +195,7 @@ std::int32_t StakeMirror::NameIds::idOf(const QString& name)
     return id;
 }
 
-StakeMirror::TemaHead StakeMirror::temaHeadOf(std::span<const std::uint8_t> cols, std::span<const double> vals)
+StakeMirror::TemaHead StakeMirror::temaHeadOf(const RowView& row)
 {
     static const int typeCol = column(StakeTable::Tema, QStringLiteral("Type"));
     static const int peilvCol = column(StakeTable::Tema, QStringLiteral("Peilv"));
@@ -205,12 +204,12 @@ StakeMirror::TemaHead StakeMirror::temaHeadOf(std::span<const std::uint8_t> cols
     TemaHead h;
     std::optional<double> type;
     std::size_t i = 0;
-    for (; i < cols.size() && cols[i] < num1Col; ++i) {
-        if (cols[i] == typeCol)
-            type = vals[i];
-        else if (cols[i] == peilvCol)
+    for (; i < row.size() && row.col(i) < num1Col; ++i) {
+        if (row.col(i) == typeCol)
+            type = row.val(i);
+        else if (row.col(i) == peilvCol)
             h.peilv = std::uint8_t(i);
-        else if (cols[i] == huishuiCol)
+        else if (row.col(i) == huishuiCol)
             h.huishui = std::uint8_t(i);
     }
     h.firstNumber = std::uint8_t(i);
@@ -240,7 +239,7 @@ std::uint32_t StakeMirror::setOf(Table& tb, StakeTable t, std::span<const std::u
     tb.setStart.push_back(std::uint32_t(tb.cellCol.size()));
     tb.setIndex.insert(h, set);
     if (t == StakeTable::Tema)
-        tb.temaHead.push_back(temaHeadOf(cols, vals));
+        tb.temaHead.push_back(temaHeadOf(RowView(-1, cols, vals)));
     return set;
 }
 

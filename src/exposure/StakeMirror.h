@@ -368,7 +368,9 @@ private:
     // The id of a cell set in tb (of table t), added when tb does not hold it yet.
     static std::uint32_t setOf(Table& tb, StakeTable t, std::span<const std::uint8_t> cols,
                                std::span<const double> vals);
-    static TemaHead temaHeadOf(std::span<const std::uint8_t> cols, std::span<const double> vals);
+    // The head of a special-number row's cells (the one reading of its kind,
+    // odds and rebate that the pass and the sums an edit fed share).
+    static TemaHead temaHeadOf(const RowView& row);
     // Reads the rows of table t with rowids in [first, last] (every row when
     // there is no range) straight through SQLite; false when they could not be read.
     static bool readRows(sqlite3* handle, int t, std::optional<std::pair<std::int64_t, std::int64_t>> range,

@@ -85,8 +85,7 @@ void zodiacPass(Run& run)
             const double peilv = z == 1 ? odds.SxPeilv5 : odds.SxPeilv;
             const double huishui = z == 1 ? odds.SxHuishui5 : odds.SxHuishui;
             const double prize = s * peilv / 100;
-            for (int n = z; n <= 49; n += 12)
-                addRoundedOrKeep(e.JiangjinNumSx[std::size_t(n)], prize);
+            forNumbersOfZodiac(z, kNumbers, [&](int n) { addRoundedOrKeep(e.JiangjinNumSx[std::size_t(n)], prize); });
             addSingle(e.HuishuiSx, s * huishui / 100);
         }
     });
@@ -125,8 +124,8 @@ void duoXiaoPass(Run& run)
             if (v == 0)
                 continue;
             const double prize = v * *peilv / 100;
-            for (int n = z; n <= 48; n += 12)
-                addRoundedOrKeep(e.JiangjinNumDuoXiao[std::size_t(n)], prize);
+            forNumbersOfZodiac(z, kNumbers - 1,
+                               [&](int n) { addRoundedOrKeep(e.JiangjinNumDuoXiao[std::size_t(n)], prize); });
         }
     });
 }

@@ -74,9 +74,7 @@ int zodiacCount(int z, bool ign49) { return z == 1 && !ign49 ? 5 : 4; }
 std::vector<int> zodiacNumbers(int z, bool ign49)
 {
     std::vector<int> nums;
-    for (int k = z; k <= 49; k += 12)
-        if (k != 49 || !ign49)
-            nums.push_back(k);
+    forNumbersOfZodiac(z, ign49 ? kNumbers - 1 : kNumbers, [&](int n) { nums.push_back(n); });
     return nums;
 }
 

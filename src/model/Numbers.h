@@ -13,6 +13,13 @@ inline constexpr int kZodiacs = 12;
 
 // Number n belongs to zodiac position ((n - 1) mod 12) + 1; position 1 owns 1, 13, 25, 37, 49.
 constexpr int zodiacPosition(int n) { return ((n - 1) % 12) + 1; }
+// Calls f(n) for the numbers of zodiac position z up to `last`, in order: z, z + 12, ….
+template <typename F>
+constexpr void forNumbersOfZodiac(int z, int last, F&& f)
+{
+    for (int n = z; n <= last; n += kZodiacs)
+        f(n);
+}
 
 // The zodiacs a 多肖 row chooses: a zodiac is chosen where its column holds an
 // amount other than zero (so a sold bet counts with its sign); the row's stake

@@ -139,11 +139,11 @@ void zodiacRows(PostingDraft& d)
             continue;
         const int k = (last - z) / 12 + 1;
         const std::int32_t each = st.bolMeima ? a : a / k;
-        for (int n = z; n <= last; n += 12) {
+        forNumbersOfZodiac(z, last, [&](int n) {
             d.totals.JineNum[std::size_t(n)] += each;
             if (st.bolSxRHm)
                 tema.emplace_back(numColumn(n), each);
-        }
+        });
         addRoundedOrCap(d.totals.JineSx[std::size_t(z)], st.bolMeima ? double(k) * a : a);
         own.emplace_back(QStringLiteral("Sx") + QString::number(z),
                          st.bolMeima && st.bolSxRHm ? double(k) * a : double(a));

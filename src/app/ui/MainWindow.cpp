@@ -140,8 +140,7 @@ void MainWindow::layOutControls(const QSize& windowSize)
     // The scroll area gives the work area at least what its controls cover:
     // what the window cannot show it scrolls to.
     area->setMinimumSize(content.right() + 1, content.bottom() + 1);
-    showNewestPosting(ui_.MSFlexGrid1); // the list may have become shorter
-    postingListWidths(ui_.MSFlexGrid1); // and show other rows
+    showNewestPostingFitted(); // the list may have become shorter and show other rows
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

@@ -100,7 +100,7 @@ void MainWindow::showPostingList()
 {
     {
         // A refill scrolls to the top before the newest rows are shown again:
-        // the columns are fitted once below, to the rows finally in view.
+        // the columns are fitted once, to the rows finally in view.
         const QScopedValueRollback holdFit(fitOnScroll_, false);
         // The model adds new postings, and reads the whole list again when rows
         // were deleted or changed or the kind filters are others.
@@ -108,6 +108,14 @@ void MainWindow::showPostingList()
             return; // the list stays as it was
         // The header row is current again: a right click now picks the header.
         ui_.MSFlexGrid1->selectionModel()->clear();
+    }
+    showNewestPostingFitted();
+}
+
+void MainWindow::showNewestPostingFitted()
+{
+    {
+        const QScopedValueRollback holdFit(fitOnScroll_, false);
         showNewestPosting(ui_.MSFlexGrid1);
     }
     // The columns fit the rows in view, which are the newest.
