@@ -121,8 +121,8 @@ public:
 };
 
 // Each thing the kept key assumes has not changed since the bar was painted,
-// changed alone, then a change of the range that the key alone would let pass
-// unpainted.
+// changed alone (the bar looks otherwise), then a change of the range that the
+// key alone would let pass unpainted.
 TEST_F(SteadyBar, LooksAsFreshlyPaintedAfterEachThingItsKeyAssumesChanges)
 {
     QCommonStyle common;
@@ -153,8 +153,10 @@ TEST_F(SteadyBar, LooksAsFreshlyPaintedAfterEachThingItsKeyAssumesChanges)
     };
     for (const Case& c : cases) {
         start(kLongAtEnd);
+        const QImage before = shownPixels(bar);
         c.change(*bar);
         paintPending();
+        EXPECT_FALSE(shownPixels(bar) == before) << c.name;
         expectShownAsPainted(c.name);
         shownAfter([](QScrollBar& b) { b.setRange(0, b.maximum() - 3); });
         expectShownAsPainted(c.name);
