@@ -1,8 +1,14 @@
 #include "store/Sqlite.h"
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QSqlDriver>
 #include <sqlite3.h>
+
+#include <atomic>
+#include <list>
+#include <mutex>
+#include <unordered_map>
 
 namespace ost {
 
@@ -63,26 +69,118 @@ bool bindOne(sqlite3_stmt* st, int i, const QVariant& v)
 }
 } // namespace
 
+namespace {
+// The idle statements of one registered connection, the most recently given
+// back first, and the same found by their SQL text.
+struct KeptStatements {
+    struct Hash {
+        std::size_t operator()(const QByteArray& b) const { return qHash(b); }
+    };
+    using Idle = std::list<std::pair<QByteArray, sqlite3_stmt*>>;
+    Idle idle;
+    std::unordered_map<QByteArray, Idle::iterator, Hash> bySql;
+};
+
+std::mutex g_keptMutex;
+std::unordered_map<sqlite3*, KeptStatements> g_kept;
+// How many connections are registered: while none is, no Statement takes the lock.
+std::atomic<int> g_keptConnections{0};
+
+sqlite3_stmt* takeKept(sqlite3* handle, const QByteArray& sql)
+{
+    if (g_keptConnections.load(std::memory_order_acquire) == 0)
+        return nullptr;
+    const std::lock_guard lock(g_keptMutex);
+    const auto kept = g_kept.find(handle);
+    if (kept == g_kept.end())
+        return nullptr;
+    const auto found = kept->second.bySql.find(sql);
+    if (found == kept->second.bySql.end())
+        return nullptr;
+    sqlite3_stmt* const stmt = found->second->second;
+    kept->second.idle.erase(found->second);
+    kept->second.bySql.erase(found);
+    return stmt;
+}
+
+// Keeps an idle statement for its connection when that one is registered and
+// has none of the same text; returns what is to be finalized (the statement
+// itself, one pushed out by the bound, or nothing).
+sqlite3_stmt* keepIdle(sqlite3_stmt* stmt, const QByteArray& sql)
+{
+    if (g_keptConnections.load(std::memory_order_acquire) == 0)
+        return stmt;
+    const std::lock_guard lock(g_keptMutex);
+    const auto kept = g_kept.find(sqlite3_db_handle(stmt));
+    if (kept == g_kept.end() || kept->second.bySql.contains(sql))
+        return stmt;
+    KeptStatements& k = kept->second;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    k.idle.emplace_front(sql, stmt);
+    k.bySql.emplace(sql, k.idle.begin());
+    if (int(k.idle.size()) <= kKeptStatements)
+        return nullptr;
+    sqlite3_stmt* const oldest = k.idle.back().second;
+    k.bySql.erase(k.idle.back().first);
+    k.idle.pop_back();
+    return oldest;
+}
+} // namespace
+
+void keepStatements(sqlite3* handle)
+{
+    if (!handle)
+        return;
+    const std::lock_guard lock(g_keptMutex);
+    if (g_kept.try_emplace(handle).second)
+        g_keptConnections.fetch_add(1, std::memory_order_release);
+}
+
+void forgetStatements(sqlite3* handle)
+{
+    KeptStatements::Idle idle;
+    {
+        const std::lock_guard lock(g_keptMutex);
+        const auto kept = g_kept.find(handle);
+        if (kept == g_kept.end())
+            return;
+        idle.swap(kept->second.idle);
+        g_kept.erase(kept);
+        g_keptConnections.fetch_sub(1, std::memory_order_release);
+    }
+    for (const auto& [sql, stmt] : idle)
+        sqlite3_finalize(stmt);
+}
+
 Statement::Statement(sqlite3* handle, const QString& sql, const Binds& binds)
 {
     if (!handle)
         return;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt_, nullptr) != SQLITE_OK
-        || !stmt_) {
+    sql_ = sql.toUtf8();
+    stmt_ = takeKept(handle, sql_);
+    if (!stmt_
+        && (sqlite3_prepare_v2(handle, sql_.constData(), int(sql_.size()), &stmt_, nullptr) != SQLITE_OK
+            || !stmt_)) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         return;
     }
     for (int i = 0; i < int(binds.size()); ++i)
         if (!bindOne(stmt_, i + 1, binds[i])) {
-            sqlite3_finalize(stmt_);
-            stmt_ = nullptr;
+            release();
             return;
         }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() { release(); }
+
+void Statement::release()
+{
+    if (stmt_)
+        sqlite3_finalize(keepIdle(stmt_, sql_));
+    stmt_ = nullptr;
+}
 
 bool Statement::next()
 {

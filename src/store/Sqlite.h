@@ -4,9 +4,12 @@
 // start-up, the posting list), and statements run for many rows in a row (the
 // books of the benchmarks). Cells read here convert exactly as Qt Sql's SQLite
 // driver converts them, and values bound here are stored as it stores them.
+// The store's own connections keep their prepared statements for the next
+// statement of the same text (keepStatements).
 
 #include "store/Db.h"
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -48,11 +51,40 @@ private:
     sqlite3* handle_ = nullptr;
 };
 
-// A prepared statement, finalized when it goes out of scope.
+// The statements kept for a connection that lives as long as the program's
+// store (the Store's three connections register theirs). A Statement made
+// again with the same SQL on such a connection takes an idle kept statement
+// instead of preparing it again, and gives it back when it goes out of scope.
+// They assume:
+// - the connection stays open while they are kept: forgetStatements() finalizes
+//   them, and must come before the connection is closed (SQLite does not close
+//   a connection that still has statements, and its file would stay open);
+// - the SQL text, byte for byte, is the key: one idle statement is kept per
+//   text, and two Statements of one text alive at once each have their own;
+// - a statement given back has been reset (it holds no lock and no read
+//   transaction) and has no bindings left, so it runs as a fresh one would;
+// - at most kKeptStatements are kept per connection, the least recently given
+//   back finalized first (some texts vary: IN lists, conditions);
+// - a change of the schema (a table dropped and made again, temporary
+//   triggers and tables) prepares a kept statement again at its next step, as
+//   SQLite does for any statement: one whose table is gone fails at that step
+//   (failed() and error() tell), where a fresh one would not have prepared.
+// Any other connection prepares and finalizes each Statement as it goes.
+// Registered handles are kept for the whole program (Statement is made from a
+// bare handle in every layer, and on threads that read beside each other), so
+// the register is guarded and may be asked from any thread.
+inline constexpr int kKeptStatements = 64;
+void keepStatements(sqlite3* handle);
+// Finalizes the statements kept for a connection and keeps none from then on.
+void forgetStatements(sqlite3* handle);
+
+// A prepared statement, finalized when it goes out of scope (or given back to
+// the statements kept for its connection, see keepStatements).
 class Statement {
 public:
-    // Prepares sql on the connection and binds the values; ok() tells whether
-    // both succeeded (a value of a type this layer does not bind fails it).
+    // Prepares sql on the connection (or takes a kept statement of the same
+    // text) and binds the values; ok() tells whether both succeeded (a value
+    // of a type this layer does not bind fails it).
     Statement(sqlite3* handle, const QString& sql, const Binds& binds = {});
     ~Statement();
     Statement(const Statement&) = delete;
@@ -83,7 +115,10 @@ public:
     QVariant value(int col) const;
 
 private:
+    void release();
+
     sqlite3_stmt* stmt_ = nullptr;
+    QByteArray sql_; // the key among the kept statements
     bool failed_ = false;
 };
 

@@ -75,6 +75,9 @@ bool Store::folderAcceptsFiles(const QString& folder)
 Store::~Store()
 {
     const QStringList names = {main_.connectionName(), proc_.connectionName(), ureg_.connectionName()};
+    // Before the connections close: SQLite closes none that has statements left.
+    for (const QSqlDatabase* db : {&main_, &proc_, &ureg_})
+        forgetStatements(sqliteHandle(*db));
     main_ = QSqlDatabase();
     proc_ = QSqlDatabase();
     ureg_ = QSqlDatabase();
@@ -158,12 +161,14 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
             return false;
         }
     }
+    forgetStatements(sqliteHandle(db)); // a store opened again closes the connection it had
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), prefix_ + tag);
     db.setDatabaseName(path);
     if (!db.open()) {
         error_ = QStringLiteral("无法打开数据文件 %1：%2").arg(where, failureText(db.lastError()));
         return false;
     }
+    keepStatements(sqliteHandle(db));
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA busy_timeout = 2000"));
     // A file that is not a database fails at its first read.
