@@ -3,6 +3,11 @@
 // window shows after each.
 
 #include "MainRoadFixture.h"
+#include "ShownPixels.h"
+#include "display/PostingList.h"
+#include "maintenance/Maintenance.h"
+#include "store/Db.h"
+#include "widgets/ui/SteadyScrollBar.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -11,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -178,6 +184,42 @@ TEST_F(MaintenanceWindow, ClearingShowsAnEmptyLedger)
     EXPECT_FALSE(ui().chkNum[9]->isChecked());
     EXPECT_TRUE(ui().Text1->text().isEmpty());
     EXPECT_TRUE(prompter.messages.empty());
+}
+
+// A posting deleted from the middle of a list longer than the grid, kept at
+// its newest row: the list's scroll bar looks, in the window, as a fresh
+// painting of it, in a short list, whose handle grows, and in a long one,
+// whose handle stays where it was and is not painted again.
+TEST_F(MaintenanceWindow, TheListsScrollBarLooksAsFreshlyPaintedAfterAMiddlePostingIsDeleted)
+{
+    auto* bar = dynamic_cast<SteadyScrollBar*>(ui().MSFlexGrid1->verticalScrollBar());
+    ASSERT_NE(bar, nullptr);
+    int posted = 0;
+    for (const auto& [postings, skips] : {std::pair{12, false}, std::pair{400, true}}) {
+        {
+            Transaction tx(store.main());
+            for (; posted < postings; ++posted)
+                post(QStringLiteral("2024-05-01 10:%1:00").arg(posted, 3, 10, QLatin1Char('0')), "码6", 10, 6);
+            ASSERT_TRUE(tx.commit());
+        }
+        ASSERT_TRUE(ledger.mirror().load(store.main()));
+        ledger.refreshByView();
+        ost::test::paintPending();
+        ASSERT_TRUE(bar->isVisible()) << postings;
+        ASSERT_EQ(bar->value(), bar->maximum()) << postings;
+        const int rows = ui().postingModel->rowCount();
+        const std::size_t skipped = bar->repaintsSkipped();
+        prompter.confirmations = {true};
+        const QString middle = QStringLiteral("2024-05-01 10:%1:00").arg(posted / 2, 3, 10, QLatin1Char('0'));
+        mnuDelZhuClick(ledger, PostingPick{middle, QStringLiteral("码6"), 10});
+        ost::test::paintPending();
+        ASSERT_EQ(ui().postingModel->rowCount(), rows - 1) << postings;
+        EXPECT_EQ(bar->value(), bar->maximum()) << postings;
+        EXPECT_EQ(bar->repaintsSkipped() > skipped, skips) << postings;
+        const QImage shown = ost::test::shownPixels(bar);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_TRUE(shown == ost::test::freshPixels(bar)) << postings;
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ResultBarTile.h"
 #include "app/ui/MainWindowLayout.h"
+#include "widgets/ui/SteadyScrollBar.h"
 #include "widgets/ui/TextCellDelegate.h"
 
 #include <QCheckBox>
@@ -23,10 +24,20 @@ namespace ost {
 namespace {
 
 // The posting list. Its current row is the header's until the operator picks a
-// row: coming into focus it does not make the first posting current.
+// row: coming into focus it does not make the first posting current. Its
+// vertical scroll bar repaints only when it looks otherwise: kept at the newest
+// row, the list changes range by a few rows after every command.
 class PostingGrid : public QTableView {
 public:
-    using QTableView::QTableView;
+    explicit PostingGrid(QWidget* parent) : QTableView(parent)
+    {
+        auto* bar = new SteadyScrollBar(Qt::Vertical);
+        setVerticalScrollBar(bar);
+        // The view's own connections to its bar are made once, to the first:
+        // made again to this one, as the view made them.
+        connect(bar, &QScrollBar::actionTriggered, this, &PostingGrid::verticalScrollbarAction);
+        connect(bar, &QScrollBar::valueChanged, this, &PostingGrid::verticalScrollbarValueChanged);
+    }
 
 protected:
     void focusInEvent(QFocusEvent* event) override
