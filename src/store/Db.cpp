@@ -13,6 +13,50 @@ QString sqlIdentifier(const QString& name) { return u'"' + QString(name).replace
 
 namespace {
 
+// The SQLite connection under a connection of Qt's SQLite driver when Qt Sql
+// would run the text with the values exactly as a Statement runs them, so
+// that exec() and scalar() can run it as one and take a kept statement (see
+// keepStatements); nullptr when Qt Sql runs it: another driver, a text with
+// more than one statement (which Qt Sql refuses), parameters other than plain
+// "?" (Qt Sql counts and binds "?1", ":a" … its own way), or a value that Qt
+// Sql binds otherwise (a null QString is NULL to it, not empty text) or that
+// a Statement does not bind. A text that does not prepare, or whose
+// parameters are not as many as the values, goes to Qt Sql too (see
+// preparedAlike), which tells why it fails.
+sqlite3* runsAlike(const QSqlDatabase& db, const QString& sql, const Binds& binds)
+{
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const char16_t c = sql[i].unicode();
+        if (c == u';' || c == u':' || c == u'@' || c == u'$'
+            || (c == u'?' && i + 1 < sql.size() && sql[i + 1].isDigit()))
+            return nullptr;
+    }
+    for (const QVariant& v : binds) {
+        if (v.isNull())
+            continue;
+        switch (v.metaType().id()) {
+        case QMetaType::QString:
+            if (static_cast<const QString*>(v.constData())->isNull())
+                return nullptr;
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Double:
+            break;
+        default:
+            return nullptr;
+        }
+    }
+    return sqliteHandle(db);
+}
+
+bool preparedAlike(const Statement& st, const Binds& binds)
+{
+    return st.ok() && st.parameterCount() == int(binds.size());
+}
+
 bool prepareAndBind(QSqlQuery& q, const QString& sql, const Binds& binds)
 {
     if (!q.prepare(sql))
@@ -133,8 +177,18 @@ std::optional<QSqlQuery> select(QSqlDatabase& db, const QString& sql, const Bind
     return q;
 }
 
+// Run as Qt Sql runs it: one step, a row or the end.
 bool exec(QSqlDatabase& db, const QString& sql, const Binds& binds, QString* error)
 {
+    if (sqlite3* const handle = runsAlike(db, sql, binds)) {
+        Statement st(handle, sql, binds);
+        if (preparedAlike(st, binds)) {
+            st.next();
+            if (st.failed() && error)
+                *error = st.error();
+            return !st.failed();
+        }
+    }
     QSqlQuery q(db);
     if (!prepareAndBind(q, sql, binds) || !q.exec()) {
         if (error)
@@ -146,6 +200,11 @@ bool exec(QSqlDatabase& db, const QString& sql, const Binds& binds, QString* err
 
 QVariant scalar(QSqlDatabase& db, const QString& sql, const Binds& binds, const QVariant& def)
 {
+    if (sqlite3* const handle = runsAlike(db, sql, binds)) {
+        Statement st(handle, sql, binds);
+        if (preparedAlike(st, binds))
+            return st.next() ? st.value(0) : def;
+    }
     auto q = select(db, sql, binds);
     if (!q || !q->next())
         return def;
@@ -172,10 +231,7 @@ Transaction::Transaction(QSqlDatabase& db) : db_(db)
         joined_ = true;
         return;
     }
-    QSqlQuery begin(db_);
-    started_ = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!started_)
-        error_ = failureText(begin.lastError());
+    started_ = exec(db_, QStringLiteral("BEGIN IMMEDIATE"), {}, &error_);
 }
 
 Transaction::~Transaction()

@@ -53,7 +53,9 @@ std::optional<QSqlQuery> select(QSqlDatabase& db, const QString& sql, const Bind
                                 QString* error = nullptr);
 
 // UPDATE / DELETE / other statements with positional parameters; false (and
-// why in *error) on failure.
+// why in *error) on failure. exec() and scalar() run a statement as Qt Sql
+// would, through a kept statement on the store's connections (see
+// keepStatements in Sqlite.h): the same effect, values and reasons.
 bool exec(QSqlDatabase& db, const QString& sql, const Binds& binds = {}, QString* error = nullptr);
 
 // The first column of the first row of a query, or def.

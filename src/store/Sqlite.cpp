@@ -182,6 +182,8 @@ void Statement::release()
     stmt_ = nullptr;
 }
 
+int Statement::parameterCount() const { return stmt_ ? sqlite3_bind_parameter_count(stmt_) : 0; }
+
 bool Statement::next()
 {
     if (!stmt_ || failed_)

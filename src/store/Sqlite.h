@@ -91,6 +91,8 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool ok() const { return stmt_ != nullptr; }
+    // How many parameters the statement has (0 when it did not prepare).
+    int parameterCount() const;
     // Steps to the next row: true for a row, false at the end or on failure
     // (failed() tells which).
     bool next();

@@ -6,9 +6,11 @@
 #include "store/Sqlite.h"
 #include "store/Store.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -239,4 +241,122 @@ TEST(Store, ItsFilesAreClosedWithItsKeptStatements)
         EXPECT_EQ(openFiles(), (QStringList{"Galdorn.db", "Ureg", "dbProc.db"}));
     }
     EXPECT_EQ(openFiles(), QStringList{});
+}
+
+namespace {
+// A statement run through Qt Sql itself: whether it ran, why not, and the
+// first cell of its first row (none when it has no row).
+struct QtRun {
+    bool ran = false;
+    QString why;
+    QVariant cell;
+};
+QtRun viaQtSql(QSqlDatabase& db, const QString& sql, const Binds& binds)
+{
+    QSqlQuery q(db);
+    QtRun out;
+    out.ran = q.prepare(sql);
+    for (int i = 0; i < int(binds.size()); ++i)
+        q.bindValue(i, binds[i]);
+    out.ran = out.ran && q.exec();
+    if (!out.ran)
+        out.why = failureText(q.lastError());
+    else if (q.next())
+        out.cell = q.value(0);
+    return out;
+}
+
+// Two cells alike: of one type, both null or neither, and equal.
+::testing::AssertionResult sameCell(const QVariant& a, const QVariant& b)
+{
+    if (a.metaType() == b.metaType() && a.isNull() == b.isNull() && a == b)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << a.metaType().name() << ' ' << a.toString().toStdString() << " vs "
+                                         << b.metaType().name() << ' ' << b.toString().toStdString();
+}
+
+struct StoreStatements : ::testing::Test {
+    QTemporaryDir dir;
+    Store store{dir.path()};
+    QSqlDatabase& db = store.main();
+    void SetUp() override
+    {
+        ASSERT_TRUE(store.open());
+        ASSERT_TRUE(exec(db, "CREATE TABLE v (i INTEGER, r REAL, t TEXT, b BLOB, d DATETIME, n NUMERIC, u UNIQUE NOT NULL)"));
+        ASSERT_TRUE(exec(db, "INSERT INTO v VALUES (3, 2, '4', x'00ff', '2024-01-02 03:04:05', '5', 1)"));
+    }
+    // What scalar() would give through Qt Sql.
+    QVariant qtScalar(const QString& sql, const Binds& binds, const QVariant& def)
+    {
+        const QVariant cell = viaQtSql(db, sql, binds).cell;
+        return cell.isValid() ? cell : def;
+    }
+};
+} // namespace
+
+// scalar() gives each kind of cell, for each kind of value bound, as Qt Sql
+// does, and keeps its statement on the store's connections.
+TEST_F(StoreStatements, ScalarGivesWhatQtSqlGives)
+{
+    const QString cells[] = {"42", "-9223372036854775808", "1.5", "1e308", "-0.0", "'text'", "'中文'", "''",
+                             "x'00ff'", "x''", "NULL", "i FROM v", "r FROM v", "t FROM v", "b FROM v", "d FROM v",
+                             "n FROM v", "i FROM v WHERE 0", "nothing"};
+    for (const QString& cell : cells) {
+        const QString sql = "SELECT " + cell;
+        EXPECT_TRUE(sameCell(scalar(db, sql, {}, "none"), qtScalar(sql, {}, "none"))) << sql.toStdString();
+    }
+    const QVariant values[] = {QString("a"), QString(""), QString(), 7, true, qlonglong(1) << 40, 2.5, 7u,
+                               QVariant(), QVariant(QMetaType::fromType<QString>()), QByteArray("x"),
+                               QByteArray(), QDate(2024, 1, 2), qulonglong(9)};
+    const QString typed = "SELECT typeof(?) || '/' || quote(?)";
+    for (const QVariant& v : values)
+        EXPECT_TRUE(sameCell(scalar(db, typed, {v, v}), qtScalar(typed, {v, v}, {}))) << v.metaType().name();
+    // No row, a text that does not prepare, values not as many as the
+    // parameters, more than one statement, parameters that Qt Sql counts
+    // otherwise than SQLite, a "?" that is not a parameter.
+    const std::pair<QString, Binds> refused[] = {
+        {"SELECT i FROM v WHERE i = ?", {9}}, {"SELECT nothing", {}}, {"SELECT ?", {}}, {"SELECT ?", {1, 2}},
+        {"SELECT 1; SELECT 2", {}}, {"SELECT ?1 + ?1", {1}}, {"SELECT ?1", {1}}, {"SELECT ?2 - ?1", {10, 11}}, {"SELECT :a", {}},
+        {"SELECT @a", {1}}, {"SELECT '?', ?", {1}}, {"SELECT ? -- ?", {1}}, {"SELECT ? /* ? */", {1}}, {"SELECT [?], ?", {1}}};
+    for (const auto& [sql, binds] : refused)
+        EXPECT_TRUE(sameCell(scalar(db, sql, binds, -1), qtScalar(sql, binds, -1))) << sql.toStdString();
+    for (const QString& sql : {typed, QStringLiteral("SELECT i FROM v WHERE i = ?")})
+        EXPECT_TRUE(statementsOf(sqliteHandle(db)).contains(sql)) << sql.toStdString();
+}
+
+// exec() has the effect Qt Sql has and fails where it fails, telling the
+// same reason, and keeps its statement on the store's connections.
+TEST_F(StoreStatements, ExecDoesWhatQtSqlDoes)
+{
+    const std::pair<QString, Binds> cases[] = {
+        {"INSERT INTO v (u) VALUES (?)", {2}},
+        {"INSERT INTO v (u) VALUES (?)", {1}}, // UNIQUE
+        {"INSERT INTO v (u) VALUES (?)", {QString()}}, // NOT NULL: Qt Sql binds a null text as NULL
+        {"INSERT INTO v (u, t) VALUES (?, ?)", {5, QString()}},
+        {"INSERT INTO v (u, t) VALUES (?, ?)", {6, QByteArray("z")}},
+        {"INSERT INTO v (u) VALUES (?)", {}},
+        {"INSERT INTO v (u) VALUES (?)", {7, 8}},
+        {"INSERT INTO v (u) VALUES (7); INSERT INTO v (u) VALUES (8)", {}},
+        {"INSERT INTO v (u) VALUES (9), (10) RETURNING u", {}},
+        {"UPDATE v SET t = ? WHERE u = 1", {"x"}},
+        {"DELETE FROM v WHERE u = ? RETURNING u", {1}},
+        {"DELETE FROM nothing", {}},
+        {"DELETE FROM", {}},
+        {"PRAGMA user_version = 3", {}},
+    };
+    const QString rows = "SELECT group_concat(quote(u) || quote(t), ',') FROM v";
+    for (const auto& [sql, binds] : cases) {
+        Transaction tx(db); // rolled back
+        QString why;
+        const bool ran = exec(db, sql, binds, &why);
+        const QVariant after = scalar(db, rows);
+        const QVariant version = scalar(db, "PRAGMA user_version");
+        ASSERT_TRUE(exec(db, "ROLLBACK") && exec(db, "BEGIN"));
+        const QtRun qt = viaQtSql(db, sql, binds);
+        EXPECT_EQ(ran, qt.ran) << sql.toStdString();
+        EXPECT_EQ(why, qt.why) << sql.toStdString();
+        EXPECT_TRUE(sameCell(after, scalar(db, rows))) << sql.toStdString();
+        EXPECT_TRUE(sameCell(version, scalar(db, "PRAGMA user_version"))) << sql.toStdString();
+    }
+    EXPECT_TRUE(statementsOf(sqliteHandle(db)).contains("INSERT INTO v (u) VALUES (?)"));
 }
