@@ -323,13 +323,43 @@ QVariant PostingListModel::data(const QModelIndex& index, int role) const
     return text(index.row(), index.column());
 }
 
-QVariant PostingListModel::headerData(int section, Qt::Orientation orientation, int role) const
+namespace {
+
+// The list's headers, as the list and its titles give them.
+QVariant listHeaderData(int section, Qt::Orientation orientation, int role)
 {
     if (role != Qt::DisplayRole)
         return QVariant();
     if (orientation == Qt::Horizontal)
-        return headerText(section);
+        return PostingListModel::headerText(section);
     return section + 1;
+}
+
+} // namespace
+
+QVariant PostingListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return listHeaderData(section, orientation, role);
+}
+
+int PostingListTitles::rowCount(const QModelIndex&) const
+{
+    return 0;
+}
+
+int PostingListTitles::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kPostingListColumns;
+}
+
+QVariant PostingListTitles::data(const QModelIndex&, int) const
+{
+    return QVariant();
+}
+
+QVariant PostingListTitles::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    return listHeaderData(section, orientation, role);
 }
 
 QString PostingListModel::text(int row, int col) const

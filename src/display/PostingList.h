@@ -215,4 +215,19 @@ private:
     std::optional<Shown> before_;
 };
 
+// The posting list's column titles alone, for the list's horizontal header: a
+// model that is never reset, so that refilling the list neither measures the
+// titles again nor repaints them. Its titles are PostingListModel's.
+class PostingListTitles : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+};
+
 } // namespace ost

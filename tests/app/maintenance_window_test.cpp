@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -220,6 +221,56 @@ TEST_F(MaintenanceWindow, TheListsScrollBarLooksAsFreshlyPaintedAfterAMiddlePost
         ASSERT_FALSE(shown.isNull());
         EXPECT_TRUE(shown == ost::test::freshPixels(bar)) << postings;
     }
+}
+
+// Counts the paintings of a widget.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A posting deleted from the middle of a long list refills the list, but its
+// header keeps its titles, columns and widths and is not painted again: what
+// it shows is a fresh painting of it.
+TEST_F(MaintenanceWindow, TheListsHeaderIsNotPaintedAgainAfterAMiddlePostingIsDeleted)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    QHeaderView* header = grid->horizontalHeader();
+    {
+        Transaction tx(store.main());
+        for (int i = 0; i < 400; ++i)
+            post(QStringLiteral("2024-05-01 10:%1:00").arg(i, 3, 10, QLatin1Char('0')), "码6", 10, 6);
+        ASSERT_TRUE(tx.commit());
+    }
+    ASSERT_TRUE(ledger.mirror().load(store.main()));
+    ledger.refreshByView();
+    ost::test::paintPending();
+    ost::test::paintPending(); // the window's scroll area settles after the first
+
+    std::vector<int> places;
+    for (int c = 0; c < kPostingListColumns; ++c)
+        places.push_back(grid->columnViewportPosition(c));
+    const int rows = ui().postingModel->rowCount();
+    PaintCount count;
+    header->viewport()->installEventFilter(&count);
+    prompter.confirmations = {true};
+    mnuDelZhuClick(ledger, PostingPick{QStringLiteral("2024-05-01 10:200:00"), QStringLiteral("码6"), 10});
+    ost::test::paintPending();
+    ASSERT_EQ(ui().postingModel->rowCount(), rows - 1);
+    EXPECT_EQ(count.paints, 0);
+    ASSERT_EQ(header->count(), kPostingListColumns);
+    for (int c = 0; c < kPostingListColumns; ++c) {
+        EXPECT_EQ(header->model()->headerData(c, Qt::Horizontal).toString(), PostingListModel::headerText(c));
+        EXPECT_EQ(grid->columnViewportPosition(c), places[std::size_t(c)]) << c;
+    }
+    const QImage shown = ost::test::shownPixels(header);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown == ost::test::freshPixels(header));
 }
 
 } // namespace

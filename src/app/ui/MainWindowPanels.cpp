@@ -59,6 +59,9 @@ void MainWindow::buildPostingList(QWidget* area)
     auto* view = placed(new PostingGrid(area), QStringLiteral("MSFlexGrid1"), ControlKind::Grid,
                         QRect(4, 462, 610, 228));
     view->setModel(model);
+    // The titles from a model of their own, never reset: refilling the list
+    // leaves the header as it was, measured and painted.
+    view->horizontalHeader()->setModel(new PostingListTitles(view));
     // Repainted whole after every command, with the same short texts: the
     // delegate keeps them laid out.
     view->setItemDelegate(new TextCellDelegate(view));
