@@ -1,10 +1,18 @@
 #include "widgets/ui/Fitting.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <tuple>
+#include <utility>
 #include <cmath>
 
 namespace ost {
@@ -54,21 +62,104 @@ void growColumnsToContents(QTableView* view)
 
 namespace {
 
-// The width each column needs for the header's text and the rows in view
-// (0 for a hidden column).
-std::vector<int> rowsInViewNeeds(const QTableView* view)
+// The rows from the top of the viewport to its bottom; no more than fit in it,
+// also while the view is not laid out yet.
+std::pair<int, int> rowsInView(const QTableView* view)
 {
     const QAbstractItemModel* model = view->model();
     const int rows = model ? model->rowCount(view->rootIndex()) : 0;
-    const QHeaderView* header = view->horizontalHeader();
-    // The rows from the top of the viewport to its bottom; no more than fit in
-    // it, also while the view is not laid out yet.
     const int first = std::max(0, view->rowAt(0));
     const int fitting = view->viewport()->height() / std::max(1, view->verticalHeader()->minimumSectionSize());
     int last = view->rowAt(view->viewport()->height() - 1);
     if (last < 0)
         last = rows - 1;
-    last = std::min(last, first + fitting);
+    return {first, std::min(last, first + fitting)};
+}
+
+// The roles a cell's or a section's size hint is measured from.
+constexpr std::array<int, 5> kMeasuredRoles = {Qt::DisplayRole, Qt::FontRole, Qt::DecorationRole, Qt::SizeHintRole,
+                                               Qt::CheckStateRole};
+
+// What the widths the columns need for the rows in view are measured from (see
+// Fitting.h): read again before every fit, which measures only when it differs.
+struct FitReadings {
+    int first = 0, last = -1;
+    QFont font, headerFont;
+    QPointer<QStyle> style, headerStyle;
+    bool grid = false, headerShown = false, sortShown = false;
+    int leastSection = 0, mostSection = 0;
+    QSize iconSize;
+    std::vector<bool> hidden;                               // per column
+    std::vector<QPointer<QAbstractItemDelegate>> delegates; // per cell in view
+    std::vector<QVariant> values; // the measured roles of the sections, then of the cells
+    bool operator==(const FitReadings&) const = default;
+};
+
+// A value as it compares: a picture, which has no equality of its own, by its
+// kind and cache key, which is the same for copies of it and changes when it is
+// changed.
+QVariant comparable(const QVariant& value)
+{
+    const auto keyed = [&](qint64 key) { return QVariant::fromValue(QList<qint64>{value.typeId(), key}); };
+    switch (value.typeId()) {
+    case QMetaType::QIcon:
+        return keyed(value.value<QIcon>().cacheKey());
+    case QMetaType::QPixmap:
+        return keyed(value.value<QPixmap>().cacheKey());
+    case QMetaType::QImage:
+        return keyed(value.value<QImage>().cacheKey());
+    default:
+        return value;
+    }
+}
+
+FitReadings readFit(const QTableView* view)
+{
+    FitReadings f;
+    const QHeaderView* header = view->horizontalHeader();
+    const QAbstractItemModel* model = view->model();
+    const QAbstractItemModel* titles = header->model();
+    std::tie(f.first, f.last) = rowsInView(view);
+    f.font = view->font();
+    f.headerFont = header->font();
+    f.style = view->style();
+    f.headerStyle = header->style();
+    f.grid = view->showGrid();
+    f.headerShown = !header->isHidden();
+    f.sortShown = header->isSortIndicatorShown();
+    f.leastSection = header->minimumSectionSize();
+    f.mostSection = header->maximumSectionSize();
+    f.iconSize = view->iconSize();
+    for (int c = 0; c < header->count(); ++c) {
+        f.hidden.push_back(view->isColumnHidden(c));
+        if (f.hidden.back())
+            continue;
+        for (const int role : kMeasuredRoles)
+            f.values.push_back(titles && f.headerShown ? comparable(titles->headerData(c, Qt::Horizontal, role))
+                                                       : QVariant());
+        for (int r = f.first; r <= f.last && model; ++r) {
+            const QModelIndex cell = model->index(r, c, view->rootIndex());
+            f.delegates.emplace_back(view->itemDelegateForIndex(cell));
+            for (const int role : kMeasuredRoles)
+                f.values.push_back(comparable(cell.data(role)));
+        }
+    }
+    return f;
+}
+
+// The last fit of a view: what it read and the widths it measured.
+struct KeptFit {
+    FitReadings read;
+    std::vector<int> needs;
+};
+const char* const kKeptFit = "ostKeptColumnFit";
+
+// The width each column needs for the header's text and the rows in view
+// (0 for a hidden column).
+std::vector<int> measureNeeds(const QTableView* view, int first, int last)
+{
+    const QAbstractItemModel* model = view->model();
+    const QHeaderView* header = view->horizontalHeader();
     std::vector<int> needs(std::size_t(header->count()), 0);
     for (int c = 0; c < header->count(); ++c) {
         if (view->isColumnHidden(c))
@@ -82,6 +173,22 @@ std::vector<int> rowsInViewNeeds(const QTableView* view)
         needs[std::size_t(c)] = needed;
     }
     return needs;
+}
+
+// The widths measured again only when what they are measured from changed.
+std::vector<int> rowsInViewNeeds(QTableView* view)
+{
+    FitReadings read = readFit(view);
+    auto kept = view->property(kKeptFit).value<std::shared_ptr<KeptFit>>();
+    if (kept && kept->read == read)
+        return kept->needs;
+    if (!kept) {
+        kept = std::make_shared<KeptFit>();
+        view->setProperty(kKeptFit, QVariant::fromValue(kept));
+    }
+    kept->needs = measureNeeds(view, read.first, read.last);
+    kept->read = std::move(read);
+    return kept->needs;
 }
 
 } // namespace
