@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <memory>
-#include <tuple>
 #include <utility>
 #include <cmath>
 
@@ -82,8 +81,9 @@ constexpr std::array<int, 5> kMeasuredRoles = {Qt::DisplayRole, Qt::FontRole, Qt
 
 // What the widths the columns need for the rows in view are measured from (see
 // Fitting.h): read again before every fit, which measures only when it differs.
+// The rows are told by what they hold, not by their place: after a row above
+// them is deleted the same rows in view are read the same.
 struct FitReadings {
-    int first = 0, last = -1;
     QFont font, headerFont;
     QPointer<QStyle> style, headerStyle;
     bool grid = false, headerShown = false, sortShown = false;
@@ -113,13 +113,12 @@ QVariant comparable(const QVariant& value)
     }
 }
 
-FitReadings readFit(const QTableView* view)
+FitReadings readFit(const QTableView* view, int first, int last)
 {
     FitReadings f;
     const QHeaderView* header = view->horizontalHeader();
     const QAbstractItemModel* model = view->model();
     const QAbstractItemModel* titles = header->model();
-    std::tie(f.first, f.last) = rowsInView(view);
     f.font = view->font();
     f.headerFont = header->font();
     f.style = view->style();
@@ -137,7 +136,7 @@ FitReadings readFit(const QTableView* view)
         for (const int role : kMeasuredRoles)
             f.values.push_back(titles && f.headerShown ? comparable(titles->headerData(c, Qt::Horizontal, role))
                                                        : QVariant());
-        for (int r = f.first; r <= f.last && model; ++r) {
+        for (int r = first; r <= last && model; ++r) {
             const QModelIndex cell = model->index(r, c, view->rootIndex());
             f.delegates.emplace_back(view->itemDelegateForIndex(cell));
             for (const int role : kMeasuredRoles)
@@ -178,7 +177,8 @@ std::vector<int> measureNeeds(const QTableView* view, int first, int last)
 // The widths measured again only when what they are measured from changed.
 std::vector<int> rowsInViewNeeds(QTableView* view)
 {
-    FitReadings read = readFit(view);
+    const auto [first, last] = rowsInView(view);
+    FitReadings read = readFit(view, first, last);
     auto kept = view->property(kKeptFit).value<std::shared_ptr<KeptFit>>();
     if (kept && kept->read == read)
         return kept->needs;
@@ -186,7 +186,7 @@ std::vector<int> rowsInViewNeeds(QTableView* view)
         kept = std::make_shared<KeptFit>();
         view->setProperty(kKeptFit, QVariant::fromValue(kept));
     }
-    kept->needs = measureNeeds(view, read.first, read.last);
+    kept->needs = measureNeeds(view, first, last);
     kept->read = std::move(read);
     return kept->needs;
 }

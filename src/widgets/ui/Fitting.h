@@ -10,17 +10,18 @@
 // their result lists.
 // Fitting the columns to the rows in view keeps, per view, what it measured
 // the widths they need from, and measures again only when any of it differs:
-// the rows in view, the columns hidden, the display, font, decoration, size
-// hint and check state of the header's sections and of the cells in view (as
-// the view's model and root give them now), each such cell's delegate, the
-// view's and the header's font and style, the grid and the icon size, whether
-// the header shows and shows a sort indicator, and its least and most section
-// sizes (which section the indicator is on does not matter to them). It
-// assumes that a delegate and a style measure as they did (their own settings
-// unchanged). The widths themselves are fitted again every time from what was
-// measured. Each is changed alone in fitting_kept_test; a hidden column, the
-// view's style and the least and most section sizes change the widths there
-// whatever was measured (the header holds its sections within those sizes).
+// the columns hidden, the display, font, decoration, size hint and check
+// state of the header's sections and of the cells in view (the rows in view
+// told by what they hold, not by their place, as the view's model and root
+// give them now), each such cell's delegate, the view's and the header's font
+// and style, the grid and the icon size, whether the header shows and shows a
+// sort indicator, and its least and most section sizes (which section the
+// indicator is on does not matter to them). It assumes that a delegate and a
+// style measure as they did (their own settings unchanged). The widths
+// themselves are fitted again every time from what was measured. Each is
+// changed alone in fitting_kept_test; a hidden column, the view's style and
+// the least and most section sizes change the widths there whatever was
+// measured (the header holds its sections within those sizes).
 
 #include <QHash>
 #include <QMargins>

@@ -189,16 +189,26 @@ TEST(KeptColumnFit, EachThingTheMeasuresDependOnChangedAloneFitsAsAFreshList)
 }
 
 // Fitted again with nothing changed, the list reads its cells but measures
-// none of them.
+// none of them; nor when a row above those in view was removed, so that the
+// same rows are in view at other places.
 TEST(KeptColumnFit, NothingChangedMeasuresNothing)
 {
     List list(1000, 60);
     auto* counting = new CountingDelegate(&list.view);
     list.view.setItemDelegate(counting);
+    list.view.scrollToBottom();
     fitColumnsToRowsInView(&list.view);
     ASSERT_GT(counting->measured, 0);
     const std::vector<int> before = list.widths();
     counting->measured = 0;
+    fitColumnsToRowsInView(&list.view);
+    EXPECT_EQ(counting->measured, 0);
+    EXPECT_EQ(list.widths(), before);
+
+    const int first = list.view.rowAt(0);
+    model(list)->removeRow(0);
+    list.view.scrollToBottom();
+    ASSERT_EQ(list.view.rowAt(0), first - 1);
     fitColumnsToRowsInView(&list.view);
     EXPECT_EQ(counting->measured, 0);
     EXPECT_EQ(list.widths(), before);
