@@ -124,20 +124,16 @@ std::optional<EditMark> editMark(QSqlDatabase& db, const QString& table, qint64 
         const auto v = [&](int i) { return qint64(q.integer(i)); };
         return Look{v(0), v(1), v(2), v(3), v(4), v(5), v(6), v(7), v(8)};
     };
-    const auto run = [&](const QString& sql, const Binds& binds) {
-        Statement st(handle, sql, binds);
-        st.next();
-        return st.ok() && !st.failed();
-    };
     std::optional<Look> now = look();
     if (!now && (!installEditCounter(db, table) || !(now = look())))
         return std::nullopt;
     // The log keeps the period that ends here until the next look.
-    if (!run(QStringLiteral("DELETE FROM %1 WHERE ost_look < ?").arg(editLogTable(table)), {now->look})
-        || !run(QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1, lowfrom = ?, floor = %1, "
-                               "look = look + 1, logged = 0 WHERE tbl = ?")
-                    .arg(kNone),
-                {upToRowid, now->edits, table}))
+    if (!exec(db, QStringLiteral("DELETE FROM %1 WHERE ost_look < ?").arg(editLogTable(table)), {now->look})
+        || !exec(db,
+                 QStringLiteral("UPDATE temp.ost_edits SET upto = ?, low = %1, lowfrom = ?, floor = %1, "
+                                "look = look + 1, logged = 0 WHERE tbl = ?")
+                     .arg(kNone),
+                 {upToRowid, now->edits, table}))
         return std::nullopt;
     if (lowest)
         *lowest = {now->low, now->lowFrom, std::min(now->floor, upToRowid), now->look, now->logged <= kEditLogRows};
