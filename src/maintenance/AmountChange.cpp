@@ -5,10 +5,9 @@
 #include "model/Numbers.h"
 #include "posting/Addict.h"
 #include "store/Db.h"
+#include "store/Sqlite.h"
 
 #include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 #include <cmath>
 #include <map>
@@ -127,49 +126,64 @@ void zodiacs(Plan& p, const ChangeContext& c)
     }
 }
 
+// The time string bound as Qt Sql binds it (a null text as NULL, matching
+// no row), for the posting's rows read straight through SQLite.
+Binds timeBinds(const QString& time) { return {time.isNull() ? QVariant() : QVariant(time)}; }
+
 // The stake rows of one table carrying the posting's time string, as they
 // stood before the change, with the cells that the change has given a value.
 struct TableCells {
     std::vector<qint64> rowids;
-    std::vector<QSqlRecord> before;
+    int width = 0;                            // the columns of a row
+    std::vector<std::optional<double>> cells; // every row's cells as numberOf reads them, row after row
     std::vector<std::map<QString, qint64>> written;
     QHash<QString, int> columns; // position of each column in the rows, by its name in lower case
     int duoXiao = -1;            // position of DuoXiao
 
     // The position of a column in the rows (names compared without regard to case), or -1.
     int column(const QString& name) const { return columns.value(name.toLower(), -1); }
+    // The number a row's cell at a position held before the change (none at -1).
+    std::optional<double> before(std::size_t row, int column) const
+    {
+        return column < 0 ? std::nullopt : cells[row * std::size_t(width) + std::size_t(column)];
+    }
 };
 
 bool readTable(QSqlDatabase& db, const QString& table, const QString& time, TableCells& out)
 {
-    auto q = select(db, QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ?").arg(table), {time});
-    if (!q)
+    Statement st(sqliteHandle(db), QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ?").arg(table),
+                 timeBinds(time));
+    if (!st.ok())
         return false;
-    while (q->next()) {
-        out.rowids.push_back(q->value(0).toLongLong());
-        out.before.push_back(q->record());
+    // The layout is taken after the first step: a kept statement is prepared
+    // again there when the table was made anew since.
+    bool row = st.next();
+    out.width = st.columnCount();
+    // The first of two columns of one name is the one a look-up by name finds.
+    for (int i = out.width - 1; i >= 0; --i)
+        out.columns.insert(st.columnName(i).toLower(), i);
+    out.duoXiao = out.column(QStringLiteral("DuoXiao"));
+    for (; row; row = st.next()) {
+        out.rowids.push_back(st.integer(0));
+        for (int i = 0; i < out.width; ++i)
+            out.cells.push_back(numberOf(st, i));
         out.written.emplace_back();
     }
-    // The first of two columns of one name is the one a look-up by name finds.
-    const QSqlRecord layout = q->record();
-    for (int i = layout.count() - 1; i >= 0; --i)
-        out.columns.insert(layout.fieldName(i).toLower(), i);
-    out.duoXiao = out.column(QStringLiteral("DuoXiao"));
-    return true;
+    return !st.failed();
 }
 
 // Whether the update seeks the cell at position `column` of a row (-1: none):
 // its value before the change equals the sought value, or, for a multi-zodiac
-// column, is a stake other than 0 in a row whose size (at position `size`) is
-// the update's.
-bool seeks(const AmountUpdate& u, const QSqlRecord& before, int column, int size)
+// column, is a stake other than 0 in a row whose size (at the table's DuoXiao)
+// is the update's.
+bool seeks(const AmountUpdate& u, const TableCells& t, std::size_t row, int column)
 {
-    const auto v = numberOf(before.value(column));
+    const auto v = t.before(row, column);
     if (!v)
         return false;
     if (u.sought)
         return *v == double(*u.sought);
-    const auto rowSize = numberOf(before.value(size));
+    const auto rowSize = t.before(row, t.duoXiao);
     return *v != 0 && rowSize && *rowSize == double(u.duoXiao);
 }
 
@@ -191,7 +205,7 @@ bool findStakeCells(QSqlDatabase& db, const QString& time, const std::vector<Amo
         TableCells& t = it->second;
         const int column = t.column(u.column);
         for (std::size_t r = 0; r < t.rowids.size(); ++r)
-            if (!t.written[r].contains(u.column) && seeks(u, t.before[r], column, t.duoXiao))
+            if (!t.written[r].contains(u.column) && seeks(u, t, r, column))
                 t.written[r].emplace(u.column, qint64(u.value));
     }
     return true;
@@ -211,7 +225,7 @@ StakeShifts shiftsOf(const StakeCells& tables)
                 const int col = StakeMirror::column(*stake, column);
                 if (!StakeMirror::isStakeColumn(*stake, col))
                     continue;
-                const double old = numberOf(t.before[r].value(t.column(column))).value_or(0.0);
+                const double old = t.before(r, t.column(column)).value_or(0.0);
                 shifts[{int(*stake), col}] += std::fabs(double(value)) - std::fabs(old);
             }
     }
@@ -247,14 +261,18 @@ bool storeJournalAmounts(QSqlDatabase& db, const QString& time, std::int64_t old
 {
     std::vector<qint64> rows;
     {
-        auto q = select(db, QStringLiteral("SELECT rowid, Money FROM XiaZu WHERE Time = ?"), {time});
-        if (!q)
+        Statement q(sqliteHandle(db), QStringLiteral("SELECT rowid, Money FROM XiaZu WHERE Time = ?"),
+                    timeBinds(time));
+        if (!q.ok())
             return false;
-        while (q->next()) {
-            const auto v = parseNumber(q->value(1).toString());
-            if (!q->value(1).isNull() && v && *v == double(oldAmount))
-                rows.push_back(q->value(0).toLongLong());
+        while (q.next()) {
+            const QVariant money = q.value(1);
+            const auto v = parseNumber(money.toString());
+            if (!money.isNull() && v && *v == double(oldAmount))
+                rows.push_back(q.integer(0));
         }
+        if (q.failed())
+            return false;
     }
     const QString newText = QString::number(newAmount);
     for (const qint64 rowid : rows)

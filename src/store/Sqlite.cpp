@@ -209,6 +209,14 @@ bool Statement::rerun(const Binds& binds)
     return !failed_;
 }
 
+int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+QString Statement::columnName(int col) const
+{
+    const auto* name = static_cast<const QChar*>(sqlite3_column_name16(stmt_, col));
+    return name ? QString(name).remove(u'"') : QString();
+}
+
 Statement::Type Statement::type(int col) const
 {
     switch (sqlite3_column_type(stmt_, col)) {

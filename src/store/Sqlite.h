@@ -1,9 +1,10 @@
 #pragma once
 // Direct reads through SQLite's own interface on a connection opened by Qt Sql,
 // for the few reads too large for one QVariant per cell (the stake rows at
-// start-up, the posting list), and statements run for many rows in a row (the
-// books of the benchmarks). Cells read here convert exactly as Qt Sql's SQLite
-// driver converts them, and values bound here are stored as it stores them.
+// start-up, the posting list, the stake rows an amount change seeks in), and
+// statements run for many rows in a row (the books of the benchmarks). Cells
+// and column names read here come out exactly as Qt Sql's SQLite driver gives
+// them, and values bound here are stored as it stores them.
 // The store's own connections keep their prepared statements for the next
 // statement of the same text (keepStatements).
 
@@ -103,6 +104,13 @@ public:
     bool rerun(const Binds& binds);
     // Why the last step failed (see failureText).
     QString error() const;
+
+    // How many columns the rows have, and the name of one as a record of Qt
+    // Sql's SQLite driver names it (SQLite's name without its double quotes),
+    // rows or none. A kept statement tells those it had when last prepared:
+    // after a change of the schema, the ones of its rows from its first step on.
+    int columnCount() const;
+    QString columnName(int col) const;
 
     // Cell readers for the current row.
     enum class Type { Integer, Float, Text, Blob, Null };

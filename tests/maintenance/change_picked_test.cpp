@@ -101,6 +101,90 @@ TEST_F(ChangeTest, PickedPostingStakeColumns)
     }
 }
 
+// A cell is sought at the number it reads as, however SQLite keeps it: text
+// with blanks around it, bytes, a real, an integer. Empty text, NULL and text
+// or bytes that read as no number are never sought; nor is a multi-zodiac row
+// whose size reads as another.
+TEST_F(ChangeTest, PickedPostingSeeksEachCellAtTheNumberItReadsAs)
+{
+    const QString spaced = QStringLiteral("\u3000100\u3000"); // no number to SQLite: kept as text
+    journal(kT2, "Ann", "码1", "100");
+    journal(kT2, "Ann", "码2", QByteArray("100"));
+    journal(kT2, "Ann", "码3", spaced);
+    journal(kT2, "Ann", "码4", QVariant());
+    journal(kT2, "Ann", "码9", QString(""));
+    stake("Tema", kT2, "Ann",
+          {{"Type", 0}, {"num1", spaced}, {"num2", QByteArray("100")}, {"num3", 100.0}, {"num4", QString("")},
+           {"num5", QVariant()}, {"num6", "abc"}, {"num7", QByteArray("abc")}, {"num8", 100.5}});
+    stake("PtShengxiao", kT2, "Ann", {{"Sx1", 100}, {"Sx2", spaced}});
+    stake("Shengxiao", kT2, "Ann", {{"DuoXiao", QStringLiteral("\u30004")}, {"Sx3", 25}});
+    stake("Shengxiao", kT2, "Ann", {{"DuoXiao", QByteArray("5")}, {"Sx4", 30}});
+    stake("Shengxiao", kT2, "Ann", {{"DuoXiao", "7"}, {"Sx5", 30}});
+    const std::pair<const char*, const char*> kept[] = {
+        {"XiaZu", "Money"}, {"Tema", "num1"}, {"Tema", "num2"}, {"Tema", "num3"}, {"Tema", "num4"},
+        {"Tema", "num5"},   {"Tema", "num7"}, {"PtShengxiao", "Sx1"}, {"PtShengxiao", "Sx2"}};
+    const char* types[] = {"text", "text", "blob", "real", "text", "null", "blob", "integer", "text"};
+    for (std::size_t i = 0; i < std::size(kept); ++i)
+        ASSERT_EQ(cell(kept[i].first, QStringLiteral("typeof(%1)").arg(kept[i].second)).toString(), types[i]);
+    ASSERT_EQ(at("Shengxiao", "typeof(DuoXiao)", 0).toString(), "text");
+    ASSERT_EQ(at("Shengxiao", "typeof(DuoXiao)", 1).toString(), "blob");
+
+    changePicked(kT2, 100, "200");
+    for (int r : {0, 1, 2})
+        EXPECT_EQ(at("XiaZu", "Money", r).toString(), "200") << r;
+    EXPECT_TRUE(at("XiaZu", "Money", 3).isNull());
+    EXPECT_EQ(at("XiaZu", "Money", 4).toString(), "");
+    for (const char* c : {"num1", "num2", "num3"})
+        EXPECT_EQ(cell("Tema", c).toDouble(), 200) << c;
+    EXPECT_EQ(cell("Tema", "num4").toString(), "");
+    EXPECT_FALSE(cell("Tema", "num4").isNull());
+    EXPECT_TRUE(cell("Tema", "num5").isNull());
+    EXPECT_EQ(cell("Tema", "num6").toString(), "abc");
+    EXPECT_EQ(cell("Tema", "num7").toByteArray(), "abc");
+    EXPECT_EQ(cell("Tema", "num8").toDouble(), 100.5);
+    EXPECT_EQ(cell("PtShengxiao", "Sx1").toDouble(), 200);
+    EXPECT_EQ(cell("PtShengxiao", "Sx2").toDouble(), 200);
+    EXPECT_EQ(at("Shengxiao", "Sx3", 0).toDouble(), 200);
+    EXPECT_EQ(at("Shengxiao", "Sx4", 1).toDouble(), 200);
+    EXPECT_EQ(at("Shengxiao", "Sx5", 2).toDouble(), 30);
+    expectMirrorFresh();
+}
+
+// The rows are read by the columns their table has when the change runs: a
+// table made anew with its columns in another order is read as it is now, and
+// one that cannot be read fails the change with nothing written.
+TEST_F(ChangeTest, PickedPostingReadsEachTableAsItIsNow)
+{
+    journal(kT2, "Ann", "码5", "100");
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}, {"num6", 70}});
+    changePicked(kT2, 100, "120");
+    ASSERT_EQ(cell("Tema", "num5").toDouble(), 120);
+
+    QStringList names, columns;
+    for (auto q = select(db(), "PRAGMA table_info(Tema)"); q && q->next();) {
+        names.prepend(sqlIdentifier(q->value(1).toString()));
+        columns.prepend(names.first() + u' ' + q->value(2).toString());
+    }
+    ASSERT_GT(names.size(), 50);
+    ASSERT_TRUE(exec(db(), "ALTER TABLE Tema RENAME TO TemaBefore"));
+    ASSERT_TRUE(exec(db(), QStringLiteral("CREATE TABLE Tema (%1)").arg(columns.join(u','))));
+    ASSERT_TRUE(exec(db(), QStringLiteral("INSERT INTO Tema (rowid, %1) SELECT rowid, %1 FROM TemaBefore")
+                               .arg(names.join(u','))));
+    ASSERT_TRUE(exec(db(), "DROP TABLE TemaBefore"));
+    changePicked(kT2, 120, "130");
+    EXPECT_EQ(cell("Tema", "num5").toDouble(), 130);
+    EXPECT_EQ(cell("Tema", "num6").toDouble(), 70);
+    EXPECT_EQ(cell("XiaZu", "Money").toString(), "130");
+    expectMirrorFresh();
+
+    ASSERT_TRUE(exec(db(), "ALTER TABLE PtlShengxiao RENAME TO Gone"));
+    const QStringList before = dump();
+    clearShown();
+    changePicked(kT2, 130, "140");
+    EXPECT_EQ(dump(), before);
+    EXPECT_EQ(boxes().filter("message:修改投注记录失败，数据未作改动。/修改投注").size(), 1);
+}
+
 // The order of the rewrites matters where one may meet what another wrote.
 TEST(AmountChangePlan, ZodiacsComeWithTheirNumbersAndRangesWithTheirs)
 {

@@ -84,11 +84,12 @@ void MainWindow::buildPostingList(QWidget* area)
 
 void MainWindow::postingListWidths(QTableView* view)
 {
+    std::vector<int> designed;
     for (int c = 0; c < kPostingListColumns; ++c)
-        view->setColumnWidth(c, PostingListModel::columnWidthTwips(c) / 15);
+        designed.push_back(PostingListModel::columnWidthTwips(c) / 15);
     // The list does not grow with its texts: the columns fit its width, an
     // empty column giving up its room before a text is cut.
-    fitColumnsToRowsInView(view);
+    fitColumnsFrom(view, designed);
 }
 
 // --- result panels -----------------------------------------------------------------------------

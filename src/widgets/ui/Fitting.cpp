@@ -193,9 +193,11 @@ std::vector<int> rowsInViewNeeds(QTableView* view)
 
 } // namespace
 
-void fitColumnsToRowsInView(QTableView* view)
+namespace {
+
+// The columns fitted to the needs, from the widths they stand at.
+void fitToNeeds(QTableView* view, const std::vector<int>& needs)
 {
-    const std::vector<int> needs = rowsInViewNeeds(view);
     for (int c = 0; c < int(needs.size()); ++c)
         if (needs[std::size_t(c)] > view->columnWidth(c))
             view->setColumnWidth(c, needs[std::size_t(c)]);
@@ -211,6 +213,78 @@ void fitColumnsToRowsInView(QTableView* view)
         }
     }
     shareColumnWidth(view);
+}
+
+// What a fit from given widths depends on beside them and the needs (see
+// Fitting.h): what columnsShortfall and shareColumnWidth read.
+struct FitFrom {
+    std::vector<int> widths, needs;
+    QSize size;
+    int frame = 0;
+    int rowHeader = 0; // the row header's width, 0 when hidden
+    Qt::ScrollBarPolicy policy = Qt::ScrollBarAsNeeded;
+    bool rowsLonger = false; // than the view below the header
+    int extent = 0;          // the scroll bar's
+    int leastSection = 0, mostSection = 0;
+    bool operator==(const FitFrom&) const = default;
+};
+// The last fit from given widths of a view: what it read and the widths it gave.
+struct KeptFitFrom {
+    FitFrom from;
+    std::vector<int> fitted;
+};
+const char* const kKeptFitFrom = "ostKeptColumnFitFrom";
+
+FitFrom readFitFrom(QTableView* view, const std::vector<int>& widths, std::vector<int> needs)
+{
+    const QHeaderView* titles = view->horizontalHeader();
+    const QHeaderView* rows = view->verticalHeader();
+    FitFrom f;
+    f.widths = widths;
+    f.needs = std::move(needs);
+    f.size = view->size();
+    f.frame = view->frameWidth();
+    f.rowHeader = rows->isHidden() ? 0 : rows->sizeHint().width();
+    f.policy = view->verticalScrollBarPolicy();
+    f.rowsLonger =
+        rows->length() > view->height() - 2 * f.frame - (titles->isHidden() ? 0 : titles->sizeHint().height());
+    f.extent = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+    f.leastSection = titles->minimumSectionSize();
+    f.mostSection = titles->maximumSectionSize();
+    return f;
+}
+
+std::vector<int> columnWidths(const QTableView* view)
+{
+    std::vector<int> widths;
+    for (int c = 0; c < view->horizontalHeader()->count(); ++c)
+        widths.push_back(view->columnWidth(c));
+    return widths;
+}
+
+} // namespace
+
+void fitColumnsToRowsInView(QTableView* view)
+{
+    fitToNeeds(view, rowsInViewNeeds(view));
+}
+
+void fitColumnsFrom(QTableView* view, const std::vector<int>& widths)
+{
+    FitFrom read = readFitFrom(view, widths, rowsInViewNeeds(view));
+    auto kept = view->property(kKeptFitFrom).value<std::shared_ptr<KeptFitFrom>>();
+    // Columns resized, hidden or shown since stand at other widths.
+    if (kept && kept->from == read && columnWidths(view) == kept->fitted)
+        return;
+    for (int c = 0; c < int(widths.size()) && c < view->horizontalHeader()->count(); ++c)
+        view->setColumnWidth(c, widths[std::size_t(c)]);
+    fitToNeeds(view, read.needs);
+    if (!kept) {
+        kept = std::make_shared<KeptFitFrom>();
+        view->setProperty(kKeptFitFrom, QVariant::fromValue(kept));
+    }
+    kept->from = std::move(read);
+    kept->fitted = columnWidths(view);
 }
 
 int columnsShortfall(const QTableView* view)

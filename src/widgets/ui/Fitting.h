@@ -22,6 +22,14 @@
 // changed alone in fitting_kept_test; a hidden column, the view's style and
 // the least and most section sizes change the widths there whatever was
 // measured (the header holds its sections within those sizes).
+// Fitting the columns from given widths (fitColumnsFrom) also keeps, per view,
+// the widths it gave and what they were fitted from, and leaves the columns as
+// they stand when nothing of it differs and the columns still stand at those
+// widths (none resized, hidden or shown since): the widths given, the widths
+// measured as above, the view's size and frame, the row header's width (0
+// when hidden), the scroll bar's policy and extent, whether the rows are
+// longer than the view below the header, and the least and most section
+// sizes. Each is changed alone in fitting_kept_test.
 
 #include <QHash>
 #include <QMargins>
@@ -54,6 +62,12 @@ void shareColumnWidth(QTableView* view);
 // columns give up the room they hold beyond their texts (the last column's
 // first), and only then share the view's width (shareColumnWidth()).
 void fitColumnsToRowsInView(QTableView* view);
+
+// The columns set to the given widths and fitted to the rows in view, as
+// setting each width and then fitColumnsToRowsInView() would; fitted again
+// from the same widths with nothing changed, the columns are not resized at
+// all, so the header and the list are neither laid out nor painted again.
+void fitColumnsFrom(QTableView* view, const std::vector<int>& widths);
 
 // Every column of the view in view. The window grows by what the columns lack,
 // no wider than the work area (its frame included) and kept inside it; the view

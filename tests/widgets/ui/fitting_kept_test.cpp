@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QStandardItemModel>
 #include <QStyleFactory>
 #include <QStyledItemDelegate>
@@ -212,4 +213,106 @@ TEST(KeptColumnFit, NothingChangedMeasuresNothing)
     fitColumnsToRowsInView(&list.view);
     EXPECT_EQ(counting->measured, 0);
     EXPECT_EQ(list.widths(), before);
+}
+
+namespace {
+
+// A change to what a fit from given widths depends on beside the measures.
+struct FromChange {
+    const char* what;
+    int width;
+    std::function<void(List&)> apply;
+    std::vector<int> given = {20, 20, 20}; // the widths the fit after it starts from
+    int rows = 4;
+    bool changesWidths = true; // false: the fit gives the widths it gave before
+    std::function<void(List&)> before = [](List&) {}; // done to both lists before the first fit
+};
+
+// Fusion with a scroll bar extent that can be changed while it is the view's.
+class ExtentStyle : public QProxyStyle {
+public:
+    ExtentStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_ScrollBarExtent ? extent : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+    int extent = 16;
+};
+
+void extentStyle(List& l)
+{
+    auto* style = new ExtentStyle;
+    style->setParent(&l.view);
+    l.view.setStyle(style);
+    l.view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void appendShortRows(List& l)
+{
+    for (int r = 0; r < 60; ++r)
+        model(l)->appendRow({new QStandardItem(QStringLiteral("x")), new QStandardItem(QStringLiteral("x")),
+                             new QStandardItem(QStringLiteral("x"))});
+}
+
+const std::vector<FromChange>& fromChanges()
+{
+    static const std::vector<FromChange> table = {
+        {"the widths given", 1000, [](List&) {}, {300, 20, 20}},
+        {"the view's width", 1000, [](List& l) { l.view.resize(150, 400); }},
+        {"the view's frame", 200, [](List& l) { l.view.setFrameShape(QFrame::NoFrame); }},
+        {"the row header shown", 200, [](List& l) { l.view.verticalHeader()->hide(); }},
+        {"the row header's size hint", 200, [](List& l) { l.view.verticalHeader()->setFont(bigger(l.view.font())); }},
+        {"the rows longer than the view", 200, appendShortRows, {20, 20, 20}, 4, true,
+         [](List& l) { l.view.verticalHeader()->hide(); }},
+        {"the scroll bar's extent", 200, [](List& l) { static_cast<ExtentStyle*>(l.view.style())->extent = 40; },
+         {20, 20, 20}, 4, true, extentStyle},
+        {"the least section size lowered", 100, [](List& l) { l.view.horizontalHeader()->setMinimumSectionSize(10); },
+         {20, 20, 20}, 4, true, [](List& l) { l.view.horizontalHeader()->setMinimumSectionSize(40); }},
+        {"the most section size raised", 1000,
+         [](List& l) { l.view.horizontalHeader()->setMaximumSectionSize(1000); }, {20, 20, 20}, 4, true,
+         [](List& l) {
+             l.view.horizontalHeader()->hide(); // only the cells are measured
+             l.view.horizontalHeader()->setMaximumSectionSize(30);
+         }},
+        {"the scroll bar's policy", 200,
+         [](List& l) { l.view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn); }},
+        {"a column resized since", 1000, [](List& l) { l.view.setColumnWidth(0, 300); }, {20, 20, 20}, 4, false},
+    };
+    return table;
+}
+
+} // namespace
+
+// Fitting from given widths again with nothing changed leaves the columns as
+// they stand; each thing it depends on, changed alone, gives the widths a
+// fresh fit from the same widths gives.
+TEST(KeptColumnFit, EachThingAFitFromWidthsDependsOnChangedAloneFitsAsAFreshList)
+{
+    const std::vector<int> designed = {20, 20, 20};
+    std::vector<FromChange> all = fromChanges();
+    for (const Change& c : changes())
+        all.push_back({c.what, c.width, c.apply, designed, c.rows, true, c.before});
+    for (const FromChange& change : all) {
+        List fitted(change.width, change.rows);
+        change.before(fitted);
+        fitColumnsFrom(&fitted.view, designed);
+        const std::vector<int> before = fitted.widths();
+        int resized = 0;
+        QObject::connect(fitted.view.horizontalHeader(), &QHeaderView::sectionResized, [&] { ++resized; });
+        fitColumnsFrom(&fitted.view, designed); // unchanged: not resized at all
+        ASSERT_EQ(resized, 0) << change.what;
+
+        change.apply(fitted);
+        fitColumnsFrom(&fitted.view, change.given);
+
+        List fresh(change.width, change.rows);
+        change.before(fresh);
+        change.apply(fresh);
+        fitColumnsFrom(&fresh.view, change.given);
+        if (change.changesWidths)
+            ASSERT_NE(fresh.widths(), before) << change.what; // the change matters to the widths
+        else
+            ASSERT_EQ(fresh.widths(), before) << change.what;
+        EXPECT_EQ(fitted.widths(), fresh.widths()) << change.what;
+    }
 }
