@@ -201,7 +201,7 @@ private:
     //   since the list was filled (letGo_): a changed row in no page held then
     //   has the whole list reported changed.
     // Each is changed alone in posting_list_changes_test
-    // (ARowChangedInPlaceIsReadAgainAlone…, ARowChangedInAPageLetGo…).
+    // (EachAssumptionOfAChangeInPlaceChangedAlone…, ARowChangedInAPageLetGo…).
     bool changedInPlace(QSqlDatabase& db, const Journal& now);
     // The rowids the edits changed in place among the rows the list shows;
     // nullopt when an edit did more (see changedInPlace).
