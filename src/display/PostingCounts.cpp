@@ -34,7 +34,7 @@ std::optional<PostingListModel::Journal> PostingListModel::journalNow(QSqlDataba
     lastLook_ = mark;
     if (!mark)
         return std::nullopt;
-    return Journal{*mark, maxRowid.toLongLong()}; // 0 for an empty journal
+    return Journal{*mark, maxRowid.toLongLong(), lowest}; // 0 for an empty journal
 }
 
 void PostingListModel::keepCountsBelow(const LowestEdit& lowest)

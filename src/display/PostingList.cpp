@@ -133,6 +133,9 @@ bool PostingListModel::readInto(QSqlDatabase& db, const QString& sql, const Bind
         out.first = keys.front();
         out.last = keys.back();
     }
+    if (key == RowKey::Rowid)
+        for (const Key& k : keys)
+            out.rowids.push_back(k.rowid);
     return true;
 }
 
@@ -188,6 +191,7 @@ const PostingListModel::Page* PostingListModel::page(int index) const
                 return a.second.used < b.second.used;
             });
             pages_.erase(oldest);
+            letGo_ = true;
         }
         it = pages_.emplace(index, std::move(read)).first;
     }
@@ -206,6 +210,7 @@ bool PostingListModel::refillAt(QSqlDatabase& db, const ListQuery& query, const 
     if (!now)
         source.condition.clear(); // no look at the journal: read from the start, refilled every time
     QVariant counted;
+    refreshed_ = Refreshed::Nothing;
     if (showAgain(db, source, now))
         return true;
     if (source.condition.isEmpty())
@@ -215,12 +220,14 @@ bool PostingListModel::refillAt(QSqlDatabase& db, const ListQuery& query, const 
     if (!counted.isValid())
         return false;
     beginResetModel();
+    refreshed_ = Refreshed::Moved;
     keepShown();
     db_ = &db;
     source_ = std::move(source);
     count_ = int(counted.toLongLong());
     seen_ = now.value_or(Journal{});
     pages_.clear();
+    letGo_ = false;
     lastIdx_ = QVariant();
     endResetModel();
     if (count_ > 0)
@@ -239,12 +246,14 @@ bool PostingListModel::showAgain(QSqlDatabase& db, const Source& source, const s
         return false;
     Shown back = std::move(*before_);
     beginResetModel();
+    refreshed_ = Refreshed::Moved;
     keepShown();
     source_ = std::move(back.source);
     count_ = back.count;
     lastIdx_ = std::move(back.lastIdx);
     seen_ = back.seen;
     pages_ = std::move(back.pages);
+    letGo_ = false;
     endResetModel();
     return true;
 }
@@ -262,7 +271,10 @@ bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
     if (!source_ || db_ != &db || source_->condition.isEmpty() || source_->query.sql != query.sql
         || source_->query.binds != query.binds)
         return refill(db, query);
+    refreshed_ = Refreshed::Nothing;
     const auto now = journalNow(db);
+    if (now && now->mark != seen_.mark && changedInPlace(db, *now))
+        return true;
     // Every row seen is still there as it was: only rows stored after the last
     // one seen can be new.
     if (!now || now->mark != seen_.mark || now->maxRowid < seen_.maxRowid)
@@ -285,6 +297,7 @@ bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
                 pages_.erase(count_ / kPageRows); // the last page grows
             seen_ = *now;
             beginInsertRows(QModelIndex(), count_, count_ + n - 1);
+            refreshed_ = Refreshed::Moved;
             count_ += n;
             lastIdx_ = last;
             endInsertRows();
@@ -297,11 +310,13 @@ bool PostingListModel::refresh(QSqlDatabase& db, const ListQuery& query)
 void PostingListModel::clear()
 {
     beginResetModel();
+    refreshed_ = Refreshed::Moved;
     db_ = nullptr;
     source_.reset();
     before_.reset();
     count_ = 0;
     pages_.clear();
+    letGo_ = false;
     lastIdx_ = QVariant();
     endResetModel();
 }

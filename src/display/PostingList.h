@@ -58,9 +58,16 @@ public:
     // Brings the list up to date with the query: when the same query filled it
     // last and the journal has only gained rows since (every row it held then is
     // still there as it was, none of the new ones listed before the last listed
-    // row), only those rows are counted and added; otherwise the list is refilled.
+    // row), only those rows are counted and added; when its rows were only
+    // changed in place (see changedInPlace), only the rows changed are read
+    // again; otherwise the list is refilled.
     bool refresh(QSqlDatabase& db, const ListQuery& query);
     void clear();
+    // What the last refill or refresh did to the rows: read them again or
+    // added some (a view shows the newest again), only changed some where
+    // they stand (reported by dataChanged), or nothing.
+    enum class Refreshed { Moved, InPlace, Nothing };
+    Refreshed refreshed() const { return refreshed_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -98,6 +105,7 @@ private:
         std::vector<char16_t> text;
         std::vector<std::uint32_t> ends; // end in text of each cell, row by row
         Key first, last;
+        std::vector<qint64> rowids; // of its rows, when the query gives them
         std::uint64_t used = 0;
         int count() const { return int(ends.size() / kPostingListColumns); }
     };
@@ -105,6 +113,7 @@ private:
     struct Journal {
         EditMark mark; // unchanged while rows are only appended
         qint64 maxRowid = 0;
+        LowestEdit edited; // what the look found edited since the look before
     };
     // The list query taken apart: the condition of the list's own queries (empty
     // for another query, which is read from its start only).
@@ -130,8 +139,9 @@ private:
     // Queries counted, kept for the next refill with the same query. A count
     // up to a rowid assumes, and is put right, taken back to its count before
     // or dropped when a look at the journal (journalNow) finds otherwise (the
-    // list shown before, and the rows a refresh adds to, hold only while the
-    // looks' marks are equal):
+    // list shown before holds only while the looks' marks are equal, the rows
+    // a refresh adds to also when rows only changed in place, see
+    // changedInPlace):
     // - every row that left or entered the rowids counted since the look
     //   before (deleted, changed, or stored in a rowid that rows deleted from
     //   the end gave up) is in the edit log, which the look bounds: the
@@ -170,6 +180,33 @@ private:
     // Refills the list as the journal now stands (one look at it).
     bool refillAt(QSqlDatabase& db, const ListQuery& query, const std::optional<Journal>& now);
 
+    // Rows changed in place (PostingChanges.cpp). When the journal's edits
+    // since the list's last look only changed rows where they stood, the list
+    // keeps its count, its last running number and every page but those that
+    // hold a changed row, which it lets go and reports with dataChanged, cell
+    // by cell, over the changed rows, and returns true; false, and nothing
+    // done, otherwise. The rows kept assume, as the look and the edit log of
+    // its period tell:
+    // - the look before this one found the edits the list's last look found
+    //   (no look between them let log entries go), on the same connection,
+    //   not opened again (the mark's counter), with no commit by another
+    //   connection and the file's layout the same (the mark's versions), and
+    //   the period logged whole;
+    // - the journal ends at the same rowid, and each rowid edited holds a row
+    //   now when it held one then (its signs sum to nothing);
+    // - every entry of a rowid holds the list's condition alike, and has the
+    //   same running number, of the same type: the row keeps its place, listed
+    //   or not, and the list its count;
+    // - a view shows no row of a page not held, unless a page read was let go
+    //   since the list was filled (letGo_): a changed row in no page held then
+    //   has the whole list reported changed.
+    // Each is changed alone in posting_list_changes_test
+    // (EachAssumptionOfAChangeInPlaceChangedAlone…, ARowChangedInAPageLetGo…).
+    bool changedInPlace(QSqlDatabase& db, const Journal& now);
+    // The rowids the edits changed in place among the rows the list shows;
+    // nullopt when an edit did more (see changedInPlace).
+    std::optional<std::vector<qint64>> listedChangedInPlace(QSqlDatabase& db, const Journal& now) const;
+
     // The counts kept (PostingCounts.cpp): a look at the journal, which
     // puts them right or drops them as it finds it.
     std::optional<Journal> journalNow(QSqlDatabase& db);
@@ -205,6 +242,10 @@ private:
     Journal seen_;
     mutable std::map<int, Page> pages_;
     mutable std::uint64_t uses_ = 0;
+    // A page read since the list was filled was let go: a view may show rows
+    // of it that no kept page holds.
+    mutable bool letGo_ = false;
+    Refreshed refreshed_ = Refreshed::Nothing;
     // The counts hold while every look at the journal finds the rows of the
     // look before as they were.
     QSqlDatabase* countedOn_ = nullptr;

@@ -273,4 +273,68 @@ TEST_F(MaintenanceWindow, TheListsHeaderIsNotPaintedAgainAfterAMiddlePostingIsDe
     EXPECT_TRUE(shown == ost::test::freshPixels(header));
 }
 
+// A posting changed in the middle of a long list, out of view, leaves the list
+// where it was: its rows, scroll position and columns, not painted again. A
+// posting changed in view shows its new amount, as a fresh painting shows it.
+TEST_F(MaintenanceWindow, AChangedPostingOutOfViewLeavesTheListUnpaintedAndOneInViewShowsItsAmount)
+{
+    QTableView* grid = ui().MSFlexGrid1;
+    const auto time = [](int i) { return QStringLiteral("2024-05-01 10:%1:00").arg(i, 3, 10, QLatin1Char('0')); };
+    {
+        Transaction tx(store.main());
+        for (int i = 0; i < 400; ++i)
+            post(time(i), "码6", 10, 6);
+        ASSERT_TRUE(tx.commit());
+    }
+    ASSERT_TRUE(ledger.mirror().load(store.main()));
+    ledger.refreshByView();
+    ost::test::paintPending();
+    ost::test::paintPending(); // the window's scroll area settles after the first
+    const int rows = ui().postingModel->rowCount();
+    const int scrolled = grid->verticalScrollBar()->value();
+    ASSERT_EQ(scrolled, grid->verticalScrollBar()->maximum());
+    std::vector<int> widths;
+    for (int c = 0; c < kPostingListColumns; ++c)
+        widths.push_back(grid->columnWidth(c));
+    // The row that lists a posting's time.
+    const auto rowOf = [&](const QString& t) {
+        for (int r = 0; r < rows; ++r)
+            if (ui().postingModel->text(r, 2) == t)
+                return r;
+        return -1;
+    };
+    // "修改该次下注" of the posting at a time, answered OK and with an amount.
+    const auto change = [&](int i, const char* amount) {
+        prompter.confirmations = {true};
+        prompter.answers = {QString::fromLatin1(amount)};
+        mnuModfyZhuClick(ledger, PostingPick{time(i), QStringLiteral("码6"), 10});
+        ost::test::paintPending();
+    };
+
+    PaintCount count;
+    grid->viewport()->installEventFilter(&count);
+    change(200, "77");
+    EXPECT_EQ(count.paints, 0);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+    for (int c = 0; c < kPostingListColumns; ++c)
+        EXPECT_EQ(grid->columnWidth(c), widths[std::size_t(c)]) << c;
+    ASSERT_EQ(ui().postingModel->rowCount(), rows);
+    const int middle = rowOf(time(200));
+    ASSERT_GE(middle, 0);
+    EXPECT_EQ(ui().postingModel->text(middle, 4), "77");
+
+    const int newest = rowOf(time(399));
+    ASSERT_GE(newest, 0);
+    change(399, "88");
+    EXPECT_GT(count.paints, 0);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(ui().postingModel->text(newest, 4), "88");
+    const QRect cell = grid->visualRect(ui().postingModel->index(newest, 4));
+    ASSERT_TRUE(grid->viewport()->rect().contains(cell));
+    const QImage shown = ost::test::shownPixels(grid->viewport());
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_TRUE(shown == ost::test::freshPixels(grid->viewport()));
+    EXPECT_TRUE(prompter.messages.empty());
+}
+
 } // namespace

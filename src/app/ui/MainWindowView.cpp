@@ -25,6 +25,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QScopedValueRollback>
+#include <QScopeGuard>
 
 namespace ost {
 
@@ -98,18 +99,34 @@ QColor kaiColour(KaiTone tone)
 
 void MainWindow::showPostingList()
 {
+    QTableView* view = ui_.MSFlexGrid1;
+    PostingListModel* model = ui_.postingModel;
+    // Whether a row the model reports changed is in view.
+    bool changedInView = false;
+    const QMetaObject::Connection changed = connect(
+        model, &QAbstractItemModel::dataChanged, this, [&](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+            changedInView = changedInView || topLeft != bottomRight
+                            || view->visualRect(topLeft).intersects(view->viewport()->rect());
+        });
+    const auto disconnectChanged = qScopeGuard([&] { disconnect(changed); });
     {
         // A refill scrolls to the top before the newest rows are shown again:
         // the columns are fitted once, to the rows finally in view.
         const QScopedValueRollback holdFit(fitOnScroll_, false);
-        // The model adds new postings, and reads the whole list again when rows
-        // were deleted or changed or the kind filters are others.
-        if (!ui_.postingModel->refresh(ledger_.store().main(), postingListQuery(ledger_.state())))
+        // The model adds new postings, reads again only the rows changed where
+        // they stand, and reads the whole list again when rows were deleted or
+        // moved or the kind filters are others.
+        if (!model->refresh(ledger_.store().main(), postingListQuery(ledger_.state())))
             return; // the list stays as it was
         // The header row is current again: a right click now picks the header.
-        ui_.MSFlexGrid1->selectionModel()->clear();
+        view->selectionModel()->clear();
     }
-    showNewestPostingFitted();
+    // Rows changed where they stand leave the list in place: the columns fit
+    // again only to a changed row in view.
+    if (model->refreshed() != PostingListModel::Refreshed::InPlace)
+        showNewestPostingFitted();
+    else if (changedInView)
+        postingListWidths(view);
 }
 
 void MainWindow::showNewestPostingFitted()
