@@ -276,6 +276,7 @@ TEST_F(MaintenanceWindow, TheListsHeaderIsNotPaintedAgainAfterAMiddlePostingIsDe
 // A posting changed in the middle of a long list, out of view, leaves the list
 // where it was: its rows, scroll position and columns, not painted again. A
 // posting changed in view shows its new amount, as a fresh painting shows it.
+// With the list scrolled away from the newest posting, a change shows it again.
 TEST_F(MaintenanceWindow, AChangedPostingOutOfViewLeavesTheListUnpaintedAndOneInViewShowsItsAmount)
 {
     QTableView* grid = ui().MSFlexGrid1;
@@ -334,6 +335,13 @@ TEST_F(MaintenanceWindow, AChangedPostingOutOfViewLeavesTheListUnpaintedAndOneIn
     const QImage shown = ost::test::shownPixels(grid->viewport());
     ASSERT_FALSE(shown.isNull());
     EXPECT_TRUE(shown == ost::test::freshPixels(grid->viewport()));
+
+    // Scrolled away from the newest posting, as any refresh of the list.
+    grid->verticalScrollBar()->setValue(0);
+    ost::test::paintPending();
+    change(3, "99");
+    EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(ui().postingModel->text(rowOf(time(3)), 4), "99");
     EXPECT_TRUE(prompter.messages.empty());
 }
 

@@ -327,6 +327,9 @@ private:
     void fillRanking(const std::vector<RankRow>& rows);
     void showFigures(const Exposure& e);
     static void showNewestPosting(QTableView* view);
+    // Whether the list's last row, the newest posting, is wholly in view (as
+    // the view is laid out now); true for an empty list.
+    static bool newestInView(const QTableView* view);
     // The newest posting scrolled into view, and the columns fitted once to
     // the rows then in view (not at each scroll on the way).
     void showNewestPostingFitted();

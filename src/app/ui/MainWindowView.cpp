@@ -121,12 +121,22 @@ void MainWindow::showPostingList()
         // The header row is current again: a right click now picks the header.
         view->selectionModel()->clear();
     }
-    // Rows changed where they stand leave the list in place: the columns fit
-    // again only to a changed row in view.
-    if (model->refreshed() != PostingListModel::Refreshed::InPlace)
+    // Rows changed where they stand leave the list in place, the newest
+    // posting still in view: the columns fit again only to a changed row in
+    // view. Scrolled away from it, the list shows it again, as after any refresh.
+    if (model->refreshed() != PostingListModel::Refreshed::InPlace || !newestInView(view))
         showNewestPostingFitted();
     else if (changedInView)
         postingListWidths(view);
+}
+
+bool MainWindow::newestInView(const QTableView* view)
+{
+    const int last = view->model()->rowCount() - 1;
+    if (last < 0)
+        return true;
+    const int top = view->rowViewportPosition(last);
+    return top >= 0 && top + view->rowHeight(last) <= view->viewport()->height();
 }
 
 void MainWindow::showNewestPostingFitted()
@@ -146,8 +156,7 @@ void MainWindow::showNewestPosting(QTableView* view)
     if (last < 0)
         return;
     view->doItemsLayout();
-    const int bottom = view->rowViewportPosition(last) + view->rowHeight(last);
-    if (view->rowViewportPosition(last) < 0 || bottom > view->viewport()->height())
+    if (!newestInView(view))
         view->scrollToBottom();
 }
 
