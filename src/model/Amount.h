@@ -51,13 +51,13 @@ inline double roundHalfEven(double v)
 {
     // Below 2^52 in size, adding 2^52 leaves no fraction, rounded as the default
     // rounding mode does (halves to even), and taking it away again is exact.
+    // That mode rounds both signs alike, so the size is rounded and its sign put
+    // back: no branch on the sign, which bought and sold bets mix at random.
     // From 2^52 on every double is whole; NaN and the infinities stay as they are.
     constexpr double kTwo52 = 4503599627370496.0;
-    if (v >= 0 && v < kTwo52)
-        return std::copysign((v + kTwo52) - kTwo52, v);
-    if (v < 0 && v > -kTwo52)
-        return std::copysign((v - kTwo52) + kTwo52, v);
-    return v;
+    const double size = std::fabs(v);
+    const double whole = std::copysign((size + kTwo52) - kTwo52, v);
+    return size < kTwo52 ? whole : v;
 }
 
 // Round halves to even and fit into 64, 32 or 16 bits; nullopt when out of range.
