@@ -143,7 +143,7 @@ private:
                 const QString name = cell.toString();
                 if (nameFault(name) == NameFault::Hidden)
                     return unfitImportedName(name);
-                values_.push_back(name);
+                values_.push_back(name.isNull() ? QStringLiteral("") : name); // a null text is stored as NULL
                 continue;
             }
             if (isBlank(cell)) {

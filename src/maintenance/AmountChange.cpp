@@ -126,10 +126,6 @@ void zodiacs(Plan& p, const ChangeContext& c)
     }
 }
 
-// The time string bound as Qt Sql binds it (a null text as NULL, matching
-// no row), for the posting's rows read straight through SQLite.
-Binds timeBinds(const QString& time) { return {time.isNull() ? QVariant() : QVariant(time)}; }
-
 // The stake rows of one table carrying the posting's time string, as they
 // stood before the change, with the cells that the change has given a value.
 struct TableCells {
@@ -152,7 +148,7 @@ struct TableCells {
 bool readTable(QSqlDatabase& db, const QString& table, const QString& time, TableCells& out)
 {
     Statement st(sqliteHandle(db), QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ?").arg(table),
-                 timeBinds(time));
+                 {time});
     if (!st.ok())
         return false;
     // The layout is taken after the first step: a kept statement is prepared
@@ -262,7 +258,7 @@ bool storeJournalAmounts(QSqlDatabase& db, const QString& time, std::int64_t old
     std::vector<qint64> rows;
     {
         Statement q(sqliteHandle(db), QStringLiteral("SELECT rowid, Money FROM XiaZu WHERE Time = ?"),
-                    timeBinds(time));
+                    {time});
         if (!q.ok())
             return false;
         while (q.next()) {

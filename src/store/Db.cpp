@@ -18,9 +18,8 @@ namespace {
 // that exec() and scalar() can run it as one and take a kept statement (see
 // keepStatements); nullptr when Qt Sql runs it: another driver, a text with
 // more than one statement (which Qt Sql refuses), parameters other than plain
-// "?" (Qt Sql counts and binds "?1", ":a" … its own way), or a value that Qt
-// Sql binds otherwise (a null QString is NULL to it, not empty text) or that
-// a Statement does not bind. A text that does not prepare, or whose
+// "?" (Qt Sql counts and binds "?1", ":a" … its own way), or a value that a
+// Statement does not bind. A text that does not prepare, or whose
 // parameters are not as many as the values, goes to Qt Sql too (see
 // preparedAlike), which tells why it fails.
 sqlite3* runsAlike(const QSqlDatabase& db, const QString& sql, const Binds& binds)
@@ -36,9 +35,6 @@ sqlite3* runsAlike(const QSqlDatabase& db, const QString& sql, const Binds& bind
             continue;
         switch (v.metaType().id()) {
         case QMetaType::QString:
-            if (static_cast<const QString*>(v.constData())->isNull())
-                return nullptr;
-            break;
         case QMetaType::Bool:
         case QMetaType::Int:
         case QMetaType::UInt:

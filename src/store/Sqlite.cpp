@@ -52,7 +52,9 @@ bool bindOne(sqlite3_stmt* st, int i, const QVariant& v)
         return sqlite3_bind_null(st, i) == SQLITE_OK;
     switch (v.metaType().id()) {
     case QMetaType::QString: {
-        const QString s = v.toString();
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if (s.isNull()) // as Qt Sql binds it
+            return sqlite3_bind_null(st, i) == SQLITE_OK;
         return sqlite3_bind_text16(st, i, s.utf16(), int(s.size() * sizeof(char16_t)),
                                    SQLITE_TRANSIENT) == SQLITE_OK;
     }

@@ -324,6 +324,20 @@ TEST_F(StoreStatements, ScalarGivesWhatQtSqlGives)
         EXPECT_TRUE(statementsOf(sqliteHandle(db)).contains(sql)) << sql.toStdString();
 }
 
+// A Statement binds each value it binds as Qt Sql does: a null text as NULL,
+// an empty one as empty text.
+TEST_F(StoreStatements, AStatementBindsEachValueAsQtSql)
+{
+    const QVariant values[] = {QString("a"), QString(""), QString(), QVariant(QMetaType::fromType<QString>()),
+                               7, true, qlonglong(1) << 40, 2.5, 7u, QVariant()};
+    const QString typed = "SELECT typeof(?) || '/' || quote(?)";
+    for (const QVariant& v : values) {
+        Statement st(sqliteHandle(db), typed, {v, v});
+        ASSERT_TRUE(st.ok() && st.next()) << v.metaType().name();
+        EXPECT_TRUE(sameCell(st.value(0), qtScalar(typed, {v, v}, {}))) << v.metaType().name();
+    }
+}
+
 // exec() has the effect Qt Sql has and fails where it fails, telling the
 // same reason, and keeps its statement on the store's connections.
 TEST_F(StoreStatements, ExecDoesWhatQtSqlDoes)

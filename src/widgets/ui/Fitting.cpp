@@ -215,16 +215,28 @@ void fitToNeeds(QTableView* view, const std::vector<int>& needs)
     shareColumnWidth(view);
 }
 
+// The width the view gives its columns: its inner width less its row header,
+// and less a vertical scroll bar when the rows need one. Right also before it
+// is shown.
+int columnsRoom(const QTableView* view)
+{
+    const QHeaderView* columns = view->horizontalHeader();
+    const QHeaderView* rows = view->verticalHeader();
+    const int frame = 2 * view->frameWidth();
+    const int width = view->width() - frame - (rows->isHidden() ? 0 : rows->sizeHint().width());
+    const int height = view->height() - frame - (columns->isHidden() ? 0 : columns->sizeHint().height());
+    const Qt::ScrollBarPolicy policy = view->verticalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && rows->length() > height))
+        return width - view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
+    return width;
+}
+
 // What a fit from given widths depends on beside them and the needs (see
-// Fitting.h): what columnsShortfall and shareColumnWidth read.
+// Fitting.h): the room columnsShortfall and shareColumnWidth share out, and
+// the sizes the header holds its sections within.
 struct FitFrom {
     std::vector<int> widths, needs;
-    QSize size;
-    int frame = 0;
-    int rowHeader = 0; // the row header's width, 0 when hidden
-    Qt::ScrollBarPolicy policy = Qt::ScrollBarAsNeeded;
-    bool rowsLonger = false; // than the view below the header
-    int extent = 0;          // the scroll bar's
+    int room = 0;
     int leastSection = 0, mostSection = 0;
     bool operator==(const FitFrom&) const = default;
 };
@@ -235,23 +247,10 @@ struct KeptFitFrom {
 };
 const char* const kKeptFitFrom = "ostKeptColumnFitFrom";
 
-FitFrom readFitFrom(QTableView* view, const std::vector<int>& widths, std::vector<int> needs)
+FitFrom readFitFrom(const QTableView* view, const std::vector<int>& widths, std::vector<int> needs)
 {
     const QHeaderView* titles = view->horizontalHeader();
-    const QHeaderView* rows = view->verticalHeader();
-    FitFrom f;
-    f.widths = widths;
-    f.needs = std::move(needs);
-    f.size = view->size();
-    f.frame = view->frameWidth();
-    f.rowHeader = rows->isHidden() ? 0 : rows->sizeHint().width();
-    f.policy = view->verticalScrollBarPolicy();
-    f.rowsLonger =
-        rows->length() > view->height() - 2 * f.frame - (titles->isHidden() ? 0 : titles->sizeHint().height());
-    f.extent = view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
-    f.leastSection = titles->minimumSectionSize();
-    f.mostSection = titles->maximumSectionSize();
-    return f;
+    return {widths, std::move(needs), columnsRoom(view), titles->minimumSectionSize(), titles->maximumSectionSize()};
 }
 
 std::vector<int> columnWidths(const QTableView* view)
@@ -289,15 +288,7 @@ void fitColumnsFrom(QTableView* view, const std::vector<int>& widths)
 
 int columnsShortfall(const QTableView* view)
 {
-    const QHeaderView* columns = view->horizontalHeader();
-    const QHeaderView* rows = view->verticalHeader();
-    const int frame = 2 * view->frameWidth();
-    int width = view->width() - frame - (rows->isHidden() ? 0 : rows->sizeHint().width());
-    const int height = view->height() - frame - (columns->isHidden() ? 0 : columns->sizeHint().height());
-    const Qt::ScrollBarPolicy policy = view->verticalScrollBarPolicy();
-    if (policy == Qt::ScrollBarAlwaysOn || (policy == Qt::ScrollBarAsNeeded && rows->length() > height))
-        width -= view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view->verticalScrollBar());
-    return std::max(0, columns->length() - width);
+    return std::max(0, view->horizontalHeader()->length() - columnsRoom(view));
 }
 
 void shareColumnWidth(QTableView* view)

@@ -26,10 +26,10 @@
 // the widths it gave and what they were fitted from, and leaves the columns as
 // they stand when nothing of it differs and the columns still stand at those
 // widths (none resized, hidden or shown since): the widths given, the widths
-// measured as above, the view's size and frame, the row header's width (0
-// when hidden), the scroll bar's policy and extent, whether the rows are
-// longer than the view below the header, and the least and most section
-// sizes. Each is changed alone in fitting_kept_test.
+// measured as above, the room the view gives its columns (its size and frame,
+// the row header's width, the scroll bar's policy and extent, whether the
+// rows are longer than the view below the header), and the least and most
+// section sizes. Each is changed alone in fitting_kept_test.
 
 #include <QHash>
 #include <QMargins>
