@@ -59,16 +59,65 @@ bool postNext(Copy& c)
 void shown(MixedCopy&) {}
 void shown(EditedWindow&) { QApplication::processEvents(); }
 
-// The posting at the middle of the journal, as a right click on its row picks
-// it: its time string and its amount; an empty time when the journal is empty.
-PostingPick middlePosting(QSqlDatabase& db)
+// The amount of the first journal row of a posting, as a whole number.
+std::optional<std::int32_t> firstAmount(QSqlDatabase& db, const QString& time)
+{
+    const QVariant money =
+        scalar(db, QStringLiteral("SELECT Money FROM XiaZu WHERE Time = ? ORDER BY rowid LIMIT 1"), {time});
+    return toInt32(leadingNumber(money.toString()));
+}
+
+// A kind of posting the picked edits are measured on: the stake table its rows
+// hold a stake in, and what else tells its rows there.
+struct PostingKind {
+    const char* name; // as the benchmark's name shows it
+    StakeTable table;
+    const char* also; // a further condition on its row
+};
+constexpr PostingKind kPickedKinds[] = {
+    {"tema", StakeTable::Tema, "t.Type = 0"}, // 特码
+    {"shengxiao", StakeTable::Shengxiao, "t.DuoXiao = 0"},
+    {"duoxiao", StakeTable::Shengxiao, "t.DuoXiao > 0"},
+    {"ptx", StakeTable::PtShengxiao, "1"},
+    {"ptlx", StakeTable::PtlShengxiao, "1"},
+    {"bose", StakeTable::Bose, "1"},
+};
+
+// The statement that gives the time string of the first posting of the kind
+// from a time string on, one of whose stake cells holds the amount of its
+// journal row, so that a change of the amount rewrites its rows. The rows
+// without a stake (every posting writes one in each table) are passed over
+// before the journal is read.
+QString firstOfKindFrom(const PostingKind& kind)
+{
+    const QString& table = stakeTableName(kind.table);
+    QStringList staked, holding;
+    for (const QString& c : findTable(mainTables(), table)->columnNames())
+        if (isStakeColumn(c)) {
+            staked << QStringLiteral("t.\"%1\" IS NOT NULL").arg(c);
+            holding << QStringLiteral("t.\"%1\" = CAST(j.Money AS REAL)").arg(c);
+        }
+    return QStringLiteral("SELECT t.Time FROM \"%1\" t JOIN XiaZu j ON j.Time = t.Time WHERE t.Time >= ? AND (%2) "
+                          "AND (%3) AND (%4) ORDER BY t.Time LIMIT 1")
+        .arg(table, QString::fromLatin1(kind.also), staked.join(QStringLiteral(" OR ")),
+             holding.join(QStringLiteral(" OR ")));
+}
+
+// The posting at the middle of the journal, or the first of the kind from
+// there on, as a right click on its row picks it: its time string and its
+// amount; an empty time when there is none.
+PostingPick middlePosting(QSqlDatabase& db, const PostingKind* kind = nullptr)
 {
     PostingPick pick;
     auto q = select(db, QStringLiteral("SELECT Time, Money FROM XiaZu WHERE rowid >= "
                                        "(SELECT max(rowid) / 2 FROM XiaZu) ORDER BY rowid LIMIT 1"));
-    if (q && q->next()) {
-        pick.SltTime = q->value(0).toString();
-        pick.SltMoney = toInt32(leadingNumber(q->value(1).toString())).value_or(0);
+    if (!q || !q->next())
+        return pick;
+    pick.SltTime = q->value(0).toString();
+    pick.SltMoney = toInt32(leadingNumber(q->value(1).toString())).value_or(0);
+    if (kind) {
+        pick.SltTime = scalar(db, firstOfKindFrom(*kind), {pick.SltTime}).toString();
+        pick.SltMoney = firstAmount(db, pick.SltTime).value_or(0);
     }
     return pick;
 }
@@ -127,7 +176,7 @@ void BM_MixedChangeLast(benchmark::State& state)
 // timing resumes), so the book keeps its size. The rows after it stay, so the
 // list counts again from there.
 template <typename Copy>
-void deletePicked(benchmark::State& state, Copy& c)
+void deletePicked(benchmark::State& state, Copy& c, const PostingKind* kind = nullptr)
 {
     QSqlDatabase& db = c.book.store().main();
     const std::size_t told = c.book.prompter().messages.size();
@@ -136,7 +185,7 @@ void deletePicked(benchmark::State& state, Copy& c)
     for (auto _ : state) {
         state.PauseTiming();
         const bool posted = postNext(c);
-        const PostingPick pick = middlePosting(db);
+        const PostingPick pick = middlePosting(db, kind);
         c.book.prompter().confirmations.push_back(true);
         state.ResumeTiming();
         if (!posted || pick.SltTime.isEmpty()) {
@@ -153,10 +202,10 @@ void deletePicked(benchmark::State& state, Copy& c)
 // with an amount other than the one it holds (120 and 130 in turn), so that
 // each really changes it.
 template <typename Copy>
-void changePicked(benchmark::State& state, Copy& c)
+void changePicked(benchmark::State& state, Copy& c, const PostingKind* kind = nullptr)
 {
     QSqlDatabase& db = c.book.store().main();
-    PostingPick pick = middlePosting(db);
+    PostingPick pick = middlePosting(db, kind);
     if (pick.SltTime.isEmpty()) {
         stop(state, "no posting to pick");
         return;
@@ -173,9 +222,7 @@ void changePicked(benchmark::State& state, Copy& c)
         pick.SltMoney = amount;
     }
     stopIfUndone(state, c.book, told, postings);
-    const QVariant money = scalar(db, QStringLiteral("SELECT Money FROM XiaZu WHERE Time = ? ORDER BY rowid LIMIT 1"),
-                                  {pick.SltTime});
-    if (toInt32(leadingNumber(money.toString())) != pick.SltMoney)
+    if (firstAmount(db, pick.SltTime) != pick.SltMoney)
         stop(state, "the amount was not changed");
 }
 
@@ -192,6 +239,17 @@ void BM_MixedDeletePickedWindow(benchmark::State& state)
 void BM_MixedChangePickedWindow(benchmark::State& state)
 {
     changePicked(state, editedWindow(int(state.range(0))));
+}
+
+// The same, of the posting of a kind nearest after the middle of the journal.
+void BM_MixedDeletePickedKindWindow(benchmark::State& state, const PostingKind* kind)
+{
+    deletePicked(state, editedWindow(int(state.range(0))), kind);
+}
+
+void BM_MixedChangePickedKindWindow(benchmark::State& state, const PostingKind* kind)
+{
+    changePicked(state, editedWindow(int(state.range(0))), kind);
 }
 
 // "删除上一投注(&D)" pressed five times in a row in the window, each answered OK:
@@ -394,5 +452,17 @@ BENCHMARK(BM_DeleteByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_DeletePickedByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdateByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UpdatePickedByTimeFloor)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Per kind, after every other: BM_Mixed…PickedKindWindow/<kind>/<size>.
+const bool kindsRegistered = [] {
+    for (const PostingKind& kind : kPickedKinds)
+        for (const auto& [name, edit] : {std::pair("BM_MixedChangePickedKindWindow/", &BM_MixedChangePickedKindWindow),
+                                         std::pair("BM_MixedDeletePickedKindWindow/", &BM_MixedDeletePickedKindWindow)})
+            benchmark::RegisterBenchmark((name + std::string(kind.name)).c_str(), edit, &kind)
+                ->Apply(mixedSizes)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+    return true;
+}();
 
 } // namespace
