@@ -7,7 +7,10 @@
 #include "store/Db.h"
 #include "store/Sqlite.h"
 
+#include <QStringList>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace ost {
 
@@ -105,17 +108,31 @@ void resultTable(Run& run)
 
 namespace {
 
-// Writes each number's result into its row, one transaction for the 49 rows. A
-// row that already holds its result is left alone, so that a run whose results
-// did not change writes nothing; a row that cannot be written keeps its value.
+// Writes each number's result into its rows (those whose NUM equals it), one
+// transaction for the 49 rows. A row that already holds its result is left
+// alone, so that a run whose results did not change writes nothing; a row that
+// cannot be written keeps its value. The rows of the numbers are found in one
+// read of the table and written by rowid, the table having no index on NUM.
 void writeResults(QSqlDatabase& db, const std::array<std::int64_t, 50>& PeiFuNum)
 {
-    Transaction tx(db);
-    Statement update(sqliteHandle(db),
-                         QStringLiteral("UPDATE PeiFu SET intPeiFu = ?1 WHERE NUM = ?2 AND intPeiFu IS NOT ?1"));
-    if (update.ok())
+    static const QString kRowsOfNumbers = [] {
+        QStringList numbers;
         for (int n = 1; n <= 49; ++n)
-            update.rerun({qint64(PeiFuNum[n]), n});
+            numbers << QString::number(n);
+        return QStringLiteral("SELECT rowid, CAST(NUM AS INTEGER) FROM PeiFu WHERE NUM IN (%1)")
+            .arg(numbers.join(QStringLiteral(", ")));
+    }();
+    Transaction tx(db);
+    sqlite3* const handle = sqliteHandle(db);
+    std::vector<std::pair<qint64, int>> rows; // rowid, number
+    Statement read(handle, kRowsOfNumbers);
+    while (read.next())
+        rows.emplace_back(read.integer(0), int(read.integer(1)));
+    Statement update(handle, QStringLiteral("UPDATE PeiFu SET intPeiFu = ?1 WHERE rowid = ?2 AND intPeiFu IS NOT ?1"));
+    if (update.ok())
+        for (const auto& [rowid, n] : rows)
+            if (n >= 1 && n <= 49)
+                update.rerun({qint64(PeiFuNum[std::size_t(n)]), rowid});
     tx.commit();
 }
 

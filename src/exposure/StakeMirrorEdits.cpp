@@ -112,20 +112,30 @@ bool StakeMirror::removeRows(const RowIds& rows)
         Table& tb = tables_[t];
         // A rowid gone may be given again to a row appended later.
         tb.unreadFrom = std::min(tb.unreadFrom, gone.front());
-        // Rows are held in rowid order: none before the first one gone moves.
-        std::size_t kept = std::size_t(std::lower_bound(tb.rowId.begin(), tb.rowId.end(), gone.front())
-                                       - tb.rowId.begin());
-        for (std::size_t i = kept; i < tb.rowName.size(); ++i) {
-            if (std::binary_search(gone.begin(), gone.end(), tb.rowId[i])) {
-                from[std::size_t(t)] = std::min(from[std::size_t(t)], kept);
-                fed.add(StakeTable(t), viewOf(tb, i));
-                exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, i), -1.0);
-                continue;
-            }
-            tb.rowName[kept] = tb.rowName[i];
-            tb.rowSet[kept] = tb.rowSet[i];
-            tb.rowId[kept] = tb.rowId[i];
-            ++kept;
+        // Rows are held in rowid order: each row gone is found by search, and
+        // the rows between two of them move down together.
+        std::vector<std::size_t> at;
+        for (auto it = tb.rowId.begin(); const std::int64_t id : gone) {
+            it = std::lower_bound(it, tb.rowId.end(), id);
+            if (it == tb.rowId.end())
+                break;
+            if (*it == id && (at.empty() || at.back() != std::size_t(it - tb.rowId.begin())))
+                at.push_back(std::size_t(it - tb.rowId.begin()));
+        }
+        if (at.empty())
+            continue;
+        from[std::size_t(t)] = at.front();
+        for (const std::size_t i : at) {
+            fed.add(StakeTable(t), viewOf(tb, i));
+            exact[std::size_t(t)] &= shiftStakes(StakeTable(t), viewOf(tb, i), -1.0);
+        }
+        std::size_t kept = at.front();
+        for (std::size_t k = 0; k < at.size(); ++k) {
+            const std::size_t first = at[k] + 1, last = k + 1 < at.size() ? at[k + 1] : tb.rowName.size();
+            std::copy(tb.rowName.begin() + first, tb.rowName.begin() + last, tb.rowName.begin() + kept);
+            std::copy(tb.rowSet.begin() + first, tb.rowSet.begin() + last, tb.rowSet.begin() + kept);
+            std::copy(tb.rowId.begin() + first, tb.rowId.begin() + last, tb.rowId.begin() + kept);
+            kept += last - first;
         }
         tb.rowName.resize(kept);
         tb.rowSet.resize(kept);

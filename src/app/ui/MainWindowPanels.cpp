@@ -6,6 +6,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ResultBarTile.h"
 #include "app/ui/MainWindowLayout.h"
+#include "widgets/ui/RowsHeader.h"
 #include "widgets/ui/SteadyScrollBar.h"
 #include "widgets/ui/TextCellDelegate.h"
 
@@ -26,11 +27,13 @@ namespace {
 // The posting list. Its current row is the header's until the operator picks a
 // row: coming into focus it does not make the first posting current. Its
 // vertical scroll bar repaints only when it looks otherwise: kept at the newest
-// row, the list changes range by a few rows after every command.
+// row, the list changes range by a few rows after every command; and its
+// row header takes a delete's few rows fewer without walking every row.
 class PostingGrid : public QTableView {
 public:
     explicit PostingGrid(QWidget* parent) : QTableView(parent)
     {
+        setVerticalHeader(new RowsHeader(Qt::Vertical, this));
         auto* bar = new SteadyScrollBar(Qt::Vertical);
         setVerticalScrollBar(bar);
         // The view's own connections to its bar are made once, to the first:
