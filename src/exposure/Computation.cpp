@@ -151,10 +151,10 @@ void takeSums(PassCount& to, const PassCount& from, const StakeMirror::FedSums& 
     for (int k = 0; k < 9; ++k)
         if ((sums.sums >> k) & 1u)
             takeTemaKind(to.sums, from.sums, k, sums.numbers[std::size_t(k)]);
-    if (fed(StakeTable::Shengxiao)) {
+    if (fed(StakeTable::Shengxiao))
         takeZodiac(to.sums, from.sums);
+    if (sums.sums & StakeMirror::kDuoXiaoSums)
         takeDuoXiao(to.sums, from.sums);
-    }
     if (fed(StakeTable::PtShengxiao)) {
         takePtx(to.sums, from.sums);
         to.ptxRebate = from.ptxRebate;
@@ -181,8 +181,7 @@ void countUpToEnd(Run& run)
     ptlxPass(run);
     colourPass(run, ItemKind::BoseDs);
     colourPass(run, ItemKind::BoseDx);
-    zodiacPass(run);
-    duoXiaoPass(run);
+    zodiacPasses(run);
     rangePass(run, ItemKind::Danshuang);
     rangePass(run, ItemKind::Daxiao);
     rangePass(run, ItemKind::DxDs);

@@ -55,6 +55,9 @@ public:
     // special-number kinds among them are counted again alone (the other
     // tables' sums are behind only where their rows were).
     std::optional<StakeMirror::OneEdit> edited;
+    // Whether the sums of these bits are behind: every sum, or after an edit
+    // those the rows it touched fed.
+    bool behind(StakeMirror::SumsMask sums) const { return !edited || (edited->fed.sums & sums) != 0; }
     // The numbers of a special-number kind whose own sums are behind.
     std::uint64_t temaNumbers(int k) const
     {
@@ -147,8 +150,7 @@ void temaPass(Run& run);
 void colourPass(Run& run, ItemKind kind);
 void ptxPass(Run& run);
 void ptlxPass(Run& run);
-void zodiacPass(Run& run);
-void duoXiaoPass(Run& run);
+void zodiacPasses(Run& run);
 void rangePass(Run& run, ItemKind kind);
 void tickedSums(Run& run);
 void ptxLayOff(Run& run);

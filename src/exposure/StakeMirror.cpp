@@ -122,6 +122,12 @@ std::optional<StakeMirror::OneEdit> StakeMirror::onlyEditSince(quint64 since) co
 
 void StakeMirror::FedSums::add(StakeTable t, const RowView& row)
 {
+    if (t == StakeTable::Shengxiao) {
+        static const int duoXiaoCol = column(StakeTable::Shengxiao, QStringLiteral("DuoXiao"));
+        const auto duoXiao = row.value(duoXiaoCol);
+        sums |= duoXiao && *duoXiao > 0 ? kDuoXiaoSums : tableSums(t);
+        return;
+    }
     if (t != StakeTable::Tema) {
         sums |= tableSums(t);
         return;

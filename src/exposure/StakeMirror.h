@@ -24,7 +24,6 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <array>
-#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <limits>
@@ -102,37 +101,15 @@ public:
         std::span<const double> vals_;
     };
 
-    // A row's cells by column, for a pass that looks up many of them in each
-    // row: one walk over the cells instead of one per lookup.
-    class RowCells {
-    public:
-        explicit RowCells(const RowView& row)
-        {
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                vals_[row.col(i)] = row.val(i);
-                held_.set(row.col(i));
-            }
-        }
-        // The value of a column, nullopt when it is empty.
-        std::optional<double> value(int col) const
-        {
-            if (col < 0 || col >= int(held_.size()) || !held_.test(std::size_t(col)))
-                return std::nullopt;
-            return vals_[std::size_t(col)];
-        }
-
-    private:
-        std::array<double, 256> vals_; // set where held_ says so
-        std::bitset<256> held_;
-    };
-
     // The sums of the computation a row feeds, as one bit of a mask: a
     // special-number row by its kind code (bits 0..8; none for a row without
-    // a kind), any other row by its table (bit 9 + the table's number). Rows
+    // a kind), a 多肖 row (a zodiac row of a size above 0) by a bit of its
+    // own, any other row by its table (bit 9 + the table's number). Rows
     // with no bit in common feed no sum in common.
     using SumsMask = std::uint32_t;
     static constexpr SumsMask kTemaKinds = 0x1ff;
     static constexpr SumsMask tableSums(StakeTable t) { return SumsMask(1) << (9 + int(t)); }
+    static constexpr SumsMask kDuoXiaoSums = SumsMask(1) << (9 + kStakeTables);
     // The sums some rows fed: the mask, and per special-number kind the
     // numbers (bits 1..49) whose own sums they fed.
     struct FedSums {

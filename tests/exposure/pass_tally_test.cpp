@@ -219,6 +219,17 @@ protected:
                                      {id}));
         ASSERT_TRUE(mirror.refreshRows(store->main(), ids));
     }
+
+    // Sets columns of one row of table t and reads it again in place.
+    void updateInPlace(StakeTable t, qint64 id, const char* set)
+    {
+        ASSERT_TRUE(mirror.learnRowIds(store->main()));
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?");
+        ASSERT_TRUE(exec(store->main(), sql.arg(stakeTableNames()[int(t)], QString::fromLatin1(set)), {id}));
+        StakeMirror::RowIds ids;
+        ids[std::size_t(t)] = {id};
+        ASSERT_TRUE(mirror.refreshRows(store->main(), ids));
+    }
 };
 
 TEST_F(PassTallyTest, ARunEqualsCountingEveryRowAgain)
@@ -433,6 +444,10 @@ TEST_F(PassTallyTest, AnEditAnywhereTakesUpFromACountKeptBeforeIt)
         bool custom;
         Counts counts;
     };
+    // The zodiac rows of batch i: per customer a plain one (k 0), then a 多肖 one (k 1).
+    const auto zodiacRow = [&](std::size_t i, std::size_t k) {
+        return batch(i)[std::size_t(StakeTable::Shengxiao)].at(k);
+    };
     const auto dropLast = [&] {
         deleteInPlace(batch(marks.size() - 1));
         marks.pop_back();
@@ -446,6 +461,17 @@ TEST_F(PassTallyTest, AnEditAnywhereTakesUpFromACountKeptBeforeIt)
          false, Some},
         {"the chain rows of a posting changed", [&] { changeInPlace(only(batch(25), StakeTable::PtlShengxiao)); },
          false, Some},
+        {"a plain zodiac row changed",
+         [&] { updateInPlace(StakeTable::Shengxiao, zodiacRow(14, 0), "Sx1 = 7, Sx5 = 9"); }, false, Some},
+        {"a 多肖 row changed", [&] { updateInPlace(StakeTable::Shengxiao, zodiacRow(16, 3), "Sx9 = -3"); }, false,
+         Some},
+        {"a plain zodiac row made a 多肖 row",
+         [&] { updateInPlace(StakeTable::Shengxiao, zodiacRow(18, 2), "DuoXiao = 5"); }, false, Some},
+        {"a 多肖 row deleted", [&] {
+             StakeMirror::RowIds ids;
+             ids[std::size_t(StakeTable::Shengxiao)] = {zodiacRow(22, 1)};
+             deleteInPlace(ids);
+         }, false, Some},
         {"the customer's view, counted on", [] {}, true, Some},
         {"a posting deleted in the customer's view", [&] { deleteInPlace(batch(33)); }, true, Some},
         {"the overall view after it", [] {}, false, Some},
