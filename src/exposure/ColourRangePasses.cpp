@@ -11,6 +11,7 @@
 #include "model/Numbers.h"
 
 #include <algorithm>
+#include <bit>
 #include <span>
 #include <type_traits>
 
@@ -33,6 +34,15 @@ ItemColumns columnsOf(StakeTable t, const ItemKindInfo& info)
     for (int i = 1; i <= info.items; ++i)
         c.item[std::size_t(i)] = col(QString::fromLatin1(info.column) + QString::number(i));
     return c;
+}
+
+// The item of each number 1..49 (0 for none), looked up once per pass.
+std::array<std::uint8_t, 50> itemsOf(ItemKind kind)
+{
+    std::array<std::uint8_t, 50> items{};
+    for (int n = 1; n <= kNumbers; ++n)
+        items[std::size_t(n)] = std::uint8_t(itemOf(kind, n));
+    return items;
 }
 
 bool isItemRow(const StakeMirror::RowView& r, const ItemColumns& c)
@@ -106,6 +116,12 @@ void colourPass(Run& run, ItemKind kind)
     const bool ign49 = run.st.bolIgn49;
     KindFigures f = figuresOf(run.sums, kind);
     const ItemColumns c = columnsOf(table, info);
+    // Per item, the numbers it pays at (bit n), found once per pass.
+    const auto items = itemsOf(kind);
+    std::array<std::uint64_t, 8> pays{};
+    for (int n = 1; n <= kNumbers; ++n)
+        if (covers(kind, items[std::size_t(n)], n, ItemUse::Pay, ign49))
+            pays[items[std::size_t(n)]] |= std::uint64_t(1) << n;
 
     run.rows(table, [&](const StakeMirror::RowView& r) {
         if (!isItemRow(r, c))
@@ -117,9 +133,8 @@ void colourPass(Run& run, ItemKind kind)
                 continue; // an empty stake adds nothing anywhere
             addRoundedOrKeep(f.xiazhu[std::size_t(i)], *s);
             addToSum(f, *s);
-            for (int n = 1; n <= kNumbers; ++n)
-                if (covers(kind, i, n, ItemUse::Pay, ign49))
-                    addPrize(f, n, *s, peilv);
+            for (std::uint64_t b = pays[std::size_t(i)]; b != 0; b &= b - 1) // numbers in order
+                addPrize(f, std::countr_zero(b), *s, peilv);
             addRebate(f, *s, huishui);
         }
     });
@@ -138,6 +153,7 @@ void rangePass(Run& run, ItemKind kind)
     const bool pays49 = counts49(kind, ItemUse::Pay, run.st.bolIgn49);
     KindFigures f = figuresOf(run.sums, kind);
     const ItemColumns c = columnsOf(table, info);
+    const auto items = itemsOf(kind);
 
     run.rows(table, [&](const StakeMirror::RowView& r) {
         if (!isItemRow(r, c))
@@ -151,7 +167,7 @@ void rangePass(Run& run, ItemKind kind)
         }
         std::array<bool, 5> met{};
         for (int n = 1; n <= kNumbers; ++n) {
-            const auto i = std::size_t(itemOf(kind, n));
+            const std::size_t i = items[std::size_t(n)];
             if (!s[i])
                 continue;
             if (!met[i]) {
