@@ -110,6 +110,9 @@ public:
     static constexpr SumsMask kTemaKinds = 0x1ff;
     static constexpr SumsMask tableSums(StakeTable t) { return SumsMask(1) << (9 + int(t)); }
     static constexpr SumsMask kDuoXiaoSums = SumsMask(1) << (9 + kStakeTables);
+    // Whether a zodiac row of this size (its DuoXiao cell) is a 多肖 row: the
+    // rows whose sums are kDuoXiaoSums, and those the 多肖 pass counts.
+    static constexpr bool isDuoXiaoSize(double size) { return size > 0; }
     // The sums some rows fed: the mask, and per special-number kind the
     // numbers (bits 1..49) whose own sums they fed.
     struct FedSums {

@@ -170,7 +170,7 @@ void zodiacPasses(Run& run)
         if (cells.value[kDuoXiao] == 0) {
             if (plain)
                 countPlainZodiacs(run, cells, r.nameId(), odds);
-        } else if (cells.value[kDuoXiao] > 0 && duoXiao) {
+        } else if (StakeMirror::isDuoXiaoSize(cells.value[kDuoXiao]) && duoXiao) {
             countDuoXiao(run, cells);
         }
     });
