@@ -7,7 +7,6 @@
 #include "store/Db.h"
 #include "store/Sqlite.h"
 
-#include <QStringList>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -115,17 +114,13 @@ namespace {
 // read of the table and written by rowid, the table having no index on NUM.
 void writeResults(QSqlDatabase& db, const std::array<std::int64_t, 50>& PeiFuNum)
 {
-    static const QString kRowsOfNumbers = [] {
-        QStringList numbers;
-        for (int n = 1; n <= 49; ++n)
-            numbers << QString::number(n);
-        return QStringLiteral("SELECT rowid, CAST(NUM AS INTEGER) FROM PeiFu WHERE NUM IN (%1)")
-            .arg(numbers.join(QStringLiteral(", ")));
-    }();
     Transaction tx(db);
     sqlite3* const handle = sqliteHandle(db);
     std::vector<std::pair<qint64, int>> rows; // rowid, number
-    Statement read(handle, kRowsOfNumbers);
+    // A NUM equals a number when it is a whole number between 1 and 49, as
+    // the column compares it (a text or bytes never does).
+    Statement read(handle, QStringLiteral("SELECT rowid, CAST(NUM AS INTEGER) FROM PeiFu "
+                                          "WHERE NUM BETWEEN 1 AND 49 AND NUM = CAST(NUM AS INTEGER)"));
     while (read.next())
         rows.emplace_back(read.integer(0), int(read.integer(1)));
     Statement update(handle, QStringLiteral("UPDATE PeiFu SET intPeiFu = ?1 WHERE rowid = ?2 AND intPeiFu IS NOT ?1"));
