@@ -88,7 +88,7 @@ NameFault nameFault(const QString& name)
         return NameFault::Blanks;
     if (!QStringView(name).isValidUtf16())
         return NameFault::NotText;
-    if (hiddenCharacter(name) != 0)
+    if (hiddenCharacter(name))
         return NameFault::Hidden;
     return NameFault::None;
 }
@@ -109,7 +109,7 @@ bool refuseUnfitName(Prompter& prompter, const QString& name)
         prompter.message(kNotText, kReservedTitle, MsgIcon::Warning);
         break;
     case NameFault::Hidden:
-        prompter.message(kHidden.arg(characterCode(hiddenCharacter(name))), kReservedTitle, MsgIcon::Warning);
+        prompter.message(kHidden.arg(characterCode(*hiddenCharacter(name))), kReservedTitle, MsgIcon::Warning);
         break;
     }
     return true;
@@ -128,7 +128,7 @@ QString unfitImportedName(const QString& name)
         return QStringLiteral("用户名“%1”中含有无效的字符，不能用作用户名。").arg(QString::fromUtf8(name.toUtf8()));
     case NameFault::Hidden:
         return QStringLiteral("用户名“%1”中含有看不见的字符（%2），不能用作用户名。")
-            .arg(visibleName(name), characterCode(hiddenCharacter(name)));
+            .arg(visibleName(name), characterCode(*hiddenCharacter(name)));
     }
     return QString();
 }

@@ -54,14 +54,14 @@ QString nameKey(const QString& name)
     return key;
 }
 
-char32_t hiddenCharacter(const QString& name)
+std::optional<char32_t> hiddenCharacter(const QString& name)
 {
     for (qsizetype i = 0, width = 0; i < name.size(); i += width) {
         width = widthAt(name, i);
         if (const char32_t c = characterAt(name, i, width); isHidden(c))
             return c;
     }
-    return 0;
+    return std::nullopt;
 }
 
 QString visibleName(const QString& name)

@@ -328,6 +328,9 @@ TEST_F(Customers, NamesWithHiddenCharactersAreRefused)
         {QStringLiteral("张\n三"), hidden.arg("U+000A")},
         {QStringLiteral("张\u2028三"), hidden.arg("U+2028")}, // line separator
         {QStringLiteral("张") + QChar(0xDB40) + QChar(0xDC01) + QStringLiteral("三"), hidden.arg("U+E0001")},
+        {QString(QChar(0)), hidden.arg("U+0000")},
+        {QStringLiteral("n") + QChar(0) + QStringLiteral("ul"), hidden.arg("U+0000")},
+        {QStringLiteral("张三") + QChar(0), hidden.arg("U+0000")},
     };
     registerCustomers({"Ann", "张三"});
     ledger.loadCustomer("Ann");
