@@ -64,6 +64,14 @@ std::optional<char32_t> hiddenCharacter(const QString& name)
     return std::nullopt;
 }
 
+qsizetype characterCount(const QString& name)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < name.size(); i += widthAt(name, i))
+        ++count;
+    return count;
+}
+
 QString visibleName(const QString& name)
 {
     QString shown;

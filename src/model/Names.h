@@ -23,6 +23,10 @@ QString nameKey(const QString& name);
 // holding one looks like another name, or like none.
 std::optional<char32_t> hiddenCharacter(const QString& name);
 
+// The characters of a name as the operator counts them: a surrogate pair is
+// one character, half of a pair alone is one too.
+qsizetype characterCount(const QString& name);
+
 // The name as it looks: without those characters.
 QString visibleName(const QString& name);
 
