@@ -32,7 +32,7 @@ bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
             if (b == '<')
                 toMark();
             else
-                kept = text(b, true);
+                kept = text(b, Ampersand::StartsReference);
             break;
         case State::Open:
             if (b == '!') {
@@ -87,7 +87,7 @@ bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
                 }
                 toText();
             } else {
-                kept = text(b, false, b == ']' ? 2 : 0); // room for the closing marks
+                kept = text(b, Ampersand::Plain, b == ']' ? 2 : 0); // room for the closing marks
             }
             break;
         case State::Declaration:
@@ -176,7 +176,7 @@ void XmlBounds::toMark()
 
 // The UTF-16 characters that a byte starts, as the XML reader will hold
 // them: a reference as one, a CR and LF line end as one.
-int XmlBounds::units(unsigned char b, bool references)
+int XmlBounds::units(unsigned char b, Ampersand amp)
 {
     const bool afterCr = afterCr_;
     afterCr_ = b == '\r';
@@ -184,7 +184,7 @@ int XmlBounds::units(unsigned char b, bool references)
         refLeft_ = b == ';' ? 0 : refLeft_ - 1;
         return 0;
     }
-    if (references && b == '&') {
+    if (amp == Ampersand::StartsReference && b == '&') {
         refLeft_ = 12; // the longest a reference to one character is written
         return 1;
     }
@@ -196,11 +196,11 @@ int XmlBounds::units(unsigned char b, bool references)
 // A byte of a text: kept while the text holds no more characters than it
 // may keep (and room more), then the rest of the text is dropped, up to the
 // next mark.
-bool XmlBounds::text(unsigned char b, bool references, int room)
+bool XmlBounds::text(unsigned char b, Ampersand amp, int room)
 {
     if (dropping_)
         return false;
-    const int u = units(b, references);
+    const int u = units(b, amp);
     if (u > 0 && count_ >= keep_ + room) {
         dropping_ = true;
         return false;
@@ -224,7 +224,7 @@ bool XmlBounds::tag(unsigned char b)
     if (quote_ != 0) {
         if (b == quote_)
             quote_ = 0;
-        else if (!within(count_ += units(b, true), mark_, "属性值"))
+        else if (!within(count_ += units(b, Ampersand::StartsReference), mark_, "属性值"))
             return false;
     } else if (b == '"' || b == '\'') {
         quote_ = char(b);

@@ -213,8 +213,8 @@ void MainWindow::buildSheet(QWidget* area)
     for (int i = 1; i <= 4; ++i)
         ui_.txtInDxDs[std::size_t(i)] = cell(12, i - 1, "txtInDxDs", i, QString::fromUtf8(dxds[i - 1]), "lblInDxDs").second;
 
-    ui_.Check6 = addCheck(s, QStringLiteral("Check6"), QStringLiteral("每码"), QRect(6 + 4 * 86, 344, 70, 24), true);
-    ui_.Check5 = addCheck(s, QStringLiteral("Check5"), QStringLiteral("集合散列"), QRect(6 + 5 * 86, 344, 90, 24), false);
+    ui_.Check6 = addCheck(s, QStringLiteral("Check6"), QStringLiteral("每码"), QRect(6 + 4 * 86, 344, 70, 24), StartTicked::Yes);
+    ui_.Check5 = addCheck(s, QStringLiteral("Check5"), QStringLiteral("集合散列"), QRect(6 + 5 * 86, 344, 90, 24), StartTicked::No);
     ui_.Check6->setToolTip(kMeimaTip);
     ui_.Check5->setToolTip(kSanlieTip);
     ui_.Command3 = addButton(s, QStringLiteral("Command3"), QStringLiteral("确认上列填单"), QRect(6 + 4 * 86, 378, 168, 34));
