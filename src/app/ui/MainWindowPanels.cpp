@@ -6,6 +6,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ResultBarTile.h"
 #include "app/ui/MainWindowLayout.h"
+#include "entry/FillSheet.h"
 #include "widgets/ui/RowsHeader.h"
 #include "widgets/ui/SteadyScrollBar.h"
 #include "widgets/ui/TextCellDelegate.h"
@@ -174,7 +175,7 @@ void MainWindow::buildSheet(QWidget* area)
     QFrame* s = ui_.Picture1 = addPicture(area, QStringLiteral("Picture1"), QRect(4, 28, 610, 430));
     setBack(s, QColor(252, 250, 238));
 
-    const QString tip = QStringLiteral("请输入当前用户该项下注金额");
+    const QString tip = sheetBoxTip();
     // One box per cell of seven columns: its label and its amount box.
     const auto cell = [&](int row, int col, const char* boxName, int index, const QString& label,
                           const char* labelName) {
