@@ -38,6 +38,11 @@ private:
     enum class Ampersand { StartsReference, Plain };
 
     qsizetype plainRun(const char* bytes, qsizetype i, qsizetype n, char*& to);
+    bool step(unsigned char b, char*& to);
+    bool opening(unsigned char b);
+    bool bang(unsigned char b);
+    bool marked(unsigned char b, const char* what, unsigned char mark, int marks);
+    bool section(unsigned char b, char*& to);
     bool text(unsigned char b, Ampersand amp, int room = 0);
     bool tag(unsigned char b);
     bool declaration(unsigned char b);
