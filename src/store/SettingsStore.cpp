@@ -109,6 +109,10 @@ QString SettingsStore::pathFor(const QString& app) const
 
 quint64 SettingsStore::nextRevision()
 {
+    // One count for the program, not one per store: a revision is kept beside
+    // figures counted from a store (the computation's tallies) and compared
+    // with that of whichever store the next run is given, so no two states of
+    // any two stores may share a number.
     static std::atomic<quint64> revisions{0};
     return ++revisions;
 }
