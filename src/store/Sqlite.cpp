@@ -83,6 +83,10 @@ struct KeptStatements {
     std::unordered_map<QByteArray, Idle::iterator, Hash> bySql;
 };
 
+// The register of kept statements, one for the program: a Statement is made
+// from a bare connection handle, in every layer and on the readers' threads,
+// so nothing but the handle leads to a connection's statements. The register
+// is found by the handle and guarded by its lock.
 std::mutex g_keptMutex;
 std::unordered_map<sqlite3*, KeptStatements> g_kept;
 // How many connections are registered: while none is, no Statement takes the lock.

@@ -19,6 +19,10 @@
 namespace ost {
 
 namespace {
+// Qt Sql names its connections for the whole process, so the count of stores
+// made is kept for the process too: each store takes a number of its own for
+// the names of its connections, and two stores open at once (a test's, a
+// benchmark's copies of a book) never share a name.
 std::atomic<int> g_storeCounter{0};
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }

@@ -1,4 +1,4 @@
-#include "settlement/SettlementFixture.h"
+#include "settlement/HistoryFixture.h"
 #include "settlement/ui/ResultGrid.h"
 #include "settlement/ui/SettlementMenus.h"
 #include "settlement/ui/frmYingKui.h"
@@ -15,7 +15,7 @@
 #include <memory>
 
 using namespace ost;
-using ost::test::SettlementFixture;
+using ost::test::HistoryFixture;
 
 namespace {
 
@@ -41,13 +41,10 @@ std::pair<QString, QString> boxes(const HistoryWindow& w) { return {w.Text1[0]->
 
 } // namespace
 
-struct HistoryWindows : SettlementFixture {
+struct HistoryWindows : HistoryFixture {
     void SetUp() override
     {
-        SettlementFixture::SetUp();
-        addHistory(2006017, "张三", 10.5, 400, 1, -391);
-        addHistory(2006017, "总计", 11, 400, 1, -390);
-        addHistory(2006018, "张三", 20, 0, 2, 18);
+        HistoryFixture::SetUp();
         addHistory(2006018, "总计", 20, 0, 2, 18);
         addHistory(2006019, "李四", 5, 0, 0, 5);
         addHistory(2006019, "总计", 5, 0, 0, 5);
