@@ -283,7 +283,7 @@ void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limi
     const auto answer = prompter_.inputBox(prompt, QStringLiteral("设置限额"), QString::number(limit));
     if (!answer || answer->isEmpty())
         return;
-    const auto v = parseNumber(*answer);
+    const auto v = typedNumber(*answer);
     const auto whole = v ? toInt32(*v) : std::nullopt;
     if (!whole) {
         prompter_.message(kNeedNumber, kInputError);
@@ -323,7 +323,7 @@ void Ledger::askDigits(const char* key, std::int16_t& digits)
                                            QStringLiteral("设置输入位数最值"), QString::number(digits));
     if (!answer || answer->isEmpty())
         return;
-    const auto v = parseNumber(*answer);
+    const auto v = typedNumber(*answer);
     const auto whole = v ? toInt16(*v) : std::nullopt;
     if (!whole) {
         prompter_.message(kNeedNumber, kInputError);
@@ -347,7 +347,7 @@ void Ledger::mnuYearSetClick()
                                            QStringLiteral("设置年份"), QString::number(currentYear()));
     if (!answer || answer->isEmpty())
         return;
-    const auto v = parseNumber(*answer);
+    const auto v = typedNumber(*answer);
     if (!v) {
         prompter_.message(kNeedNumber, kInputError);
         return;

@@ -1,4 +1,5 @@
 #include "settlement/HistoryFixture.h"
+#include "TypedText.h"
 #include "settlement/ui/ResultGrid.h"
 #include "settlement/ui/SettlementMenus.h"
 #include "settlement/ui/frmYingKui.h"
@@ -16,6 +17,7 @@
 
 using namespace ost;
 using ost::test::HistoryFixture;
+using ost::test::typeText;
 
 namespace {
 
@@ -182,6 +184,10 @@ TEST_F(HistoryWindows, EditorBoxesTakeDigitsOnly)
     QTest::keyClick(box, Qt::Key_Home);
     QTest::keyClick(box, Qt::Key_Delete);
     EXPECT_EQ(box->text(), "006018");
+    // Digits typed in full width are digits too.
+    box->clear();
+    typeText(box, QStringLiteral("２０a０６．０－1 8"));
+    EXPECT_EQ(box->text(), QStringLiteral("２００６０18"));
 }
 
 TEST_F(HistoryWindows, ClearAllFromTheMenu)
