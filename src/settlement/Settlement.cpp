@@ -124,10 +124,12 @@ QString drawBoxMessage(const QString& text)
 
 QString kaijiangText(const DrawEntry& entry)
 {
+    // The numbers as typed ("07" stays "07"), a full-width digit stored as the
+    // ASCII one it reads as, so the result list and the history read alike.
     QStringList ordinary;
     for (int i = 1; i <= 6; ++i)
-        ordinary << entry.KaijiangHm[std::size_t(i)];
-    return ordinary.join(u' ') + u'+' + entry.KaijiangHm[0];
+        ordinary << halfWidth(entry.KaijiangHm[std::size_t(i)]);
+    return ordinary.join(u' ') + u'+' + halfWidth(entry.KaijiangHm[0]);
 }
 
 QString settleFailedText(const QString& detail)

@@ -130,6 +130,9 @@ TEST(SettlementText, DrawTextKeepsTheTypedNumbers)
               "5 12 23 34 41 48+07");
     EXPECT_EQ(kaijiangText(DrawEntry{{"1.5", "0", "99", "3", "4", "5", "6"}, "1"}),
               "0 99 3 4 5 6+1.5");
+    // A number typed in full width is written as the ASCII digits it reads as.
+    EXPECT_EQ(kaijiangText(DrawEntry{{"０７", "5", "１2", "23", "34", "41", "４８"}, "1"}),
+              "5 12 23 34 41 48+07");
 }
 
 using SettlementRun = SettlementFixture;
