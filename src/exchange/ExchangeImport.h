@@ -16,7 +16,7 @@
 //   column's total against the bound a posting keeps): SheetAppender in
 //   ExchangeImport.cpp;
 // - a cell as its column's kind, and the values a posting writes in a column
-//   (whole numbers, the odds' and rebates' range, the row kinds, the columns
+//   (whole numbers, the odds' and rebates' range, the row kinds, the Type
 //   never blank): ImportFields.cpp;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
 //   name in src/model/Names;
@@ -108,8 +108,7 @@ std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind);
 // running number and the row's kind are whole, odds and rebates whole from 0
 // to 32767, a special-number row's Type from 0 to 8, a zodiac row's DuoXiao 0,
 // 4, 5 or 6, any other whole-number column (the 平特肖 stakes) whole; the
-// Type, DuoXiao, odds and rebates of every row (not a 多肖 row's five-number
-// odds) are never blank.
+// Type of every special-number row is never blank.
 struct ValueRule {
     const char* column;
     const char* what;   // how messages name the column's value

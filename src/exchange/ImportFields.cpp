@@ -73,17 +73,18 @@ bool isOddsOrRebate(double v) { return isWhole(v) && v >= 0 && v <= 32767; }
 bool isRowType(double v) { return isWhole(v) && v >= 0 && v <= 8; }
 bool isZodiacCount(double v) { return v == 0 || v == 4 || v == 5 || v == 6; }
 
-// Odds, rebates, a special-number row's Type and a zodiac row's DuoXiao are
-// written in every row of their tables, so a blank one is refused; a 多肖 row
-// has no five-number odds, and the running number is counted on when blank.
+// A special-number row's Type is written in every row of its table, so a blank
+// one is refused. Odds, rebates and DuoXiao may be blank, as rows stored by
+// earlier imports hold them (a 多肖 row has no five-number odds), and the
+// running number is counted on when blank.
 constexpr ValueRule kRules[] = {
     {"idx", "序号", "整数", isWhole, false},
     {"idl", "序号", "整数", isWhole, false},
     {"Type", "类型", "0到8之间的整数", isRowType, true},
-    {"DuoXiao", "多肖数", "0、4、5或6", isZodiacCount, true},
-    {"Peilv", "赔率", "0到32767之间的整数", isOddsOrRebate, true},
+    {"DuoXiao", "多肖数", "0、4、5或6", isZodiacCount, false},
+    {"Peilv", "赔率", "0到32767之间的整数", isOddsOrRebate, false},
     {"peilv5", "赔率", "0到32767之间的整数", isOddsOrRebate, false},
-    {"Huishui", "回水", "0到32767之间的整数", isOddsOrRebate, true},
+    {"Huishui", "回水", "0到32767之间的整数", isOddsOrRebate, false},
     {"Huishui5", "回水", "0到32767之间的整数", isOddsOrRebate, false},
 };
 // Every other whole-number column holds stakes a posting writes in whole units

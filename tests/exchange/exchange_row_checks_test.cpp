@@ -271,15 +271,15 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
         {"a formula with its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f><v>12345</v>", ""},
         {"a cell naming another row", 4, plain, R"(r="I2")", R"(r="I5")",
          "第5张工作表（特码）的单元格I5写在第2行中，行号不符"},
-        // Type, odds and rebates are in every row a posting stores, DuoXiao in
-        // every zodiac row; a 多肖 row has no five-number odds.
+        // Type is in every special-number row a posting stores. Odds, rebates
+        // and DuoXiao left blank are taken as the empty fields that stores
+        // hold from earlier imports; a 多肖 row has no five-number odds.
         {"no row kind", 4, tema(QVariant(), 10.0, 4000.0, 1.0), "", "", "第5张工作表（特码）第2行没有类型（第5列）"},
-        {"no odds", 4, tema(0.0, 10.0, QVariant(), 1.0), "", "", "第5张工作表（特码）第2行没有赔率（第8列）"},
-        {"odds of an empty text", 4, tema(0.0, 10.0, QString(""), 1.0), "", "", "第2行没有赔率（第8列）"},
-        {"no rebate", 4, tema(0.0, QVariant(), 4000.0, 1.0), "", "", "第2行没有回水（第7列）"},
-        {"no zodiac count", 5, zodiac(QVariant(), 800.0), "", "", "第6张工作表（生肖）第2行没有多肖数（第5列）"},
-        {"no odds on a colour row", 1, {1.0, "Ann", "t", 5.0, QVariant(), QVariant(), false, 10.0}, "", "",
-         "第2张工作表（波色）第2行没有赔率（第9列）"},
+        {"no odds", 4, tema(0.0, 10.0, QVariant(), 1.0), "", "", ""},
+        {"odds of an empty text", 4, tema(0.0, 10.0, QString(""), 1.0), "", "", ""},
+        {"no rebate", 4, tema(0.0, QVariant(), 4000.0, 1.0), "", "", ""},
+        {"no zodiac count", 5, zodiac(QVariant(), 800.0), "", "", ""},
+        {"no odds on a colour row", 1, {1.0, "Ann", "t", 5.0, QVariant(), QVariant(), false, 10.0}, "", "", ""},
         {"no five-number odds", 5, zodiac(4.0, QVariant()), "", "", ""},
         // A 平特肖 stake is whole in every posting (Sx1, column 8).
         {"a 平特肖 stake of a half", 10, {1.0, "Ann", "t", false, 0.0, 2.0, 206.0, 12.5}, "", "",
