@@ -1,10 +1,12 @@
-// What the program stores comes back through its own workbook: blank odds,
-// rebates and zodiac counts, exported, cleared and imported again give the
-// same rows.
+// What the program stores comes back through its own workbook: every stake
+// table, 平特连肖 included, and blank odds, rebates and zodiac counts, exported,
+// cleared and imported again give the same rows and the same settlement; and
+// the closing message tells what a workbook brought without its stakes.
 
 #include "ExchangeFixture.h"
 
 #include "maintenance/Maintenance.h"
+#include "settlement/Settlement.h"
 
 #include <QSqlRecord>
 
@@ -55,7 +57,43 @@ protected:
         ASSERT_TRUE(importExchangeWorkbook(ledger, path(name + ".xlsx")))
             << (messages().empty() ? "" : messages().back().toStdString());
     }
+
+    std::vector<ResultRow> settle()
+    {
+        const DrawCheck check = checkDraw(DrawEntry{{"25", "2", "14", "27", "40", "6", "19"}, "2026018"});
+        EXPECT_TRUE(check.accepted.has_value()) << check.message.toStdString();
+        SettlementResult result;
+        EXPECT_TRUE(check.accepted && JisuanCusJinE(db(), settings, st, *check.accepted, result))
+            << result.error.toStdString();
+        return result.rows;
+    }
 };
+
+// Postings of every kind from the keypad, the amount menu's and a lay-off's,
+// 平特连肖 among them, exported, cleared and imported come back row for row in
+// every table, and settle to the same figures.
+TEST_F(ExchangeRoundTrip, EveryKindOfPostingComesBackAndSettlesTheSame)
+{
+    ASSERT_NO_FATAL_FAILURE(postEveryKind(23));
+    const auto stored = storedTables();
+    for (const QString& t : postingTableNames())
+        ASSERT_FALSE(stored.count(t) == 0) << t.toStdString() << " holds no row";
+    const auto settled = settle();
+
+    ASSERT_NO_FATAL_FAILURE(exportClearImport("every"));
+    EXPECT_EQ(storedTables(), stored);
+    const auto again = settle();
+    ASSERT_EQ(again.size(), settled.size());
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+        SCOPED_TRACE(settled[i].Name.toStdString());
+        EXPECT_EQ(again[i].Name, settled[i].Name);
+        EXPECT_EQ(again[i].Xiazhu, settled[i].Xiazhu);
+        EXPECT_EQ(again[i].Jiangjin, settled[i].Jiangjin);
+        EXPECT_EQ(again[i].Huishui, settled[i].Huishui);
+        EXPECT_EQ(again[i].Yingfu, settled[i].Yingfu);
+        EXPECT_EQ(again[i].Shuying, settled[i].Shuying);
+    }
+}
 
 // Rows whose odds, rebates or zodiac count were stored empty (as earlier
 // imports stored blank cells) are exported blank and come back empty.
@@ -67,6 +105,7 @@ TEST_F(ExchangeRoundTrip, BlankOddsRebatesAndZodiacCountsComeBackEmpty)
     ASSERT_TRUE(appendRow(db(), "Shengxiao", {{"Name", "Ann"}, {"Time", time}, {"Sx2", 20}, {"Peilv", 1100}}));
     ASSERT_TRUE(appendRow(db(), "Shengxiao", {{"Name", "Ann"}, {"Time", time}, {"DuoXiao", 4}, {"Sx3", 10}}));
     ASSERT_TRUE(appendRow(db(), "PtShengxiao", {{"Name", "Ann"}, {"Time", time}, {"Sx5", 10}, {"Huishui", 2}}));
+    ASSERT_TRUE(appendRow(db(), "PtlShengxiao", {{"Name", "Ann"}, {"Time", time}, {"S1", 3}, {"S2", 4}, {"Sx2", 30}}));
     ASSERT_TRUE(appendRow(db(), "Bose", {{"Name", "Ann"}, {"Time", time}, {"Bs1", 5}}));
     ASSERT_TRUE(appendRow(db(), "DxDs", {{"Name", "Ann"}, {"Time", time}, {"Dxds3", 5}, {"Peilv", 300}}));
     const auto stored = storedTables();
@@ -79,3 +118,34 @@ TEST_F(ExchangeRoundTrip, BlankOddsRebatesAndZodiacCountsComeBackEmpty)
     EXPECT_TRUE(rows("Shengxiao").at(0).value("DuoXiao").isNull());
 }
 
+// A workbook without the 平特连肖 sheet (another ledger's, or one of twelve
+// sheets) imports as before, and the closing message says how many 平特连肖
+// journal rows came without their stakes.
+TEST_F(ExchangeRoundTrip, AWorkbookWithoutTheLinkedZodiacSheetSaysWhatItLacks)
+{
+    std::vector<Sheet> book(12); // by position, as other ledgers write it
+    book[0] = {{1.0, "Bob", "t1", "平特2连肖", "否", false, true},
+               {2.0, "Bob", "t2", "平特3连肖", "否", false, true},
+               {3.0, "Ann", "t3", "平特2连肖", "否", false, true},
+               {4.0, "Ann", "t4", "码7", "是", true}};
+    book[4] = {{1.0, "Ann", "t4", false, 0.0, false, 10.0, 4200.0, QVariant(), QVariant(), QVariant(), QVariant(),
+                QVariant(), QVariant(), 100.0}};
+    ASSERT_TRUE(writeWorkbook(path("peer.xlsx"), book));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("peer.xlsx")));
+    EXPECT_EQ(rowCount(db(), "XiaZu"), 4);
+    EXPECT_EQ(rowCount(db(), "PtlShengxiao"), 0);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front(), "已导入5行下注数据。\n\n该文件没有平特连肖工作表（PtlShengxiao），"
+                                  "导入的3行平特连肖下注记录没有下注金额，不计入统计和结算。");
+
+    // With the sheet, the same journal rows bring their stakes and nothing is said.
+    prompter.shown.clear();
+    auto named = emptyBook();
+    named[0] = tableSheet(0, {{1.0, "Bob", "t1", "平特2连肖", "否", false, true}});
+    named[sheetAt(11)] = tableSheet(11, {{1.0, "Bob", "t1", 3.0, 4.0, QVariant(), QVariant(), 12.0, QVariant(),
+                                          QVariant(), 0.0, 0.0, 400.0}});
+    ASSERT_TRUE(writeBook(path("named.xlsx"), named));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("named.xlsx")));
+    EXPECT_EQ(rowCount(db(), "PtlShengxiao"), 1);
+    EXPECT_EQ(messages().front(), "已导入2行下注数据。");
+}
