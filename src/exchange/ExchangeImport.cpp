@@ -85,10 +85,43 @@ public:
             ++result_.unnamed;
         if (!stakeTable_)
             result_.ptlJournal += isPtlBet(values_[std::size_t(betColumn_)]) ? 1 : 0;
+        else if (staked_) {
+            QString why;
+            const std::optional<bool> journaled = postingJournaled(why);
+            if (!journaled)
+                return fault(r, QStringLiteral("无法与下注记录核对"), why);
+            result_.unjournaled += *journaled ? 0 : 1;
+        }
         return true;
     }
 
 private:
+    // Whether the journal holds a row of the posting of the row just stored
+    // (the same Time and Name, names compared as the journal compares them):
+    // the workbook's own journal rows, stored before any stake row, or the
+    // ledger's. The rows of one posting follow each other, so the answer for
+    // the posting asked about last is kept; the question is prepared once.
+    // nullopt, and why, when the journal cannot be read.
+    std::optional<bool> postingJournaled(QString& why)
+    {
+        const QVariant& name = values_[1];
+        const QVariant& time = values_[2];
+        if (askedName_ == name && askedTime_ == time)
+            return journaled_;
+        if (!seek_)
+            seek_ = std::make_unique<Statement>(
+                sqliteHandle(db_), QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE \"Time\" = ? AND \"Name\" = ?)")
+                                       .arg(sqlIdentifier(kJournalTable)));
+        if (!seek_->rerun({time, name})) {
+            why = seek_->ok() ? seek_->error() : QStringLiteral("无法读取下注记录");
+            return std::nullopt;
+        }
+        askedName_ = name;
+        askedTime_ = time;
+        journaled_ = seek_->integer(0) != 0;
+        return journaled_;
+    }
+
     bool isHeader(const SheetRow& cells) const
     {
         const SheetRow expected = exchangeHeader(table_.name);
@@ -144,6 +177,7 @@ private:
         if (cellAt(cells, 2).toString().trimmed().isEmpty())
             return QStringLiteral("没有时间（第3列）");
         values_.clear();
+        staked_ = false;
         for (std::size_t c = 0; c < kinds_.size(); ++c) {
             const QVariant& cell = cellAt(cells, c);
             const FieldKind kind = kinds_[c];
@@ -183,6 +217,7 @@ private:
                 return QStringLiteral("的数值超出范围");
             if (const int held = stakeColumns_[c]; held >= 0) {
                 appended_[c] += std::fabs(v->toDouble());
+                staked_ = staked_ || v->toDouble() != 0;
                 if (stored_.stakeTotal(*stakeTable_, held) + appended_[c] > kMaxStakeTotal)
                     return QStringLiteral("第%1列的下注总额超出范围").arg(c + 1);
             }
@@ -214,11 +249,15 @@ private:
     int betColumn_ = table_.name == kJournalTable ? int(table_.columnNames().indexOf(QStringLiteral("Bet"))) : -1;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
     std::unique_ptr<Statement> insert_;
+    std::unique_ptr<Statement> seek_; // a posting's journal row
     std::vector<FieldKind> kinds_; // of the table's columns
     std::vector<const ValueRule*> rules_; // of the table's columns, what a posting writes there
     std::vector<int> stakeColumns_; // of the table's columns, the stake rows' column of each stake; -1 elsewhere
     std::vector<double> appended_;  // the size of the stakes appended, by column
     Binds values_;             // of the row being stored
+    bool staked_ = false;      // the row being stored holds a stake
+    QVariant askedName_, askedTime_; // the posting whose journal row was sought last
+    bool journaled_ = false;         // and whether it has one
     int nextRow_ = 0;
     bool ended_ = false;
 };
@@ -336,6 +375,10 @@ QString appendedText(const AppendResult& result)
     QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
     if (result.unnamed > 0)
         text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
+    if (result.unjournaled > 0)
+        text += QStringLiteral("\n\n有%1行下注金额没有同一时间、同一用户名的下注记录：这些下注计入统计和结算，"
+                               "但下注列表中不显示。")
+                    .arg(result.unjournaled);
     if (!result.ptlSheet && result.ptlJournal > 0)
         text += QStringLiteral("\n\n该文件没有平特连肖工作表（PtlShengxiao），导入的%1行平特连肖下注记录没有下注金额，"
                                "不计入统计和结算。")

@@ -18,6 +18,8 @@
 // - a cell as its column's kind, and the values a posting writes in a column
 //   (whole numbers, the odds' and rebates' range, the row kinds, the zodiac
 //   positions, the Type never blank): ImportFields.cpp;
+// - the stake rows that have no journal row of their posting, counted for the
+//   closing message: SheetAppender;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
 //   name in src/model/Names;
 // - what the database itself refuses: the insert, inside the transaction.
@@ -67,6 +69,7 @@ struct AppendResult {
     QStringList addedCustomers; // names the register lacked, added to it
     bool ptlSheet = false;      // the workbook has the 平特连肖 table's sheet
     int ptlJournal = 0;         // 平特连肖 journal rows appended
+    int unjournaled = 0;        // stake rows appended holding a stake, whose posting has no journal row
 };
 
 // Reads a workbook file and appends the rows of its table sheets to the tables
@@ -74,8 +77,8 @@ struct AppendResult {
 // (idx, idl for Tema) is its column-1 value plus the table's row count before
 // the row. A workbook without the 平特连肖 sheet appends no 平特连肖 stake row.
 // Nothing is appended when the workbook lacks one of the eleven tables of
-// sheets 1 to 11 or any row fails its checks or cannot be stored; stored holds the
-// stake rows stored before, whose totals per stake column
+// sheets 1 to 11 or any row fails its checks or cannot be stored; stored holds
+// the stake rows stored before, whose totals per stake column
 // (StakeMirror::stakeTotal) the appended stakes may not take past
 // kMaxStakeTotal. The names of the appended rows that the register lacks are
 // added to it in the same transaction. progress (may be null) hears how far it
@@ -86,11 +89,13 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
 // Reads a workbook and appends it; on success the in-memory stake rows are
 // reloaded, the names added to the register become customers (with the odds
 // the settings hold for them, else the defaults), and the operator is told how
-// many rows came in (how many of them have no customer and, from a workbook
-// without the 平特连肖 sheet, how many 平特连肖 journal rows came without their
-// stakes) and which names were added, with whose odds. On failure the operator is told
-// why ("导入错误") and the tables stay as they were; a cancelled import leaves
-// them so too.
+// many rows came in (how many of them have no customer, how many stake rows
+// holding a stake have no journal row of their posting, in the workbook or in
+// the ledger, so that the posting list does not show them, and, from a
+// workbook without the 平特连肖 sheet, how many 平特连肖 journal rows came
+// without their stakes) and which names were added, with whose odds. On
+// failure the operator is told why ("导入错误") and the tables stay as they
+// were; a cancelled import leaves them so too.
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder

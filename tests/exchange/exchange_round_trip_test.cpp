@@ -1,7 +1,8 @@
 // What the program stores comes back through its own workbook: every stake
 // table, 平特连肖 included, and blank odds, rebates and zodiac counts, exported,
 // cleared and imported again give the same rows and the same settlement; and
-// the closing message tells what a workbook brought without its stakes.
+// the closing message tells what a workbook brought that the posting list will
+// not show or that came without its stakes.
 
 #include "ExchangeFixture.h"
 
@@ -93,6 +94,8 @@ TEST_F(ExchangeRoundTrip, EveryKindOfPostingComesBackAndSettlesTheSame)
         EXPECT_EQ(again[i].Yingfu, settled[i].Yingfu);
         EXPECT_EQ(again[i].Shuying, settled[i].Shuying);
     }
+    // Every stake came with its posting.
+    EXPECT_FALSE(messages().front().contains("下注金额")) << messages().front().toStdString();
 }
 
 // Rows whose odds, rebates or zodiac count were stored empty (as earlier
@@ -116,6 +119,48 @@ TEST_F(ExchangeRoundTrip, BlankOddsRebatesAndZodiacCountsComeBackEmpty)
     ASSERT_EQ(tema.size(), 1u);
     EXPECT_TRUE(tema[0].value("Huishui").isNull() && tema[0].value("Peilv").isNull());
     EXPECT_TRUE(rows("Shengxiao").at(0).value("DuoXiao").isNull());
+}
+
+// Stake rows that hold a stake but whose posting has no journal row (the same
+// Time and Name, in the workbook or in the ledger) are appended and counted in
+// the closing message; rows that hold no stake are not counted.
+TEST_F(ExchangeRoundTrip, StakesWithoutTheirPostingAreCounted)
+{
+    ASSERT_TRUE(appendRow(db(), "XiaZu", {{"idx", 1}, {"Name", "Ann"}, {"Time", "t1"}, {"Bet", "码3"}}));
+    const auto tema = [](const char* name, const char* time, const char* column, const QVariant& stake) {
+        SheetRow row = postedRow(4, 1.0, name, time);
+        if (column)
+            row[std::size_t(columnOf("Tema", column) - 1)] = stake;
+        return row;
+    };
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Cat", "t6", "码9"}});
+    book[4] = tableSheet(4, {tema("Bob", "t2", "num1", 100.0),   // no journal row: counted
+                             tema("Bob", "t2", "num2", -20.0),   // the same posting's next row: counted
+                             tema("Ann", "t1", "num3", 50.0),    // journaled in the ledger
+                             tema("Bob", "t3", nullptr, {}),     // a posting with nothing chosen
+                             tema("Bob", "t4", "num5", 0.0),     // a lay-off's row of 0
+                             tema("Cat", "t6", "num6", 10.0),    // journaled in the workbook
+                             tema("Dan", "t6", "num6", 10.0)});  // another customer's journal row: counted
+    SheetRow zodiac = postedRow(5, 1.0, "Bob", "t5");
+    zodiac[std::size_t(columnOf("Shengxiao", "Sx3") - 1)] = 20.0;
+    book[5] = tableSheet(5, {zodiac});
+    ASSERT_TRUE(writeBook(path("unjournaled.xlsx"), book));
+
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("unjournaled.xlsx")));
+    EXPECT_EQ(rowCount(db(), "Tema"), 7);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front(), "已导入9行下注数据。\n\n有4行下注金额没有同一时间、同一用户名的下注记录："
+                                  "这些下注计入统计和结算，但下注列表中不显示。");
+
+    // A workbook whose every stake comes with its posting says nothing of it.
+    prompter.shown.clear();
+    book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Bob", "t2", "码1"}});
+    book[4] = tableSheet(4, {tema("Bob", "t2", "num1", 100.0), tema("Ann", "t1", "num1", 100.0)});
+    ASSERT_TRUE(writeBook(path("journaled.xlsx"), book));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("journaled.xlsx")));
+    EXPECT_EQ(messages().front(), "已导入3行下注数据。");
 }
 
 // A workbook without the 平特连肖 sheet (another ledger's, or one of twelve
