@@ -302,14 +302,17 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
             return ExchangeExport::TooManyRows;
         }
     }
+    // The sheets in their order: the tables of sheets 1 to 11, the posting
+    // list, then the tables after it.
     WorkbookWriter out(path);
     std::array<WorkbookSheet*, kExchangeTables> sheets{};
-    for (int k = 0; k < kExchangeTables; ++k)
+    WorkbookSheet* listSheet = nullptr;
+    for (int k = 0; k < kExchangeTables; ++k) {
+        if (k == kPlacedTables && !(listSheet = out.addSheetApart()))
+            return ExchangeExport::FileUnwritable;
         if (!(sheets[std::size_t(k)] = out.addSheetApart(exchangeSheetTables()[std::size_t(k)])))
             return ExchangeExport::FileUnwritable;
-    WorkbookSheet* listSheet = out.addSheetApart();
-    if (!listSheet)
-        return ExchangeExport::FileUnwritable;
+    }
     ExchangeExport listWritten = ExchangeExport::Written;
     const std::array<ExchangeExport, kExchangeTables> written =
         writeTableSheets(sheets, handle, [&] { listWritten = writePostingList(*listSheet, list); });

@@ -99,8 +99,9 @@ public:
     bool next();
     bool failed() const { return failed_; }
     // Runs the statement once more with other values: resets it, binds them
-    // and steps it to its end, for an INSERT prepared once and run for many
-    // rows. False when a value cannot be bound or the step fails.
+    // and steps it once, for a statement prepared once and run for many rows:
+    // an INSERT runs to its end, a query stands on its first row, read with the
+    // cell readers. False when a value cannot be bound or the step fails.
     bool rerun(const Binds& binds);
     // Why the last step failed (see failureText).
     QString error() const;
