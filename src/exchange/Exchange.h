@@ -45,8 +45,9 @@ const std::array<int, kExchangeTables>& exchangeReadOrder();
 // database and written row by row as they are read, then the posting list as shown; the memory it takes does not grow with
 // the book. The old file at path is replaced only by a whole new one. A table
 // of more rows than a sheet holds is not written at all (fullSheet, when
-// given, gets its sheet number).
-enum class ExchangeExport { Written, TablesUnreadable, TooManyRows, FileUnwritable };
+// given, gets its sheet number); a disk too full for the file is told apart
+// from any other reason the file cannot be written.
+enum class ExchangeExport { Written, TablesUnreadable, TooManyRows, FileUnwritable, DiskFull };
 ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
                                      int* fullSheet = nullptr);
 

@@ -102,7 +102,7 @@ public:
     // and steps it to its end, for an INSERT prepared once and run for many
     // rows. False when a value cannot be bound or the step fails.
     bool rerun(const Binds& binds);
-    // Why the last step failed (see failureText).
+    // Why the last step, or the statement's preparing, failed (see failureText).
     QString error() const;
 
     // How many columns the rows have, and the name of one as a record of Qt
@@ -129,6 +129,7 @@ private:
 
     sqlite3_stmt* stmt_ = nullptr;
     QByteArray sql_; // the key among the kept statements
+    QString prepareError_;
     bool failed_ = false;
 };
 
