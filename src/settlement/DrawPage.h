@@ -77,6 +77,11 @@ std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs = 5000, qi
 void proposeDrawLater(const QString& url, int year, int budgetMs, QObject* receiver,
                       std::function<void(const DrawProposal&)> done);
 
+// Waits until every load handed to the pool by proposeDrawLater has ended, at
+// most ms milliseconds; false when one has not. The program's end waits so
+// once it has stopped them; whoever waits here sees all a load did.
+bool waitForDrawLoads(int ms);
+
 // Tells the receiver's thread that the proposal is there to take. Internal to
 // proposeDrawLater, which hands the proposal itself over under a lock.
 class DrawProposalRelay : public QObject {

@@ -12,6 +12,8 @@
 #include <QThreadPool>
 #include <QUrl>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -90,24 +92,32 @@ struct DrawLoad {
     std::atomic<bool> abandoned{false}; // the receiver is gone: nobody waits
 };
 
-// Set as the application object goes: a load still running stops at once and
-// none starts. The toolkit calls its post routines first in the application
-// object's destructor, before it waits for the pool's threads to end and while
-// it still delivers events; nothing waits for a page then.
-std::atomic<bool> g_quitting{false};
-void quitLoads() { g_quitting = true; }
-
-// The loads handed to the pool and not yet taken. Made once and never
-// destroyed: a pool thread may still be at it while the program's statics are
-// destroyed, and the pool's end is awaited under Qt's locks alone.
+// The loads handed to the pool. Made once and never destroyed: a pool thread
+// may still be at it while the program's statics are destroyed, and the pool's
+// end is awaited under Qt's locks alone. A load ends under this lock, so that
+// whoever waits here for it sees all it did, its connection closed.
 struct Waiting {
     std::mutex lock;
-    std::deque<std::shared_ptr<DrawLoad>> loads;
+    std::deque<std::shared_ptr<DrawLoad>> loads; // not yet taken by the pool
+    int unfinished = 0;                          // not yet ended
+    std::condition_variable ended;
 };
 Waiting& waiting()
 {
     static Waiting* const w = new Waiting;
     return *w;
+}
+
+// Set as the application object goes: a load still running stops at once and
+// none starts, and the program waits here until they have ended. The toolkit
+// calls its post routines first in the application object's destructor, while
+// it still delivers events and before it waits for the pool's threads.
+std::atomic<bool> g_quitting{false};
+constexpr int kQuitWaitMs = 2000; // a load ends within a few tens of milliseconds
+void quitLoads()
+{
+    g_quitting = true;
+    waitForDrawLoads(kQuitWaitMs);
 }
 
 void runWaitingLoad()
@@ -127,10 +137,18 @@ void runWaitingLoad()
         p = proposeDraw(readDrawCells(*page), load->year);
     if (clock.elapsed() > load->budgetMs)
         p = DrawProposal{};
-    const std::lock_guard guard(load->lock);
-    load->proposal = std::move(p);
-    if (load->relay)
-        emit load->relay->proposed();
+    {
+        const std::lock_guard guard(load->lock);
+        load->proposal = std::move(p);
+        if (load->relay)
+            emit load->relay->proposed();
+    }
+    Waiting& w = waiting();
+    {
+        const std::lock_guard guard(w.lock);
+        --w.unfinished;
+    }
+    w.ended.notify_all();
 }
 
 } // namespace
@@ -171,8 +189,16 @@ void proposeDrawLater(const QString& url, int year, int budgetMs, QObject* recei
         Waiting& w = waiting();
         const std::lock_guard guard(w.lock);
         w.loads.push_back(std::move(load));
+        ++w.unfinished;
     }
     QThreadPool::globalInstance()->start(&runWaitingLoad);
+}
+
+bool waitForDrawLoads(int ms)
+{
+    Waiting& w = waiting();
+    std::unique_lock guard(w.lock);
+    return w.ended.wait_for(guard, std::chrono::milliseconds(ms), [&] { return w.unfinished == 0; });
 }
 
 } // namespace ost

@@ -55,6 +55,9 @@ public:
     {
         thread_->quit();
         thread_->wait();
+        // The thread's end is awaited under Qt's locks alone: taking the
+        // server's own lock once more lets ThreadSanitizer see all it did.
+        const std::lock_guard guard(lock_);
     }
     PageServer(const PageServer&) = delete;
     PageServer& operator=(const PageServer&) = delete;

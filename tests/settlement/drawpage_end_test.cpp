@@ -5,18 +5,34 @@
 #include "settlement/DrawPage.h"
 #include "settlement/EndlessServer.h"
 
+#include "Sanitizers.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QFile>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
+#include <csignal>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 using namespace ost;
 using ost::test::Endless;
 using ost::test::EndlessServer;
+
+namespace {
+// How long a wait the tests allow past the moment a load should end: a
+// sanitizer slows the program down severalfold.
+qint64 margin(qint64 ms) { return ost::test::kSanitizer ? 3 * ms : ms; }
+} // namespace
 
 // One deadline holds over the whole load, the headers included: a server that
 // sends headers without end, drips them or its page a byte at a time, or
@@ -38,7 +54,7 @@ TEST(DrawPageEnd, OneDeadlineHoldsOverTheWholeLoad)
         QElapsedTimer clock;
         clock.start();
         EXPECT_FALSE(fetchPage(server.url(), 1000).has_value());
-        EXPECT_LT(clock.elapsed(), 2500);
+        EXPECT_LT(clock.elapsed(), 1000 + margin(1500));
         EXPECT_FALSE(server.sentAll()); // the loader hung up
     }
 }
@@ -54,15 +70,99 @@ TEST(DrawPageEnd, ALoadEndsAtOnceWhenItsWindowGoes)
         proposeDrawLater(server.url(), 2026, 60000, &window, [&](const DrawProposal&) { heard = true; });
         QTest::qWait(300); // the request is made and waits for an answer
     }
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(1000));
+    EXPECT_TRUE(waitForDrawLoads(int(margin(1000))));
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(int(margin(100))));
     EXPECT_FALSE(server.sentAll());
     QTest::qWait(100);
     EXPECT_FALSE(heard);
 }
 
 namespace {
+
 constexpr char kQuitUrl[] = "OSTREVAN_TEST_QUIT_DURING_LOAD";
 constexpr char kQuitReceiver[] = "OSTREVAN_TEST_QUIT_RECEIVER";
+
+// This test program started again to run one test, with more in its
+// environment, its output read through a pipe. Started by fork and exec alone
+// (no thread starts between them), as ThreadSanitizer can follow.
+class Rerun {
+public:
+    Rerun(const char* test, const std::vector<std::string>& more)
+    {
+        std::vector<std::string> env = more;
+        for (char** e = environ; *e; ++e)
+            env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+        const std::string filter = std::string("--gtest_filter=") + test;
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(out[1], STDOUT_FILENO);
+            ::close(out[0]);
+            ::close(out[1]);
+            char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(filter.c_str()), nullptr};
+            ::execve(program.constData(), argv, envp.data());
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        out_ = out[0];
+    }
+    ~Rerun()
+    {
+        if (pid_ > 0 && !status_) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0)
+            ::close(out_);
+    }
+
+    // Whether the program has said the line within ms.
+    bool says(const QByteArray& line, int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        char buf[4096];
+        while (!said_.contains(line) && clock.elapsed() < ms) {
+            pollfd p{out_, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0) {
+                const ssize_t n = ::read(out_, buf, sizeof buf);
+                if (n <= 0)
+                    break;
+                said_.append(buf, n);
+            }
+        }
+        return said_.contains(line);
+    }
+    // Its exit status once it has ended within ms; nothing while it runs.
+    std::optional<int> ended(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int status = 0;
+        while (!status_ && clock.elapsed() < ms) {
+            if (::waitpid(pid_, &status, WNOHANG) == pid_)
+                status_ = status;
+            else
+                QThread::msleep(5);
+        }
+        return status_;
+    }
+    const QByteArray& said() const { return said_; }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    QByteArray said_;
+    std::optional<int> status_;
+};
+
 } // namespace
 
 // The program quit while the results page loads ends at once, however long the
@@ -75,27 +175,17 @@ TEST(DrawPageEnd, QuittingDuringALoadEndsTheProgramAtOnce)
     for (const char* receiver : {"closed", "lasting"}) {
         SCOPED_TRACE(receiver);
         EndlessServer server(Endless::Silent);
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kQuitUrl), server.url());
-        env.insert(QString::fromLatin1(kQuitReceiver), QString::fromLatin1(receiver));
-        program.setProcessEnvironment(env);
-        program.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("--gtest_filter=DrawPageQuit.LoadsUntilTheProgramEnds")});
-        QByteArray said;
-        while (!said.contains("quitting\n") && program.waitForReadyRead(20000))
-            said += program.readAllStandardOutput();
-        ASSERT_TRUE(said.contains("quitting\n")) << said.toStdString();
+        Rerun program("DrawPageQuit.LoadsUntilTheProgramEnds",
+                      {std::string(kQuitUrl) + '=' + server.url().toStdString(),
+                       std::string(kQuitReceiver) + '=' + receiver});
+        ASSERT_TRUE(program.says("quitting\n", 20000)) << program.said().toStdString();
         QElapsedTimer clock;
         clock.start();
-        const bool ended = program.waitForFinished(10000);
+        const std::optional<int> status = program.ended(10000);
         const qint64 took = clock.elapsed();
-        if (!ended)
-            program.kill();
-        EXPECT_TRUE(ended);
-        EXPECT_LT(took, 1000);
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        ASSERT_TRUE(status.has_value());
+        EXPECT_LT(took, margin(1000));
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
         EXPECT_FALSE(server.sentAll()); // the load hung up
     }
 }

@@ -281,4 +281,5 @@ TEST(DrawPage, ProposedLaterWithinItsTime)
     }
     QTest::qWait(500);
     EXPECT_FALSE(heard);
+    EXPECT_TRUE(waitForDrawLoads(5000));
 }
