@@ -156,8 +156,9 @@ void runWaitingLoad()
 void proposeDrawLater(const QString& url, int year, int budgetMs, QObject* receiver,
                       std::function<void(const DrawProposal&)> done)
 {
-    static const bool quitsWithTheProgram = (qAddPostRoutine(&quitLoads), true);
-    Q_UNUSED(quitsWithTheProgram);
+    // The first time: the application object's end stops every load.
+    static std::once_flag quitsWithTheProgram;
+    std::call_once(quitsWithTheProgram, [] { qAddPostRoutine(&quitLoads); });
     auto load = std::make_shared<DrawLoad>();
     load->url = url;
     load->year = year;

@@ -114,18 +114,19 @@ TEST(WorkbookFiles, APendingFileTakesItsPlaceWholeOrLeavesNothing)
         SCOPED_TRACE(int(naming));
         QTemporaryDir dir;
         const QString path = dir.filePath("Print.xlsx");
-        const auto write = [&](const QByteArray& content, bool place) {
+        enum class Then { TakeThePlace, LeaveIt };
+        const auto write = [&](const QByteArray& content, Then then) {
             PendingFile file(path, naming);
             if (!file.isOpen())
                 return false;
             QFile out(QFile::decodeName(file.writePath()));
             const bool written = out.open(QIODevice::WriteOnly) && out.write(content) == content.size();
             out.close();
-            return written && (!place || file.putInPlace());
+            return written && (then == Then::LeaveIt || file.putInPlace());
         };
-        ASSERT_TRUE(write("first", true));
-        ASSERT_TRUE(write("second", true));
-        ASSERT_TRUE(write("third", false));
+        ASSERT_TRUE(write("first", Then::TakeThePlace));
+        ASSERT_TRUE(write("second", Then::TakeThePlace));
+        ASSERT_TRUE(write("third", Then::LeaveIt));
         EXPECT_EQ(entries(dir.path()), QStringList{"Print.xlsx"});
         QFile in(path);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
