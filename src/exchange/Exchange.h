@@ -59,8 +59,9 @@ const std::array<int, kExchangeTables>& exchangeReadOrder();
 // shown; the memory it takes does not grow with the book. The old file at path
 // is replaced only by a whole new one. A table of more rows than a sheet holds
 // is not written at all (fullSheet, when given, gets its table's number, by
-// which exchangeSheetLabel names its sheet).
-enum class ExchangeExport { Written, TablesUnreadable, TooManyRows, FileUnwritable };
+// which exchangeSheetLabel names its sheet); a disk too full for the file is
+// told apart from any other reason the file cannot be written.
+enum class ExchangeExport { Written, TablesUnreadable, TooManyRows, FileUnwritable, DiskFull };
 ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
                                      int* fullSheet = nullptr);
 

@@ -168,6 +168,7 @@ Statement::Statement(sqlite3* handle, const QString& sql, const Binds& binds)
     if (!stmt_
         && (sqlite3_prepare_v2(handle, sql_.constData(), int(sql_.size()), &stmt_, nullptr) != SQLITE_OK
             || !stmt_)) {
+        prepareError_ = QString::fromUtf8(sqlite3_errmsg(handle));
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         return;
@@ -253,7 +254,7 @@ std::string_view Statement::text8(int col) const
 
 QString Statement::error() const
 {
-    return stmt_ ? failureText(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)))) : QString();
+    return failureText(stmt_ ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))) : prepareError_);
 }
 
 QVariant Statement::value(int col) const

@@ -103,7 +103,7 @@ public:
     // an INSERT runs to its end, a query stands on its first row, read with the
     // cell readers. False when a value cannot be bound or the step fails.
     bool rerun(const Binds& binds);
-    // Why the last step failed (see failureText).
+    // Why the last step, or the statement's preparing, failed (see failureText).
     QString error() const;
 
     // How many columns the rows have, and the name of one as a record of Qt
@@ -130,6 +130,7 @@ private:
 
     sqlite3_stmt* stmt_ = nullptr;
     QByteArray sql_; // the key among the kept statements
+    QString prepareError_;
     bool failed_ = false;
 };
 

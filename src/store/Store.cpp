@@ -70,6 +70,11 @@ Store::Store(QString dataFolder, FolderProbe probe)
 {
 }
 
+QString unreadableFileText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("无法读取数据文件 %1：%2").arg(QDir::toNativeSeparators(path), failureText(reason));
+}
+
 bool Store::folderAcceptsFiles(const QString& folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ostrevan-probe-XXXXXX")));
@@ -178,7 +183,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     // A file that is not a database fails at its first read.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        error_ = QStringLiteral("无法读取数据文件 %1：%2").arg(where, failureText(probe.lastError()));
+        error_ = unreadableFileText(path, failureText(probe.lastError()));
         return false;
     }
     QStringList present;

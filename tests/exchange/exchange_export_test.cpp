@@ -8,6 +8,7 @@
 
 #include "display/print/ListExports.h"
 
+#include "FullDisk.h"
 #include "ZipParts.h"
 
 #include <QFile>
@@ -218,13 +219,21 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    ASSERT_TRUE(QDir(store.folder()).mkpath("jilu.xlsx.tmp.xlsx/inside")); // the new file cannot be made
+    // The disk is too full for the new file: the operator is told so, and the
+    // name he gave is not blamed.
     prompter.answers = {QString("jilu")};
     const PostingListModel& list = shownList();
     opened.clear();
-    EXPECT_FALSE(mnuExpClick(ledger, list, open));
+    bool exported = true;
+    {
+        const FullDisk full(4096);
+        exported = mnuExpClick(ledger, list, open);
+    }
+    EXPECT_FALSE(exported);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith("磁盘已满")) << messages()[0].toStdString();
+    EXPECT_FALSE(messages()[0].contains("文件名")) << messages()[0].toStdString();
     QFile f(path("jilu.xlsx"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
