@@ -1,15 +1,17 @@
 #pragma once
 // The rounding rules of the ledger's figures, each named for what it does with
 // a value its target cannot hold. The computation (exposure/), the settlement
-// (settlement/) and the posting (posting/) round only through these.
+// (settlement/) and the posting (posting/) add their figures through these.
 //
 // - Whole figures are held in 64 bits and take old value + addend rounded
-//   halves to even (roundHalfEven). Where a sum is beyond 64 bits (or NaN),
-//   the computation keeps the figure as it was (OrKeep): a shown figure never
-//   jumps to a limit; the settlement and the lay-off stop it at the nearest
-//   limit (OrClamp): a settled amount or a sale stays on the side of its true
-//   value; the posting caps its staked totals at the largest one (OrCap),
-//   which no posting may store.
+//   halves to even (roundHalfEven). What a sum beyond 64 bits (or NaN) does is
+//   each rule's name: the computation keeps its figure as it was (OrKeep), so
+//   a shown figure never jumps to a limit; the settlement stops it at the
+//   nearest limit (OrClamp), so a settled amount stays on the side of its true
+//   value, and so does the sale on a linked-zodiac chain; the lay-off against
+//   the number limits takes a level or sale it cannot state as none (OrZero);
+//   the posting caps its staked totals at the largest one (OrCap), which no
+//   posting may store.
 // - Rebate totals are single precision: the sum is formed in double precision
 //   and rounded once to the nearest single (addRoundedToSingle).
 // - A stake shared among numbers or items is an amount as the operator types
@@ -70,6 +72,10 @@ inline std::int64_t roundedOrClamp(double v)
     addRoundedOrClamp(whole, v);
     return whole;
 }
+
+// The rounding of v; 0 where 64 bits cannot hold it (or NaN). The lay-off's
+// levels and sales: a sale it cannot state is no sale.
+inline std::int64_t roundedOrZero(double v) { return toInt64(v).value_or(0); }
 
 // total = total + addend, both whole; a sum beyond 64 bits stops at the limit
 // it passed.

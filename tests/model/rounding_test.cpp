@@ -49,20 +49,25 @@ TEST(Rounding, WholeFiguresDifferOnlyWhereASumIsBeyond64Bits)
     }
 }
 
-// A value rounded alone is clamped the same way, NaN giving 0.
-TEST(Rounding, AClampedValueIsZeroForNaN)
+// A value rounded alone: the settlement's is clamped, NaN giving 0; the
+// lay-off's is 0 wherever 64 bits cannot hold it.
+TEST(Rounding, ARoundedValueIsClampedOrNone)
 {
     const struct {
         double v;
-        std::int64_t whole;
+        std::int64_t clamp, zero;
     } cases[] = {
-        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-0.4, 0}, {kNaN, 0}, {1e19, kMax}, {-kInf, kMin},
+        {2.5, 2, 2},        {3.5, 4, 4},           {-2.5, -2, -2},  {-0.4, 0, 0},
+        {kNaN, 0, 0},       {1e19, kMax, 0},       {-kInf, kMin, 0}, {-9223372036854775808.0, kMin, kMin},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(roundedOrClamp(c.v), c.whole) << c.v;
+    for (const auto& c : cases) {
+        EXPECT_EQ(roundedOrClamp(c.v), c.clamp) << c.v;
+        EXPECT_EQ(roundedOrZero(c.v), c.zero) << c.v;
+    }
 }
 
-// Whole sums (the lay-off's sale totals) stop at the limit they pass.
+// Whole sums (the linked-zodiac lay-off's sale totals) stop at the limit
+// they pass.
 TEST(Rounding, WholeSumsStopAtTheLimitTheyPass)
 {
     const struct {
