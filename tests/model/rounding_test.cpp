@@ -99,7 +99,7 @@ TEST(Rounding, RebateTotalsRoundTheDoubleSumToTheNearestSingle)
         {0.5f, 0.25, 0.75f},
         {16777216.0f, 1.0, 16777216.0f},       // a half: to the even single
         {16777216.0f, 3.0, 16777220.0f},       // a half: to the even single
-        {16777216.0f, 1.0000001, 16777218.0f}, // past the half in double, not in single
+        {16777216.0f, 1.00000001, 16777218.0f}, // past the half; the addend alone rounds to 1
         {-16777216.0f, -1.0, -16777216.0f},
     };
     for (const auto& c : cases) {
@@ -159,6 +159,11 @@ TEST(RowPrice, PrizesRoundAtEveryAdditionAndRebatesAddInSinglePrecision)
     addRebate(rebate, 10, b);
     addRebate(rebate, 100, RowPrice{450.0, std::nullopt});
     EXPECT_EQ(rebate, float(double(float(0.9)) + 0.25));
+    // The rebate is added to the total in double precision: 1.00000001 as a
+    // single would be 1, and the sum a half rounded to the even 16777216.
+    rebate = 16777216.0f;
+    addRebate(rebate, 100.000001, RowPrice{450.0, 1.0});
+    EXPECT_EQ(rebate, 16777218.0f);
 }
 
 // A zodiac row is a plain one at DuoXiao 0, a 多肖 row above 0, and neither
