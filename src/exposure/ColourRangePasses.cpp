@@ -8,12 +8,12 @@
 
 #include "exposure/Run.h"
 #include "model/Items.h"
+#include "model/Kinds.h"
 #include "model/Numbers.h"
 
 #include <algorithm>
 #include <bit>
 #include <span>
-#include <type_traits>
 
 namespace ost {
 
@@ -51,47 +51,28 @@ bool isItemRow(const StakeMirror::RowView& r, const ItemColumns& c)
 }
 
 // The figures of one kind in the work area (Sums: ExposureSums, or const
-// ExposureSums to read them).
+// ExposureSums to read them): the stake per item beside the figures the
+// settlement keeps too (model/Kinds.h).
 template <typename Sums>
-struct Figures {
-    template <typename T>
-    using Like = std::conditional_t<std::is_const_v<Sums>, const T, T>;
-    std::span<Like<std::int64_t>> xiazhu; // per item
-    Like<std::int64_t>* sum;
-    Like<float>* huishui;
-    Like<std::array<std::int64_t, 50>>* jiangjin;
+struct Figures : ItemFigures<Sums> {
+    std::span<typename ItemFigures<Sums>::template Like<std::int64_t>> xiazhu; // per item
 };
 using KindFigures = Figures<ExposureSums>;
 
 template <typename Sums>
 Figures<Sums> figuresOf(Sums& e, ItemKind k)
 {
+    Figures<Sums> f{itemFiguresOf(e, itemKindSums(k).items), {}};
     switch (k) {
-    case ItemKind::Bose: return {e.XiazhuBs, &e.XiazhuBsSum, &e.HuishuiBs, &e.JiangjinNumBs};
-    case ItemKind::BoseDs: return {e.XiazhuBsds, &e.XiazhuBsdsSum, &e.HuishuiBsds, &e.JiangjinNumBsds};
-    case ItemKind::BoseDx: return {e.XiazhuBsdx, &e.XiazhuBsdxSum, &e.HuishuiBsdx, &e.JiangjinNumBsdx};
-    case ItemKind::Daxiao: return {e.XiazhuDx, &e.XiazhuDxSum, &e.HuishuiDx, &e.JiangjinNumDx};
-    case ItemKind::Danshuang: return {e.XiazhuDs, &e.XiazhuDsSum, &e.HuishuiDs, &e.JiangjinNumDs};
-    case ItemKind::Hedanshuang: return {e.XiazhuHeds, &e.XiazhuHedsSum, &e.HuishuiHeds, &e.JiangjinNumHeds};
-    case ItemKind::DxDs: break;
+    case ItemKind::Bose: f.xiazhu = e.XiazhuBs; break;
+    case ItemKind::BoseDs: f.xiazhu = e.XiazhuBsds; break;
+    case ItemKind::BoseDx: f.xiazhu = e.XiazhuBsdx; break;
+    case ItemKind::Daxiao: f.xiazhu = e.XiazhuDx; break;
+    case ItemKind::Danshuang: f.xiazhu = e.XiazhuDs; break;
+    case ItemKind::Hedanshuang: f.xiazhu = e.XiazhuHeds; break;
+    case ItemKind::DxDs: f.xiazhu = e.XiazhuDxds; break;
     }
-    return {e.XiazhuDxds, &e.XiazhuDxdsSum, &e.HuishuiDxds, &e.JiangjinNumDxds};
-}
-
-// Adds a stake to the kind total once per row and item.
-void addToSum(KindFigures& f, double s) { addRoundedOrKeep(*f.sum, s); }
-
-// The prize of a stake at the row's odds, added to the number's running total.
-void addPrize(KindFigures& f, int n, double s, const std::optional<double>& peilv)
-{
-    if (peilv)
-        addRoundedOrKeep((*f.jiangjin)[std::size_t(n)], s * *peilv / 100);
-}
-
-void addRebate(KindFigures& f, double s, const std::optional<double>& huishui)
-{
-    if (huishui)
-        addSingle(*f.huishui, s * *huishui / 100);
+    return f;
 }
 
 } // namespace
@@ -101,9 +82,9 @@ void takeItemKind(ExposureSums& to, const ExposureSums& from, ItemKind kind)
     const KindFigures t = figuresOf(to, kind);
     const Figures<const ExposureSums> f = figuresOf(from, kind);
     std::copy(f.xiazhu.begin(), f.xiazhu.end(), t.xiazhu.begin());
-    *t.sum = *f.sum;
-    *t.huishui = *f.huishui;
-    *t.jiangjin = *f.jiangjin;
+    *t.stake = *f.stake;
+    *t.rebate = *f.rebate;
+    *t.prize = *f.prize;
 }
 
 // 波色, 波色单双 and 波色大小 item rows (Bose, BoseDs, BoseDx): stake per item,
@@ -126,16 +107,16 @@ void colourPass(Run& run, ItemKind kind)
     run.rows(table, [&](const StakeMirror::RowView& r) {
         if (!isItemRow(r, c))
             return;
-        const auto peilv = r.value(c.peilv), huishui = r.value(c.huishui);
+        const RowPrice price{r.value(c.peilv), r.value(c.huishui)};
         for (int i = 1; i <= info.items; ++i) {
             const auto s = r.value(c.item[std::size_t(i)]);
             if (!s)
                 continue; // an empty stake adds nothing anywhere
             addRoundedOrKeep(f.xiazhu[std::size_t(i)], *s);
-            addToSum(f, *s);
+            addRoundedOrKeep(*f.stake, *s);
             for (std::uint64_t b = pays[std::size_t(i)]; b != 0; b &= b - 1) // numbers in order
-                addPrize(f, std::countr_zero(b), *s, peilv);
-            addRebate(f, *s, huishui);
+                addPrize<OutOfRange::Keep>((*f.prize)[std::size_t(std::countr_zero(b))], *s, price);
+            addRebate(*f.rebate, *s, price);
         }
     });
 }
@@ -158,7 +139,7 @@ void rangePass(Run& run, ItemKind kind)
     run.rows(table, [&](const StakeMirror::RowView& r) {
         if (!isItemRow(r, c))
             return;
-        const auto peilv = r.value(c.peilv), huishui = r.value(c.huishui);
+        const RowPrice price{r.value(c.peilv), r.value(c.huishui)};
         std::array<std::optional<double>, 5> s{};
         for (int i = 1; i <= info.items; ++i) {
             s[std::size_t(i)] = r.value(c.item[std::size_t(i)]);
@@ -172,14 +153,14 @@ void rangePass(Run& run, ItemKind kind)
                 continue;
             if (!met[i]) {
                 met[i] = true;
-                addToSum(f, *s[i]);
+                addRoundedOrKeep(*f.stake, *s[i]);
             }
             if (n < kNumbers || pays49)
-                addPrize(f, n, *s[i], peilv);
+                addPrize<OutOfRange::Keep>((*f.prize)[std::size_t(n)], *s[i], price);
         }
         for (int i = 1; i <= info.items; ++i)
             if (s[std::size_t(i)])
-                addRebate(f, *s[std::size_t(i)], huishui);
+                addRebate(*f.rebate, *s[std::size_t(i)], price);
     });
 }
 

@@ -164,10 +164,9 @@ void takeSums(PassCount& to, const PassCount& from, const StakeMirror::FedSums& 
         to.chain = from.chain;
         to.chainStored = from.chainStored;
     }
-    for (const ItemKind kind : {ItemKind::Bose, ItemKind::BoseDs, ItemKind::BoseDx, ItemKind::Daxiao, ItemKind::DxDs,
-                                ItemKind::Danshuang, ItemKind::Hedanshuang})
-        if (fed(itemKindInfo(kind).table))
-            takeItemKind(to.sums, from.sums, kind);
+    for (const ItemKindSums& k : kItemKinds)
+        if (fed(itemKindInfo(k.kind).table))
+            takeItemKind(to.sums, from.sums, k.kind);
 }
 
 namespace {
@@ -291,15 +290,9 @@ void tickedSums(Run& run)
         clearTemaKind(e, TypeSx); // spread zodiacs count with their box
         clearZodiac(e);
     }
-    const std::pair<bool, ItemKind> items[] = {
-        {st.bolChkBs, ItemKind::Bose},       {st.bolChkBsDs, ItemKind::BoseDs},
-        {st.bolChkBsDx, ItemKind::BoseDx},   {st.bolChkDs, ItemKind::Danshuang},
-        {st.bolChkDx, ItemKind::Daxiao},     {st.bolChkDxDs, ItemKind::DxDs},
-        {st.bolChkHeds, ItemKind::Hedanshuang},
-    };
-    for (const auto& [ticked, kind] : items)
-        if (!ticked)
-            clearItemKind(e, kind);
+    for (const ItemKindSums& k : kItemKinds)
+        if (!st.ticked(k.box))
+            clearItemKind(e, k.kind);
     if (!st.bolChkDuoXiao)
         clearDuoXiao(e);
     if (!st.bolChkPtx)

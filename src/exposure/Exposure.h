@@ -30,9 +30,43 @@ struct TemaSums {
     bool operator==(const TemaSums&) const = default;
 };
 
+// The sums of the zodiac kinds, one struct per kind, each taken whole from one
+// count into another (Run.h takeZodiac …), so a field added to one is taken
+// with it.
+struct ZodiacSums {
+    std::array<std::int64_t, 13> XiazhuSx{};         // 生肖 stake per zodiac position 1..12
+    std::int64_t XiazhuSxSum = 0;                    // 生肖 stake in all
+    float HuishuiSx = 0;                             // 生肖 rebate owed
+    std::array<std::int64_t, 50> JiangjinNumSx{};    // 生肖 payout if the number is drawn
+    std::array<std::int64_t, 50> XiazhuNumSx{};      // scratch of the zodiac pass: 生肖 stake per number
+    bool operator==(const ZodiacSums&) const = default;
+};
+
+struct DuoXiaoSums {
+    std::array<std::int64_t, 7> XiazhuDuoXiao{};     // 多肖 stake per count of zodiacs chosen, 4..6
+    std::int64_t XiazhuDuoXiaoSum = 0;               // 多肖 stake in all
+    float HuishuiDuoXiao = 0;                        // 多肖 rebate owed
+    std::array<std::int64_t, 50> JiangjinNumDuoXiao{}; // 多肖 payout if the number is drawn
+    bool operator==(const DuoXiaoSums&) const = default;
+};
+
+struct PtxSums {
+    std::array<std::int64_t, 13> XiazhuPtx{};        // 平特肖 stake per zodiac position 1..12
+    std::int64_t XiazhuPtxSum = 0;                   // 平特肖 stake in all
+    float HuishuiPtx = 0;                            // 平特肖 rebate owed
+    bool operator==(const PtxSums&) const = default;
+};
+
+struct PtlxSums {
+    std::array<std::int64_t, 5> XiazhuPtlx{};        // 平特连肖 stake per chain length 2..4
+    std::int64_t XiazhuPtlxSum = 0;                  // 平特连肖 stake in all
+    float HuishuiPtlx = 0;                           // 平特连肖 rebate owed
+    bool operator==(const PtlxSums&) const = default;
+};
+
 // Every value a run starts from zero: the passes' sums, the totals over the ticked
 // kinds and the per-number stakes and payouts.
-struct ExposureSums : TemaSums {
+struct ExposureSums : TemaSums, ZodiacSums, DuoXiaoSums, PtxSums, PtlxSums {
 
     // Item totals of the kinds bet on items rather than numbers: the stake on
     // each item as numbered on the board, the kind's stake and rebate, and what
@@ -71,25 +105,6 @@ struct ExposureSums : TemaSums {
     std::int64_t XiazhuDxdsSum = 0;                  // 大小单双 stake in all
     float HuishuiDxds = 0;                           // 大小单双 rebate owed
     std::array<std::int64_t, 50> JiangjinNumDxds{};  // 大小单双 payout if the number is drawn
-
-    std::array<std::int64_t, 13> XiazhuSx{};         // 生肖 stake per zodiac position 1..12
-    std::int64_t XiazhuSxSum = 0;                    // 生肖 stake in all
-    float HuishuiSx = 0;                             // 生肖 rebate owed
-    std::array<std::int64_t, 50> JiangjinNumSx{};    // 生肖 payout if the number is drawn
-    std::array<std::int64_t, 50> XiazhuNumSx{};      // scratch of the zodiac pass: 生肖 stake per number
-
-    std::array<std::int64_t, 7> XiazhuDuoXiao{};     // 多肖 stake per count of zodiacs chosen, 4..6
-    std::int64_t XiazhuDuoXiaoSum = 0;               // 多肖 stake in all
-    float HuishuiDuoXiao = 0;                        // 多肖 rebate owed
-    std::array<std::int64_t, 50> JiangjinNumDuoXiao{}; // 多肖 payout if the number is drawn
-
-    std::array<std::int64_t, 13> XiazhuPtx{};        // 平特肖 stake per zodiac position 1..12
-    std::int64_t XiazhuPtxSum = 0;                   // 平特肖 stake in all
-    float HuishuiPtx = 0;                            // 平特肖 rebate owed
-
-    std::array<std::int64_t, 5> XiazhuPtlx{};        // 平特连肖 stake per chain length 2..4
-    std::int64_t XiazhuPtlxSum = 0;                  // 平特连肖 stake in all
-    float HuishuiPtlx = 0;                           // 平特连肖 rebate owed
 
     // Per-number stakes of item kinds: item bets put no stake on a number, so
     // these stay zero.

@@ -38,7 +38,7 @@ std::optional<std::int64_t> level(const Groups& g, const ComputationState& st, s
     auto solve = [](double num, double div) -> std::int64_t {
         if (!(div > 0))
             return 0;
-        return toInt64(num / div).value_or(0);
+        return roundedOrZero(num / div);
     };
 
     if (g.GroupCount >= 2) {
@@ -61,7 +61,7 @@ std::optional<std::int64_t> level(const Groups& g, const ComputationState& st, s
     const double div = P - keep * m;
     if (!(div > 0))
         return std::nullopt;
-    return toInt64(xianE / div).value_or(0);
+    return roundedOrZero(xianE / div);
 }
 
 // Numbers with the same equivalent stake form one group, numbered by its lowest member.
@@ -82,7 +82,7 @@ void groupByStake(Groups& g)
             g.NumGroup[n] = std::int16_t(grp);
             g.GroupSize[grp] = 1;
             g.GroupNums[grp][1] = std::int16_t(n);
-            g.GroupValue[grp] = toInt64(g.EqStake[n]).value_or(0);
+            g.GroupValue[grp] = roundedOrZero(g.EqStake[n]);
         }
     }
 }
@@ -158,7 +158,7 @@ void layOffXianEPer(Run& run)
     for (int n = 1; n <= 49; ++n) {
         const double d = double(run.st.XianEPer) - e.XiazhuNum[n];
         e.overXianEPer[n] = d < 0;
-        e.MaiJinEPer[n] = d < 0 ? toInt64(d).value_or(0) : 0;
+        e.MaiJinEPer[n] = d < 0 ? roundedOrZero(d) : 0;
         addWholeOrKeep(e.MaiPerSum, e.MaiJinEPer[n]);
     }
 }

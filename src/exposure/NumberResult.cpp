@@ -17,7 +17,7 @@ namespace ost {
 // its sign: a sold zodiac lowers the banker's payout.
 std::int64_t sxAdj(const Run& run, int n)
 {
-    if (!run.st.bolChkSx || run.st.bolSxRHm)
+    if (!run.st.counts(kPlainZodiacItems))
         return 0;
     return run.e.JiangjinNumSx[n];
 }

@@ -4,6 +4,7 @@
 
 #include "exposure/StakeMirror.h"
 #include "model/Amount.h"
+#include "model/Kinds.h"
 #include "model/Rounding.h"
 #include "exposure/ComputationState.h"
 #include "model/Items.h"
@@ -22,10 +23,9 @@ class SettingsStore;
 
 // A Long of the work area is held in 64 bits, so a large book keeps its true
 // figures; a sum beyond even that is not stored (addRoundedOrKeep and
-// addWholeOrKeep, model/Rounding.h).
-
-// A Single of the work area takes old value + addend computed in double precision.
-inline void addSingle(float& target, double addend) { target = float(double(target) + addend); }
+// addWholeOrKeep), and a Single takes old value + addend formed in double
+// precision (addRoundedToSingle): model/Rounding.h. A row's prize and rebate
+// are the settlement's arithmetic too (addPrize, addRebate: model/Kinds.h).
 
 class Run {
 public:

@@ -129,7 +129,7 @@ void StakeMirror::FedSums::add(StakeTable t, const RowView& row)
     if (t == StakeTable::Shengxiao) {
         static const int duoXiaoCol = column(StakeTable::Shengxiao, QStringLiteral("DuoXiao"));
         const auto duoXiao = row.value(duoXiaoCol);
-        sums |= duoXiao && isDuoXiaoSize(*duoXiao) ? kDuoXiaoSums : tableSums(t);
+        sums |= duoXiao && zodiacRowOf(*duoXiao) == ZodiacRow::DuoXiao ? kDuoXiaoSums : tableSums(t);
         return;
     }
     if (t != StakeTable::Tema) {

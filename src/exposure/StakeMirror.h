@@ -103,16 +103,13 @@ public:
 
     // The sums of the computation a row feeds, as one bit of a mask: a
     // special-number row by its kind code (bits 0..8; none for a row without
-    // a kind), a 多肖 row (a zodiac row of a size above 0) by a bit of its
+    // a kind), a 多肖 row (model/Numbers.h zodiacRowOf) by a bit of its
     // own, any other row by its table (bit 9 + the table's number). Rows
     // with no bit in common feed no sum in common.
     using SumsMask = std::uint32_t;
     static constexpr SumsMask kTemaKinds = 0x1ff;
     static constexpr SumsMask tableSums(StakeTable t) { return SumsMask(1) << (9 + int(t)); }
     static constexpr SumsMask kDuoXiaoSums = SumsMask(1) << (9 + kStakeTables);
-    // Whether a zodiac row of this size (its DuoXiao cell) is a 多肖 row: the
-    // rows whose sums are kDuoXiaoSums, and those the 多肖 pass counts.
-    static constexpr bool isDuoXiaoSize(double size) { return size > 0; }
     // The sums some rows fed: the mask, and per special-number kind the
     // numbers (bits 1..49) whose own sums they fed.
     struct FedSums {

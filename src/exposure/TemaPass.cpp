@@ -34,7 +34,7 @@ void temaPass(Run& run)
         const auto cell = [&r](std::uint8_t i) {
             return i == Head::kNoCell ? std::nullopt : std::optional<double>(r.val(i));
         };
-        const std::optional<double> peilv = cell(h.peilv), huishui = cell(h.huishui);
+        const RowPrice price{cell(h.peilv), cell(h.huishui)};
         const auto k = std::size_t(h.kind);
         // After an edit only the numbers whose sums it fed are counted again,
         // beside the kind's totals.
@@ -53,11 +53,9 @@ void temaPass(Run& run)
             typeXiazhu += s;
             if ((own >> n) & 1u) {
                 xiazhu[n] += s;
-                if (peilv)
-                    addRoundedOrKeep(jiangjin[n], s * *peilv / 100);
+                addPrize<OutOfRange::Keep>(jiangjin[n], s, price);
             }
-            if (huishui)
-                addSingle(typeHuishui, s * *huishui / 100);
+            addRebate(typeHuishui, s, price);
         }
         e.TmTypeXiazhu[k] = typeXiazhu;
         e.TmTypeHuishui[k] = typeHuishui;

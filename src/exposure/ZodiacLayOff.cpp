@@ -11,39 +11,14 @@
 
 namespace ost {
 
-namespace {
-
-// a + b, held at the end of the 64-bit range it would pass.
-std::int64_t saturatingSum(std::int64_t a, std::int64_t b)
-{
-    std::int64_t sum = 0;
-    if (__builtin_add_overflow(a, b, &sum))
-        return b < 0 ? INT64_MIN : INT64_MAX;
-    return sum;
-}
-
-std::int64_t saturate(double v)
-{
-    const double r = roundHalfEven(v);
-    if (!(r > double(INT64_MIN)))
-        return INT64_MIN;
-    return r < double(INT64_MAX) ? std::int64_t(r) : INT64_MAX;
-}
-
-} // namespace
-
 void takePtx(ExposureSums& to, const ExposureSums& from)
 {
-    to.XiazhuPtx = from.XiazhuPtx;
-    to.XiazhuPtxSum = from.XiazhuPtxSum;
-    to.HuishuiPtx = from.HuishuiPtx;
+    static_cast<PtxSums&>(to) = from;
 }
 
 void takePtlx(ExposureSums& to, const ExposureSums& from)
 {
-    to.XiazhuPtlx = from.XiazhuPtlx;
-    to.XiazhuPtlxSum = from.XiazhuPtlxSum;
-    to.HuishuiPtlx = from.HuishuiPtlx;
+    static_cast<PtlxSums&>(to) = from;
 }
 
 // The 平特肖 lay-off against PtXianE: the stake left on each of the positions cut
@@ -123,10 +98,10 @@ void ptxPass(Run& run)
             addRoundedOrKeep(e.XiazhuPtxSum, *v);
             addRoundedOrKeep(t, *v);
             if (huishui)
-                addRoundedOrKeep(rebate[z], *v * *huishui / 100);
+                addRoundedOrKeep(rebate[z], percentOfStake(*v, *huishui));
         }
-        if (huishui)
-            addSingle(e.HuishuiPtx, double(t) * *huishui / 100);
+        // The row's rebate is taken once, on its stakes added up.
+        addRebate(e.HuishuiPtx, double(t), RowPrice{std::nullopt, huishui});
     });
 }
 
@@ -151,15 +126,14 @@ void ptlxPass(Run& run)
 
     ExposureSums& e = run.sums;
     run.rows(StakeTable::PtlShengxiao, [&](const StakeMirror::RowView& r) {
-        const auto huishui = r.value(huishuiCol);
+        const RowPrice price{std::nullopt, r.value(huishuiCol)};
         for (std::size_t k = 2; k <= 4; ++k) {
             const auto v = r.value(sxCol[k]);
             if (!v)
                 continue;
             addRoundedOrKeep(e.XiazhuPtlx[k], *v);
             addRoundedOrKeep(e.XiazhuPtlxSum, *v);
-            if (huishui)
-                addSingle(e.HuishuiPtlx, *v * *huishui / 100);
+            addRebate(e.HuishuiPtlx, *v, price);
         }
     });
 
@@ -204,10 +178,14 @@ void ptlxLayOff(Run& run)
             // Odds that do not pay above the stake recommend no lay-off.
             if (F <= 0 || !stored[k][z])
                 continue;
+            // C adds up stake cells, which the rows in memory hold only when
+            // finite (numberOf), so neither it nor the sale is ever NaN (at
+            // most an infinity): the clamped rounding stops the sale at the
+            // nearest limit.
             const double C = chain[k][z];
             if (C * double(F) / 100 > double(run.st.PtlXianE)) {
-                mai = saturate(double(std::int64_t(run.st.PtlXianE) * 100) / double(F) - C);
-                sum = saturatingSum(sum, mai);
+                mai = roundedOrClamp(double(std::int64_t(run.st.PtlXianE) * 100) / double(F) - C);
+                addWholeOrClamp(sum, mai);
             }
         }
         e.MaiPtlxSum[k] = sum;

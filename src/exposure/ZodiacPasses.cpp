@@ -56,6 +56,7 @@ struct SxCells {
         nonZero = nz;
     }
     bool has(Slot s) const { return (held >> s) & 1u; }
+    std::optional<double> at(Slot s) const { return has(s) ? std::optional<double>(value[s]) : std::nullopt; }
     // The zodiac positions among the bits, lowest first.
     static constexpr std::uint32_t kZodiacBits = 0x1ffe;
     template <typename F>
@@ -98,11 +99,11 @@ void countPlainZodiacs(Run& run, const SxCells& cells, std::int32_t nameId,
             e.XiazhuNumSx[std::size_t(z)] = *whole;
             addWholeOrKeep(e.XiazhuSxSum, *whole);
         }
-        const double peilv = z == 1 ? own->SxPeilv5 : own->SxPeilv;
-        const double huishui = z == 1 ? own->SxHuishui5 : own->SxHuishui;
-        const double prize = s * peilv / 100;
-        forNumbersOfZodiac(z, kNumbers, [&](int n) { addRoundedOrKeep(e.JiangjinNumSx[std::size_t(n)], prize); });
-        addSingle(e.HuishuiSx, s * huishui / 100);
+        const RowPrice price =
+            z == 1 ? RowPrice{own->SxPeilv5, own->SxHuishui5} : RowPrice{own->SxPeilv, own->SxHuishui};
+        forNumbersOfZodiac(z, kNumbers,
+                           [&](int n) { addPrize<OutOfRange::Keep>(e.JiangjinNumSx[std::size_t(n)], s, price); });
+        addRebate(e.HuishuiSx, s, price);
     });
 }
 
@@ -121,17 +122,17 @@ void countDuoXiao(Run& run, const SxCells& cells)
     if (k >= 4 && k <= 6)
         addRoundedOrKeep(e.XiazhuDuoXiao[std::size_t(k)], a);
     addRoundedOrKeep(e.XiazhuDuoXiaoSum, a);
-    if (cells.has(kHuishui))
-        addSingle(e.HuishuiDuoXiao, a * cells.value[kHuishui] / 100);
-    if (!cells.has(kPeilv))
+    const RowPrice price{cells.at(kPeilv), cells.at(kHuishui)};
+    addRebate(e.HuishuiDuoXiao, a, price);
+    if (!price.peilv)
         return;
-    // Each zodiac chosen pays the same prize on each of its numbers; 49 is
-    // paid by no 多肖 bet.
-    const double peilv = cells.value[kPeilv];
+    // Each zodiac chosen pays its prize on each of its numbers; 49 is paid by
+    // no 多肖 bet.
     SxCells::forZodiacs(chosen, [&](int z) {
-        const double prize = cells.value[std::size_t(z)] * peilv / 100;
-        forNumbersOfZodiac(z, kNumbers - 1,
-                           [&](int n) { addRoundedOrKeep(e.JiangjinNumDuoXiao[std::size_t(n)], prize); });
+        const double stake = cells.value[std::size_t(z)];
+        forNumbersOfZodiac(z, kNumbers - 1, [&](int n) {
+            addPrize<OutOfRange::Keep>(e.JiangjinNumDuoXiao[std::size_t(n)], stake, price);
+        });
     });
 }
 
@@ -139,19 +140,12 @@ void countDuoXiao(Run& run, const SxCells& cells)
 
 void takeZodiac(ExposureSums& to, const ExposureSums& from)
 {
-    to.XiazhuSx = from.XiazhuSx;
-    to.XiazhuSxSum = from.XiazhuSxSum;
-    to.HuishuiSx = from.HuishuiSx;
-    to.JiangjinNumSx = from.JiangjinNumSx;
-    to.XiazhuNumSx = from.XiazhuNumSx;
+    static_cast<ZodiacSums&>(to) = from;
 }
 
 void takeDuoXiao(ExposureSums& to, const ExposureSums& from)
 {
-    to.XiazhuDuoXiao = from.XiazhuDuoXiao;
-    to.XiazhuDuoXiaoSum = from.XiazhuDuoXiaoSum;
-    to.HuishuiDuoXiao = from.HuishuiDuoXiao;
-    to.JiangjinNumDuoXiao = from.JiangjinNumDuoXiao;
+    static_cast<DuoXiaoSums&>(to) = from;
 }
 
 // The rows of the zodiac table, each read once: plain zodiac rows (DuoXiao 0)
@@ -167,11 +161,16 @@ void zodiacPasses(Run& run)
         const SxCells cells(r, cols);
         if (!cells.has(kDuoXiao))
             return;
-        if (cells.value[kDuoXiao] == 0) {
+        switch (zodiacRowOf(cells.value[kDuoXiao])) {
+        case ZodiacRow::Plain:
             if (plain)
                 countPlainZodiacs(run, cells, r.nameId(), odds);
-        } else if (StakeMirror::isDuoXiaoSize(cells.value[kDuoXiao]) && duoXiao) {
-            countDuoXiao(run, cells);
+            break;
+        case ZodiacRow::DuoXiao:
+            if (duoXiao)
+                countDuoXiao(run, cells);
+            break;
+        case ZodiacRow::Neither: break;
         }
     });
 }

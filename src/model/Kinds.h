@@ -1,27 +1,60 @@
 #pragma once
-// The kinds' arithmetic, stated once: which kind box counts which Type of the
-// special-number rows and which item sums, which kinds return their stakes
-// when 49 is void, and the order in which stakes, rebates and prizes are added
-// in each view. The computation (exposure/Computation.cpp totals,
-// exposure/NumberResult.cpp numberResults) and the settlement
-// (settlement/SettlementFold.cpp) both walk these tables; the state answers
-// which boxes are ticked (ComputationState::counts).
+// The kinds' arithmetic, stated once: what a row's stake adds to a prize entry
+// and a rebate total, which kind box counts which Type of the special-number
+// rows and which item sums, which kinds return their stakes when 49 is void,
+// and the order in which stakes, rebates and prizes are added in each view.
+// The computation (exposure/: its passes, Computation.cpp totals,
+// NumberResult.cpp numberResults) and the settlement (settlement/: its passes,
+// SettlementFold.cpp) both follow these rules and walk these tables; the state
+// answers which boxes are ticked (ComputationState::counts).
 //
-// Where the settlement differs on purpose it is written beside its table:
-// it adds 平特肖 to the stake and rebate totals (kSettlementTotals) and its
-// prizes to the result, and linked zodiacs to the totals after the results.
-// The computation's view of the current customer adds the colour kinds last
+// Where the settlement differs on purpose, each difference is an entry of its
+// own at the end of this file, beside the tables it departs from. The
+// computation's view of the current customer adds the colour kinds last
 // (kCustomerTotals); the rebate total is rounded at every addition, so the
 // order is part of the figure.
 
+#include "model/Items.h"
 #include "model/Numbers.h"
+#include "model/Rounding.h"
 
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <type_traits>
 
 namespace ost {
+
+// A row's own odds and rebate, in percent of the stake; nullopt where the row
+// has none. (Plain zodiac rows are priced at their customer's zodiac odds.)
+struct RowPrice {
+    std::optional<double> peilv, huishui;
+};
+
+// The prize of a stake at odds, or its rebate at a rebate: stake × percent ÷
+// 100 in double precision, the product first.
+constexpr double percentOfStake(double stake, double percent) { return stake * percent / 100; }
+
+// Adds a stake's prize at the row's odds to a prize entry, rounded halves to
+// even at every addition (so the order of the rows counts); a row without odds
+// adds none. The computation keeps an entry that a sum beyond 64 bits would
+// take (OutOfRange::Keep), the settlement clamps it (OutOfRange::Clamp).
+template <OutOfRange rule>
+inline void addPrize(std::int64_t& entry, double stake, const RowPrice& p)
+{
+    if (p.peilv)
+        addRounded<rule>(entry, percentOfStake(stake, *p.peilv));
+}
+
+// Adds a stake's rebate at the row's rebate to a rebate total, in single
+// precision; a row without a rebate adds none.
+inline void addRebate(float& total, double stake, const RowPrice& p)
+{
+    if (p.huishui)
+        addRoundedToSingle(total, percentOfStake(stake, *p.huishui));
+}
 
 // The twelve kind boxes of the main window (display/KindFilters.h sets them).
 enum class KindBox { Tm, Sx, Ptx, Ptlx, Bs, BsDs, BsDx, Dx, DxDs, Ds, Heds, DuoXiao };
@@ -44,6 +77,34 @@ constexpr KindTotal typeRows(KindBox box, int type) { return {box, type, ItemSum
 constexpr KindTotal itemSums(KindBox box, ItemSums items) { return {box, -1, items, false}; }
 // Item sums that count only while zodiacs are priced at their own odds.
 constexpr KindTotal itemSumsAtOwnOdds(KindBox box, ItemSums items) { return {box, -1, items, true}; }
+
+// The plain zodiacs' item bets: priced at their customer's zodiac odds, they
+// count while the box 生肖 is ticked and SXRHM is off; with SXRHM on the number
+// rows spread from them count instead (Type 1).
+inline constexpr KindTotal kPlainZodiacItems = itemSumsAtOwnOdds(KindBox::Sx, ItemSums::Sx);
+
+// The box and the item sums of each colour and range kind, by ItemKind.
+struct ItemKindSums {
+    ItemKind kind;
+    KindBox box;
+    ItemSums items;
+};
+inline constexpr std::array<ItemKindSums, 7> kItemKinds = {{
+    {ItemKind::Bose, KindBox::Bs, ItemSums::Bs},
+    {ItemKind::BoseDs, KindBox::BsDs, ItemSums::Bsds},
+    {ItemKind::BoseDx, KindBox::BsDx, ItemSums::Bsdx},
+    {ItemKind::DxDs, KindBox::DxDs, ItemSums::Dxds},
+    {ItemKind::Daxiao, KindBox::Dx, ItemSums::Dx},
+    {ItemKind::Danshuang, KindBox::Ds, ItemSums::Ds},
+    {ItemKind::Hedanshuang, KindBox::Heds, ItemSums::Heds},
+}};
+constexpr const ItemKindSums& itemKindSums(ItemKind k) { return kItemKinds[std::size_t(k)]; }
+static_assert([] {
+    for (std::size_t i = 0; i < kItemKinds.size(); ++i)
+        if (std::size_t(kItemKinds[i].kind) != i)
+            return false;
+    return true;
+}());
 
 // The stakes returned when 49 is drawn while 49 is void: the number rows spread
 // from zodiac and range bets, the range item bets and the 多肖 bets, in this
@@ -75,7 +136,7 @@ inline constexpr std::array<KindTotal, 17> kTotals = {
     itemSums(KindBox::Bs, ItemSums::Bs),
     itemSums(KindBox::BsDs, ItemSums::Bsds),
     itemSums(KindBox::BsDx, ItemSums::Bsdx),
-    itemSumsAtOwnOdds(KindBox::Sx, ItemSums::Sx),
+    kPlainZodiacItems,
     itemSums(KindBox::Dx, ItemSums::Dx),
     itemSums(KindBox::DxDs, ItemSums::Dxds),
     itemSums(KindBox::Ds, ItemSums::Ds),
@@ -101,24 +162,10 @@ inline constexpr std::array<KindTotal, kTotals.size()> kCustomerTotals = [] {
     return out;
 }();
 
-// The settlement's totals of a customer: kTotals with 平特肖, which the
-// settlement pays on the draw, right after the plain zodiacs' item sums.
-inline constexpr std::array<KindTotal, kTotals.size() + 1> kSettlementTotals = [] {
-    std::array<KindTotal, kTotals.size() + 1> out{};
-    std::size_t j = 0;
-    for (const KindTotal& k : kTotals) {
-        out[j++] = k;
-        if (k.type < 0 && k.items == ItemSums::Sx)
-            out[j++] = itemSums(KindBox::Ptx, ItemSums::Ptx);
-    }
-    return out;
-}();
-
 // The special-number rows of a Type as they enter the prize per number, in the
-// order the prizes are added. voidAt49: the Type's stakes are returned, not
-// paid, when 49 is drawn while 49 is void (it is in kReturnedAt49); the
-// settlement leaves such a prize out at 49, the computation takes the returned
-// stakes off the result instead.
+// order the prizes are added. voidAt49: the Type's stakes are returned when 49
+// is drawn while 49 is void (it is in kReturnedAt49); what that does to its
+// prize at 49 is one of the settlement's differences below.
 struct NumberRowPrize {
     KindBox box;
     int type;
@@ -139,7 +186,8 @@ inline constexpr std::array<NumberRowPrize, 9> kNumberRowPrizes = {
 
 // The item prizes of a kind as they enter the prize per number, in that order
 // after the rows. No item prize is paid at 49 while 49 is void. The plain
-// zodiacs' prizes (and the settlement's 平特肖) enter the result on their own.
+// zodiacs' prizes (and the settlement's 平特肖, below) enter the result on their
+// own.
 struct ItemPrize {
     KindBox box;
     ItemSums items;
@@ -161,45 +209,55 @@ struct StakeRebate {
     float rebate;
 };
 
-// The item sums of a kind in a work area: the computation's Exposure and the
-// settlement's SettlementWork name them alike.
+// The figures of a kind's item bets in a work area (Area: the computation's
+// ExposureSums or the settlement's SettlementWork, const to read them), which
+// both name alike: the stake and rebate totals and the prize per number (null
+// where the area keeps none: the computation's 平特肖).
+template <class Area>
+struct ItemFigures {
+    template <class T>
+    using Like = std::conditional_t<std::is_const_v<Area>, const T, T>;
+    Like<std::int64_t>* stake;
+    Like<float>* rebate;
+    Like<std::array<std::int64_t, 50>>* prize;
+};
+template <class Area>
+ItemFigures<Area> itemFiguresOf(Area& a, ItemSums s)
+{
+    switch (s) {
+    case ItemSums::Bs: return {&a.XiazhuBsSum, &a.HuishuiBs, &a.JiangjinNumBs};
+    case ItemSums::Bsds: return {&a.XiazhuBsdsSum, &a.HuishuiBsds, &a.JiangjinNumBsds};
+    case ItemSums::Bsdx: return {&a.XiazhuBsdxSum, &a.HuishuiBsdx, &a.JiangjinNumBsdx};
+    case ItemSums::Sx: return {&a.XiazhuSxSum, &a.HuishuiSx, &a.JiangjinNumSx};
+    case ItemSums::Dx: return {&a.XiazhuDxSum, &a.HuishuiDx, &a.JiangjinNumDx};
+    case ItemSums::Dxds: return {&a.XiazhuDxdsSum, &a.HuishuiDxds, &a.JiangjinNumDxds};
+    case ItemSums::Ds: return {&a.XiazhuDsSum, &a.HuishuiDs, &a.JiangjinNumDs};
+    case ItemSums::Heds: return {&a.XiazhuHedsSum, &a.HuishuiHeds, &a.JiangjinNumHeds};
+    case ItemSums::DuoXiao: return {&a.XiazhuDuoXiaoSum, &a.HuishuiDuoXiao, &a.JiangjinNumDuoXiao};
+    case ItemSums::Ptx: break;
+    }
+    if constexpr (requires { a.JiangjinNumPtx; })
+        return {&a.XiazhuPtxSum, &a.HuishuiPtx, &a.JiangjinNumPtx};
+    else
+        return {&a.XiazhuPtxSum, &a.HuishuiPtx, nullptr};
+}
+
+// The stake and rebate totals of a kind's item bets in a work area.
 template <class Area>
 StakeRebate itemTotalsOf(const Area& a, ItemSums s)
 {
-    switch (s) {
-    case ItemSums::Bs: return {double(a.XiazhuBsSum), a.HuishuiBs};
-    case ItemSums::Bsds: return {double(a.XiazhuBsdsSum), a.HuishuiBsds};
-    case ItemSums::Bsdx: return {double(a.XiazhuBsdxSum), a.HuishuiBsdx};
-    case ItemSums::Sx: return {double(a.XiazhuSxSum), a.HuishuiSx};
-    case ItemSums::Ptx: return {double(a.XiazhuPtxSum), a.HuishuiPtx};
-    case ItemSums::Dx: return {double(a.XiazhuDxSum), a.HuishuiDx};
-    case ItemSums::Dxds: return {double(a.XiazhuDxdsSum), a.HuishuiDxds};
-    case ItemSums::Ds: return {double(a.XiazhuDsSum), a.HuishuiDs};
-    case ItemSums::Heds: return {double(a.XiazhuHedsSum), a.HuishuiHeds};
-    case ItemSums::DuoXiao: return {double(a.XiazhuDuoXiaoSum), a.HuishuiDuoXiao};
-    }
-    return {0, 0};
+    const ItemFigures<const Area> f = itemFiguresOf(a, s);
+    return {double(*f.stake), *f.rebate};
 }
 
-// The prize per number of a kind's item bets in a work area (the 平特肖 has
-// none in the computation's).
+// The prize per number of a kind's item bets in a work area (none for the
+// computation's 平特肖).
 template <class Area>
 const std::array<std::int64_t, 50>& itemPrizesOf(const Area& a, ItemSums s)
 {
-    switch (s) {
-    case ItemSums::Bs: return a.JiangjinNumBs;
-    case ItemSums::Bsds: return a.JiangjinNumBsds;
-    case ItemSums::Bsdx: return a.JiangjinNumBsdx;
-    case ItemSums::Sx: return a.JiangjinNumSx;
-    case ItemSums::Dx: return a.JiangjinNumDx;
-    case ItemSums::Dxds: return a.JiangjinNumDxds;
-    case ItemSums::Ds: return a.JiangjinNumDs;
-    case ItemSums::Heds: return a.JiangjinNumHeds;
-    case ItemSums::DuoXiao: return a.JiangjinNumDuoXiao;
-    case ItemSums::Ptx: break; // in no table of item prizes
-    }
     static constexpr std::array<std::int64_t, 50> kNone{};
-    return kNone;
+    const ItemFigures<const Area> f = itemFiguresOf(a, s);
+    return f.prize ? *f.prize : kNone;
 }
 
 // Adds the addends of a table that count (counts(KindTotal)) to a stake and a
@@ -217,5 +275,47 @@ void addKindTotals(const Area& a, const Table& table, Counts counts, RowsTotals 
         addRebate(rebate, double(f.rebate));
     }
 }
+
+// ---- Where the settlement differs on purpose ----
+// The computation shows what each possible special number would cost the
+// banker; the settlement settles each customer on the period's draw. Every
+// rule and table above serves both; these entries are the settlement's alone,
+// and its fold (settlement/SettlementFold.cpp) reads each by its name.
+
+// 平特肖 is settled on the seven drawn numbers. Its stake and rebate join the
+// totals right after the plain zodiacs' item sums (kSettlementTotals), and its
+// prize at the drawn numbers comes off the result per number
+// (kSettlementPtxPrize). The computation lays 平特肖 off against PtXianE
+// instead and leaves it out of both (exposure/ZodiacLayOff.cpp).
+inline constexpr std::array<KindTotal, kTotals.size() + 1> kSettlementTotals = [] {
+    std::array<KindTotal, kTotals.size() + 1> out{};
+    std::size_t j = 0;
+    for (const KindTotal& k : kTotals) {
+        out[j++] = k;
+        if (k.type < 0 && k.items == ItemSums::Sx)
+            out[j++] = itemSums(KindBox::Ptx, ItemSums::Ptx);
+    }
+    return out;
+}();
+inline constexpr ItemPrize kSettlementPtxPrize{KindBox::Ptx, ItemSums::Ptx};
+
+// Linked zodiacs (平特连肖) are settled on the draw too: while their box is
+// ticked, their stakes per chain length and then their rebate join the totals
+// after the result per number, which they never enter. The computation lays
+// them off per chain against PtlXianE instead and leaves them out of its
+// totals (exposure/ZodiacLayOff.cpp).
+template <class Area, class AddRebate>
+void addSettledLinkedZodiacs(const Area& a, double& stake, std::int64_t& rebate, AddRebate addRebate)
+{
+    for (std::size_t k = 2; k <= 4; ++k)
+        stake += double(a.XiazhuPtlx[k]);
+    addRebate(rebate, double(a.HuishuiPtlx));
+}
+
+// At 49 while 49 is void, the settlement leaves the prizes of the row Types
+// whose stakes are returned out of the prize per number. The computation adds
+// them all the same and takes only the returned stakes off the result
+// (exposure/NumberResult.cpp).
+constexpr bool settlementPaysRowsAt(const NumberRowPrize& r, bool void49) { return !(void49 && r.voidAt49); }
 
 } // namespace ost

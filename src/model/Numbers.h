@@ -21,6 +21,16 @@ constexpr void forNumbersOfZodiac(int z, int last, F&& f)
         f(n);
 }
 
+// The two kinds of zodiac rows, told apart by their DuoXiao cell: 0 for a plain
+// zodiac row, a size above 0 (4, 5 or 6 as posted) for a 多肖 row; a row of any
+// other size is neither and counts nowhere. The computation, the settlement and
+// the sums an edit fed all sort the rows so.
+enum class ZodiacRow : std::uint8_t { Plain, DuoXiao, Neither };
+constexpr ZodiacRow zodiacRowOf(double duoXiao)
+{
+    return duoXiao == 0 ? ZodiacRow::Plain : duoXiao > 0 ? ZodiacRow::DuoXiao : ZodiacRow::Neither;
+}
+
 // The zodiacs a 多肖 row chooses: a zodiac is chosen where its column holds an
 // amount other than zero (so a sold bet counts with its sign); the row's stake
 // is the amount of the first one chosen. amountOf(z) reads zodiac z's column.

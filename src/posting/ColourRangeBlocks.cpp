@@ -90,7 +90,7 @@ ItemAmounts amountsFor(const ItemBlock& k, const AppState& st, const Divisors& d
     const double a = st.entry.Jine;
     const QString& pattern = st.JqFormat;
     const bool meima = st.bolMeima, sanlie = st.bolSanlie, szty = st.bolSzty;
-    auto F = [&](int divisor) { return share(a, divisor, pattern); };
+    auto F = [&](int divisor) { return shareToPattern(a, divisor, pattern); };
 
     ItemAmounts out;
     out.item = F(dv.n);

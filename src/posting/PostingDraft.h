@@ -35,10 +35,6 @@ struct PostingDraft {
     }
 };
 
-// The share of a stake: the quotient in double precision put into the amount
-// pattern (halves away from zero); its value is what is written and added.
-double share(double stake, int divisor, const QString& pattern);
-
 // "num1" .. "num49".
 QString numColumn(int n);
 

@@ -9,11 +9,6 @@
 
 namespace ost {
 
-double share(double stake, int divisor, const QString& pattern)
-{
-    return roundToPattern(stake / divisor, pattern);
-}
-
 QString numColumn(int n) { return QStringLiteral("num") + QString::number(n); }
 
 void temaBlock(PostingDraft& d)
@@ -31,7 +26,7 @@ void temaBlock(PostingDraft& d)
 
     if (chosen > 0) {
         const double a = st.bolMeima ? roundToPattern(st.entry.Jine, st.JqFormat)
-                                     : share(st.entry.Jine, divisor, st.JqFormat);
+                                     : shareToPattern(st.entry.Jine, divisor, st.JqFormat);
         for (int k = 1; k <= 49; ++k)
             if (sel.bolSltNum[k]) {
                 d.totals.JineNum[k] += a;

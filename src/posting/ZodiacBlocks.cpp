@@ -110,7 +110,7 @@ void duoXiaoBlock(PostingDraft& d)
     const int nDuo = st.entry.nDuo;
     std::optional<double> amount;
     if (nDuo > 0)
-        amount = roundToPattern(double(st.entry.Jine) / nDuo, st.JqFormat);
+        amount = shareToPattern(st.entry.Jine, nDuo, st.JqFormat);
     duoXiaoRows(d, amount);
 }
 

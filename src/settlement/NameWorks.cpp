@@ -30,31 +30,27 @@ using Pass = void (*)(SettlementWork&, const StakeRow&, const PassContext&);
 // The stake tables in the order they are read, with the passes over their rows.
 struct TablePasses {
     StakeTable table;
-    const char* itemPrefix; // the item columns of a colour or range table
+    std::optional<ItemKind> itemKind; // the kind of a colour or range table
     std::vector<Pass> passes;
 };
 
-// A colour or range kind's table, named with its item columns by the item table.
-TablePasses itemTable(ItemKind k, Pass pass)
-{
-    const ItemKindInfo& info = itemKindInfo(k);
-    return {info.table, info.column, {pass}};
-}
+// A colour or range kind's table, passed over by the item pass.
+TablePasses itemTable(ItemKind k) { return {itemKindInfo(k).table, k, {passItems}}; }
 
 const std::vector<TablePasses>& tablePasses()
 {
     static const std::vector<TablePasses> all = {
-        {StakeTable::Tema, nullptr, {passTema}},
-        {StakeTable::Shengxiao, nullptr, {passShengxiao, passDuoXiao}},
-        itemTable(ItemKind::Bose, passBose),
-        itemTable(ItemKind::BoseDs, passBoseDs),
-        itemTable(ItemKind::BoseDx, passBoseDx),
-        itemTable(ItemKind::Daxiao, passDaxiao),
-        itemTable(ItemKind::DxDs, passDxDs),
-        itemTable(ItemKind::Danshuang, passDanshuang),
-        itemTable(ItemKind::Hedanshuang, passHedanshuang),
-        {StakeTable::PtShengxiao, nullptr, {passPtShengxiao}},
-        {StakeTable::PtlShengxiao, nullptr, {passPtlShengxiao}},
+        {StakeTable::Tema, std::nullopt, {passTema}},
+        {StakeTable::Shengxiao, std::nullopt, {passShengxiao, passDuoXiao}},
+        itemTable(ItemKind::Bose),
+        itemTable(ItemKind::BoseDs),
+        itemTable(ItemKind::BoseDx),
+        itemTable(ItemKind::Daxiao),
+        itemTable(ItemKind::DxDs),
+        itemTable(ItemKind::Danshuang),
+        itemTable(ItemKind::Hedanshuang),
+        {StakeTable::PtShengxiao, std::nullopt, {passPtShengxiao}},
+        {StakeTable::PtlShengxiao, std::nullopt, {passPtlShengxiao}},
     };
     return all;
 }
@@ -107,7 +103,7 @@ public:
     bool readTable(sqlite3* handle, const TablePasses& t)
     {
         const TableRead read = tableRead(stakeTableName(t.table), QString());
-        return readTable(handle, t, read, StakeColumns(read.columns, t.itemPrefix));
+        return readTable(handle, t, read, StakeColumns(read.columns, t.itemKind));
     }
 
     // Reads the rows of a table that the read picks, its cells at the given
@@ -268,7 +264,7 @@ std::optional<NameWorks> readNameWorks(QSqlDatabase& db, const PassContext& ctx)
     const auto half = [&tema](int first, int last, const QString& condition,
                               std::function<bool(const StakeRow&)> refused) {
         TableRead read = tableRead(stakeTableName(tema.table), condition);
-        StakeColumns columns(read.columns, tema.itemPrefix);
+        StakeColumns columns(read.columns, tema.itemKind);
         return Half{first, last, std::move(read), columns, std::move(refused), {}, false};
     };
     std::array<Half, 2> halves = {half(0, 3, QStringLiteral("Type IN (0, 1, 2, 3)"), {}),

@@ -51,7 +51,7 @@ void returnedAt49(SettlementWork& w, const AppState& st)
 struct RowsPrize {
     const SettlementWork::PerNumber* prize;
     bool ticked;
-    bool voidAt49; // returned, not paid, when 49 is drawn under Ign49
+    const NumberRowPrize* kind;
 };
 
 // The item prizes of one kind as they enter the prize per number.
@@ -65,7 +65,7 @@ void addPrizesAt(SettlementWork& w, int n, bool void49, std::span<const RowsPriz
                  std::span<const ItemsPrize> items)
 {
     for (const RowsPrize& f : rows)
-        if (f.ticked && !(void49 && f.voidAt49))
+        if (f.ticked && settlementPaysRowsAt(*f.kind, void49))
             addRoundedOrClamp(w.JiangjinNum[n], (*f.prize)[n]);
     if (!void49)
         for (const ItemsPrize& item : items)
@@ -75,15 +75,15 @@ void addPrizesAt(SettlementWork& w, int n, bool void49, std::span<const RowsPriz
 
 // The customer's result were n the special number, and the amount by which it
 // breaches his limit. Unlike the computation's, it takes off the 平特肖 prizes
-// and the plain zodiacs' whatever their box (their rows count only while it is
-// ticked).
+// (kSettlementPtxPrize), and the plain zodiacs' whatever their box (their rows
+// count only while it is ticked).
 void resultAt(SettlementWork& w, const AppState& st, int n, bool void49, std::array<std::int64_t, 50>& chaoXian)
 {
     const double h = st.bolKcHuishui ? double(w.HuishuiSum) : 0.0;
     const double v = void49 ? w.Xiazhu49 - (st.bolKcHuishui ? double(w.Huishui49) : 0.0) : 0.0;
     const double z = st.bolSxRHm ? 0.0 : double(w.JiangjinNumSx[n]);
-    w.PeiFuNum[n] = roundedOrClamp(w.XiazhuSum - h - v - double(w.JiangjinNum[n])
-                                   - double(w.JiangjinNumPtx[n]) - z);
+    const double ptx = double(itemPrizesOf(w, kSettlementPtxPrize.items)[n]);
+    w.PeiFuNum[n] = roundedOrClamp(w.XiazhuSum - h - v - double(w.JiangjinNum[n]) - ptx - z);
     const double b = w.XiazhuSum - h - double(w.JiangjinNum[n]) - z + double(st.XianE);
     if (b < 0)
         chaoXian[n] = roundedOrClamp(b);
@@ -94,7 +94,7 @@ void resultPerNumber(SettlementWork& w, const AppState& st, std::array<std::int6
     std::array<RowsPrize, kNumberRowPrizes.size()> rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const NumberRowPrize& r = kNumberRowPrizes[i];
-        rows[i] = {&w.Tm[std::size_t(r.type)].jiangjin, st.ticked(r.box), r.voidAt49};
+        rows[i] = {&w.Tm[std::size_t(r.type)].jiangjin, st.ticked(r.box), &r};
     }
     std::array<ItemsPrize, kItemPrizes.size()> items;
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -109,11 +109,8 @@ void resultPerNumber(SettlementWork& w, const AppState& st, std::array<std::int6
 // Linked zodiacs count in the customer's stake and rebate, never in PeiFuNum.
 void addLinkedZodiacs(SettlementWork& w, const AppState& st)
 {
-    if (!st.bolChkPtlx)
-        return;
-    for (int k = 2; k <= 4; ++k)
-        w.XiazhuSum += w.XiazhuPtlx[k];
-    addRoundedOrClamp(w.HuishuiSum, w.HuishuiPtlx);
+    if (st.bolChkPtlx)
+        addSettledLinkedZodiacs(w, w.XiazhuSum, w.HuishuiSum, addRoundedOrClamp);
 }
 
 } // namespace

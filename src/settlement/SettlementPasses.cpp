@@ -2,6 +2,7 @@
 
 #include "model/Amount.h"
 #include "model/Items.h"
+#include "model/Kinds.h"
 #include "model/Numbers.h"
 #include "model/Odds.h"
 #include "model/Rounding.h"
@@ -13,7 +14,7 @@
 
 namespace ost {
 
-StakeColumns::StakeColumns(const QStringList& read, const char* itemPrefix)
+StakeColumns::StakeColumns(const QStringList& read, std::optional<ItemKind> items) : itemKind(items)
 {
     num.fill(-1);
     sx.fill(-1);
@@ -37,9 +38,9 @@ StakeColumns::StakeColumns(const QStringList& read, const char* itemPrefix)
         sx[std::size_t(z)] = position(QStringLiteral("Sx%1").arg(z));
     for (int j = 1; j <= 4; ++j)
         s[std::size_t(j)] = position(QStringLiteral("S%1").arg(j));
-    if (itemPrefix)
-        for (int c = 1; c <= 6; ++c)
-            item[std::size_t(c)] = position(QString::fromLatin1(itemPrefix) + QString::number(c));
+    if (items)
+        for (int c = 1; c <= itemKindInfo(*items).items; ++c)
+            item[std::size_t(c)] = position(QString::fromLatin1(itemKindInfo(*items).column) + QString::number(c));
 }
 
 std::optional<double> StakeRow::at(int column) const
@@ -52,48 +53,13 @@ std::optional<double> StakeRow::at(int column) const
 
 namespace {
 
-// A row's own odds and rebate; nullopt where the row has none.
-struct Pair {
-    std::optional<double> peilv, huishui;
-};
-Pair pairOf(const StakeRow& row) { return {row.at(row.columns().peilv), row.at(row.columns().huishui)}; }
-
-void addPrize(std::int64_t& entry, double stake, const Pair& p)
-{
-    if (p.peilv)
-        addRoundedOrClamp(entry, stake * *p.peilv / 100.0);
-}
-
-void addRebate(float& total, double stake, const Pair& p)
-{
-    if (p.huishui)
-        total = float(double(total) + stake * *p.huishui / 100.0);
-}
+// A row's own odds and rebate.
+RowPrice priceOf(const StakeRow& row) { return {row.at(row.columns().peilv), row.at(row.columns().huishui)}; }
 
 // An item row holds the item itself: neither 每码 nor 集合散列.
 bool isItemRow(const StakeRow& row)
 {
     return isItemBet(row.at(row.columns().meima), row.at(row.columns().sanlie));
-}
-
-// The item passes (colour and range kinds): each non-empty item column adds its
-// stake and rebate once and its prize at every number it pays at.
-void itemPass(const StakeRow& row, ItemKind kind, bool ign49, SettlementWork::PerNumber& prize,
-              std::int64_t& stakeSum, float& rebate)
-{
-    if (!isItemRow(row))
-        return;
-    const Pair p = pairOf(row);
-    for (int c = 1; c <= itemKindInfo(kind).items; ++c) {
-        const auto s = row.at(row.columns().item[std::size_t(c)]);
-        if (!s)
-            continue;
-        addRoundedOrClamp(stakeSum, *s);
-        for (int n = 1; n <= kNumbers; ++n)
-            if (covers(kind, c, n, ItemUse::Pay, ign49))
-                addPrize(prize[n], *s, p);
-        addRebate(rebate, *s, p);
-    }
 }
 
 // The seven drawn numbers, special number first, as whole numbers; nullopt where
@@ -159,7 +125,7 @@ void passTema(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
     if (!kind || !typeCounts(*kind, ctx.st))
         return;
     const int t = *kind;
-    const Pair p = pairOf(row);
+    const RowPrice p = priceOf(row);
     for (int n = 1; n <= kNumbers; ++n) {
         const auto s = row.at(c.num[std::size_t(n)]);
         if (!s)
@@ -167,16 +133,29 @@ void passTema(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
         SettlementWork::TemaFigures& tm = w.Tm[std::size_t(t)];
         tm.xiazhu[n] += *s;
         tm.typeXiazhu += *s;
-        addPrize(tm.jiangjin[n], *s, p);
+        addPrize<OutOfRange::Clamp>(tm.jiangjin[n], *s, p);
         addRebate(tm.typeHuishui, *s, p);
     }
 }
 
-void passBose(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
+void passItems(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
-    if (!ctx.st.bolChkBs)
+    const ItemKind kind = *row.columns().itemKind;
+    const ItemKindSums& k = itemKindSums(kind);
+    if (!ctx.st.ticked(k.box) || !isItemRow(row))
         return;
-    itemPass(row, ItemKind::Bose, ctx.st.bolIgn49, w.JiangjinNumBs, w.XiazhuBsSum, w.HuishuiBs);
+    const ItemFigures<SettlementWork> f = itemFiguresOf(w, k.items);
+    const RowPrice p = priceOf(row);
+    for (int c = 1; c <= itemKindInfo(kind).items; ++c) {
+        const auto s = row.at(row.columns().item[std::size_t(c)]);
+        if (!s)
+            continue;
+        addRoundedOrClamp(*f.stake, *s);
+        for (int n = 1; n <= kNumbers; ++n)
+            if (covers(kind, c, n, ItemUse::Pay, ctx.st.bolIgn49))
+                addPrize<OutOfRange::Clamp>((*f.prize)[std::size_t(n)], *s, p);
+        addRebate(*f.rebate, *s, p);
+    }
 }
 
 void passPtShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
@@ -201,7 +180,7 @@ void passPtShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& 
         a = stake[std::size_t(z)];
     if (!a)
         return;
-    const Pair p = pairOf(row);
+    const RowPrice p = priceOf(row);
     addRoundedOrClamp(w.XiazhuPtxSum, *a);
     addRebate(w.HuishuiPtx, *a, p);
     if (!hit)
@@ -213,7 +192,7 @@ void passPtShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& 
         if (!n || *n < 1 || *n > kNumbers || entered[std::size_t(*n)])
             continue;
         entered[std::size_t(*n)] = true;
-        addPrize(w.JiangjinNumPtx[std::size_t(*n)], *a, p);
+        addPrize<OutOfRange::Clamp>(w.JiangjinNumPtx[std::size_t(*n)], *a, p);
     }
 }
 
@@ -222,7 +201,7 @@ void passPtlShengxiao(SettlementWork& w, const StakeRow& row, const PassContext&
     if (!ctx.st.bolChkPtlx)
         return;
     const StakeColumns& c = row.columns();
-    const Pair p = pairOf(row);
+    const RowPrice p = priceOf(row);
     for (int k = 2; k <= 4; ++k) {
         const auto a = row.at(c.sx[std::size_t(k)]);
         if (!a || *a == 0)
@@ -238,30 +217,16 @@ void passPtlShengxiao(SettlementWork& w, const StakeRow& row, const PassContext&
             if (const auto z = zodiacRemainderOf(row.at(c.s[std::size_t(j)])))
                 wins = w.drawnZodiac[std::size_t(*z)];
         if (wins)
-            addPrize(w.JiangjinPtlx[std::size_t(k)], *a, p);
+            addPrize<OutOfRange::Clamp>(w.JiangjinPtlx[std::size_t(k)], *a, p);
     }
-}
-
-void passBoseDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
-{
-    if (!ctx.st.bolChkBsDs)
-        return;
-    itemPass(row, ItemKind::BoseDs, ctx.st.bolIgn49, w.JiangjinNumBsds, w.XiazhuBsdsSum, w.HuishuiBsds);
-}
-
-void passBoseDx(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
-{
-    if (!ctx.st.bolChkBsDx)
-        return;
-    itemPass(row, ItemKind::BoseDx, ctx.st.bolIgn49, w.JiangjinNumBsdx, w.XiazhuBsdxSum, w.HuishuiBsdx);
 }
 
 void passShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
 {
-    if (!ctx.st.bolChkSx || ctx.st.bolSxRHm)
+    if (!ctx.st.counts(kPlainZodiacItems))
         return;
     const auto duoXiao = duoXiaoOf(row);
-    if (!duoXiao || *duoXiao != 0)
+    if (!duoXiao || zodiacRowOf(*duoXiao) != ZodiacRow::Plain)
         return;
     // Priced at the zodiac odds of the row's customer as they stand now, not at
     // the pair copied into the row.
@@ -273,10 +238,10 @@ void passShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ct
         const auto a = row.at(row.columns().sx[std::size_t(pos)]);
         if (!a)
             continue;
-        const Pair p = pos == 1 ? Pair{z.peilv5, z.huishui5} : Pair{z.peilv, z.huishui};
+        const RowPrice p = pos == 1 ? RowPrice{z.peilv5, z.huishui5} : RowPrice{z.peilv, z.huishui};
         addRoundedOrClamp(w.XiazhuSxSum, roundHalfEven(*a));
         for (int n = pos; n <= kNumbers; n += kZodiacs)
-            addPrize(w.JiangjinNumSx[std::size_t(n)], *a, p);
+            addPrize<OutOfRange::Clamp>(w.JiangjinNumSx[std::size_t(n)], *a, p);
         addRebate(w.HuishuiSx, *a, p);
     }
 }
@@ -286,49 +251,21 @@ void passDuoXiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
     if (!ctx.st.bolChkDuoXiao)
         return;
     const auto duoXiao = duoXiaoOf(row);
-    if (!duoXiao || !(*duoXiao > 0))
+    if (!duoXiao || zodiacRowOf(*duoXiao) != ZodiacRow::DuoXiao)
         return;
     const DuoXiaoChoice chosen =
         duoXiaoChoice([&row](int z) { return row.at(row.columns().sx[std::size_t(z)]); });
     if (!chosen.first)
         return;
     const auto& amount = chosen.amount;
-    const Pair p = pairOf(row);
+    const RowPrice p = priceOf(row);
     const double a = amount[std::size_t(chosen.first)];
     addRoundedOrClamp(w.XiazhuDuoXiaoSum, a);
     addRebate(w.HuishuiDuoXiao, a, p);
     // No 多肖 bet wins on 49, whatever Ign49 says.
     for (int n = 1; n <= 48; ++n)
         if (const double v = amount[std::size_t(zodiacPosition(n))]; v != 0)
-            addPrize(w.JiangjinNumDuoXiao[std::size_t(n)], v, p);
-}
-
-void passDanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
-{
-    if (!ctx.st.bolChkDs)
-        return;
-    itemPass(row, ItemKind::Danshuang, ctx.st.bolIgn49, w.JiangjinNumDs, w.XiazhuDsSum, w.HuishuiDs);
-}
-
-void passDaxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
-{
-    if (!ctx.st.bolChkDx)
-        return;
-    itemPass(row, ItemKind::Daxiao, ctx.st.bolIgn49, w.JiangjinNumDx, w.XiazhuDxSum, w.HuishuiDx);
-}
-
-void passDxDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
-{
-    if (!ctx.st.bolChkDxDs)
-        return;
-    itemPass(row, ItemKind::DxDs, ctx.st.bolIgn49, w.JiangjinNumDxds, w.XiazhuDxdsSum, w.HuishuiDxds);
-}
-
-void passHedanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx)
-{
-    if (!ctx.st.bolChkHeds)
-        return;
-    itemPass(row, ItemKind::Hedanshuang, ctx.st.bolIgn49, w.JiangjinNumHeds, w.XiazhuHedsSum, w.HuishuiHeds);
+            addPrize<OutOfRange::Clamp>(w.JiangjinNumDuoXiao[std::size_t(n)], v, p);
 }
 
 } // namespace ost

@@ -5,6 +5,7 @@
 // own entries of that work area. The fold (SettlementFold.h) then turns a
 // name's entries into his result per number.
 
+#include "model/Items.h"
 #include "settlement/SettlementWork.h"
 
 #include <QHash>
@@ -23,13 +24,15 @@ class Statement;
 // The columns of a stake table that the passes read, by their position in the
 // row as read; -1 where the row has no such column.
 struct StakeColumns {
+    std::optional<ItemKind> itemKind; // the kind of a colour or range table
     int type = -1, peilv = -1, huishui = -1, meima = -1, sanlie = -1, duoXiao = -1;
     std::array<int, 50> num;  // num1..num49 of the special-number table
     std::array<int, 13> sx;   // Sx1..Sx12 of the zodiac tables
     std::array<int, 5> s;     // S1..S4, a linked-zodiac chain's positions
-    std::array<int, 7> item;  // the item columns prefix1..prefix6 of a colour or range table
-    // The positions of the columns read, in that order; the items named by itemPrefix.
-    StakeColumns(const QStringList& read, const char* itemPrefix);
+    std::array<int, 7> item;  // the item columns 1..items of a colour or range table
+    // The positions of the columns read, in that order; the item columns of
+    // the kind given (model/Items.h).
+    StakeColumns(const QStringList& read, std::optional<ItemKind> items);
 };
 
 // One stored row of a stake table, read where the statement stands: its
@@ -75,23 +78,16 @@ void startWork(SettlementWork& w, const PassContext& ctx);
 
 // 1. Every row Type of the special-number table (Tema).
 void passTema(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
-// 2. 波色 item bets (Bose).
-void passBose(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
+// 2, 5, 6, 9..12. The item bets of a colour or range kind (the kind of the
+// row's table: Bose, BoseDs, BoseDx, Danshuang, Daxiao, DxDs, Hedanshuang),
+// counted while its box is ticked (model/Kinds.h kItemKinds).
+void passItems(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 3. 平特肖 (PtShengxiao).
 void passPtShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 4. 平特连肖 (PtlShengxiao).
 void passPtlShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
-// 5. 波色单双 item bets (BoseDs).
-void passBoseDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
-// 6. 波色大小 item bets (BoseDx).
-void passBoseDx(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 7. Plain zodiac bets (Shengxiao rows with DuoXiao 0).
 void passShengxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 // 8. 多肖 bets (Shengxiao rows with DuoXiao above 0).
 void passDuoXiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
-// 9..12. Range item bets.
-void passDanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
-void passDaxiao(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
-void passDxDs(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
-void passHedanshuang(SettlementWork& w, const StakeRow& row, const PassContext& ctx);
 } // namespace ost
