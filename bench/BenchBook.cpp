@@ -265,7 +265,7 @@ void tickAsWindowLoads(AppState& st)
     st.bolSanlie = false;
     st.bolKcHuishui = true;
     for (bool* f : {&st.bolChkTm, &st.bolChkSx, &st.bolChkPtx, &st.bolChkPtlx, &st.bolChkBs,
-                    &st.bolChkBsDs, &st.bolChkBsDx, &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs,
+                    &st.bolChkBsds, &st.bolChkBsDx, &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs,
                     &st.bolChkHeds, &st.bolChkDuoXiao})
         *f = true;
 }

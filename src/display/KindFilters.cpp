@@ -23,7 +23,7 @@ const std::array<KindBox, kKindBoxes>& Command1Order()
 {
     using K = KindBox;
     static const std::array<KindBox, kKindBoxes> order = {
-        K::Tm, K::Sx, K::Bs, K::BsDs, K::BsDx, K::Dx, K::Ds, K::Heds, K::DuoXiao, K::DxDs, K::Ptx, K::Ptlx};
+        K::Tm, K::Sx, K::Bs, K::Bsds, K::BsDx, K::Dx, K::Ds, K::Heds, K::DuoXiao, K::DxDs, K::Ptx, K::Ptlx};
     return order;
 }
 
@@ -34,10 +34,10 @@ std::array<PresetStep, kKindBoxes> presetSteps(int preset)
     const bool zodiacWave = all || preset == 2; // "特肖波" keeps the zodiac and colour kinds
     if (preset == 1) // "特码" sets 波色大小 before 波色单双
         return {{{K::Tm, true}, {K::Sx, false}, {K::DuoXiao, false}, {K::Bs, false}, {K::BsDx, false},
-                 {K::BsDs, false}, {K::DxDs, false}, {K::Dx, false}, {K::Ds, false}, {K::Heds, false},
+                 {K::Bsds, false}, {K::DxDs, false}, {K::Dx, false}, {K::Ds, false}, {K::Heds, false},
                  {K::Ptx, false}, {K::Ptlx, false}}};
     return {{{K::Tm, true}, {K::Sx, zodiacWave}, {K::DuoXiao, zodiacWave}, {K::Bs, zodiacWave},
-             {K::BsDs, zodiacWave}, {K::BsDx, zodiacWave}, {K::DxDs, zodiacWave}, {K::Dx, all},
+             {K::Bsds, zodiacWave}, {K::BsDx, zodiacWave}, {K::DxDs, zodiacWave}, {K::Dx, all},
              {K::Ds, all}, {K::Heds, all}, {K::Ptx, all}, {K::Ptlx, all}}};
 }
 

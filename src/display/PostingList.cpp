@@ -22,7 +22,7 @@ QString kindCondition(const AppState& st)
 {
     const std::pair<bool, const char*> kinds[] = {
         {st.bolChkTm, "bolTm"},     {st.bolChkSx, "bolSx"},     {st.bolChkBs, "bolBs"},
-        {st.bolChkBsDs, "bolBsds"}, {st.bolChkBsDx, "bolBsdx"}, {st.bolChkDxDs, "bolDxds"},
+        {st.bolChkBsds, "bolBsds"}, {st.bolChkBsDx, "bolBsdx"}, {st.bolChkDxDs, "bolDxds"},
         {st.bolChkDx, "bolDx"},     {st.bolChkDs, "bolDs"},     {st.bolChkHeds, "bolHeDs"}};
     QStringList tests;
     for (const auto& [ticked, column] : kinds)

@@ -64,7 +64,7 @@ QString xuanzheText(const AppState& st)
             if (flags[i])
                 s += u' ' + names[i];
     };
-    for (auto item : {BoardItem::Bs, BoardItem::BsDs, BoardItem::BsDx, BoardItem::DxDs,
+    for (auto item : {BoardItem::Bs, BoardItem::Bsds, BoardItem::BsDx, BoardItem::DxDs,
                       BoardItem::Dx, BoardItem::Ds, BoardItem::HeDs})
         items(item);
     for (int k = 4; k <= 6; ++k)

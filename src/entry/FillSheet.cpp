@@ -16,7 +16,7 @@ constexpr char16_t kBackspace = 8;
 constexpr char16_t kEnter = 13;
 
 constexpr SheetFamily kOrder[] = {SheetFamily::Num,  SheetFamily::Sx,   SheetFamily::Bose,
-                                  SheetFamily::BsDs, SheetFamily::BsDx, SheetFamily::DxDs,
+                                  SheetFamily::Bsds, SheetFamily::BsDx, SheetFamily::DxDs,
                                   SheetFamily::Dx,   SheetFamily::Ds,   SheetFamily::HeDs};
 
 // The menu item that changes a family's limit, as the limit message names it.
@@ -45,7 +45,7 @@ void selectItem(Selection& sel, SheetFamily family, int index)
         return;
     case SheetFamily::Sx: sel.bolSltSx[std::size_t(index)] = true; return;
     case SheetFamily::Bose: sel.bolSltBs[std::size_t(index)] = true; return;
-    case SheetFamily::BsDs: sel.bolSltBsds[std::size_t(index)] = true; return;
+    case SheetFamily::Bsds: sel.bolSltBsds[std::size_t(index)] = true; return;
     case SheetFamily::BsDx: sel.bolSltBsdx[std::size_t(index)] = true; return;
     case SheetFamily::DxDs: sel.bolSltDxds[std::size_t(index)] = true; return;
     case SheetFamily::Dx: sel.bolSltDx[std::size_t(index)] = true; return;
@@ -123,7 +123,7 @@ std::span<QString> FillSheet::boxes(SheetFamily family)
     case SheetFamily::Num: return num;
     case SheetFamily::Sx: return sx;
     case SheetFamily::Bose: return bose;
-    case SheetFamily::BsDs: return bsds;
+    case SheetFamily::Bsds: return bsds;
     case SheetFamily::BsDx: return bsdx;
     case SheetFamily::DxDs: return dxds;
     case SheetFamily::Dx: return dx;
@@ -141,7 +141,7 @@ int sheetDigitLimit(const AppState& st, SheetFamily family)
     case SheetFamily::Num: return st.WsMa;
     case SheetFamily::Sx: return st.WsSx;
     case SheetFamily::Bose:
-    case SheetFamily::BsDs:
+    case SheetFamily::Bsds:
     case SheetFamily::BsDx: return st.WsBsDxds;
     case SheetFamily::DxDs:
     case SheetFamily::Dx:

@@ -22,7 +22,7 @@ enum class SheetFamily {
     Num,  // txtInNum 1..49, "码01" .. "码49"
     Sx,   // txtInSx 1..12, the zodiac names
     Bose, // txtInBose 1..3, "红波" "蓝波" "绿波"
-    BsDs, // txtInBsDS 1..6
+    Bsds, // txtInBsds 1..6
     BsDx, // txtInBsDX 1..6
     DxDs, // txtInDxDs 1..4
     Dx,   // txtInDx 1..2, "码大" "码小"

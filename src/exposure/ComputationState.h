@@ -41,7 +41,7 @@ struct ComputationState {
     bool bolChkPtx = false;     // 平特肖
     bool bolChkPtlx = false;    // 平特连肖
     bool bolChkBs = false;      // 波色
-    bool bolChkBsDs = false;    // 波色单双
+    bool bolChkBsds = false;    // 波色单双
     bool bolChkBsDx = false;    // 波色大小
     bool bolChkDxDs = false;    // 大小单双
     bool bolChkDx = false;      // 大小
@@ -68,7 +68,7 @@ private:
         case KindBox::Ptx: return s.bolChkPtx;
         case KindBox::Ptlx: return s.bolChkPtlx;
         case KindBox::Bs: return s.bolChkBs;
-        case KindBox::BsDs: return s.bolChkBsDs;
+        case KindBox::Bsds: return s.bolChkBsds;
         case KindBox::BsDx: return s.bolChkBsDx;
         case KindBox::Dx: return s.bolChkDx;
         case KindBox::DxDs: return s.bolChkDxDs;

@@ -52,7 +52,7 @@ void resultFigures(Run& run)
 
     itemTexts(f.lblSxJin, e.XiazhuSx, 1, 12);
     itemTexts(f.lblBs, e.XiazhuBs, 1, 3);
-    itemTexts(f.lblBsDS, e.XiazhuBsds, 1, 6);
+    itemTexts(f.lblBsds, e.XiazhuBsds, 1, 6);
     itemTexts(f.lblBsDX, e.XiazhuBsdx, 1, 6);
     itemTexts(f.lblDx, e.XiazhuDx, 1, 2);
     itemTexts(f.lblDxDs, e.XiazhuDxds, 1, 4);

@@ -21,7 +21,7 @@ struct ResultFigures {
     // Item totals, each the decimal text of its stake ("0" for none).
     std::array<QString, 13> lblSxJin;   // zodiac positions 1..12
     std::array<QString, 4> lblBs;       // 1..3
-    std::array<QString, 7> lblBsDS;     // 1..6
+    std::array<QString, 7> lblBsds;     // 1..6
     std::array<QString, 7> lblBsDX;     // 1..6
     std::array<QString, 3> lblDx;       // 1..2
     std::array<QString, 5> lblDxDs;     // 1..4

@@ -14,7 +14,7 @@ const QStringList& itemNames(BoardItem item)
     static const QStringList none;
     switch (item) {
     case BoardItem::Bs: return bs;
-    case BoardItem::BsDs: return bsds;
+    case BoardItem::Bsds: return bsds;
     case BoardItem::BsDx: return bsdx;
     case BoardItem::DxDs: return dxds;
     case BoardItem::Dx: return dx;
@@ -30,7 +30,7 @@ std::span<bool> itemFlags(Selection& sel, BoardItem item)
     switch (item) {
     case BoardItem::Sx: return sel.bolSltSx;
     case BoardItem::Bs: return sel.bolSltBs;
-    case BoardItem::BsDs: return sel.bolSltBsds;
+    case BoardItem::Bsds: return sel.bolSltBsds;
     case BoardItem::BsDx: return sel.bolSltBsdx;
     case BoardItem::DxDs: return sel.bolSltDxds;
     case BoardItem::Dx: return sel.bolSltDx;
@@ -51,7 +51,7 @@ std::span<bool> itemMarks(Selection& sel, BoardItem item)
     switch (item) {
     case BoardItem::Sx: return m.lblSx;
     case BoardItem::Bs: return m.lblBs;
-    case BoardItem::BsDs: return m.lblBsDS;
+    case BoardItem::Bsds: return m.lblBsds;
     case BoardItem::BsDx: return m.lblBsDX;
     case BoardItem::DxDs: return m.lblDxDs;
     case BoardItem::Dx: return m.lblDx;

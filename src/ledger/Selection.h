@@ -41,7 +41,7 @@ struct Selection {
         std::array<bool, 50> chkNum{};     // ticks of the number tiles 1..49
         std::array<bool, 13> lblSx{};
         std::array<bool, 4> lblBs{};
-        std::array<bool, 7> lblBsDS{};
+        std::array<bool, 7> lblBsds{};
         std::array<bool, 7> lblBsDX{};
         std::array<bool, 5> lblDxDs{};
         std::array<bool, 3> lblDx{};
@@ -62,7 +62,7 @@ struct Selection {
 enum class BoardItem {
     Sx,   // lblSx / lblSxJin, zodiac positions 1..12
     Bs,   // lblBs 1..3
-    BsDs, // lblBsDS 1..6
+    Bsds, // lblBsds 1..6
     BsDx, // lblBsDX 1..6
     DxDs, // lblDxDs 1..4
     Dx,   // lblDx 1..2

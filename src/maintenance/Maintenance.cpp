@@ -283,7 +283,7 @@ void clearFigures(AppState& st)
     };
     zeros(f.lblSxJin, 1);
     zeros(f.lblBs, 1);
-    zeros(f.lblBsDS, 1);
+    zeros(f.lblBsds, 1);
     zeros(f.lblBsDX, 1);
     zeros(f.lblDx, 1);
     zeros(f.lblDxDs, 1);

@@ -11,7 +11,7 @@ constexpr int kKinds = 7;
 
 const std::array<ItemKindInfo, kKinds> kInfo = {{
     {StakeTable::Bose, "Bs", 3, TypeBs, RowBs, true},
-    {StakeTable::BoseDs, "Bs", 6, TypeBsds, RowBsDs, true},
+    {StakeTable::BoseDs, "Bs", 6, TypeBsds, RowBsds, true},
     {StakeTable::BoseDx, "Bs", 6, TypeBsdx, RowBsDx, true},
     {StakeTable::DxDs, "Dxds", 4, TypeDxds, RowDxDs, false},
     {StakeTable::Daxiao, "Dx", 2, TypeDx, RowDx, false},

@@ -57,7 +57,7 @@ inline void addRebate(float& total, double stake, const RowPrice& p)
 }
 
 // The twelve kind boxes of the main window (display/KindFilters.h sets them).
-enum class KindBox { Tm, Sx, Ptx, Ptlx, Bs, BsDs, BsDx, Dx, DxDs, Ds, Heds, DuoXiao };
+enum class KindBox { Tm, Sx, Ptx, Ptlx, Bs, Bsds, BsDx, Dx, DxDs, Ds, Heds, DuoXiao };
 inline constexpr int kKindBoxes = 12;
 
 // The item sums of a kind in a work area: its item bets' stake and rebate
@@ -91,7 +91,7 @@ struct ItemKindSums {
 };
 inline constexpr std::array<ItemKindSums, 7> kItemKinds = {{
     {ItemKind::Bose, KindBox::Bs, ItemSums::Bs},
-    {ItemKind::BoseDs, KindBox::BsDs, ItemSums::Bsds},
+    {ItemKind::BoseDs, KindBox::Bsds, ItemSums::Bsds},
     {ItemKind::BoseDx, KindBox::BsDx, ItemSums::Bsdx},
     {ItemKind::DxDs, KindBox::DxDs, ItemSums::Dxds},
     {ItemKind::Daxiao, KindBox::Dx, ItemSums::Dx},
@@ -127,14 +127,14 @@ inline constexpr std::array<KindTotal, 10> kReturnedAt49 = {
 inline constexpr std::array<KindTotal, 17> kTotals = {
     typeRows(KindBox::Sx, TypeSx),
     typeRows(KindBox::Bs, TypeBs),
-    typeRows(KindBox::BsDs, TypeBsds),
+    typeRows(KindBox::Bsds, TypeBsds),
     typeRows(KindBox::BsDx, TypeBsdx),
     typeRows(KindBox::Dx, TypeDx),
     typeRows(KindBox::DxDs, TypeDxds),
     typeRows(KindBox::Ds, TypeDs),
     typeRows(KindBox::Heds, TypeHeds),
     itemSums(KindBox::Bs, ItemSums::Bs),
-    itemSums(KindBox::BsDs, ItemSums::Bsds),
+    itemSums(KindBox::Bsds, ItemSums::Bsds),
     itemSums(KindBox::BsDx, ItemSums::Bsdx),
     kPlainZodiacItems,
     itemSums(KindBox::Dx, ItemSums::Dx),
@@ -147,7 +147,7 @@ inline constexpr std::array<KindTotal, 17> kTotals = {
 // Whether an addend belongs to a colour kind (波色, 波色单双, 波色大小).
 constexpr bool isColour(const KindTotal& k)
 {
-    return k.box == KindBox::Bs || k.box == KindBox::BsDs || k.box == KindBox::BsDx;
+    return k.box == KindBox::Bs || k.box == KindBox::Bsds || k.box == KindBox::BsDx;
 }
 
 // The same totals in the computation's view of the current customer: the colour
@@ -180,7 +180,7 @@ constexpr NumberRowPrize rowPrize(KindBox box, int type)
 }
 inline constexpr std::array<NumberRowPrize, 9> kNumberRowPrizes = {
     rowPrize(KindBox::Tm, TypeTm),     rowPrize(KindBox::Sx, TypeSx),     rowPrize(KindBox::Bs, TypeBs),
-    rowPrize(KindBox::BsDs, TypeBsds), rowPrize(KindBox::BsDx, TypeBsdx), rowPrize(KindBox::Dx, TypeDx),
+    rowPrize(KindBox::Bsds, TypeBsds), rowPrize(KindBox::BsDx, TypeBsdx), rowPrize(KindBox::Dx, TypeDx),
     rowPrize(KindBox::DxDs, TypeDxds), rowPrize(KindBox::Ds, TypeDs),     rowPrize(KindBox::Heds, TypeHeds),
 };
 
@@ -199,7 +199,7 @@ inline constexpr std::array<ItemPrize, 8> kItemPrizes = {{
     {KindBox::DuoXiao, ItemSums::DuoXiao},
     {KindBox::DxDs, ItemSums::Dxds},
     {KindBox::Bs, ItemSums::Bs},
-    {KindBox::BsDs, ItemSums::Bsds},
+    {KindBox::Bsds, ItemSums::Bsds},
     {KindBox::BsDx, ItemSums::Bsdx},
 }};
 

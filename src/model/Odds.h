@@ -21,7 +21,7 @@ enum OddsRow : int {
     RowDuoXiao4 = 6, // 4肖
     RowDuoXiao5 = 7, // 5肖
     RowDuoXiao6 = 8, // 6肖
-    RowBsDs = 9,     // 波色单双
+    RowBsds = 9,     // 波色单双
     RowBsDx = 10,    // 波色大小
     RowDxDs = 11,    // 大小单双
     RowPtSx = 12,    // 平特肖

@@ -45,7 +45,7 @@ std::optional<ItemBlockRows> itemBlockRows(JournalBlock b)
 {
     switch (b) {
     case JournalBlock::Bs: return ItemBlockRows{BoardItem::Bs, "bolBs", "波"};
-    case JournalBlock::BsDs: return ItemBlockRows{BoardItem::BsDs, "bolBsds", ""};
+    case JournalBlock::Bsds: return ItemBlockRows{BoardItem::Bsds, "bolBsds", ""};
     case JournalBlock::BsDx: return ItemBlockRows{BoardItem::BsDx, "bolBsdx", ""};
     case JournalBlock::DxDs: return ItemBlockRows{BoardItem::DxDs, "bolDxds", ""};
     case JournalBlock::Dx: return ItemBlockRows{BoardItem::Dx, "bolDx", ""};
@@ -64,7 +64,7 @@ const JournalBlockRule kKeypadRules[] = {
     {JournalBlock::Numbers, JournalBatch::SharedWithoutMeima, JournalEntrySettings::Boxes},
     {JournalBlock::Zodiacs, kPerItem, kOption},
     {JournalBlock::Bs, kPerItem, kOption},
-    {JournalBlock::BsDs, kPerItem, kOption},
+    {JournalBlock::Bsds, kPerItem, kOption},
     {JournalBlock::Ptx, JournalBatch::New, JournalEntrySettings::PtFixed,
      [](PostingDraft& d, int) { ptxStakeRow(d); }},
     {JournalBlock::Ptlx, JournalBatch::New, JournalEntrySettings::PtFixed,

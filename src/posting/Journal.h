@@ -49,7 +49,7 @@ private:
 
 // The kinds of journal rows: the chosen numbers, zodiacs, the items of each
 // board kind, 平特肖, 平特连肖 and 多肖.
-enum class JournalBlock { Numbers, Zodiacs, Bs, BsDs, BsDx, DxDs, Dx, Ds, HeDs, Ptx, Ptlx, DuoXiao };
+enum class JournalBlock { Numbers, Zodiacs, Bs, Bsds, BsDx, DxDs, Dx, Ds, HeDs, Ptx, Ptlx, DuoXiao };
 
 // How a block's rows take their batch number.
 enum class JournalBatch {

@@ -60,7 +60,7 @@ const JournalBlockRule kJournalBeforeDxDsStakes[] = {
     {JournalBlock::Ptx, kNew, JournalEntrySettings::PtFixed},
     {JournalBlock::Ptlx, kNew, JournalEntrySettings::PtFixed,
      [](PostingDraft& d, int size) { ptlStakeRow(d, size, size); }},
-    {JournalBlock::BsDs, kPerItem, kBoxes},
+    {JournalBlock::Bsds, kPerItem, kBoxes},
     {JournalBlock::BsDx, kPerItem, kBoxes},
     {JournalBlock::DxDs, kPerItem, JournalEntrySettings::MeimaAlways},
 };

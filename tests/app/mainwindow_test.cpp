@@ -284,7 +284,7 @@ TEST_F(MainWindowTest, LoadCopiesTheDesignStatesOfTheBoxes)
     EXPECT_FALSE(state.bolSanlie);
     EXPECT_TRUE(state.bolKcHuishui);
     for (bool flag : {state.bolChkTm, state.bolChkSx, state.bolChkPtx, state.bolChkPtlx, state.bolChkBs,
-                      state.bolChkBsDs, state.bolChkBsDx, state.bolChkDxDs, state.bolChkDx, state.bolChkDs,
+                      state.bolChkBsds, state.bolChkBsDx, state.bolChkDxDs, state.bolChkDx, state.bolChkDs,
                       state.bolChkHeds, state.bolChkDuoXiao})
         EXPECT_TRUE(flag);
 }
@@ -299,7 +299,7 @@ TEST_F(MainWindowTest, EachBoxFeedsItsOwnFlag)
         {"Check2", &AppState::bolKcHuishui},   {"chkTm", &AppState::bolChkTm},
         {"chkSx", &AppState::bolChkSx},        {"chkPtx", &AppState::bolChkPtx},
         {"chkPtlx", &AppState::bolChkPtlx},    {"chkBs", &AppState::bolChkBs},
-        {"chkBsDs", &AppState::bolChkBsDs},    {"chkBsDx", &AppState::bolChkBsDx},
+        {"chkBsDs", &AppState::bolChkBsds},    {"chkBsDx", &AppState::bolChkBsDx},
         {"chkDxDs", &AppState::bolChkDxDs},    {"chkDx", &AppState::bolChkDx},
         {"chkDs", &AppState::bolChkDs},        {"chkHeds", &AppState::bolChkHeds},
         {"chkDuoXiao", &AppState::bolChkDuoXiao},

@@ -20,7 +20,7 @@ TEST(OddsSettings, MissingOrUnreadableKeysReadAsTheirRowsDefaultsOnly)
 
     OddsSet expected = OddsSet::defaults();
     expected.huishui[RowPtSx] = 4;
-    expected.peilv[RowBsDs] = 510; // 波色单双 and 波色大小 are never crossed
+    expected.peilv[RowBsds] = 510; // 波色单双 and 波色大小 are never crossed
     expected.peilv[RowBsDx] = 520;
     expected.huishui[RowPtl2] = 1;
     EXPECT_EQ(readOdds(s, "Ann"), expected);

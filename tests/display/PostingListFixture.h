@@ -34,7 +34,7 @@ protected:
     }
     std::vector<bool*> kindBoxes()
     {
-        return {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkBsDs, &st.bolChkBsDx,
+        return {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkBsds, &st.bolChkBsDx,
                 &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds,
                 &st.bolChkPtx, &st.bolChkPtlx, &st.bolChkDuoXiao};
     }

@@ -41,7 +41,7 @@ TEST_F(KindFilters, EachBoxKeepsItsOwnFlagAndRefreshes)
 
 TEST_F(KindFilters, ClearUnticksInItsOwnOrder)
 {
-    const std::array<KindBox, kKindBoxes> want = {K::Tm, K::Sx, K::Bs, K::BsDs, K::BsDx, K::Dx,
+    const std::array<KindBox, kKindBoxes> want = {K::Tm, K::Sx, K::Bs, K::Bsds, K::BsDx, K::Dx,
                                                   K::Ds, K::Heds, K::DuoXiao, K::DxDs, K::Ptx, K::Ptlx};
     EXPECT_EQ(Command1Order(), want);
 }
@@ -54,7 +54,7 @@ TEST_F(KindFilters, PresetsSetTheBoxesInTheirOrder)
             s += QStringLiteral("%1%2 ").arg(int(p.box)).arg(p.ticked ? '+' : '-');
         return s.trimmed();
     };
-    // Tm Sx DuoXiao Bs BsDs BsDx DxDs Dx Ds Heds Ptx Ptlx; "特码" sets BsDx before BsDs.
+    // Tm Sx DuoXiao Bs Bsds BsDx DxDs Dx Ds Heds Ptx Ptlx; "特码" sets BsDx before Bsds.
     EXPECT_EQ(steps(0), "0+ 1+ 11+ 4+ 5+ 6+ 8+ 7+ 9+ 10+ 2+ 3+");
     EXPECT_EQ(steps(1), "0+ 1- 11- 4- 6- 5- 8- 7- 9- 10- 2- 3-");
     EXPECT_EQ(steps(2), "0+ 1+ 11+ 4+ 5+ 6+ 8+ 7- 9- 10- 2- 3-");
@@ -68,7 +68,7 @@ TEST_F(KindFilters, PresetFlagsLeaveTheAnyPositionAndLinkedZodiacFlagsAlone)
     EXPECT_TRUE(st.bolChkTm);
     EXPECT_TRUE(st.bolChkPtx);
     EXPECT_TRUE(st.bolChkPtlx);
-    for (bool f : {st.bolChkSx, st.bolChkBs, st.bolChkBsDs, st.bolChkBsDx, st.bolChkDx, st.bolChkDxDs, st.bolChkDs,
+    for (bool f : {st.bolChkSx, st.bolChkBs, st.bolChkBsds, st.bolChkBsDx, st.bolChkDx, st.bolChkDxDs, st.bolChkDs,
                    st.bolChkHeds, st.bolChkDuoXiao})
         EXPECT_FALSE(f);
     presetFlags(st, 0);

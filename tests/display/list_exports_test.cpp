@@ -32,7 +32,7 @@ protected:
         LedgerFixture::SetUp();
         st.SxName = buildSxNames(2008);
         ASSERT_EQ(st.SxName[1], "鼠");
-        for (bool* box : {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkBsDs, &st.bolChkBsDx,
+        for (bool* box : {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkBsds, &st.bolChkBsDx,
                           &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds})
             *box = true;
     }

@@ -24,7 +24,7 @@ TEST_F(PostingList, EachKindBoxShowsOnlyItsRows)
         {&AppState::bolChkTm, {"07"}},
         {&AppState::bolChkSx, {"鼠", "平特肖鼠"}},
         {&AppState::bolChkBs, {"红"}},
-        {&AppState::bolChkBsDs, {"红单"}},
+        {&AppState::bolChkBsds, {"红单"}},
         {&AppState::bolChkBsDx, {"红大"}},
         {&AppState::bolChkDxDs, {"大单"}},
         {&AppState::bolChkDx, {"大"}},

@@ -49,10 +49,10 @@ TEST_F(BoardTest, ClickingTwiceUndoesTheToggle)
     EXPECT_FALSE(st.sel.marks.chkNum[20]);
     EXPECT_EQ(st.sel.strXuanzhe, " 8");
 
-    item(BoardItem::BsDs, 3);
-    EXPECT_TRUE(st.sel.bolSltBsds[3] && st.sel.marks.lblBsDS[3]);
-    item(BoardItem::BsDs, 3);
-    EXPECT_FALSE(st.sel.bolSltBsds[3] || st.sel.marks.lblBsDS[3]);
+    item(BoardItem::Bsds, 3);
+    EXPECT_TRUE(st.sel.bolSltBsds[3] && st.sel.marks.lblBsds[3]);
+    item(BoardItem::Bsds, 3);
+    EXPECT_FALSE(st.sel.bolSltBsds[3] || st.sel.marks.lblBsds[3]);
 }
 
 TEST_F(BoardTest, TotalLabelsChangeNothing)
@@ -83,7 +83,7 @@ TEST_F(BoardTest, SelectionTextLists)
              item(BoardItem::HeDs, 1);
              item(BoardItem::Ds, 2);
              item(BoardItem::Dx, 1);
-             item(BoardItem::BsDs, 1);
+             item(BoardItem::Bsds, 1);
          },
          " 鼠 红单 绿大 大双 大 双 和单"},
         {[&] {
@@ -167,7 +167,7 @@ TEST_F(BoardTest, ClearingKeepsTheZodiacPicksAndEntrySettings)
 {
     left(6);
     item(BoardItem::DxDs, 1);
-    item(BoardItem::BsDs, 1);
+    item(BoardItem::Bsds, 1);
     st.sel.bolSltPtx = true;
     st.sel.PtxIdx = 4;
     st.sel.marks.lblPtx = true;
@@ -179,7 +179,7 @@ TEST_F(BoardTest, ClearingKeepsTheZodiacPicksAndEntrySettings)
     bolSltQing(ledger);
     EXPECT_FALSE(st.sel.bolSltNum[6] || st.sel.bolSltDxds[1] || st.sel.bolSltBsds[1]
                  || st.sel.bolSltPtx);
-    EXPECT_FALSE(st.sel.marks.lblDxDs[1] || st.sel.marks.lblBsDS[1] || st.sel.marks.chkNum[6]
+    EXPECT_FALSE(st.sel.marks.lblDxDs[1] || st.sel.marks.lblBsds[1] || st.sel.marks.chkNum[6]
                  || st.sel.marks.lblPtx);
     EXPECT_EQ(st.sel.nSltNum, 0);
     EXPECT_EQ(st.entry.Jine, 0);

@@ -61,7 +61,7 @@ struct Kind {
     BoardItem item;
 };
 const Kind kBose{"Bose", "Bs", 2, BoardItem::Bs};
-const Kind kBoseDs{"BoseDs", "Bs", 6, BoardItem::BsDs};
+const Kind kBoseDs{"BoseDs", "Bs", 6, BoardItem::Bsds};
 const Kind kBoseDx{"BoseDx", "Bs", 7, BoardItem::BsDx};
 const Kind kDxDs{"DxDs", "Dxds", 8, BoardItem::DxDs};
 const Kind kDaxiao{"Daxiao", "Dx", 3, BoardItem::Dx};
@@ -326,7 +326,7 @@ TEST_F(ColourRangePostingTest, PostingWithoutItemsStoresEmptyRows)
     };
     const OddsSet& o = st.odds;
     const std::pair<Own, OddsRow> kinds[] = {
-        {{"Bose", "Bs", 2, true}, RowBs},      {{"BoseDs", "Bs", 6, true}, RowBsDs},
+        {{"Bose", "Bs", 2, true}, RowBs},      {{"BoseDs", "Bs", 6, true}, RowBsds},
         {{"BoseDx", "Bs", 7, true}, RowBsDx},  {{"DxDs", "Dxds", 8, true}, RowDxDs},
         {{"Daxiao", "Dx", 3, true}, RowDx},    {{"Danshuang", "Ds", 4, true}, RowDs},
         {{"Hedanshuang", "Heds", 5, true}, RowHeds},
@@ -426,7 +426,7 @@ namespace {
 // item row at the kind's odds, a spread bet through its Tema row alone.
 TEST_F(ColourRangePostingTest, ComputationCountsEachBetOnce)
 {
-    for (bool* f : {&st.bolChkTm, &st.bolChkBs, &st.bolChkBsDs, &st.bolChkBsDx, &st.bolChkDxDs,
+    for (bool* f : {&st.bolChkTm, &st.bolChkBs, &st.bolChkBsds, &st.bolChkBsDx, &st.bolChkDxDs,
                     &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds})
         *f = true;
     st.bolKcHuishui = false;

@@ -39,7 +39,7 @@ protected:
 
     static bool allEmpty(FillSheet& sheet)
     {
-        for (auto f : {SheetFamily::Num, SheetFamily::Sx, SheetFamily::Bose, SheetFamily::BsDs,
+        for (auto f : {SheetFamily::Num, SheetFamily::Sx, SheetFamily::Bose, SheetFamily::Bsds,
                        SheetFamily::BsDx, SheetFamily::DxDs, SheetFamily::Dx, SheetFamily::Ds,
                        SheetFamily::HeDs})
             for (const QString& b : sheet.boxes(f))

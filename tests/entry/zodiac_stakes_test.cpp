@@ -258,7 +258,7 @@ TEST_F(FreshLedger, NewUserPostsFourZodiacsPickedOnTheBoard)
     ASSERT_TRUE(ledger.startUp(nullptr));
     entryLoad(st);
     // The kind boxes and "扣除回水" as the main window starts them: all ticked.
-    for (bool* f : {&st.bolChkTm, &st.bolChkSx, &st.bolChkPtx, &st.bolChkPtlx, &st.bolChkBs, &st.bolChkBsDs,
+    for (bool* f : {&st.bolChkTm, &st.bolChkSx, &st.bolChkPtx, &st.bolChkPtlx, &st.bolChkBs, &st.bolChkBsds,
                     &st.bolChkBsDx, &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds,
                     &st.bolChkDuoXiao, &st.bolKcHuishui})
         *f = true;

@@ -100,7 +100,7 @@ protected:
     {
         LedgerFixture::SetUp();
         registerCustomers({"Ann", "Bob"});
-        for (bool* box : {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkBsDs, &st.bolChkBsDx,
+        for (bool* box : {&st.bolChkTm, &st.bolChkSx, &st.bolChkBs, &st.bolChkBsds, &st.bolChkBsDx,
                           &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs, &st.bolChkHeds})
             *box = true;
         open = [this](const QUrl& url) {

@@ -41,7 +41,7 @@ protected:
     void tickAll(bool on)
     {
         for (bool* f : {&st.bolChkTm, &st.bolChkSx, &st.bolChkPtx, &st.bolChkPtlx, &st.bolChkBs,
-                        &st.bolChkBsDs, &st.bolChkBsDx, &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs,
+                        &st.bolChkBsds, &st.bolChkBsDx, &st.bolChkDxDs, &st.bolChkDx, &st.bolChkDs,
                         &st.bolChkHeds, &st.bolChkDuoXiao})
             *f = on;
     }

@@ -36,7 +36,7 @@ std::vector<double> sumsOf(const ExposureSums& e, bool ComputationState::*box)
             e.HuishuiSx, e.JiangjinNumSx, e.XiazhuNumSx);
     else if (box == &ComputationState::bolChkBs)
         add(e.XiazhuBs, e.XiazhuBsSum, e.HuishuiBs, e.JiangjinNumBs);
-    else if (box == &ComputationState::bolChkBsDs)
+    else if (box == &ComputationState::bolChkBsds)
         add(e.XiazhuBsds, e.XiazhuBsdsSum, e.HuishuiBsds, e.JiangjinNumBsds);
     else if (box == &ComputationState::bolChkBsDx)
         add(e.XiazhuBsdx, e.XiazhuBsdxSum, e.HuishuiBsdx, e.JiangjinNumBsdx);
@@ -58,7 +58,7 @@ std::vector<double> sumsOf(const ExposureSums& e, bool ComputationState::*box)
 }
 
 const std::vector<bool ComputationState::*> kBoxes = {
-    &ComputationState::bolChkTm,   &ComputationState::bolChkSx,   &ComputationState::bolChkBs,   &ComputationState::bolChkBsDs,
+    &ComputationState::bolChkTm,   &ComputationState::bolChkSx,   &ComputationState::bolChkBs,   &ComputationState::bolChkBsds,
     &ComputationState::bolChkBsDx, &ComputationState::bolChkDx,   &ComputationState::bolChkDs,   &ComputationState::bolChkHeds,
     &ComputationState::bolChkDxDs, &ComputationState::bolChkDuoXiao, &ComputationState::bolChkPtx, &ComputationState::bolChkPtlx,
 };

@@ -19,7 +19,7 @@ TEST_F(ExposureTest, EmptyBookShowsZerosAndNoBars)
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(f.lblBs[std::size_t(i)], "0");
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(f.lblBsDS[std::size_t(i)] + f.lblBsDX[std::size_t(i)], "00");
+        EXPECT_EQ(f.lblBsds[std::size_t(i)] + f.lblBsDX[std::size_t(i)], "00");
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(f.lblDxDs[std::size_t(i)], "0");
     for (int i = 1; i <= 2; ++i)
@@ -119,7 +119,7 @@ TEST_F(ExposureTest, ItemStakesGoToTheirOwnLabels)
     const ResultFigures& t = e.fig;
     EXPECT_EQ(t.lblSxJin[5], "50");
     EXPECT_EQ(t.lblBs[2], "-30");
-    EXPECT_EQ(t.lblBsDS[6], "7");
+    EXPECT_EQ(t.lblBsds[6], "7");
     EXPECT_EQ(t.lblBsDX[3], "8");
     EXPECT_EQ(t.lblDx[1], "9");
     EXPECT_EQ(t.lblDxDs[4], "10");

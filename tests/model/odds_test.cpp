@@ -17,7 +17,7 @@ TEST(Odds, MissingKeysTakeTheirDefaultsOnly)
     OddsSet expected = OddsSet::defaults();
     expected.peilv[RowTm] = 4200;
     expected.huishui[RowPtSx] = 4;
-    expected.peilv[RowBsDs] = 520;
+    expected.peilv[RowBsds] = 520;
     EXPECT_EQ(o, expected);
     EXPECT_EQ(o.peilv[RowBsDx], 500); // the colour big/small pair is not crossed
 }

@@ -24,7 +24,7 @@ struct SettlementFixture : ::testing::Test {
         ASSERT_TRUE(f.storeOpened);
         AppState& st = f.state;
         for (bool* flag : {&st.bolChkTm, &st.bolChkSx, &st.bolChkPtx, &st.bolChkPtlx, &st.bolChkBs,
-                           &st.bolChkBsDs, &st.bolChkBsDx, &st.bolChkDx, &st.bolChkDxDs,
+                           &st.bolChkBsds, &st.bolChkBsDx, &st.bolChkDx, &st.bolChkDxDs,
                            &st.bolChkDs, &st.bolChkHeds, &st.bolChkDuoXiao, &st.bolKcHuishui,
                            &st.bolIgn49, &st.bolSxRHm})
             *flag = true;

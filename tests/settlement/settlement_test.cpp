@@ -339,7 +339,7 @@ TEST_F(SettlementRun, ColourRowsThatAreNotItemBetsOrAreUnticked)
     colourRow("Bose", "张三", 280, 5, {{1, 100}}, /*meima*/ true);
     colourRow("Bose", "张三", 280, 5, {{2, 100}}, false, /*sanlie*/ true);
     colourRow("BoseDs", "张三", 280, 5, {{1, 100}});
-    f.state.bolChkBsDs = false;
+    f.state.bolChkBsds = false;
     const SettlementResult r = settle("1");
     EXPECT_EQ(r.last.XiazhuBsSum, 0);
     EXPECT_EQ(r.last.XiazhuBsdsSum, 0);

@@ -152,7 +152,7 @@ CommandLedger::CommandLedger(int untickedBox)
 
 void CommandLedger::select(int family, int index, int more)
 {
-    static const BoardItem items[] = {BoardItem::Sx, BoardItem::Bs,   BoardItem::BsDs, BoardItem::BsDx,
+    static const BoardItem items[] = {BoardItem::Sx, BoardItem::Bs,   BoardItem::Bsds, BoardItem::BsDx,
                                       BoardItem::DxDs, BoardItem::Dx, BoardItem::Ds,   BoardItem::HeDs};
     static const int sizes[] = {12, 3, 6, 6, 4, 2, 2, 2};
     Command7Click(ledger);
@@ -189,7 +189,7 @@ void CommandLedger::play(const Command& c)
     case Op::Sheet: {
         FillSheet sheet;
         static const SheetFamily families[] = {SheetFamily::Num, SheetFamily::Sx, SheetFamily::Bose,
-                                               SheetFamily::BsDs, SheetFamily::BsDx, SheetFamily::DxDs,
+                                               SheetFamily::Bsds, SheetFamily::BsDx, SheetFamily::DxDs,
                                                SheetFamily::Dx, SheetFamily::Ds, SheetFamily::HeDs};
         for (int i = 0; i < 1 + c.a % 3; ++i) {
             auto boxes = sheet.boxes(families[(c.b + 3 * i) % 9]);

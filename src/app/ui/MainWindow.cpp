@@ -189,7 +189,7 @@ void MainWindow::copyBoxesToFlags()
     st.bolChkPtx = on(ui_.chkPtx);
     st.bolChkPtlx = on(ui_.chkPtlx);
     st.bolChkBs = on(ui_.chkBs);
-    st.bolChkBsDs = on(ui_.chkBsDs);
+    st.bolChkBsds = on(ui_.chkBsds);
     st.bolChkBsDx = on(ui_.chkBsDx);
     st.bolChkDxDs = on(ui_.chkDxDs);
     st.bolChkDx = on(ui_.chkDx);

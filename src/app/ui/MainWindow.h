@@ -109,7 +109,7 @@ public:
         std::array<QLabel*, 13> lblSx{};      // 1..12 zodiac names
         std::array<QLabel*, 13> lblSxJin{};   // 1..12 staked per zodiac
         std::array<QLabel*, 4> lblBs{};       // 1..3
-        std::array<QLabel*, 7> lblBsDS{};     // 1..6
+        std::array<QLabel*, 7> lblBsds{};     // 1..6
         std::array<QLabel*, 7> lblBsDX{};     // 1..6
         std::array<QLabel*, 5> lblDxDs{};     // 1..4
         std::array<QLabel*, 3> lblDx{};       // 1..2
@@ -155,7 +155,7 @@ public:
         QCheckBox* chkPtx = nullptr;
         QCheckBox* chkPtlx = nullptr;
         QCheckBox* chkBs = nullptr;
-        QCheckBox* chkBsDs = nullptr;
+        QCheckBox* chkBsds = nullptr;
         QCheckBox* chkBsDx = nullptr;
         QCheckBox* chkDx = nullptr;
         QCheckBox* chkDxDs = nullptr;
@@ -193,7 +193,7 @@ public:
         std::array<QLineEdit*, 13> txtInSx{};   // 1..12
         std::array<QLabel*, 13> lblInSx{};      // 1..12
         std::array<QLineEdit*, 4> txtInBose{};  // 1..3
-        std::array<QLineEdit*, 7> txtInBsDS{};  // 1..6
+        std::array<QLineEdit*, 7> txtInBsds{};  // 1..6
         std::array<QLineEdit*, 7> txtInBsDX{};  // 1..6
         std::array<QLineEdit*, 5> txtInDxDs{};  // 1..4
         std::array<QLineEdit*, 3> txtInDx{};    // 1..2

@@ -234,7 +234,7 @@ void MainWindow::addWaveParitySizeItems(QWidget* area)
     const char* bsds[6] = {"红单", "红双", "蓝单", "蓝双", "绿单", "绿双"};
     const char* bsdx[6] = {"红小", "红大", "蓝小", "蓝大", "绿小", "绿大"};
     for (int i = 1; i <= 6; ++i) {
-        ui_.lblBsDS[std::size_t(i)] = addItemPair(area, 1, i - 1, QString::fromUtf8(bsds[i - 1]), QStringLiteral("lblBsDS"), i, (i - 1) / 2);
+        ui_.lblBsds[std::size_t(i)] = addItemPair(area, 1, i - 1, QString::fromUtf8(bsds[i - 1]), QStringLiteral("lblBsDS"), i, (i - 1) / 2);
         ui_.lblBsDX[std::size_t(i)] = addItemPair(area, 2, i - 1, QString::fromUtf8(bsdx[i - 1]), QStringLiteral("lblBsDX"), i, (i - 1) / 2);
     }
     ui_.lblHeDs[1] = addItemPair(area, 1, 6, QStringLiteral("和单"), QStringLiteral("lblHeDs"), 1);
@@ -384,7 +384,7 @@ void MainWindow::buildFilterFrame(QWidget* area)
     } kinds[] = {
         {"chkTm", "特码", &ui_.chkTm},       {"chkSx", "生肖", &ui_.chkSx},
         {"chkPtx", "平特肖", &ui_.chkPtx},   {"chkPtlx", "平特连肖", &ui_.chkPtlx},
-        {"chkBs", "波色", &ui_.chkBs},       {"chkBsDs", "波色单双", &ui_.chkBsDs},
+        {"chkBs", "波色", &ui_.chkBs},       {"chkBsDs", "波色单双", &ui_.chkBsds},
         {"chkBsDx", "波色大小", &ui_.chkBsDx}, {"chkDx", "大小", &ui_.chkDx},
         {"chkDxDs", "大小单双", &ui_.chkDxDs}, {"chkDs", "单双", &ui_.chkDs},
         {"chkHeds", "和单双", &ui_.chkHeds}, {"chkDuoXiao", "多肖", &ui_.chkDuoXiao},

@@ -205,7 +205,7 @@ void MainWindow::buildSheet(QWidget* area)
     const char* bsds[6] = {"红单", "红双", "蓝单", "蓝双", "绿单", "绿双"};
     const char* bsdx[6] = {"红小", "红大", "蓝小", "蓝大", "绿小", "绿大"};
     for (int i = 1; i <= 6; ++i) {
-        ui_.txtInBsDS[std::size_t(i)] = cell(10, i - 1, "txtInBsDS", i, QString::fromUtf8(bsds[i - 1]), "lblInBsDS").second;
+        ui_.txtInBsds[std::size_t(i)] = cell(10, i - 1, "txtInBsDS", i, QString::fromUtf8(bsds[i - 1]), "lblInBsDS").second;
         ui_.txtInBsDX[std::size_t(i)] = cell(11, i - 1, "txtInBsDX", i, QString::fromUtf8(bsdx[i - 1]), "lblInBsDX").second;
     }
     ui_.txtInHeDs[1] = cell(10, 6, "txtInHeDs", 1, QStringLiteral("和单"), "lblInHeDs").second;

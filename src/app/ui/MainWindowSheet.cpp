@@ -23,7 +23,7 @@ namespace ost {
 namespace {
 
 constexpr SheetFamily kFamilies[] = {SheetFamily::Num,  SheetFamily::Sx,   SheetFamily::Bose,
-                                     SheetFamily::BsDs, SheetFamily::BsDx, SheetFamily::DxDs,
+                                     SheetFamily::Bsds, SheetFamily::BsDx, SheetFamily::DxDs,
                                      SheetFamily::Dx,   SheetFamily::Ds,   SheetFamily::HeDs};
 
 // The amount boxes of a family, index 1..count (index 0 unused).
@@ -33,7 +33,7 @@ std::span<QLineEdit* const> sheetBoxes(const MainWindow::Controls& ui, SheetFami
     case SheetFamily::Num: return ui.txtInNum;
     case SheetFamily::Sx: return ui.txtInSx;
     case SheetFamily::Bose: return ui.txtInBose;
-    case SheetFamily::BsDs: return ui.txtInBsDS;
+    case SheetFamily::Bsds: return ui.txtInBsds;
     case SheetFamily::BsDx: return ui.txtInBsDX;
     case SheetFamily::DxDs: return ui.txtInDxDs;
     case SheetFamily::Dx: return ui.txtInDx;

@@ -193,7 +193,7 @@ void MainWindow::showFigures(const Exposure& e)
     const ResultFigures& f = e.fig;
     setTexts(ui_.lblSxJin, f.lblSxJin, 1, 12);
     setTexts(ui_.lblBs, f.lblBs, 1, 3);
-    setTexts(ui_.lblBsDS, f.lblBsDS, 1, 6);
+    setTexts(ui_.lblBsds, f.lblBsds, 1, 6);
     setTexts(ui_.lblBsDX, f.lblBsDX, 1, 6);
     setTexts(ui_.lblDx, f.lblDx, 1, 2);
     setTexts(ui_.lblDxDs, f.lblDxDs, 1, 4);
@@ -246,7 +246,7 @@ void MainWindow::showSelection()
     const auto& m = sel.marks;
     setMarks(ui_.lblSx, m.lblSx);
     setMarks(ui_.lblBs, m.lblBs);
-    setMarks(ui_.lblBsDS, m.lblBsDS);
+    setMarks(ui_.lblBsds, m.lblBsds);
     setMarks(ui_.lblBsDX, m.lblBsDX);
     setMarks(ui_.lblDxDs, m.lblDxDs);
     setMarks(ui_.lblDx, m.lblDx);

@@ -90,7 +90,7 @@ void MainWindow::wireBoard()
     items(ui_.lblSx, BoardItem::Sx);
     items(ui_.lblSxJin, BoardItem::Sx);
     items(ui_.lblBs, BoardItem::Bs);
-    items(ui_.lblBsDS, BoardItem::BsDs);
+    items(ui_.lblBsds, BoardItem::Bsds);
     items(ui_.lblBsDX, BoardItem::BsDx);
     items(ui_.lblDxDs, BoardItem::DxDs);
     items(ui_.lblDx, BoardItem::Dx);
@@ -174,7 +174,7 @@ QCheckBox* MainWindow::kindBox(KindBox box) const
     case KindBox::Ptx: return ui_.chkPtx;
     case KindBox::Ptlx: return ui_.chkPtlx;
     case KindBox::Bs: return ui_.chkBs;
-    case KindBox::BsDs: return ui_.chkBsDs;
+    case KindBox::Bsds: return ui_.chkBsds;
     case KindBox::BsDx: return ui_.chkBsDx;
     case KindBox::Dx: return ui_.chkDx;
     case KindBox::DxDs: return ui_.chkDxDs;
