@@ -177,3 +177,27 @@ TEST(ZodiacRows, TheDuoXiaoCellSortsTheRows)
     for (const double size : {-4.0, -0.5, kNaN})
         EXPECT_EQ(zodiacRowOf(size), ZodiacRow::Neither) << size;
 }
+
+TEST(SettlementArithmetic, EntriesKeepTheirTrueValueBeyond32Bits)
+{
+    const struct {
+        std::int64_t entry;
+        double add;
+        std::int64_t sum;
+    } cases[] = {
+        {2147483000, 1000.0, 2147484000},
+        {-2147483000, -1000.0, -2147484000},
+        {4'700'000'000, 0.5, 4'700'000'000}, // halves to the even neighbour
+        {4'700'000'001, 0.5, 4'700'000'002},
+        {2, 2.5, 4},
+        {0, -2.5, -2},
+        {7, std::nan(""), 7},
+        {0, 1e19, kMax}, // beyond 64 bits: the nearest limit
+        {0, -1e19, kMin},
+    };
+    for (const auto& c : cases) {
+        std::int64_t entry = c.entry;
+        addRoundedOrClamp(entry, c.add);
+        EXPECT_EQ(entry, c.sum) << c.entry << " + " << c.add;
+    }
+}

@@ -379,32 +379,6 @@ TEST_F(SettlementRun, NumberRowsCountByType)
     EXPECT_EQ(r.last.XiazhuSum, 0.0);
 }
 
-TEST(SettlementArithmetic, EntriesKeepTheirTrueValueBeyond32Bits)
-{
-    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
-    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
-    const struct {
-        std::int64_t entry;
-        double add;
-        std::int64_t sum;
-    } cases[] = {
-        {2147483000, 1000.0, 2147484000},
-        {-2147483000, -1000.0, -2147484000},
-        {4'700'000'000, 0.5, 4'700'000'000}, // halves to the even neighbour
-        {4'700'000'001, 0.5, 4'700'000'002},
-        {2, 2.5, 4},
-        {0, -2.5, -2},
-        {7, std::nan(""), 7},
-        {0, 1e19, kMax}, // beyond 64 bits: the nearest limit
-        {0, -1e19, kMin},
-    };
-    for (const auto& c : cases) {
-        std::int64_t entry = c.entry;
-        addRoundedOrClamp(entry, c.add);
-        EXPECT_EQ(entry, c.sum) << c.entry << " + " << c.add;
-    }
-}
-
 // Stakes the ledger takes (up to twelve digits per total) can owe prizes and
 // results far beyond 32 bits. The rows keep their true amounts, and the history
 // sums read them back exactly.
