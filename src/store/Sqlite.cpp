@@ -130,13 +130,30 @@ sqlite3_stmt* keepIdle(sqlite3_stmt* stmt, const QByteArray& sql)
 }
 } // namespace
 
+namespace {
+// Called by SQLite as a registered connection closes, by whichever path (Qt
+// Sql's close, the connection removed or opened again): SQLite tells of the
+// close before it looks for statements left, so the kept ones are finalized
+// in time and the close goes through, letting go of the file.
+int finalizeKeptOnClose(unsigned event, void*, void* connection, void*)
+{
+    if (event == SQLITE_TRACE_CLOSE)
+        forgetStatements(static_cast<sqlite3*>(connection));
+    return 0;
+}
+} // namespace
+
 void keepStatements(sqlite3* handle)
 {
     if (!handle)
         return;
-    const std::lock_guard lock(g_keptMutex);
-    if (g_kept.try_emplace(handle).second)
+    {
+        const std::lock_guard lock(g_keptMutex);
+        if (!g_kept.try_emplace(handle).second)
+            return;
         g_keptConnections.fetch_add(1, std::memory_order_release);
+    }
+    sqlite3_trace_v2(handle, SQLITE_TRACE_CLOSE, &finalizeKeptOnClose, nullptr);
 }
 
 void forgetStatements(sqlite3* handle)
