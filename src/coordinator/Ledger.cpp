@@ -78,8 +78,7 @@ bool Ledger::writeSwitch(const QString& section, bool value)
 bool Ledger::settingsSaved(bool written)
 {
     if (!written)
-        prompter_.message(QStringLiteral("设置保存失败，原设置未改动。"), QStringLiteral("保存设置"),
-                          MsgIcon::Warning);
+        prompter_.message(settings_.failure(), QStringLiteral("保存设置"), MsgIcon::Warning);
     return written;
 }
 
@@ -107,7 +106,8 @@ bool Ledger::startUp(const std::function<bool()>& login)
     if (!store_.writable())
         prompter_.message(QStringLiteral("数据文件夹只读，无法下注。"), QStringLiteral("数据文件"),
                           MsgIcon::Warning);
-    // So is a settings file too large to read: the program runs on the defaults.
+    // So is a settings file too large to read, or not text it reads: the
+    // program runs on the defaults.
     for (const QString& app : {kTumvecApp, kQelvarApp})
         if (const QString why = settings_.refusal(app); !why.isEmpty())
             prompter_.message(why, QStringLiteral("设置文件"), MsgIcon::Warning);

@@ -32,6 +32,7 @@ const QString kReservedTitle = QStringLiteral("用户名错误！");
 const QString kBlanks = QStringLiteral("用户名的开头或结尾有空格，请去掉空格后重新输入。");
 const QString kNotText = QStringLiteral("用户名中含有无效的字符，请重新输入。");
 const QString kHidden = QStringLiteral("用户名中含有看不见的字符（%1），请重新输入。");
+const QString kTooLong = QStringLiteral("用户名最长%1个字符，这个用户名有%2个字符，请输入一个较短的名字。");
 
 const QString kUnreadable = QStringLiteral("无法读取客户列表，请检查数据文件。");
 const QString kChooseTitle = QStringLiteral("用户选择");
@@ -59,6 +60,16 @@ QString characterCode(char32_t c)
     return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
 }
 
+// The start of a name too long to show whole in a message, as it looks; never
+// half of a surrogate pair at its end.
+QString nameStart(const QString& name)
+{
+    QString start = visibleName(name).left(20);
+    if (!start.isEmpty() && start.back().isHighSurrogate())
+        start.chop(1);
+    return start;
+}
+
 // A message on the store with the store's reason under it.
 QString withReason(const QString& text, const QString& failure)
 {
@@ -82,13 +93,15 @@ bool isReservedName(const QString& name) { return visibleName(name).trimmed() ==
 
 NameFault nameFault(const QString& name)
 {
+    if (characterCount(name) > kMaxNameLength)
+        return NameFault::TooLong;
     if (isReservedName(name))
         return NameFault::Reserved;
     if (name.trimmed() != name)
         return NameFault::Blanks;
     if (!QStringView(name).isValidUtf16())
         return NameFault::NotText;
-    if (hiddenCharacter(name) != 0)
+    if (hiddenCharacter(name))
         return NameFault::Hidden;
     return NameFault::None;
 }
@@ -99,6 +112,9 @@ bool refuseUnfitName(Prompter& prompter, const QString& name)
     switch (nameFault(name)) {
     case NameFault::None:
         return false;
+    case NameFault::TooLong:
+        prompter.message(kTooLong.arg(kMaxNameLength).arg(characterCount(name)), kReservedTitle, MsgIcon::Warning);
+        break;
     case NameFault::Reserved:
         prompter.message(kReserved, kReservedTitle, MsgIcon::Warning);
         break;
@@ -109,7 +125,7 @@ bool refuseUnfitName(Prompter& prompter, const QString& name)
         prompter.message(kNotText, kReservedTitle, MsgIcon::Warning);
         break;
     case NameFault::Hidden:
-        prompter.message(kHidden.arg(characterCode(hiddenCharacter(name))), kReservedTitle, MsgIcon::Warning);
+        prompter.message(kHidden.arg(characterCode(*hiddenCharacter(name))), kReservedTitle, MsgIcon::Warning);
         break;
     }
     return true;
@@ -120,6 +136,11 @@ QString unfitImportedName(const QString& name)
     switch (nameFault(name)) {
     case NameFault::None:
         break;
+    case NameFault::TooLong:
+        return QStringLiteral("用户名“%1…”有%2个字符，用户名最长%3个字符，不能用作用户名。")
+            .arg(nameStart(name))
+            .arg(characterCount(name))
+            .arg(kMaxNameLength);
     case NameFault::Reserved:
         return QStringLiteral("用户名“%1”是结算和历史盈亏的合计行名称，不能用作用户名。").arg(name);
     case NameFault::Blanks:
@@ -128,7 +149,7 @@ QString unfitImportedName(const QString& name)
         return QStringLiteral("用户名“%1”中含有无效的字符，不能用作用户名。").arg(QString::fromUtf8(name.toUtf8()));
     case NameFault::Hidden:
         return QStringLiteral("用户名“%1”中含有看不见的字符（%2），不能用作用户名。")
-            .arg(visibleName(name), characterCode(hiddenCharacter(name)));
+            .arg(visibleName(name), characterCode(*hiddenCharacter(name)));
     }
     return QString();
 }

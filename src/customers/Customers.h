@@ -33,11 +33,18 @@ void showNoCustomer(Prompter& prompter);
 // name and read back as that one. A name with a hidden character (a control or
 // format character, see hiddenCharacter) looks like another name, and one that
 // begins with a byte-order mark is even stored as the name without it.
-// Every path that registers a customer asks this first: the add dialog, the
-// customer box and the import.
-enum class NameFault { None, Reserved, Blanks, NotText, Hidden };
+// A name longer than kMaxNameLength characters is refused too: whatever
+// the register takes, the exchange workbook must carry in one cell and its
+// import take again. Every path that registers a customer asks this first:
+// the add dialog, the customer box and the import.
+enum class NameFault { None, TooLong, Reserved, Blanks, NotText, Hidden };
 NameFault nameFault(const QString& name);
 bool isReservedName(const QString& name);
+
+// The longest name, in characters as characterCount counts them. A character
+// takes at most two of the text units in which a workbook cell's length is
+// counted, so a name of this length fits the exchange import's cells.
+inline constexpr int kMaxNameLength = 250;
 
 // The same question, refused with a message to the operator who typed the name
 // (title "用户名错误！"); true when refused.

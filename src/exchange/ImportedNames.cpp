@@ -1,6 +1,7 @@
 #include "exchange/ImportedNames.h"
 
 #include "customers/Customers.h"
+#include "exchange/ExchangeImport.h"
 
 #include "model/Names.h"
 #include "model/Odds.h"
@@ -16,6 +17,10 @@
 #include <QSqlRecord>
 
 namespace ost {
+
+// Whatever name the register takes, its export imports again: a character of a
+// name takes at most two of the units in which the import counts a cell's text.
+static_assert(2 * kMaxNameLength <= kImportTextLength, "a name must fit in a cell the import reads");
 
 std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables)
 {

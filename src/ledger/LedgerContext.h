@@ -42,7 +42,8 @@ public:
     // table could not be read, since the figures then miss its rows.
     virtual bool reloadStakes() = 0;
 
-    // Tells the operator "设置保存失败，原设置未改动。" when a settings write failed;
+    // Tells the operator why a settings write failed or was refused (the
+    // store's failure(), "设置保存失败，原设置未改动。" for a failed write);
     // returns whether it was written. Every caller of a settings write goes
     // through here and changes nothing more when it failed.
     virtual bool settingsSaved(bool written) = 0;

@@ -54,14 +54,22 @@ QString nameKey(const QString& name)
     return key;
 }
 
-char32_t hiddenCharacter(const QString& name)
+std::optional<char32_t> hiddenCharacter(const QString& name)
 {
     for (qsizetype i = 0, width = 0; i < name.size(); i += width) {
         width = widthAt(name, i);
         if (const char32_t c = characterAt(name, i, width); isHidden(c))
             return c;
     }
-    return 0;
+    return std::nullopt;
+}
+
+qsizetype characterCount(const QString& name)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < name.size(); i += widthAt(name, i))
+        ++count;
+    return count;
 }
 
 QString visibleName(const QString& name)

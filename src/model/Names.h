@@ -4,6 +4,7 @@
 // the register's name check, the computation and the settlement.
 
 #include <QString>
+#include <optional>
 
 namespace ost {
 
@@ -16,11 +17,15 @@ bool sameCustomer(const QString& a, const QString& b);
 QString nameKey(const QString& name);
 
 // The first character of a name that shows nothing or breaks the line: a
-// control character (tab, line feed …), a format character (zero-width space
-// and joiner, the direction marks, the byte-order mark, the soft hyphen …) or
-// a line or paragraph separator; 0 when the name has none. A name holding one
-// looks like another name, or like none.
-char32_t hiddenCharacter(const QString& name);
+// control character (U+0000, tab, line feed …), a format character (zero-width
+// space and joiner, the direction marks, the byte-order mark, the soft hyphen
+// …) or a line or paragraph separator; nullopt when the name has none. A name
+// holding one looks like another name, or like none.
+std::optional<char32_t> hiddenCharacter(const QString& name);
+
+// The characters of a name as the operator counts them: a surrogate pair is
+// one character, half of a pair alone is one too.
+qsizetype characterCount(const QString& name);
 
 // The name as it looks: without those characters.
 QString visibleName(const QString& name);

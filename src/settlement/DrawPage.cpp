@@ -286,13 +286,28 @@ DrawCells readDrawCells(const QByteArray& page)
     return cells;
 }
 
+namespace {
+// The draw's sequence number from the first three characters of cell 1: digits
+// alone, blanks around them aside ("018期" is 18); a sign, a point or an
+// exponent ("-10期", "0.5期", "1e5期") is no sequence number.
+std::optional<int> sequenceNumber(const QString& cell1)
+{
+    const QString digits = cell1.left(3).trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    return digits.toInt();
+}
+} // namespace
+
 DrawProposal proposeDraw(const DrawCells& cells, int year)
 {
     DrawProposal p;
     if (cells.cell1) {
-        if (const auto seq = parseNumber(cells.cell1->left(3))) {
-            const double period = double(year) * 1000 + roundHalfEven(*seq);
-            if (const auto whole = toInt32(period))
+        if (const auto seq = sequenceNumber(*cells.cell1)) {
+            if (const auto whole = toInt32(double(year) * 1000 + *seq))
                 p.qihao = QString::number(*whole);
         }
     }

@@ -43,7 +43,9 @@ struct DrawCells {
 };
 DrawCells readDrawCells(const QByteArray& html);
 
-// The proposal from the cells, for the given calendar year.
+// The proposal from the cells, for the given calendar year. The period is
+// proposed only from a cell 1 whose first three characters are digits (blanks
+// around them aside): year × 1000 + that number.
 DrawProposal proposeDraw(const DrawCells& cells, int year);
 
 // The page's address: base followed by "/85122/kj/", the year and ".html";

@@ -32,6 +32,32 @@ bool isDrawnNumber(double v) { return v >= 1 && v <= 49 && v == std::floor(v); }
 
 // The label of ordinary-number box i (1..6) as the draw entry window shows it.
 QString ordinaryBox(int i) { return QStringLiteral("平%1码：").arg(i); }
+
+// The name of drawn-number box i (0 the special number, 1..6 the others).
+QString boxName(int i) { return i == 0 ? QStringLiteral("特码号") : QStringLiteral("平%1码").arg(i); }
+
+// No draw repeats a number, and a repeated one would settle every 平特肖,
+// 平特连肖 and 多肖 bet wrongly: "" when the seven numbers are all different,
+// else the message naming each number typed twice or more with its boxes, in
+// box order ("开奖号码不能重复：特码号、平4码都是12。").
+QString repeatedNumbers(const std::array<int, 7>& numbers)
+{
+    QStringList repeats;
+    for (int i = 0; i < 7; ++i) {
+        const auto first = std::find(numbers.begin(), numbers.end(), numbers[std::size_t(i)]);
+        if (first != numbers.begin() + i)
+            continue; // named with the box that holds it first
+        QStringList boxes;
+        for (int j = i; j < 7; ++j)
+            if (numbers[std::size_t(j)] == numbers[std::size_t(i)])
+                boxes << boxName(j);
+        if (boxes.size() > 1)
+            repeats << QStringLiteral("%1都是%2").arg(boxes.join(QStringLiteral("、"))).arg(numbers[std::size_t(i)]);
+    }
+    if (repeats.isEmpty())
+        return QString();
+    return QStringLiteral("开奖号码不能重复：%1。").arg(repeats.join(QStringLiteral("；")));
+}
 } // namespace
 
 DrawCheck checkDraw(const DrawEntry& entry)
@@ -50,6 +76,7 @@ DrawCheck checkDraw(const DrawEntry& entry)
     }
     // Every ordinary number counts in the 平特 settlements: one that cannot be
     // drawn would settle them wrongly, so the box at fault is named.
+    std::array<int, 7> numbers{int(special)};
     for (int i = 1; i <= 6; ++i) {
         const auto v = parseNumber(entry.KaijiangHm[std::size_t(i)]);
         if (!v) {
@@ -60,7 +87,11 @@ DrawCheck checkDraw(const DrawEntry& entry)
             check.message = ordinaryBox(i) + QStringLiteral("请输入正确的开奖号码(1~49)");
             return check;
         }
+        numbers[std::size_t(i)] = int(*v);
     }
+    check.message = repeatedNumbers(numbers);
+    if (!check.message.isEmpty())
+        return check;
     const auto period = parseNumber(entry.strQihao);
     if (!period) {
         check.message = QStringLiteral("请输入数字期号(例如2006018)");

@@ -26,18 +26,27 @@ struct DrawEntry {
     QString strQihao;                  // the period, e.g. "2006018"
 };
 
-// A draw and period that passed the checks.
+struct DrawCheck;
+
+// A draw and period that passed the checks: only checkDraw makes one, so no
+// road reaches the settlement run with a draw it has not checked.
 struct AcceptedDraw {
     DrawEntry entry;
     int special = 0;                // the special number, 1..49
     std::int32_t JiesuanQihao = 0;  // the period
+
+private:
+    AcceptedDraw(const DrawEntry& e, int s, std::int32_t qihao) : entry(e), special(s), JiesuanQihao(qihao) {}
+    friend DrawCheck checkDraw(const DrawEntry& entry);
 };
 
 // The checks of a confirmed draw, in their order: the special number, then the
 // six ordinary numbers, each a whole number from 1 to 49 (a message about an
-// ordinary number names its box, "平6码："), then the period. Either accepted
-// is set, or message holds what to show (title "输入错误"); neither means end
-// silently (no special number).
+// ordinary number names its box, "平6码："), then that no two of the seven are
+// the same number (the message names the boxes that repeat one), then the
+// period. Every road to the settlement passes here. Either accepted is set, or
+// message holds what to show (title "输入错误"); neither means end silently
+// (no special number).
 struct DrawCheck {
     std::optional<AcceptedDraw> accepted;
     QString message;

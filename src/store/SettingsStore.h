@@ -3,13 +3,19 @@
 // Applications, sections and keys are found whatever their letter case; any
 // text works as a section or key name (what the file format would misread is
 // escaped), so a customer's section can never reach another one. A file is
-// read in time linear in its size; one larger than kMaxFileBytes is neither
-// read nor written (refusal() says so, and the start-up tells the operator).
+// read in time linear in its size, as UTF-8 (with or without a byte-order
+// mark) or as UTF-16 or UTF-32 with their mark, its lines ended by LF, CR LF
+// or CR alone; a write keeps the file's encoding, its mark and its line ends,
+// and every line it does not change (comments, keys before the first section,
+// lines it cannot make out). A file larger than kMaxFileBytes, or one that is
+// not such text (another encoding, such as GBK), is neither read nor written:
+// refusal() says so, and the start-up tells the operator; a write refused so,
+// or one that fails, says why in failure(), which the ledger shows.
 
 #include <QDateTime>
 #include <QHash>
-#include <QIODevice>
 #include <QString>
+#include <QStringConverter>
 #include <QStringList>
 #include <vector>
 
@@ -27,9 +33,12 @@ public:
     // values read as missing and none is written to it.
     static constexpr qint64 kMaxFileBytes = qint64(8) << 20;
 
-    // Why an application's file is not used (it is larger than kMaxFileBytes),
-    // naming the file; empty while it is used.
+    // Why an application's file is not used (it is larger than kMaxFileBytes,
+    // or not text the store reads), naming the file; empty while it is used.
     QString refusal(const QString& app) const;
+
+    // Why the last write that failed did not happen, for the operator.
+    const QString& failure() const { return failure_; }
 
     const QString& folder() const { return folder_; }
 
@@ -39,9 +48,10 @@ public:
     bool contains(const QString& app, const QString& section, const QString& key) const;
 
     // Stores a value and writes the file at once (or when the current batch ends).
-    // Returns false when the file could not be written, or is refused: the file
-    // is then left as it was and the store forgets the value, so both still hold
-    // the old settings.
+    // Returns false when the file could not be written, or is refused (failure()
+    // says why): the file is then left as it was and the store forgets the
+    // value, so both still hold the old settings. Inside a batch a refused value
+    // fails the whole batch.
     bool setValue(const QString& app, const QString& section, const QString& key,
                   const QString& value);
 
@@ -60,7 +70,9 @@ public:
         Batch& operator=(const Batch&) = delete;
         // Ends the batch; the outermost one writes the touched files. False when
         // a file could not be written (as for setValue, none of the batch's values
-        // then stays). A batch inside another returns true: the outer one tells.
+        // then stays), or when a value of the batch was refused: then no file is
+        // written and none of its values stays. A batch inside another returns
+        // true: the outer one tells.
         bool finish();
     private:
         SettingsStore& s_;
@@ -76,21 +88,35 @@ private:
     struct Entry {
         QString key;   // as first written
         QString value;
+        qsizetype line = -1;  // the file's line that holds it; -1 while it is new
+        bool changed = false; // set here since the file was read
     };
     struct Section {
         QString name;  // as first written
         std::vector<Entry> entries;
         QHash<QString, std::size_t> index; // folded key -> its entry
+        qsizetype lastLine = -1; // its last line in the file; -1 while it is new
         Entry& entry(const QString& key);  // found or added
     };
+    // How a file's text is written: as it was found, so that the editor that
+    // saved it reads it as before, and the store reads back what it wrote.
+    struct Format {
+        QStringConverter::Encoding encoding = QStringConverter::Utf8;
+        bool bom = false;
+        QString lineEnd = QStringLiteral("\n");
+    };
+    // Why a file is neither read nor written.
+    enum class Refused { No, TooLarge, NotText };
     struct File {
         QString path;
+        QStringList lines; // as read or written, without their ends
+        Format format;
         std::vector<Section> sections;
         QHash<QString, std::size_t> index; // folded name -> its section
         QDateTime loadedStamp;
         qint64 loadedSize = -1;
         bool dirty = false;
-        bool refused = false; // larger than kMaxFileBytes: neither read nor written
+        Refused refused = Refused::No;
         quint64 revision = 0; // renewed whenever the sections change
         const Section* find(const QString& name) const;
         Section& section(const QString& name); // found or added
@@ -100,14 +126,19 @@ private:
     static quint64 nextRevision();
     void reloadIfChanged(File& f) const;
     static void load(File& f);
-    static void takeLine(File& f, Section*& current, QStringView line);
+    static bool readLines(File& f);
+    static bool takeLine(File& f, Section*& current, qsizetype i);
+    static QStringList composed(const File& f);
     bool write(File& f);
-    static bool writeSections(QIODevice& out, const File& f);
+    bool refuse(const QString& why);
+    void forgetUnwritten();
     QString pathFor(const QString& app) const;
 
     QString folder_;
     mutable QHash<QString, File> files_; // keyed by the folded application name
     int batchDepth_ = 0;
+    bool batchRefused_ = false; // a value of the open batch was refused
+    QString failure_;
 };
 
 } // namespace ost

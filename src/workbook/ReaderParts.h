@@ -138,7 +138,7 @@ private:
     WorkbookReader& r_;
     QString name_;
     qint64 cap_;
-    XmlBounds bounds_{r_.limits_.textLength};
+    XmlBounds bounds_{r_.limits_.textLength, r_.limits_.levels};
     ProgressSink progress_;
     qint64 bytes_ = 0;
     bool open_ = false;

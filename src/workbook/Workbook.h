@@ -17,8 +17,8 @@
 // deflate (named: bzip2, LZMA …). Sheets are read one row at a time, so nothing
 // is sized by what a cell reference claims, and every XML token is bounded
 // while it is read (XmlBounds.h): no text longer than a cell, nor a long run of
-// blanks, is ever held, and a longer attribute, comment, instruction or tag is
-// refused at once.
+// blanks, is ever held, and a longer attribute, comment, instruction or tag, or
+// elements nested deeper than any workbook needs, are refused at once.
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
 // the ledger, and the exchange and the printed lists write and read through it.
@@ -110,6 +110,8 @@ struct WorkbookLimits {
     int textLength = 32767;                 // characters of one cell, and of an attribute,
                                             // a comment or an instruction (at least 256);
                                             // a tag may hold sixteen times those
+    int levels = 100;                       // elements open inside one another in one part
+                                            // (a sheet's elements nest about ten deep)
 };
 
 // A workbook read sheet by sheet and row by row.

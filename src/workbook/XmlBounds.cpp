@@ -10,8 +10,9 @@ bool startsCharacter(unsigned char b) { return (b & 0xC0) != 0x80; } // not a UT
 bool isBlank(unsigned char b) { return b == ' ' || b == '\t' || b == '\n' || b == '\r'; }
 } // namespace
 
-XmlBounds::XmlBounds(int textLength)
-    : keep_(qint64(textLength) + 1), mark_(std::max(textLength, 256)), tagMax_(qint64(mark_) * 16)
+XmlBounds::XmlBounds(int textLength, int levels)
+    : keep_(qint64(textLength) + 1), mark_(std::max(textLength, 256)), tagMax_(qint64(mark_) * 16),
+      levels_(levels)
 {
 }
 
@@ -46,6 +47,7 @@ bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
                 total_ = 1;
                 quote_ = 0;
                 blanks_ = 0;
+                endTag_ = b == '/';
                 kept = tag(b);
             }
             break;
@@ -153,8 +155,10 @@ qsizetype XmlBounds::plainRun(const char* bytes, qsizetype i, qsizetype n, char*
     if (state_ == State::Tag) {
         total_ += j - i;
         blanks_ = 0;
-        if (quote_ == 0)
+        if (quote_ == 0) {
+            slash_ = bytes[j - 1] == '/';
             return j;
+        }
     }
     count_ += j - i;
     return j;
@@ -210,9 +214,12 @@ bool XmlBounds::text(unsigned char b, bool references, int room)
 }
 
 // A byte of a tag: its name and attributes within the tag's bound, each
-// attribute's value within an attribute's, a long run of blanks between them cut.
+// attribute's value within an attribute's, a long run of blanks between them
+// cut; at its end, the elements open within their bound.
 bool XmlBounds::tag(unsigned char b)
 {
+    if (quote_ == 0 && b != '>')
+        slash_ = b == '/';
     if (quote_ == 0 && isBlank(b)) {
         if (blanks_++ >= keep_)
             return false;
@@ -231,8 +238,21 @@ bool XmlBounds::tag(unsigned char b)
         count_ = refLeft_ = 0;
         afterCr_ = false;
     } else if (b == '>') {
+        if (!nest())
+            return false;
         toText();
     }
+    return true;
+}
+
+// A tag's end: an end tag closes an element, a start tag opens one (an empty
+// element's, "<x/>", opens none), within the bound of elements open at once.
+bool XmlBounds::nest()
+{
+    if (endTag_)
+        open_ -= open_ > 0;
+    else if (!slash_ && ++open_ > levels_)
+        return refuse("元素嵌套", levels_, "层");
     return true;
 }
 
@@ -268,9 +288,16 @@ bool XmlBounds::closes(unsigned char b, unsigned char mark, int marks)
 
 bool XmlBounds::within(qint64 count, qint64 bound, const char* what, int closing)
 {
-    if (count <= bound + closing)
-        return true;
-    fault_ = QStringLiteral("第%1行：%2超过%3个字符").arg(line_).arg(QString::fromUtf8(what)).arg(bound);
+    return count <= bound + closing || refuse(what, bound, "个字符");
+}
+
+bool XmlBounds::refuse(const char* what, qint64 bound, const char* unit)
+{
+    fault_ = QStringLiteral("第%1行：%2超过%3%4")
+                 .arg(line_)
+                 .arg(QString::fromUtf8(what))
+                 .arg(bound)
+                 .arg(QString::fromUtf8(unit));
     return false;
 }
 

@@ -11,7 +11,10 @@
 //     many characters as a cell (at least 256: the format's own addresses are
 //     that long), a tag or a declaration sixteen times as many; past that the
 //     part is refused at once, while the token is read;
-//   - blanks between a tag's attributes are cut as a text's are.
+//   - blanks between a tag's attributes are cut as a text's are;
+//   - elements may stand open inside one another as many levels deep as the
+//     bound says, and no deeper: the XML reader holds a name for each open
+//     element, so a part nested without end would cost its length in memory.
 // Used by the workbook reader's parts (ReaderParts.h) only.
 
 #include <QByteArray>
@@ -21,8 +24,9 @@ namespace ost {
 
 class XmlBounds {
 public:
-    // textLength: the characters a cell may hold.
-    explicit XmlBounds(int textLength);
+    // textLength: the characters a cell may hold; levels: the elements that
+    // may stand open at once.
+    XmlBounds(int textLength, int levels);
 
     // Appends to out what the XML reader is to have of these bytes, the next
     // of the part. False when a token passed its bound: fault() then says
@@ -39,9 +43,11 @@ private:
     bool tag(unsigned char b);
     bool declaration(unsigned char b);
     bool closes(unsigned char b, unsigned char mark, int marks);
+    bool nest();
     // Whether count characters are within the bound (the token's closing
     // marks, counted with it, aside); else the fault names the token.
     bool within(qint64 count, qint64 bound, const char* what, int closing = 0);
+    bool refuse(const char* what, qint64 bound, const char* unit);
     int units(unsigned char b, bool references);
     void toText(); // after a mark's end
     void toMark(); // after its '<'
@@ -49,15 +55,19 @@ private:
     const qint64 keep_;    // characters of a text kept
     const int mark_;       // characters of an attribute, a comment, an instruction
     const qint64 tagMax_;  // characters of a tag or a declaration
+    const int levels_;     // elements open at once
     State state_ = State::Text;
     qint64 count_ = 0;     // characters of the text, value, comment or instruction
     qint64 total_ = 0;     // characters of the tag or declaration
     qint64 blanks_ = 0;    // blanks in a row between a tag's attributes
     int marks_ = 0;        // closing marks in a row ('-', '?' or ']')
     int depth_ = 0;        // brackets open in a declaration
+    int open_ = 0;         // elements open
     int refLeft_ = 0;      // bytes a character reference may still take
     char quote_ = 0;       // the quote of the attribute value being read
     bool dropping_ = false, afterCr_ = false;
+    bool endTag_ = false;  // the tag being read closes an element
+    bool slash_ = false;   // the tag's last byte outside its quotes was a '/'
     qint64 line_ = 1;
     QString fault_;
 };

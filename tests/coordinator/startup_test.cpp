@@ -160,6 +160,30 @@ TEST(StartUp, ASettingsFileTooLargeToReadIsTold)
     EXPECT_EQ(QFileInfo(path).size(), qint64(50) << 20);
 }
 
+// A settings file that is not text the program reads (here with GBK section
+// names) is told at start-up, naming the file and what it reads; the program
+// starts on the defaults and leaves the file as it is.
+TEST(StartUp, ASettingsFileThatIsNotTextIsTold)
+{
+    LedgerFixture f;
+    const QString path = QDir(f.config.path()).filePath("Tumvec.ini");
+    const QByteArray bytes = "[Custom]\nXianE=7\n[\xD5\xC5\xC8\xFD]\nTmPeilv=4321\n";
+    {
+        QFile gbk(path);
+        ASSERT_TRUE(gbk.open(QIODevice::WriteOnly));
+        ASSERT_EQ(gbk.write(bytes), bytes.size());
+    }
+    ASSERT_TRUE(f.startUp());
+    EXPECT_EQ(f.state.XianE, 50000);
+    ASSERT_EQ(f.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.prompter.messages[0].title, "设置文件");
+    EXPECT_TRUE(f.prompter.messages[0].text.contains(QDir::toNativeSeparators(path)));
+    EXPECT_TRUE(f.prompter.messages[0].text.contains("UTF-8")) << f.prompter.lastMessage().toStdString();
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+}
+
 // Stake rows that cannot all be read are not passed over in silence: the
 // figures would miss them.
 TEST(StartUp, StakeRowsThatCannotBeReadAreTold)

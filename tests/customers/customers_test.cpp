@@ -328,6 +328,9 @@ TEST_F(Customers, NamesWithHiddenCharactersAreRefused)
         {QStringLiteral("张\n三"), hidden.arg("U+000A")},
         {QStringLiteral("张\u2028三"), hidden.arg("U+2028")}, // line separator
         {QStringLiteral("张") + QChar(0xDB40) + QChar(0xDC01) + QStringLiteral("三"), hidden.arg("U+E0001")},
+        {QString(QChar(0)), hidden.arg("U+0000")},
+        {QStringLiteral("n") + QChar(0) + QStringLiteral("ul"), hidden.arg("U+0000")},
+        {QStringLiteral("张三") + QChar(0), hidden.arg("U+0000")},
     };
     registerCustomers({"Ann", "张三"});
     ledger.loadCustomer("Ann");
@@ -336,6 +339,43 @@ TEST_F(Customers, NamesWithHiddenCharactersAreRefused)
         expectNameRefused(c.name, c.text, {"Ann", "张三"});
     }
     EXPECT_EQ(view.customers, 0);
+}
+
+// A name is at most kMaxNameLength characters long, a character beyond the
+// basic plane counting one: the longest is registered by the add dialog and
+// offered for creation by the customer box; one character more, or far more,
+// is refused by both, saying how long a name may be, and nothing is stored.
+TEST_F(Customers, NamesLongerThanTheLimitAreRefused)
+{
+    const QString tooLong =
+        QStringLiteral("用户名最长250个字符，这个用户名有%1个字符，请输入一个较短的名字。");
+    ASSERT_EQ(kMaxNameLength, 250);
+    const QString wide = QString(QChar(0xD840)) + QChar(0xDC00); // U+20000, two text units
+    const QString longest[] = {QString(kMaxNameLength, QChar(u'张')), QString(kMaxNameLength, QChar(u'a')),
+                               wide.repeated(kMaxNameLength)};
+    registerCustomers({"Ann"});
+    ledger.loadCustomer("Ann");
+    for (const QString& name : longest) {
+        SCOPED_TRACE(name.size());
+        expectNameRefused(name + QChar(u'x'), tooLong.arg(kMaxNameLength + 1), {"Ann"});
+        expectNameRefused(name + wide, tooLong.arg(kMaxNameLength + 1), {"Ann"});
+    }
+    for (const int length : {600, 10000, 100000})
+        expectNameRefused(QString(length, QChar(u'名')), tooLong.arg(length), {"Ann"});
+    EXPECT_EQ(view.customers, 0);
+
+    QStringList registered{"Ann"};
+    for (const QString& name : longest) {
+        SCOPED_TRACE(name.size());
+        clearShown();
+        EXPECT_EQ(Combo1Validate(ledger, name), Combo1Check::CreateAccepted);
+        EXPECT_EQ(addCustomer(ledger, name, untouchedGrid()), AddResult::Added);
+        registered << name;
+        EXPECT_EQ(registerRows(), registered);
+        EXPECT_EQ(st.CusName, name);
+        EXPECT_EQ(stored(name, "TmPeilv"), untouchedGrid().at(RowTm, 1));
+        EXPECT_EQ(Combo1Validate(ledger, name), Combo1Check::Unchanged);
+    }
 }
 
 // A register another program holds cannot be read: the customer box and the

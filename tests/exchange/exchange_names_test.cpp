@@ -3,12 +3,18 @@
 
 #include "ExchangeFixture.h"
 
+#include "customers/Customers.h"
 #include "exchange/ImportedNames.h"
+#include "model/Numbers.h"
 #include "model/Odds.h"
+#include "posting/Addict.h"
 
 #include "FullDisk.h"
 #include "HeldFile.h"
+#include "MixedBets.h"
 #include "ZipParts.h"
+
+#include <QDateTime>
 
 using namespace ost;
 using namespace ost::test;
@@ -139,4 +145,55 @@ TEST_F(Exchange, AnUnreadableRegisterRefusesTheNames)
     QString refused;
     EXPECT_FALSE(registerAppendedNames(db(), {}, &refused));
     EXPECT_TRUE(refused.contains(QStringLiteral("database is locked"))) << refused.toStdString();
+}
+
+// The longest name the register takes, each of its characters two of the units
+// a cell's text is counted in, posts bets of every kind; the export carries them
+// and imports again to the same rows, registering the name anew. A name one
+// character longer, or as long as a cell holds, is refused by the import.
+TEST_F(Exchange, TheLongestNamePostsExportsAndImportsAgain)
+{
+    const QString wide = QString(QChar(0xD840)) + QChar(0xDC00); // U+20000
+    const QString longest = wide.repeated(kMaxNameLength);
+    ASSERT_TRUE(ledger.startUp(nullptr));
+    st.SxName = buildSxNames(2024);
+    ASSERT_EQ(addCustomer(ledger, longest, cellsFromOdds(startingOdds(settings))), AddResult::Added);
+    ASSERT_EQ(st.CusName, longest);
+    MixedBets bets(5);
+    const QDateTime start(QDate(2026, 3, 1), QTime(10, 0));
+    for (int k = 0; k < kBetKinds; ++k) {
+        bets.prepare(st, BetKind(k));
+        ASSERT_TRUE(Addict(ledger, start.addSecs(k))) << prompter.lastMessage().toStdString();
+        st.sel = Selection{};
+    }
+    std::map<QString, std::vector<QSqlRecord>> posted;
+    for (const QString& t : exchangeSheetTables()) {
+        posted[t] = rows(t);
+        EXPECT_GT(rowsOf(t, longest), 0) << t.toStdString();
+    }
+    exportAs("long");
+    ASSERT_TRUE(exec(db(), "DELETE FROM Custom WHERE Name = ?", {longest}));
+    st.customers.removeAll(longest);
+
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("long.xlsx"))) << messages().back().toStdString();
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", longest}));
+    EXPECT_TRUE(st.customers.contains(longest));
+    for (const QString& t : exchangeSheetTables()) {
+        const std::vector<QSqlRecord>& old = posted[t];
+        const std::vector<QSqlRecord> all = rows(t);
+        ASSERT_EQ(all.size(), 2 * old.size()) << t.toStdString();
+        for (std::size_t r = 0; r < old.size(); ++r)
+            for (int c = 1; c < old[r].count(); ++c) // every column but the running number
+                EXPECT_EQ(all[old.size() + r].value(c).toString(), old[r].value(c).toString())
+                    << t.toStdString() << " " << old[r].fieldName(c).toStdString();
+    }
+
+    for (const QString& name : {QString(kMaxNameLength + 1, QChar(u'张')), QString(kImportTextLength, QChar(u'a'))}) {
+        SCOPED_TRACE(name.size());
+        auto book = emptyBook();
+        book[0] = tableSheet(0, {{1.0, name, "t", "码7"}});
+        ASSERT_TRUE(writeBook(path("longer.xlsx"), book));
+        expectImport(path("longer.xlsx"), "个字符，用户名最长250个字符，不能用作用户名");
+        EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", longest}));
+    }
 }

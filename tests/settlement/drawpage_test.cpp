@@ -62,6 +62,27 @@ TEST(DrawPage, CellsThatDoNotFit)
     EXPECT_FALSE(proposeDraw(DrawCells{QString("中18")}, 2026).qihao.has_value());
 }
 
+// A period is proposed only from a sequence number written in digits: a sign,
+// a point or an exponent in the first three characters proposes none.
+TEST(DrawPage, OnlyDigitsProposeAPeriod)
+{
+    const struct {
+        const char* cell1;
+        const char* period; // "-" for none
+    } cases[] = {
+        {"018期", "2026018"}, {"18 期", "2026018"}, {"999期", "2026999"}, {"000期", "2026000"},
+        {"1e5期", "-"},       {"-10期", "-"},       {"0.5期", "-"},       {"+12期", "-"},
+        {"1.期", "-"},        {".5期", "-"},        {"1E2", "-"},         {"0x1期", "-"},
+        {"１８期", "-"},      {"", "-"},            {"   ", "-"},
+    };
+    for (const auto& c : cases) {
+        const DrawProposal p = proposeDraw(DrawCells{QString::fromUtf8(c.cell1), QString("03 , 17"), QString("08")},
+                                           2026);
+        EXPECT_EQ(p.qihao.value_or("-"), QString::fromUtf8(c.period)) << c.cell1;
+        EXPECT_EQ(p.special.value_or("-"), "08") << c.cell1; // the numbers are proposed all the same
+    }
+}
+
 TEST(DrawPage, PageOfAnotherLayoutProposesNothing)
 {
     for (const char* html : {"<html><body><p>维护中</p></body></html>",

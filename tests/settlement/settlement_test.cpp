@@ -18,6 +18,7 @@ const QString kNotNumber = QStringLiteral("请输入数字");
 const QString kBadSpecial = QStringLiteral("请输入正确的开奖号码(1~49)");
 const QString kPeriodNotNumber = QStringLiteral("请输入数字期号(例如2006018)");
 const QString kBadPeriod = QStringLiteral("请输入正确的期号(例如2006018)");
+const QString kRepeated = QStringLiteral("开奖号码不能重复：");
 
 } // namespace
 
@@ -70,6 +71,15 @@ TEST_F(SettlementCommand, ChecksInTheirOrder)
         {hm("7", {"5", "12", "23", "99", "41", "48"}), "2006018", "平4码：" + kBadSpecial, 0, 0},
         {hm("7", {"5", "12", "23", "34", "4.5", "48"}), "2006018", "平5码：" + kBadSpecial, 0, 0},
         {hm("7", {"5", "12", "23", "34", "41", "50"}), "abc", "平6码：" + kBadSpecial, 0, 0},
+        // No draw repeats a number: the boxes that repeat one are named, each
+        // number once, whatever its writing; a bad number in any box comes first.
+        {hm("12", {"5", "9", "07", "12", "33", "45"}), "2006018", kRepeated + "特码号、平4码都是12。", 0, 0},
+        {hm("7", {"5", "07", "23", "34", "41", "48"}), "2006018", kRepeated + "特码号、平2码都是7。", 0, 0},
+        {hm("7", {"5", "12", "23", "34", "41", "5.0"}), "2006018", kRepeated + "平1码、平6码都是5。", 0, 0},
+        {hm("5", {"5", "5", "12", "12", "33", "45"}), "abc",
+         kRepeated + "特码号、平1码、平2码都是5；平3码、平4码都是12。", 0, 0},
+        {hm("7", {"7", "12", "23", "34", "41", "50"}), "2006018", "平6码：" + kBadSpecial, 0, 0},
+        {hm("7", {"7", "12", "23", "34", "41", ""}), "2006018", "平6码：" + kNotNumber, 0, 0},
         {hm("7", ord), "abc", kPeriodNotNumber, 0, 0},
         {hm("7", ord), "0", kBadPeriod, 0, 0},
         {hm("7", ord), "-3", kBadPeriod, 0, 0},

@@ -52,13 +52,13 @@ TEST_F(SettlementPasses, RangeItemBets)
     };
     const Case cases[] = {
         {"Danshuang", "Ds", 1, true, "7", Win},     {"Danshuang", "Ds", 1, true, "8", Lose},
-        {"Danshuang", "Ds", 2, true, "48", Win},    {"Danshuang", "Ds", 1, true, "49", Void},
+        {"Danshuang", "Ds", 2, true, "46", Win},    {"Danshuang", "Ds", 1, true, "49", Void},
         {"Danshuang", "Ds", 1, false, "49", Win},   {"Danshuang", "Ds", 2, false, "49", Lose},
         {"Daxiao", "Dx", 1, true, "25", Win},       {"Daxiao", "Dx", 1, true, "24", Lose},
         {"Daxiao", "Dx", 2, true, "24", Win},       {"Daxiao", "Dx", 2, true, "49", Void},
         {"Daxiao", "Dx", 1, false, "49", Win},      {"Daxiao", "Dx", 2, false, "49", Lose},
         {"DxDs", "Dxds", 1, true, "25", Win},       {"DxDs", "Dxds", 1, true, "24", Lose},
-        {"DxDs", "Dxds", 2, true, "26", Win},       {"DxDs", "Dxds", 3, true, "23", Win},
+        {"DxDs", "Dxds", 2, true, "26", Win},       {"DxDs", "Dxds", 3, true, "21", Win},
         {"DxDs", "Dxds", 4, true, "24", Win},       {"DxDs", "Dxds", 4, true, "26", Lose},
         {"DxDs", "Dxds", 1, true, "49", Void},      {"DxDs", "Dxds", 1, false, "49", Win},
         {"DxDs", "Dxds", 2, false, "49", Lose},     {"Hedanshuang", "Heds", 1, true, "10", Win},
@@ -249,8 +249,6 @@ TEST_F(SettlementPasses, AnyPositionZodiacs)
         {"position 5 drawn", {"17", "5", "12", "23", "34", "29", "48"}, "张三|100|206|2|208|-108"},
         {"only among the ordinary numbers", {"1", "5", "12", "23", "34", "41", "48"},
          "张三|100|206|2|208|-108"},
-        {"the special number typed twice", {"17", "17", "12", "23", "34", "41", "48"},
-         "张三|100|206|2|208|-108"},
         {"not drawn", {"7", "1", "2", "3", "4", "6", "8"}, "张三|100|0|2|2|98"},
     };
     addCustomer("张三");
@@ -267,6 +265,10 @@ TEST_F(SettlementPasses, AnyPositionZodiacs)
         for (int n = 1; n <= 49; ++n)
             EXPECT_EQ(r.last.JiangjinNumPtx[std::size_t(n)], hit && drawn.count(n) ? 206 : 0) << n;
     }
+    // The special number typed twice is no draw: nothing is settled.
+    exec(db(), "DELETE FROM Duijiang");
+    EXPECT_EQ(settlePeriod(f.ledger, drawOf({"17", "17", "12", "23", "34", "41", "48"})), SettleOutcome::Refused);
+    EXPECT_TRUE(tableRows("Duijiang").empty());
 }
 
 TEST_F(SettlementPasses, AnyPositionRowsCountOneColumn)

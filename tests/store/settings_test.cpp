@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringConverter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -219,4 +220,202 @@ TEST(Settings, AFileLargerThanTheLimitIsNeitherReadNorChanged)
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
         EXPECT_TRUE(s.refusal(c.app == QLatin1String("Tumvec") ? "Qelvar" : "Tumvec").isEmpty());
     }
+}
+
+namespace {
+// Text as a file of that encoding holds it, with or without its byte-order mark.
+QByteArray encoded(const QString& text, QStringConverter::Encoding encoding, bool bom)
+{
+    QStringEncoder encoder(encoding, bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encoder(text);
+}
+} // namespace
+
+// A file is read as UTF-8, with or without its byte-order mark, or as UTF-16
+// with its mark, whatever its lines end with; a write keeps its encoding, its
+// mark, its line ends and every line it does not change, and reads back.
+TEST(Settings, EachEncodingAndLineEndIsReadAndWrittenBackSo)
+{
+    using E = QStringConverter::Encoding;
+    struct Case {
+        const char* what;
+        E encoding;
+        bool bom;
+        QString end;
+    };
+    const Case cases[] = {
+        {"UTF-8", E::Utf8, false, "\n"},
+        {"UTF-8 with its mark", E::Utf8, true, "\r\n"},
+        {"UTF-16 LE", E::Utf16LE, true, "\r\n"},
+        {"UTF-16 BE", E::Utf16BE, true, "\n"},
+        {"CR alone", E::Utf8, false, "\r"},
+        {"UTF-16 LE, CR alone", E::Utf16LE, true, "\r"},
+    };
+    const QStringList before = {"; 赔率", "[Custom]", "XianE=7", "", "[张三]", "TmPeilv=4321", "TmHuishui = 9"};
+    const QStringList after = {"; 赔率",         "[Custom]",    "XianE=8", "",         "[张三]", "TmPeilv=4321",
+                               "TmHuishui = 10", "SxPeilv=950", "",        "[李四]", "TmPeilv=4100", ""};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tumvec.ini");
+        writeFile(path, encoded(before.join(c.end) + c.end, c.encoding, c.bom));
+        SettingsStore s(dir.path());
+        EXPECT_TRUE(s.refusal("Tumvec").isEmpty()) << s.refusal("Tumvec").toStdString();
+        EXPECT_EQ(s.value("Tumvec", "Custom", "XianE"), "7");
+        EXPECT_EQ(s.value("Tumvec", "张三", "TmPeilv"), "4321");
+        EXPECT_EQ(s.value("Tumvec", "张三", "TmHuishui"), "9");
+
+        EXPECT_TRUE(s.setValue("Tumvec", "Custom", "XianE", "8"));
+        {
+            SettingsStore::Batch batch(s);
+            s.setValue("Tumvec", "张三", "TmHuishui", "10");
+            s.setValue("Tumvec", "张三", "SxPeilv", "950");
+            s.setValue("Tumvec", "李四", "TmPeilv", "4100");
+            EXPECT_TRUE(batch.finish());
+        }
+        EXPECT_EQ(fileBytes(path), encoded(after.join(c.end) + c.end, c.encoding, c.bom));
+        SettingsStore again(dir.path());
+        EXPECT_EQ(again.value("Tumvec", "Custom", "XianE"), "8");
+        EXPECT_EQ(again.value("Tumvec", "张三", "TmHuishui"), "10");
+        EXPECT_EQ(again.value("Tumvec", "李四", "TmPeilv"), "4100");
+    }
+}
+
+// A write keeps every line it does not change: comments, keys before the
+// first section, lines that are no key, a section named twice, blank lines.
+// A changed key keeps its line; a new key follows the last line of its
+// section, a new section the end of the file.
+TEST(Settings, AWriteKeepsEveryLineItDoesNotChange)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tumvec.ini");
+    writeFile(path, "; settings of the shop\n"
+                    "# kept by hand\n"
+                    "Owner=Li\n"
+                    "[Custom]\n"
+                    "XianE=7\n"
+                    "no key here\n"
+                    "[custom]\n"
+                    "XianEPer = 500\n"
+                    "  ; indented\n"
+                    "\n"
+                    "[Ann]\n"
+                    "TmPeilv=4000");
+    SettingsStore s(dir.path());
+    EXPECT_EQ(s.value("Tumvec", "Custom", "XianEPer"), "500");
+    EXPECT_TRUE(s.setValue("Tumvec", "Custom", "XianE", "9"));
+    EXPECT_TRUE(s.setValue("Tumvec", "CUSTOM", "PtXianE", "100"));
+    EXPECT_TRUE(s.setValue("Tumvec", "Ann", "TmPeilv", "4100"));
+    EXPECT_TRUE(s.setValue("Tumvec", "Bob", "TmPeilv", "1"));
+    EXPECT_EQ(fileBytes(path), "; settings of the shop\n"
+                               "# kept by hand\n"
+                               "Owner=Li\n"
+                               "[Custom]\n"
+                               "XianE=9\n"
+                               "no key here\n"
+                               "[custom]\n"
+                               "XianEPer = 500\n"
+                               "PtXianE=100\n"
+                               "  ; indented\n"
+                               "\n"
+                               "[Ann]\n"
+                               "TmPeilv=4100\n"
+                               "\n"
+                               "[Bob]\n"
+                               "TmPeilv=1\n"
+                               "\n");
+    SettingsStore again(dir.path());
+    EXPECT_EQ(again.value("Tumvec", "Custom", "XianE"), "9");
+    EXPECT_EQ(again.value("Tumvec", "Custom", "PtXianE"), "100");
+    EXPECT_FALSE(again.contains("Tumvec", "Custom", "Owner"));
+}
+
+// A file that is not text the store reads (another encoding, such as GBK;
+// UTF-16 without its mark; a character cut short) is not read: its values
+// read as missing, a value set is refused, saying why and naming the file, and
+// the file keeps every byte; the other application's file is used.
+TEST(Settings, AFileThatIsNotTextIsNeitherReadNorChanged)
+{
+    const QString text = "[Custom]\nXianE=7\n[张三]\nTmPeilv=4321\n";
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"GBK section names", "[Custom]\nXianE=7\n[\xD5\xC5\xC8\xFD]\nTmPeilv=4321\n"},
+        {"a GBK comment", "; \xB8\xC4\xC2\xEB\n[Custom]\nXianE=7\n"},
+        {"UTF-16 without its mark", encoded(text, QStringConverter::Utf16LE, false)},
+        {"UTF-16 cut short", encoded(text, QStringConverter::Utf16BE, true) + "\x41"},
+        {"UTF-8 cut short", text.toUtf8() + "\xE5\xBC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tumvec.ini");
+        writeFile(path, c.bytes);
+        const QDateTime stamp = QFileInfo(path).lastModified();
+        SettingsStore s(dir.path());
+        EXPECT_EQ(s.value("Tumvec", "Custom", "XianE", "50000"), "50000");
+        EXPECT_TRUE(s.refusal("Tumvec").contains(QDir::toNativeSeparators(path))) << s.refusal("Tumvec").toStdString();
+        EXPECT_TRUE(s.refusal("Tumvec").contains("UTF-8")) << s.refusal("Tumvec").toStdString();
+        EXPECT_FALSE(s.setValue("Tumvec", "Custom", "XianE", "8"));
+        EXPECT_TRUE(s.failure().contains(QDir::toNativeSeparators(path))) << s.failure().toStdString();
+        EXPECT_FALSE(s.contains("Tumvec", "Custom", "XianE"));
+        EXPECT_EQ(fileBytes(path), c.bytes);
+        EXPECT_EQ(QFileInfo(path).lastModified(), stamp);
+        EXPECT_TRUE(s.refusal("Qelvar").isEmpty());
+        EXPECT_TRUE(s.setValue("Qelvar", "Ign49", "Default", "False"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Qelvar.ini", "Tumvec.ini"}));
+    }
+}
+
+// A value refused inside a batch fails the whole batch: no file is written,
+// and none of its values stays, in either application; batches inside it
+// leave the telling to it.
+TEST(Settings, ARefusedValueFailsItsWholeBatch)
+{
+    QTemporaryDir dir;
+    const QString tumvec = dir.filePath("Tumvec.ini");
+    writeFile(tumvec, "[Custom]\n;", SettingsStore::kMaxFileBytes + 1);
+    SettingsStore s(dir.path());
+    ASSERT_TRUE(s.setValue("Qelvar", "Ign49", "Default", "False"));
+    const QByteArray qelvar = fileBytes(dir.filePath("Qelvar.ini"));
+    {
+        SettingsStore::Batch batch(s);
+        EXPECT_TRUE(s.setValue("Qelvar", "Ign49", "Default", "True"));
+        {
+            SettingsStore::Batch inner(s);
+            EXPECT_FALSE(s.setValue("Tumvec", "Ann", "TmPeilv", "4321"));
+            EXPECT_TRUE(inner.finish());
+        }
+        EXPECT_TRUE(s.setValue("Qelvar", "Szty", "Default", "False"));
+        EXPECT_FALSE(batch.finish());
+    }
+    EXPECT_EQ(fileBytes(dir.filePath("Qelvar.ini")), qelvar);
+    EXPECT_EQ(s.value("Qelvar", "Ign49", "Default"), "False");
+    EXPECT_FALSE(s.contains("Qelvar", "Szty", "Default"));
+    EXPECT_TRUE(s.failure().contains(QDir::toNativeSeparators(tumvec))) << s.failure().toStdString();
+    EXPECT_EQ(QFileInfo(tumvec).size(), SettingsStore::kMaxFileBytes + 1);
+    // The next batch holds.
+    SettingsStore::Batch next(s);
+    s.setValue("Qelvar", "Szty", "Default", "False");
+    EXPECT_TRUE(next.finish());
+    EXPECT_EQ(SettingsStore(dir.path()).value("Qelvar", "Szty", "Default"), "False");
+}
+
+// A write that would make the file larger than the store reads is refused,
+// saying so: the file and the values stay as they were.
+TEST(Settings, AWritePastTheLimitIsRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tumvec.ini");
+    writeFile(path, "[Custom]\nXianE=7\n;", SettingsStore::kMaxFileBytes - 64);
+    SettingsStore s(dir.path());
+    EXPECT_EQ(s.value("Tumvec", "Custom", "XianE"), "7");
+    EXPECT_FALSE(s.setValue("Tumvec", "Custom", "Note", QString(100, u'x')));
+    EXPECT_TRUE(s.failure().contains("将大于8 MB")) << s.failure().toStdString();
+    EXPECT_FALSE(s.contains("Tumvec", "Custom", "Note"));
+    EXPECT_EQ(QFileInfo(path).size(), SettingsStore::kMaxFileBytes - 64);
+    EXPECT_TRUE(s.setValue("Tumvec", "Custom", "XianE", "8"));
+    EXPECT_EQ(SettingsStore(dir.path()).value("Tumvec", "Custom", "XianE"), "8");
 }

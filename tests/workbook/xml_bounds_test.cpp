@@ -4,6 +4,8 @@
 
 #include "CraftedBook.h"
 #include "PeakReset.h"
+#include "Sanitizers.h"
+#include "ZipParts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -143,6 +145,77 @@ TEST(WorkbookReader, TokensAsLongAsTheirBoundsAreRead)
         ASSERT_EQ(std::get<SheetRow>(read).size(), 1u);
         EXPECT_EQ(std::get<SheetRow>(read)[0].toString(), c.text);
     }
+}
+
+namespace {
+// Elements nested so many levels deep, each closed.
+QByteArray nested(int levels) { return QByteArray("<x>").repeated(levels) + QByteArray("</x>").repeated(levels); }
+} // namespace
+
+// Elements nested without end are refused while they are read, in every part
+// the reader parses, naming the part and the bound: 2 000 000 levels (12 MB
+// unzipped, a few KiB zipped) are refused within the first piece read, the
+// memory flat.
+TEST(WorkbookReader, ElementsNestedWithoutEndAreRefusedAtOnce)
+{
+    OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
+    struct Case {
+        const char* part;
+        const char* before; // the deep elements go right before this tag
+    };
+    const Case cases[] = {
+        {"xl/worksheets/sheet1.xml", "</sheetData>"},
+        {"xl/sharedStrings.xml", "</sst>"},
+        {"xl/workbook.xml", "</workbook>"},
+        {"xl/_rels/workbook.xml.rels", "</Relationships>"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        const QString path = craftedBook(dir, R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)",
+                                         R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                                         "<si><t>a</t></si></sst>");
+        {
+            test::ZipParts parts = test::readZipParts(path);
+            QByteArray* part = test::zipPart(parts, QString::fromLatin1(c.part));
+            ASSERT_NE(part, nullptr);
+            const qsizetype at = part->lastIndexOf(c.before);
+            ASSERT_GE(at, 0);
+            part->insert(at, nested(2000000));
+            ASSERT_TRUE(test::writeZipParts(path, parts));
+        }
+        malloc_trim(0);
+        if (!test::resetPeakResident())
+            GTEST_SKIP() << "the peak resident set cannot be reset here";
+        const long before = peakResidentKiB();
+        qint64 reported = 0;
+        const auto read = readWithin(path, &reported);
+        EXPECT_LT(peakResidentKiB() - before, 8 * 1024) << "KiB held while reading";
+        EXPECT_LT(reported, 1 << 20) << "bytes read before the refusal";
+        ASSERT_TRUE(std::holds_alternative<std::string>(read));
+        const QString why = QString::fromStdString(std::get<std::string>(read));
+        EXPECT_TRUE(why.startsWith(QString::fromLatin1(c.part) + "的XML内容有误（第")) << why.toStdString();
+        EXPECT_TRUE(why.contains("元素嵌套超过100层")) << why.toStdString();
+    }
+}
+
+// Elements nested as deep as the bound are read (a sheet's root and its rows'
+// element are two of the levels); one level more is refused.
+TEST(WorkbookReader, ElementsNestedAsDeepAsTheBoundAreRead)
+{
+    QTemporaryDir dir;
+    const QByteArray row = R"(<row r="1"><c r="A1"><v>7</v></c></row>)";
+    const auto read = readWithin(craftedBook(dir, row + nested(98)));
+    ASSERT_TRUE(std::holds_alternative<SheetRow>(read)) << std::get<std::string>(read);
+    EXPECT_EQ(std::get<SheetRow>(read), SheetRow{QVariant(7.0)});
+    const auto refused = readWithin(craftedBook(dir, row + nested(99)));
+    ASSERT_TRUE(std::holds_alternative<std::string>(refused));
+    EXPECT_NE(std::get<std::string>(refused).find("元素嵌套超过100层"), std::string::npos) << std::get<std::string>(refused);
+    // Empty elements open none, as deep as the bound.
+    const QByteArray empty = QByteArray(R"(<x/><x a="/"/><x />)").repeated(1000);
+    const auto deepest = QByteArray("<x>").repeated(98) + empty + QByteArray("</x>").repeated(98);
+    const auto withEmpty = readWithin(craftedBook(dir, row + deepest));
+    EXPECT_TRUE(std::holds_alternative<SheetRow>(withEmpty)) << std::get<std::string>(withEmpty);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "LedgerFixture.h"
 
+#include "customers/Customers.h"
 #include "customers/ui/CusAddDialog.h"
 #include "customers/ui/OddsGridEditor.h"
 
@@ -105,6 +106,31 @@ TEST_F(CusAddDialogTest, TypingANameAndAnEditedCellAddsTheCustomer)
     ASSERT_FALSE(prompter.shown.empty());
     EXPECT_EQ(prompter.shown.back().title, "用户重名");
     EXPECT_EQ(st.customers.size(), 3);
+}
+
+// A name pasted into the name box that is longer than a name may be is
+// refused, saying how long a name may be, and the dialog stays as it was; the
+// longest name is added.
+TEST_F(CusAddDialogTest, ANameLongerThanTheLimitIsRefused)
+{
+    auto* name = dialog->findChild<QLineEdit*>("Text1");
+    name->setText(QString(kMaxNameLength + 1, QChar(u'名')));
+    pressOk();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown.back().text,
+              QStringLiteral("用户名最长%1个字符，这个用户名有%2个字符，请输入一个较短的名字。")
+                  .arg(kMaxNameLength)
+                  .arg(kMaxNameLength + 1));
+    EXPECT_EQ(prompter.shown.back().title, "用户名错误！");
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
+    EXPECT_EQ(st.CusName, "Ann");
+    EXPECT_EQ(name->text().size(), kMaxNameLength + 1);
+    EXPECT_TRUE(dialog->isVisible());
+
+    name->backspace();
+    pressOk();
+    EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", QString(kMaxNameLength, QChar(u'名'))}));
+    EXPECT_EQ(st.CusName, QString(kMaxNameLength, QChar(u'名')));
 }
 
 TEST_F(CusAddDialogTest, OnlyADigitOpensTheBoxAndNoKeyChangesACellDirectly)

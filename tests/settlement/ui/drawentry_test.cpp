@@ -341,39 +341,52 @@ TEST_F(DrawEntryWindow, ARefusedDrawComesBackToBeCorrected)
     EXPECT_EQ(tableRows("Lishi").size(), 2u);
 }
 
-// A number that cannot be drawn, typed into the last box and confirmed there
-// with Enter, settles nothing: the message names the box and the window comes
-// back holding the draw as typed.
+// A number that cannot be drawn, or one that another box holds already, typed
+// into the last box and confirmed there with Enter, settles nothing: the
+// message names the box or boxes and the window comes back holding the draw as
+// typed.
 TEST_F(DrawEntryWindow, AMistypedDrawConfirmedFromTheLastBoxIsRefused)
 {
     QWidget mainWindow;
     addCustomer("张三");
     temaRow("张三", 0, 4000, 10, {{3, 10}});
 
-    std::vector<std::vector<QString>> shown;
-    const Showings showings = onEachShowing({[](frmLshm* d) {
-                       d->txtQihao->setText("2006018");
-                       const char* numbers[7] = {"34", "03", "17", "22", "31", "40", ""};
-                       for (int i = 0; i < 7; ++i)
-                           d->txtKaiJiang[std::size_t(i)]->setText(numbers[i]);
-                       d->txtKaiJiang[6]->setFocus(Qt::TabFocusReason);
-                       QTest::keyClicks(d->txtKaiJiang[6], "50");
-                       QTest::keyClick(d->txtKaiJiang[6], Qt::Key_Return);
-                   },
-                   [&shown](frmLshm* d) {
-                       shown.push_back(boxTexts(*d));
-                       d->close();
-                   }});
-    mnuJiesuanClick(f.ledger, &mainWindow);
-    ASSERT_EQ(f.prompter.messages.size(), 1u);
-    EXPECT_EQ(f.prompter.messages[0].text, "平6码：请输入正确的开奖号码(1~49)");
-    EXPECT_EQ(f.prompter.messages[0].title, "输入错误");
-    EXPECT_TRUE(tableRows("Lishi").empty());
-    EXPECT_TRUE(tableRows("Duijiang").empty());
-    EXPECT_EQ(mainWindow.findChild<frmDuiJiang*>(), nullptr);
-    EXPECT_EQ(*showings.count, 2);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], (std::vector<QString>{"2006018", "34", "03", "17", "22", "31", "40", "50"}));
+    const struct {
+        const char* last;
+        const char* message;
+    } cases[] = {
+        {"50", "平6码：请输入正确的开奖号码(1~49)"},
+        {"34", "开奖号码不能重复：特码号、平6码都是34。"},
+        {"017", "开奖号码不能重复：平2码、平6码都是17。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last);
+        f.prompter.messages.clear();
+        std::vector<std::vector<QString>> shown;
+        const Showings showings = onEachShowing({[&c](frmLshm* d) {
+                           d->txtQihao->setText("2006018");
+                           const char* numbers[7] = {"34", "03", "17", "22", "31", "40", ""};
+                           for (int i = 0; i < 7; ++i)
+                               d->txtKaiJiang[std::size_t(i)]->setText(numbers[i]);
+                           d->txtKaiJiang[6]->setFocus(Qt::TabFocusReason);
+                           QTest::keyClicks(d->txtKaiJiang[6], c.last);
+                           QTest::keyClick(d->txtKaiJiang[6], Qt::Key_Return);
+                       },
+                       [&shown](frmLshm* d) {
+                           shown.push_back(boxTexts(*d));
+                           d->close();
+                       }});
+        mnuJiesuanClick(f.ledger, &mainWindow);
+        ASSERT_EQ(f.prompter.messages.size(), 1u);
+        EXPECT_EQ(f.prompter.messages[0].text, QString::fromUtf8(c.message));
+        EXPECT_EQ(f.prompter.messages[0].title, "输入错误");
+        EXPECT_TRUE(tableRows("Lishi").empty());
+        EXPECT_TRUE(tableRows("Duijiang").empty());
+        EXPECT_EQ(mainWindow.findChild<frmDuiJiang*>(), nullptr);
+        EXPECT_EQ(*showings.count, 2);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], (std::vector<QString>{"2006018", "34", "03", "17", "22", "31", "40", c.last}));
+    }
 }
 
 // The settlement's fixed dialogs have a close button in their frame, and no
