@@ -112,13 +112,17 @@ sqlite3_stmt* keepIdle(sqlite3_stmt* stmt, const QByteArray& sql)
 {
     if (g_keptConnections.load(std::memory_order_acquire) == 0)
         return stmt;
+    // Reset before the register's lock is taken: SQLite takes the connection's
+    // own lock for it, which a connection that closes holds while it forgets
+    // its statements (finalizeKeptOnClose).
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    sqlite3* const handle = sqlite3_db_handle(stmt);
     const std::lock_guard lock(g_keptMutex);
-    const auto kept = g_kept.find(sqlite3_db_handle(stmt));
+    const auto kept = g_kept.find(handle);
     if (kept == g_kept.end() || kept->second.bySql.contains(sql))
         return stmt;
     KeptStatements& k = kept->second;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     k.idle.emplace_front(sql, stmt);
     k.bySql.emplace(sql, k.idle.begin());
     if (int(k.idle.size()) <= kKeptStatements)
