@@ -112,7 +112,7 @@ void BM_MixedExport(benchmark::State& state)
         double(QFile(b.book.store().folder() + QStringLiteral("/bench.xlsx")).size()) / (1024.0 * 1024.0);
 }
 
-// Its floor: every row of the eleven tables read, every cell, on a connection of its own.
+// Its floor: every row of the workbook's tables read, every cell, on a connection of its own.
 void BM_ExchangeTablesBareSelect(benchmark::State& state)
 {
     QStringList tables;
@@ -121,10 +121,12 @@ void BM_ExchangeTablesBareSelect(benchmark::State& state)
     bareReadOf(state, tables, "rows");
 }
 
-// The workbook of a mixed book, exported once and kept beside the books.
+// The workbook of a mixed book, exported once and kept beside the books; its
+// name carries the layout's version, so that a workbook kept from another
+// layout is not imported in its place.
 QString exchangeWorkbook(int postings)
 {
-    const QString path = bookCacheFolder() + QStringLiteral("/mixed-exchange-%1.xlsx").arg(postings);
+    const QString path = bookCacheFolder() + QStringLiteral("/mixed-exchange-v2-%1.xlsx").arg(postings);
     if (QFile::exists(path))
         return path;
     MixedCopy& b = dayEndCopy(postings);
@@ -153,7 +155,7 @@ void BM_MixedImport(benchmark::State& state)
     }
 }
 
-// Its floor: the same rows (those of the eleven tables of the book) committed
+// Its floor: the same rows (those of the workbook's tables in the book) committed
 // into an empty data file in one transaction, each read from the book and bound
 // to one insert prepared per table.
 void BM_ExchangeTablesBareCommit(benchmark::State& state)

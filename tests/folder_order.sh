@@ -4,10 +4,15 @@
 # folder and the folders listed before it. Every folder of src/ must be listed.
 # tests/ mirrors src/: every folder of tests/ but support/ (the fixtures every
 # test program shares) bears the path of a folder of src/, and a test includes
-# only its own layer and the layers below, as CMake links them: store/, model/,
-# the core (every other folder, without the windows), the windows (src/app and
-# every folder named ui). So window tests live in tests/app and in the folders
-# named ui. bench/ stands above src/app: a benchmark may include any folder.
+# only what its own folder of src/ may include: that folder and the folders
+# listed before it, within its own layer and the layers below, as CMake links
+# them: store/, model/, the core (every other folder, without the windows), the
+# windows (src/app and every folder named ui). So window tests live in tests/app
+# and in the folders named ui, and a test that drives a folder lives in that
+# folder's tests (it may reach further through tests/support alone). bench/
+# stands above src/app: a benchmark may include any folder and the shared
+# fixtures of tests/support, but no test folder's own headers; nothing in src/
+# or tests/ includes a benchmark's header.
 # Usage: folder_order.sh SOURCE_ROOT
 set -u
 root="$1"
@@ -56,6 +61,14 @@ while IFS= read -r hit; do
   [[ "$hit" =~ $include_re ]] || continue
   file=${BASH_REMATCH[1]}
   included=${BASH_REMATCH[2]}
+  case "$file" in
+    "$root"/bench/*) ;;
+    *)
+      if [ -e "$root/bench/$included" ]; then
+        fault "${file#"$root"/} includes $included, a benchmark's header"
+      fi ;;
+  esac
+  [[ "$included" == */* ]] || continue
   to=${included%%/*}
   [ -n "${floor[$to]+set}" ] || continue
   case "$file" in
@@ -65,20 +78,27 @@ while IFS= read -r hit; do
       if [ -n "${floor[$from]+set}" ] && [ "${floor[$to]}" -gt "${floor[$from]}" ]; then
         fault "src/$rel includes $included, a folder listed after its own"
       fi ;;
-    "$root"/tests/support/* | "$root"/bench/*) ;; # under every test / above src/app
+    "$root"/tests/support/*) ;; # under every test
+    "$root"/bench/*) # above src/app: any folder of src/, but no test folder's headers
+      if [ ! -e "$root/src/$included" ] && [ -e "$root/tests/$included" ]; then
+        fault "${file#"$root"/} includes $included, a header of a test folder"
+      fi ;;
     "$root"/tests/*)
       rel=${file#"$root"/tests/}
+      from=${rel%%/*}
       layer_of "$included"
       to_layer=$layer
       layer_of "$rel"
       if [ "$to_layer" -gt "$layer" ]; then
         fault "tests/$rel includes $included, of a layer above its own"
+      elif [ -n "${floor[$from]+set}" ] && [ "${floor[$to]}" -gt "${floor[$from]}" ]; then
+        fault "tests/$rel includes $included, a folder listed after its own"
       fi ;;
   esac
-done < <(grep -rE --include='*.h' --include='*.cpp' '^#include "[a-z_]+/' "$root/src" "$root/tests" "$root/bench")
+done < <(grep -rE --include='*.h' --include='*.cpp' '^#include "' "$root/src" "$root/tests" "$root/bench")
 
 if [ "$faults" -ne 0 ]; then
   echo "$faults fault(s) against the order of the folders"
   exit 1
 fi
-echo "ok: $(wc -w <<<"$order") folders, each including only those before it; tests/ mirrors src/ layer by layer"
+echo "ok: $(wc -w <<<"$order") folders, each including only those before it; tests/ mirrors src/ folder by folder; bench/ above them"

@@ -69,14 +69,19 @@ std::optional<int> answerOnTerminal(const QStringList& arguments, FILE* out, FIL
     parser.addOption(help);
     parser.addOption(version);
     addToolkitOptions(parser);
-    if (!parser.parse(arguments)) {
+    // The program opens no file named on its command line: an argument that
+    // is no option is refused as an unknown option is.
+    const bool parsed = parser.parse(arguments);
+    if (!parsed || !parser.positionalArguments().isEmpty()) {
         const QString name = programName(arguments);
         const QStringList unknown = parser.unknownOptionNames();
-        if (unknown.isEmpty())
+        if (!parsed && unknown.isEmpty())
             std::fprintf(err, "%s: %s\n", qPrintable(name), qPrintable(parser.errorText()));
         for (const QString& option : unknown)
             std::fprintf(err, "%s: 未知选项 / unknown option: %s\n", qPrintable(name),
                          qPrintable(typed(arguments, option)));
+        for (const QString& argument : parser.positionalArguments())
+            std::fprintf(err, "%s: 多余的参数 / unexpected argument: %s\n", qPrintable(name), qPrintable(argument));
         std::fprintf(err, "%s\n", qPrintable(QStringLiteral("用 '%1 --help' 查看可用的选项 / Try '%1 --help' for the options.")
                                                  .arg(name)));
         return kUsageExitCode;

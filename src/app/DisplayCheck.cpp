@@ -1,35 +1,117 @@
 #include "app/DisplayCheck.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QStringList>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace ost {
 
 namespace {
 
-// The plugin named by "-platform name[:options]" on the command line, else by
-// QT_QPA_PLATFORM; only its name, without options.
-QString platformName(int argc, char** argv)
+// The value of "-platform value" or "-display value" (also with two dashes) on
+// the command line, as the toolkit reads it; nothing when it is not there.
+std::optional<QString> argumentValue(int argc, char** argv, const char* option)
 {
-    QString named = qEnvironmentVariable("QT_QPA_PLATFORM");
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0)
-            named = QString::fromLocal8Bit(argv[i + 1]);
-    return named.section(u':', 0, 0).trimmed();
+    std::optional<QString> value;
+    for (int i = 1; i + 1 < argc; ++i) {
+        const char* arg = argv[i];
+        if (arg[0] == '-' && arg[1] == '-')
+            ++arg;
+        if (std::strcmp(arg + 1, option) == 0 && arg[0] == '-')
+            value = QString::fromLocal8Bit(argv[i + 1]);
+    }
+    return value;
+}
+
+// What the platform plugins named need, tried in the order named.
+struct Needs {
+    bool x11 = false;
+    bool wayland = false;
+    bool none = false; // a plugin that draws without a desktop: offscreen, vnc, eglfs …
+};
+
+Needs needsOf(const QString& platform)
+{
+    if (platform.trimmed().isEmpty())
+        return {.x11 = true, .wayland = true};
+    Needs needs;
+    for (const QString& plugin : platform.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = plugin.section(u':', 0, 0).trimmed();
+        if (name.startsWith(QLatin1String("xcb")))
+            needs.x11 = true;
+        else if (name.startsWith(QLatin1String("wayland")))
+            needs.wayland = true;
+        else
+            needs.none = true;
+    }
+    return needs;
+}
+
+// A name from the environment, on one line whatever it holds.
+QString oneLine(QString text)
+{
+    for (QChar& c : text)
+        if (c.unicode() < 0x20)
+            c = u'?';
+    return text;
+}
+
+bool x11Answers(const QString& display)
+{
+    const QByteArray name = display.toLocal8Bit();
+    xcb_connection_t* connection = xcb_connect(name.constData(), nullptr);
+    const bool answers = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return answers;
+}
+
+// As the Wayland client library finds a compositor: a name that is a path is
+// the socket, any other names a socket in XDG_RUNTIME_DIR.
+bool waylandAnswers(const QString& waylandDisplay)
+{
+    QByteArray path = QFile::encodeName(waylandDisplay);
+    if (!path.startsWith('/')) {
+        const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+        if (runtime.isEmpty())
+            return false;
+        path = runtime + '/' + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool answers = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return answers;
 }
 
 } // namespace
 
-bool displayAvailable(const QString& platform, const QString& display, const QString& waylandDisplay)
+DisplayProbes namedDisplaysAnswer()
 {
-    if (platform.startsWith(QLatin1String("xcb")))
-        return !display.isEmpty();
-    if (platform.startsWith(QLatin1String("wayland")))
-        return !waylandDisplay.isEmpty();
-    if (!platform.isEmpty())
-        return true; // offscreen, vnc, eglfs … draw without a desktop
-    return !display.isEmpty() || !waylandDisplay.isEmpty();
+    const auto answers = [](const QString&) { return true; };
+    return {answers, answers};
+}
+
+DisplayProbes connectingProbes() { return {x11Answers, waylandAnswers}; }
+
+bool displayAvailable(const QString& platform, const QString& display, const QString& waylandDisplay,
+                      const DisplayProbes& probes)
+{
+    const Needs needs = needsOf(platform);
+    return needs.none || (needs.wayland && !waylandDisplay.isEmpty() && probes.wayland(waylandDisplay))
+        || (needs.x11 && !display.isEmpty() && probes.x11(display));
 }
 
 QString noDisplayText()
@@ -38,13 +120,31 @@ QString noDisplayText()
                           " Ostrevan needs a graphical desktop (neither DISPLAY nor WAYLAND_DISPLAY is set).");
 }
 
+QString deadDisplayText(const QString& display, const QString& waylandDisplay)
+{
+    QStringList tried;
+    if (!display.isEmpty())
+        tried << QStringLiteral("DISPLAY=") + oneLine(display);
+    if (!waylandDisplay.isEmpty())
+        tried << QStringLiteral("WAYLAND_DISPLAY=") + oneLine(waylandDisplay);
+    return QStringLiteral("本程序需要图形桌面，但无法连接到 %1，无法启动。"
+                          " Ostrevan needs a graphical desktop but cannot connect to %2.")
+        .arg(tried.join(QStringLiteral("、")), tried.join(QStringLiteral(" or ")));
+}
+
 int checkDisplay(int argc, char** argv)
 {
-    if (displayAvailable(platformName(argc, argv), qEnvironmentVariable("DISPLAY"),
-                         qEnvironmentVariable("WAYLAND_DISPLAY")))
+    const QString platform = argumentValue(argc, argv, "platform").value_or(qEnvironmentVariable("QT_QPA_PLATFORM"));
+    const Needs needs = needsOf(platform);
+    // The X11 plugin takes the display from -display before DISPLAY.
+    const QString display = argumentValue(argc, argv, "display").value_or(qEnvironmentVariable("DISPLAY"));
+    const QString waylandDisplay = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (displayAvailable(platform, display, waylandDisplay, connectingProbes()))
         return 0;
-    const QByteArray line = noDisplayText().toUtf8() + '\n';
-    std::fputs(line.constData(), stderr);
+    const QString line = displayAvailable(platform, display, waylandDisplay)
+        ? deadDisplayText(needs.x11 ? display : QString(), needs.wayland ? waylandDisplay : QString())
+        : noDisplayText();
+    std::fputs((line.toUtf8() + '\n').constData(), stderr);
     return 2;
 }
 

@@ -9,6 +9,7 @@
 #include "store/SettingsStore.h"
 #include "store/Db.h"
 #include "store/Store.h"
+#include "workbook/PendingFile.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -102,6 +103,9 @@ void Ledger::readAdmin()
 
 bool Ledger::startUp(const std::function<bool()>& login)
 {
+    // What a program that ended while writing a workbook left under a hidden
+    // name goes (the program holds the data folder's lock by now).
+    removeUnfinishedFiles(store_.folder());
     // A data folder the program cannot write is told at once, not at the first posting.
     if (!store_.writable())
         prompter_.message(QStringLiteral("数据文件夹只读，无法下注。"), QStringLiteral("数据文件"),
@@ -175,7 +179,13 @@ bool Ledger::reloadStakes()
 {
     if (mirror_.load(store_.main()))
         return true;
-    prompter_.message(QStringLiteral("下注数据未能全部读出，显示的金额可能不完整，请重新启动程序。"),
+    // Why, as the start-up says it of a file it cannot read from its first
+    // page: a damaged file is said to be damaged, and no restart mends that.
+    const QString why = mirror_.loadError();
+    const QString incomplete = QStringLiteral("下注数据未能全部读出，显示的金额可能不完整");
+    prompter_.message(why.isEmpty() ? incomplete + QStringLiteral("，请重新启动程序。")
+                                    : unreadableFileText(store_.pathOf(Store::mainFileName()), why) + u'\n'
+                          + incomplete + u'。',
                       QStringLiteral("数据文件"), MsgIcon::Warning);
     return false;
 }
@@ -283,7 +293,7 @@ void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limi
     const auto answer = prompter_.inputBox(prompt, QStringLiteral("设置限额"), QString::number(limit));
     if (!answer || answer->isEmpty())
         return;
-    const auto v = parseNumber(*answer);
+    const auto v = typedNumber(*answer);
     const auto whole = v ? toInt32(*v) : std::nullopt;
     if (!whole) {
         prompter_.message(kNeedNumber, kInputError);
@@ -323,7 +333,7 @@ void Ledger::askDigits(const char* key, std::int16_t& digits)
                                            QStringLiteral("设置输入位数最值"), QString::number(digits));
     if (!answer || answer->isEmpty())
         return;
-    const auto v = parseNumber(*answer);
+    const auto v = typedNumber(*answer);
     const auto whole = v ? toInt16(*v) : std::nullopt;
     if (!whole) {
         prompter_.message(kNeedNumber, kInputError);
@@ -347,7 +357,7 @@ void Ledger::mnuYearSetClick()
                                            QStringLiteral("设置年份"), QString::number(currentYear()));
     if (!answer || answer->isEmpty())
         return;
-    const auto v = parseNumber(*answer);
+    const auto v = typedNumber(*answer);
     if (!v) {
         prompter_.message(kNeedNumber, kInputError);
         return;

@@ -9,7 +9,8 @@ namespace ost {
 std::optional<std::vector<RankRow>> MSFlexGrid2Click(LedgerContext& ledger, bool& bolPeiFuDesc)
 {
     bolPeiFuDesc = !bolPeiFuDesc;
-    return storeResults(ledger.store().main(), ledger.state().exp.PeiFuNum, bolPeiFuDesc);
+    const RankOrder order = bolPeiFuDesc ? RankOrder::BestFirst : RankOrder::WorstFirst;
+    return storeResults(ledger.store().main(), ledger.state().exp.PeiFuNum, order);
 }
 
 } // namespace ost

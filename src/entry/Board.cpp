@@ -12,10 +12,19 @@ namespace {
 
 bool hasCustomer(const AppState& st) { return !st.CusName.isEmpty(); }
 
+enum class NumberPick { Unselected, Selected };
+
+// The other state of number n.
+NumberPick flipped(const Selection& sel, int n)
+{
+    return sel.bolSltNum[n] ? NumberPick::Unselected : NumberPick::Selected;
+}
+
 // Selects number n (when it is not selected yet) or unselects it, keeping the
 // count and the tick in step with the flag.
-void setNumber(Selection& sel, int n, bool selected)
+void setNumber(Selection& sel, int n, NumberPick pick)
 {
+    const bool selected = pick == NumberPick::Selected;
     if (sel.bolSltNum[n] == selected)
         return;
     sel.bolSltNum[n] = selected;
@@ -100,14 +109,14 @@ void lblNumMouseUp(LedgerContext& ledger, int n, Qt::MouseButton button)
     if (button == Qt::RightButton) {
         // Selected like a left click, so that a later keypad posting shares
         // the stake over it too; the amount menu may post it at once.
-        setNumber(st.sel, n, true);
+        setNumber(st.sel, n, NumberPick::Selected);
         XuanzheStr(ledger);
         amountMenu(ledger);
         return;
     }
     if (!hasCustomer(st))
         return;
-    setNumber(st.sel, n, !st.sel.bolSltNum[n]);
+    setNumber(st.sel, n, flipped(st.sel, n));
     XuanzheStr(ledger);
 }
 
@@ -171,7 +180,7 @@ void Command6Click(LedgerContext& ledger)
     if (!hasCustomer(st))
         return;
     for (int n = 1; n <= 49; ++n)
-        setNumber(st.sel, n, !st.sel.bolSltNum[n]);
+        setNumber(st.sel, n, flipped(st.sel, n));
     XuanzheStr(ledger);
 }
 

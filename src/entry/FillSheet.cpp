@@ -168,7 +168,7 @@ SheetKey fillSheetKeyPress(LedgerContext& ledger, SheetFamily family, int index,
         return index >= 1 && index <= 48 ? SheetKey::NextBox : SheetKey::Drop;
     if (key == QChar(kBackspace))
         return SheetKey::Pass;
-    if (!QStringLiteral("0123456789.-").contains(key))
+    if (!QStringLiteral("0123456789.-").contains(halfWidth(key)))
         return SheetKey::Drop;
     const int limit = sheetDigitLimit(ledger.state(), family);
     if (length < limit)
@@ -178,6 +178,19 @@ SheetKey fillSheetKeyPress(LedgerContext& ledger, SheetFamily family, int index,
                                   + limitMenu(family) + QStringLiteral("”修改."),
                               QString());
     return SheetKey::Drop;
+}
+
+QString fillSheetCommit(LedgerContext& ledger, SheetFamily family, int index, const QString& text, int length)
+{
+    const int limit = sheetDigitLimit(ledger.state(), family);
+    QString kept;
+    for (const QChar c : text) {
+        if (fillSheetKeyPress(ledger, family, index, c, length + int(kept.size())) == SheetKey::Pass)
+            kept += c;
+        else if (limit >= 0 && length + kept.size() >= limit)
+            break; // the limit is told; the rest would only tell it again
+    }
+    return kept;
 }
 
 } // namespace ost

@@ -74,8 +74,14 @@ enum class SheetKey {
 };
 
 // A key typed in box `index` of a family that holds `length` characters
-// (Backspace 8, Enter 13). A character beyond the family's digit limit is
-// dropped after the limit message.
+// (Backspace 8, Enter 13). A full-width digit, point or minus sign counts as
+// its ASCII one. A character beyond the family's digit limit is dropped after
+// the limit message.
 SheetKey fillSheetKeyPress(LedgerContext& ledger, SheetFamily family, int index, QChar key, int length);
+
+// The part of a text that an input method hands to such a box at once (its
+// full-width digits, say) that the box takes: each character as if typed in
+// turn, up to the family's digit limit (told once).
+QString fillSheetCommit(LedgerContext& ledger, SheetFamily family, int index, const QString& text, int length);
 
 } // namespace ost

@@ -134,6 +134,7 @@ void formKeyPress(LedgerContext& ledger, QChar& key)
 {
     AppState& st = ledger.state();
     StakeEntry& e = st.entry;
+    key = halfWidth(key);
     switch (key.unicode()) {
     case kBackspace:
         e.InNum = 0;
@@ -192,7 +193,7 @@ void text1KeyPress(LedgerContext& ledger, QChar key, const QString& text)
 {
     if (key != QChar(kEnter))
         return;
-    QString rest = text.trimmed();
+    QString rest = halfWidth(text).trimmed();
     while (!rest.isEmpty()) {
         int digits = 0;
         if (rest.size() >= 2 && isAsciiDigit(rest[0]) && isAsciiDigit(rest[1]))

@@ -45,10 +45,12 @@ void cmdNumOKLostFocus(LedgerContext& ledger);
 void PostSelection(LedgerContext& ledger);
 
 // A key typed on the main window or forwarded by its controls (Backspace 8,
-// Enter 13, Esc 27). A key that is dropped comes back as QChar().
+// Enter 13, Esc 27); a full-width digit, point or minus sign counts as its
+// ASCII one. A key that is dropped comes back as QChar().
 void formKeyPress(LedgerContext& ledger, QChar& key);
 
-// A key typed in the selection box; on Enter the box's text is read as numbers.
+// A key typed in the selection box; on Enter the box's text is read as numbers
+// (full-width digits as the ASCII ones).
 void text1KeyPress(LedgerContext& ledger, QChar key, const QString& text);
 
 // " 买进(吃码)" (0) or " 卖出(吐码)" (1).

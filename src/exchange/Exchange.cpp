@@ -29,16 +29,16 @@ const std::array<QString, kExchangeTables>& sheetContents()
     static const std::array<QString, kExchangeTables> contents = {
         QStringLiteral("下注记录"), QStringLiteral("波色"),   QStringLiteral("波色单双"), QStringLiteral("波色大小"),
         QStringLiteral("特码"),     QStringLiteral("生肖"),   QStringLiteral("大小"),     QStringLiteral("合单双"),
-        QStringLiteral("单双"),     QStringLiteral("大小单双"), QStringLiteral("平特肖")};
+        QStringLiteral("单双"),     QStringLiteral("大小单双"), QStringLiteral("平特肖"),   QStringLiteral("平特连肖")};
     return contents;
 }
 
-QString sheetLabel(int position, int sheetNo)
+QString sheetLabel(int position, int tableNo)
 {
-    return QStringLiteral("第%1张工作表（%2）").arg(position).arg(sheetContents()[std::size_t(sheetNo - 1)]);
+    return QStringLiteral("第%1张工作表（%2）").arg(position).arg(sheetContents()[std::size_t(tableNo - 1)]);
 }
 
-QString exchangeSheetLabel(int sheetNo) { return sheetLabel(sheetNo, sheetNo); }
+QString exchangeSheetLabel(int tableNo) { return sheetLabel(exchangeSheetOf(tableNo), tableNo); }
 
 const std::array<QString, kExchangeTables>& exchangeSheetTables()
 {
@@ -54,13 +54,16 @@ const std::array<QString, kExchangeTables>& exchangeSheetTables()
         stakeTableName(T::Hedanshuang),
         stakeTableName(T::Danshuang),
         stakeTableName(T::DxDs),
-        stakeTableName(T::PtShengxiao)};
+        stakeTableName(T::PtShengxiao),
+        stakeTableName(T::PtlShengxiao)};
     return tables;
 }
 
+int exchangeSheetOf(int tableNo) { return tableNo <= kPlacedTables ? tableNo : tableNo + 1; }
+
 const std::array<int, kExchangeTables>& exchangeReadOrder()
 {
-    static const std::array<int, kExchangeTables> order = {1, 2, 3, 4, 5, 6, 11, 7, 8, 9, 10};
+    static const std::array<int, kExchangeTables> order = {1, 2, 3, 4, 5, 6, 11, 7, 8, 9, 10, 12};
     return order;
 }
 

@@ -302,23 +302,29 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
             return ExchangeExport::TooManyRows;
         }
     }
+    // The sheets in their order: the tables of sheets 1 to 11, the posting
+    // list, then the tables after it.
     WorkbookWriter out(path);
+    const auto unwritable = [&] { return out.diskFull() ? ExchangeExport::DiskFull : ExchangeExport::FileUnwritable; };
     std::array<WorkbookSheet*, kExchangeTables> sheets{};
-    for (int k = 0; k < kExchangeTables; ++k)
+    WorkbookSheet* listSheet = nullptr;
+    for (int k = 0; k < kExchangeTables; ++k) {
+        if (k == kPlacedTables && !(listSheet = out.addSheetApart()))
+            return unwritable();
         if (!(sheets[std::size_t(k)] = out.addSheetApart(exchangeSheetTables()[std::size_t(k)])))
-            return ExchangeExport::FileUnwritable;
-    WorkbookSheet* listSheet = out.addSheetApart();
-    if (!listSheet)
-        return ExchangeExport::FileUnwritable;
+            return unwritable();
+    }
     ExchangeExport listWritten = ExchangeExport::Written;
     const std::array<ExchangeExport, kExchangeTables> written =
         writeTableSheets(sheets, handle, [&] { listWritten = writePostingList(*listSheet, list); });
-    for (const ExchangeExport w : written) // the first table that failed says why
+    // The first table that failed says why; a sheet not written may be a full disk.
+    const auto failed = [&](ExchangeExport w) { return w == ExchangeExport::FileUnwritable ? unwritable() : w; };
+    for (const ExchangeExport w : written)
         if (w != ExchangeExport::Written)
-            return w;
+            return failed(w);
     if (listWritten != ExchangeExport::Written)
-        return listWritten;
-    return out.close() ? ExchangeExport::Written : ExchangeExport::FileUnwritable;
+        return failed(listWritten);
+    return out.close() ? ExchangeExport::Written : unwritable();
 }
 
 bool mnuExpClick(LedgerContext& ledger, const PostingListModel& list, const Opener& open)
@@ -352,6 +358,12 @@ bool mnuExpClick(LedgerContext& ledger, const PostingListModel& list, const Open
     if (written == ExchangeExport::TablesUnreadable) {
         ledger.prompter().message(QStringLiteral("下注数据无法从数据库读出，没有导出。"), QStringLiteral("导出错误"),
                                   MsgIcon::Warning);
+        return false;
+    }
+    if (written == ExchangeExport::DiskFull) {
+        ledger.prompter().message(QStringLiteral("磁盘已满，下注数据没有导出到文件") + name +
+                                      QStringLiteral(".xlsx，请腾出磁盘空间后重新导出。"),
+                                  QStringLiteral("导出错误"), MsgIcon::Warning);
         return false;
     }
     if (written == ExchangeExport::FileUnwritable) {

@@ -7,11 +7,13 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "ledger/RunTotals.h"
+#include "posting/Journal.h"
 #include "store/Db.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
 
 #include <QSqlError>
+#include <algorithm>
 #include <cmath>
 
 namespace ost {
@@ -26,6 +28,13 @@ bool isBlank(const QVariant& cell)
     return !cell.isValid() || cell.isNull();
 }
 
+// Whether a journal row's bet is a 平特连肖 chain's.
+bool isPtlBet(const QVariant& bet)
+{
+    static const QStringList bets = {ptlBet(2), ptlBet(3), ptlBet(4)};
+    return bet.typeId() == QMetaType::QString && bets.contains(*static_cast<const QString*>(bet.constData()));
+}
+
 // The rows of one table's sheet, checked and appended one by one inside the
 // caller's transaction: a row 1 that holds the table's column names is passed
 // over, the rows from there down to the first blank one are the table's, and
@@ -34,13 +43,13 @@ bool isBlank(const QVariant& cell)
 // stakes against the totals of the rows stored before the import.
 class SheetAppender {
 public:
-    SheetAppender(QSqlDatabase& db, int sheetNo, QString label, const StakeMirror& stored, AppendResult& result)
-        : db_(db), table_(tableDef(exchangeSheetTables()[sheetNo - 1])), k_(sheetNo - 1), label_(std::move(label)),
+    SheetAppender(QSqlDatabase& db, int tableNo, QString label, const StakeMirror& stored, AppendResult& result)
+        : db_(db), table_(tableDef(exchangeSheetTables()[tableNo - 1])), k_(tableNo - 1), label_(std::move(label)),
           stored_(stored), stakeTable_(stakeTableOf(table_.name)), result_(result)
     {
         for (const ColumnDef& col : table_.columns) {
             kinds_.push_back(kindOf(col));
-            rules_.push_back(valueRuleOf(col));
+            rules_.push_back(valueRuleOf(table_.name, col));
             const int held = stakeTable_ ? StakeMirror::column(*stakeTable_, col.name) : -1;
             stakeColumns_.push_back(stakeTable_ && StakeMirror::isStakeColumn(*stakeTable_, held) ? held : -1);
         }
@@ -74,10 +83,45 @@ public:
         ++result_.rows[std::size_t(k_)];
         if (isBlank(cellAt(cells, 1)))
             ++result_.unnamed;
+        if (!stakeTable_)
+            result_.ptlJournal += isPtlBet(values_[std::size_t(betColumn_)]) ? 1 : 0;
+        else if (staked_) {
+            QString why;
+            const std::optional<bool> journaled = postingJournaled(why);
+            if (!journaled)
+                return fault(r, QStringLiteral("无法与下注记录核对"), why);
+            result_.unjournaled += *journaled ? 0 : 1;
+        }
         return true;
     }
 
 private:
+    // Whether the journal holds a row of the posting of the row just stored
+    // (the same Time and Name, names compared as the journal compares them):
+    // the workbook's own journal rows, stored before any stake row, or the
+    // ledger's. The rows of one posting follow each other, so the answer for
+    // the posting asked about last is kept; the question is prepared once.
+    // nullopt, and why, when the journal cannot be read.
+    std::optional<bool> postingJournaled(QString& why)
+    {
+        const QVariant& name = values_[1];
+        const QVariant& time = values_[2];
+        if (askedName_ == name && askedTime_ == time)
+            return journaled_;
+        if (!seek_)
+            seek_ = std::make_unique<Statement>(
+                sqliteHandle(db_), QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE \"Time\" = ? AND \"Name\" = ?)")
+                                       .arg(sqlIdentifier(kJournalTable)));
+        if (!seek_->rerun({time, name})) {
+            why = seek_->ok() ? seek_->error() : QStringLiteral("无法读取下注记录");
+            return std::nullopt;
+        }
+        askedName_ = name;
+        askedTime_ = time;
+        journaled_ = seek_->integer(0) != 0;
+        return journaled_;
+    }
+
     bool isHeader(const SheetRow& cells) const
     {
         const SheetRow expected = exchangeHeader(table_.name);
@@ -133,6 +177,7 @@ private:
         if (cellAt(cells, 2).toString().trimmed().isEmpty())
             return QStringLiteral("没有时间（第3列）");
         values_.clear();
+        staked_ = false;
         for (std::size_t c = 0; c < kinds_.size(); ++c) {
             const QVariant& cell = cellAt(cells, c);
             const FieldKind kind = kinds_[c];
@@ -172,6 +217,7 @@ private:
                 return QStringLiteral("的数值超出范围");
             if (const int held = stakeColumns_[c]; held >= 0) {
                 appended_[c] += std::fabs(v->toDouble());
+                staked_ = staked_ || v->toDouble() != 0;
                 if (stored_.stakeTotal(*stakeTable_, held) + appended_[c] > kMaxStakeTotal)
                     return QStringLiteral("第%1列的下注总额超出范围").arg(c + 1);
             }
@@ -199,13 +245,19 @@ private:
     AppendResult& result_;
     // The journal's amount, a text column that must read as an amount (-1 elsewhere).
     int moneyColumn_ = table_.name == kJournalTable ? int(table_.columnNames().indexOf(QStringLiteral("Money"))) : -1;
+    // The journal's bet (-1 elsewhere).
+    int betColumn_ = table_.name == kJournalTable ? int(table_.columnNames().indexOf(QStringLiteral("Bet"))) : -1;
     qint64 count_ = -1; // rows of the table, taken before the first appended row
     std::unique_ptr<Statement> insert_;
+    std::unique_ptr<Statement> seek_; // a posting's journal row
     std::vector<FieldKind> kinds_; // of the table's columns
     std::vector<const ValueRule*> rules_; // of the table's columns, what a posting writes there
     std::vector<int> stakeColumns_; // of the table's columns, the stake rows' column of each stake; -1 elsewhere
     std::vector<double> appended_;  // the size of the stakes appended, by column
     Binds values_;             // of the row being stored
+    bool staked_ = false;      // the row being stored holds a stake
+    QVariant askedName_, askedTime_; // the posting whose journal row was sought last
+    bool journaled_ = false;         // and whether it has one
     int nextRow_ = 0;
     bool ended_ = false;
 };
@@ -220,6 +272,14 @@ QString refusedText(const QString& why)
     return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(reason);
 }
 
+// A refused, failed or cancelled import appends nothing, so it counts nothing.
+void dropCounts(AppendResult& result)
+{
+    AppendResult none;
+    none.error = std::move(result.error);
+    none.cancelled = result.cancelled;
+    result = std::move(none);
+}
 
 // The end of every append: the names the workbook brings join the register in
 // the same transaction, which is then committed. On failure nothing is kept and
@@ -239,16 +299,20 @@ void finishAppend(QSqlDatabase& db, Transaction& tx, const std::optional<TableMa
         result.ok = true;
         return;
     }
-    result.rows = {};
-    result.unnamed = 0;
+    dropCounts(result);
 }
 
+// A table the workbook holds, and its sheet (from 0).
+struct TableSheet {
+    int tableNo;
+    int sheet;
+};
+
 // Appends each table's sheet, in the order the tables are read, inside one
-// transaction: sheetOf gives each table's sheet in the workbook (from 0), and
-// feed(sheetNo, appender) hands the appender the sheet's rows. On any failure
-// nothing is kept and result says why.
+// transaction: feed(sheet, appender) hands the appender the sheet's rows. On
+// any failure nothing is kept and result says why.
 template <typename Feed>
-void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables>& sheetOf, const StakeMirror& stored,
+void appendSheetsInOrder(QSqlDatabase& db, const std::vector<TableSheet>& reads, const StakeMirror& stored,
                          AppendResult& result, Feed&& feed)
 {
     Transaction tx(db);
@@ -257,22 +321,22 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::array<int, kExchangeTables
         return;
     }
     const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
-    for (int sheetNo : exchangeReadOrder()) {
-        SheetAppender appender(db, sheetNo, sheetLabel(sheetOf[std::size_t(sheetNo - 1)] + 1, sheetNo), stored,
-                               result);
-        if (!feed(sheetNo, appender)) {
-            result.rows = {};
-            result.unnamed = 0;
+    for (const TableSheet& read : reads) {
+        SheetAppender appender(db, read.tableNo, sheetLabel(read.sheet + 1, read.tableNo), stored, result);
+        if (!feed(read.sheet, appender)) {
+            dropCounts(result);
             return; // the transaction is rolled back
         }
     }
     finishAppend(db, tx, marks, result);
 }
 
-// The sheet (from 0) of each table, in sheet order: the sheet named after the
-// table where the workbook names one so, else the sheet in the table's position,
-// unless that one is named after another table (it is that table's, and one
-// sheet never feeds two tables). nullopt, with the reason, when a table has none.
+// The sheet (from 0) of each table, in table order: the sheet named after the
+// table where the workbook names one so, else for the tables of sheets 1 to 11
+// the sheet in the table's position, unless that one is named after another
+// table (it is that table's, and one sheet never feeds two tables), and for a
+// later table none (-1). nullopt, with the reason, when one of the first
+// eleven has none.
 std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringList& names, QString& why)
 {
     const auto named = [&](const QString& table) {
@@ -284,7 +348,7 @@ std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringLis
     std::array<int, kExchangeTables> sheetOf{};
     for (int k = 0; k < kExchangeTables; ++k) {
         int& sheet = sheetOf[std::size_t(k)] = named(exchangeSheetTables()[std::size_t(k)]);
-        if (sheet >= 0)
+        if (sheet >= 0 || k >= kPlacedTables)
             continue;
         if (k >= names.size()) {
             why = QStringLiteral("缺少%1").arg(exchangeSheetLabel(k + 1));
@@ -300,6 +364,26 @@ std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringLis
         sheet = k;
     }
     return sheetOf;
+}
+
+// The closing text of an import that appended its rows.
+QString appendedText(const AppendResult& result)
+{
+    int rows = 0;
+    for (int n : result.rows)
+        rows += n;
+    QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
+    if (result.unnamed > 0)
+        text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
+    if (result.unjournaled > 0)
+        text += QStringLiteral("\n\n有%1行下注金额没有同一时间、同一用户名的下注记录：这些下注计入统计和结算，"
+                               "但下注列表中不显示。")
+                    .arg(result.unjournaled);
+    if (!result.ptlSheet && result.ptlJournal > 0)
+        text += QStringLiteral("\n\n该文件没有平特连肖工作表（PtlShengxiao），导入的%1行平特连肖下注记录没有下注金额，"
+                               "不计入统计和结算。")
+                    .arg(result.ptlJournal);
+    return text;
 }
 
 } // namespace
@@ -320,17 +404,24 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
     const auto sheetOf = findTableSheets(reader.sheetNames(), result.error);
     if (!sheetOf)
         return result;
+    std::vector<TableSheet> reads; // in the order the tables are read
+    for (int tableNo : exchangeReadOrder())
+        if (const int sheet = (*sheetOf)[std::size_t(tableNo - 1)]; sheet >= 0)
+            reads.push_back({tableNo, sheet});
+    const auto& tables = exchangeSheetTables();
+    const auto ptl = std::find(tables.begin(), tables.end(), stakeTableName(StakeTable::PtlShengxiao));
+    result.ptlSheet = (*sheetOf)[std::size_t(ptl - tables.begin())] >= 0;
     qint64 total = 0;
-    for (int k = 0; k < kExchangeTables; ++k) {
-        reader.describeSheet((*sheetOf)[std::size_t(k)], sheetLabel((*sheetOf)[std::size_t(k)] + 1, k + 1));
-        total += reader.declaredSize((*sheetOf)[std::size_t(k)]);
+    for (const TableSheet& read : reads) {
+        reader.describeSheet(read.sheet, sheetLabel(read.sheet + 1, read.tableNo));
+        total += reader.declaredSize(read.sheet);
     }
 
     // The sheets are read ahead on threads of their own while their rows are
     // checked and stored here, one sheet after another.
     std::vector<int> inReadOrder;
-    for (int sheetNo : exchangeReadOrder())
-        inReadOrder.push_back((*sheetOf)[std::size_t(sheetNo - 1)]);
+    for (const TableSheet& read : reads)
+        inReadOrder.push_back(read.sheet);
     reader.readAhead(inReadOrder);
 
     qint64 done = 0;
@@ -338,8 +429,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
         result.cancelled = progress && !progress->progress(std::min(done + bytes, total), total);
         return !result.cancelled;
     };
-    appendSheetsInOrder(db, *sheetOf, stored, result, [&](int sheetNo, SheetAppender& appender) {
-        const int sheet = (*sheetOf)[std::size_t(sheetNo - 1)];
+    appendSheetsInOrder(db, reads, stored, result, [&](int sheet, SheetAppender& appender) {
         if (!reader.readSheet(sheet, [&](int r, const SheetRow& cells) { return appender.row(r, cells); }, tell)) {
             if (result.error.isEmpty() && !result.cancelled)
                 result.error = reader.error();
@@ -366,13 +456,7 @@ bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportPr
         return false;
     }
     ledger.reloadStakes();
-    int rows = 0;
-    for (int n : result.rows)
-        rows += n;
-    QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
-    if (result.unnamed > 0)
-        text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
-    ledger.prompter().message(text, QStringLiteral("导入完成"), MsgIcon::Information);
+    ledger.prompter().message(appendedText(result), QStringLiteral("导入完成"), MsgIcon::Information);
     takeAddedCustomers(ledger, result.addedCustomers);
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The exchange import: the rows of an exchange workbook's eleven table sheets
+// The exchange import: the rows of an exchange workbook's table sheets
 // appended to their tables in one transaction, each row checked before it is
 // stored; any fault refuses the whole workbook ("导入错误") with its reason and
 // nothing is appended. The main window's menu, its progress dialog, the tests
@@ -16,8 +16,10 @@
 //   column's total against the bound a posting keeps): SheetAppender in
 //   ExchangeImport.cpp;
 // - a cell as its column's kind, and the values a posting writes in a column
-//   (whole numbers, the odds' and rebates' range, the row kinds, the columns
-//   never blank): ImportFields.cpp;
+//   (whole numbers, the odds' and rebates' range, the row kinds, the zodiac
+//   positions, the Type never blank): ImportFields.cpp;
+// - the stake rows that have no journal row of their posting, counted for the
+//   closing message: SheetAppender;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
 //   name in src/model/Names;
 // - what the database itself refuses: the insert, inside the transaction.
@@ -56,7 +58,8 @@ public:
     virtual void finished() {}
 };
 
-// Rows appended per table, in sheet order.
+// Rows appended per table, in table order, and what the closing message says
+// of them.
 struct AppendResult {
     bool ok = false;
     bool cancelled = false;
@@ -64,14 +67,18 @@ struct AppendResult {
     std::array<int, kExchangeTables> rows{};
     int unnamed = 0;            // rows appended with an empty Name
     QStringList addedCustomers; // names the register lacked, added to it
+    bool ptlSheet = false;      // the workbook has the 平特连肖 table's sheet
+    int ptlJournal = 0;         // 平特连肖 journal rows appended
+    int unjournaled = 0;        // stake rows appended holding a stake, whose posting has no journal row
 };
 
-// Reads a workbook file and appends the rows of its eleven table sheets to the
-// tables in one transaction, row by row as it is read: each row's running
-// number (idx, idl for Tema) is its column-1 value plus the table's row count
-// before the row. Nothing is appended when the workbook has fewer than eleven
-// table sheets or any row fails its checks or cannot be stored; stored holds the
-// stake rows stored before, whose totals per stake column
+// Reads a workbook file and appends the rows of its table sheets to the tables
+// in one transaction, row by row as it is read: each row's running number
+// (idx, idl for Tema) is its column-1 value plus the table's row count before
+// the row. A workbook without the 平特连肖 sheet appends no 平特连肖 stake row.
+// Nothing is appended when the workbook lacks one of the eleven tables of
+// sheets 1 to 11 or any row fails its checks or cannot be stored; stored holds
+// the stake rows stored before, whose totals per stake column
 // (StakeMirror::stakeTotal) the appended stakes may not take past
 // kMaxStakeTotal. The names of the appended rows that the register lacks are
 // added to it in the same transaction. progress (may be null) hears how far it
@@ -82,10 +89,13 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
 // Reads a workbook and appends it; on success the in-memory stake rows are
 // reloaded, the names added to the register become customers (with the odds
 // the settings hold for them, else the defaults), and the operator is told how
-// many rows came in (and how many of them have no customer) and which names
-// were added, with whose odds. On failure the operator is told
-// why ("导入错误") and the tables stay as they were; a cancelled import leaves
-// them so too.
+// many rows came in (how many of them have no customer, how many stake rows
+// holding a stake have no journal row of their posting, in the workbook or in
+// the ledger, so that the posting list does not show them, and, from a
+// workbook without the 平特连肖 sheet, how many 平特连肖 journal rows came
+// without their stakes) and which names were added, with whose odds. On
+// failure the operator is told why ("导入错误") and the tables stay as they
+// were; a cancelled import leaves them so too.
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder
@@ -104,20 +114,21 @@ void mnuImpClick(LedgerContext& ledger, const std::function<QString(const QStrin
 // column anything (a number as its shortest text).
 std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind);
 
-// What a posting writes in a column beyond its kind, by the column: the
-// running number and the row's kind are whole, odds and rebates whole from 0
-// to 32767, a special-number row's Type from 0 to 8, a zodiac row's DuoXiao 0,
-// 4, 5 or 6, any other whole-number column (the 平特肖 stakes) whole; the
-// Type, DuoXiao, odds and rebates of every row (not a 多肖 row's five-number
-// odds) are never blank.
+// What a posting writes in a column beyond its kind, by the table and the
+// column: the running number and the row's kind are whole, odds and rebates
+// whole from 0 to 32767, a special-number row's Type from 0 to 8, a zodiac
+// row's DuoXiao 0, 4, 5 or 6, a linked-zodiac row's 0, 2, 3 or 4 and its
+// positions from 1 to 12, any other whole-number column (the 平特肖 and 平特连肖
+// stakes) whole; the Type of every special-number row is never blank.
 struct ValueRule {
+    const char* table;  // the table it holds in; nullptr: every table
     const char* column;
     const char* what;   // how messages name the column's value
     const char* within; // how messages name what it may be
     bool (*fits)(double number);
     bool needed; // a blank cell is refused
 };
-// The rule of a column; nullptr where any value of its kind fits.
-const ValueRule* valueRuleOf(const ColumnDef& column);
+// The rule of a table's column; nullptr where any value of its kind fits.
+const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column);
 
 } // namespace ost

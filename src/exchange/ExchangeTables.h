@@ -18,14 +18,14 @@ FieldKind kindOf(const ColumnDef& col);
 // The columns of one of the main tables, found by its name.
 const TableDef& tableDef(const QString& name);
 
-// What each table's sheet holds, in the operator's words, in sheet order.
+// What each table's sheet holds, in the operator's words, in table order.
 const std::array<QString, kExchangeTables>& sheetContents();
 
-// A workbook's sheet at a position (from 1) that holds table sheetNo's rows, as
+// A workbook's sheet at a position (from 1) that holds table tableNo's rows, as
 // messages name it: "第5张工作表（特码）".
-QString sheetLabel(int position, int sheetNo);
+QString sheetLabel(int position, int tableNo);
 
-// Table sheetNo's own sheet as messages name it.
-QString exchangeSheetLabel(int sheetNo);
+// Table tableNo's own sheet as messages name it ("第13张工作表（平特连肖）").
+QString exchangeSheetLabel(int tableNo);
 
 } // namespace ost

@@ -72,23 +72,34 @@ bool isWhole(double v) { return v == std::trunc(v); }
 bool isOddsOrRebate(double v) { return isWhole(v) && v >= 0 && v <= 32767; }
 bool isRowType(double v) { return isWhole(v) && v >= 0 && v <= 8; }
 bool isZodiacCount(double v) { return v == 0 || v == 4 || v == 5 || v == 6; }
+bool isChainCount(double v) { return v == 0 || v == 2 || v == 3 || v == 4; }
+bool isZodiacPosition(double v) { return isWhole(v) && v >= 1 && v <= 12; }
 
-// Odds, rebates, a special-number row's Type and a zodiac row's DuoXiao are
-// written in every row of their tables, so a blank one is refused; a 多肖 row
-// has no five-number odds, and the running number is counted on when blank.
+// A special-number row's Type is written in every row of its table, so a blank
+// one is refused. Odds, rebates and DuoXiao may be blank, as rows stored by
+// earlier imports hold them (a 多肖 row has no five-number odds), and the
+// running number is counted on when blank. A linked-zodiac row's DuoXiao is 0,
+// or its chain's size where the amount menu posted it, and its positions S1 to
+// S4 are zodiac positions. A rule naming a table holds in that table alone.
 constexpr ValueRule kRules[] = {
-    {"idx", "序号", "整数", isWhole, false},
-    {"idl", "序号", "整数", isWhole, false},
-    {"Type", "类型", "0到8之间的整数", isRowType, true},
-    {"DuoXiao", "多肖数", "0、4、5或6", isZodiacCount, true},
-    {"Peilv", "赔率", "0到32767之间的整数", isOddsOrRebate, true},
-    {"peilv5", "赔率", "0到32767之间的整数", isOddsOrRebate, false},
-    {"Huishui", "回水", "0到32767之间的整数", isOddsOrRebate, true},
-    {"Huishui5", "回水", "0到32767之间的整数", isOddsOrRebate, false},
+    {nullptr, "idx", "序号", "整数", isWhole, false},
+    {nullptr, "idl", "序号", "整数", isWhole, false},
+    {nullptr, "Type", "类型", "0到8之间的整数", isRowType, true},
+    {"PtlShengxiao", "DuoXiao", "连肖数", "0、2、3或4", isChainCount, false},
+    {nullptr, "DuoXiao", "多肖数", "0、4、5或6", isZodiacCount, false},
+    {nullptr, "S1", "生肖位置", "1到12之间的整数", isZodiacPosition, false},
+    {nullptr, "S2", "生肖位置", "1到12之间的整数", isZodiacPosition, false},
+    {nullptr, "S3", "生肖位置", "1到12之间的整数", isZodiacPosition, false},
+    {nullptr, "S4", "生肖位置", "1到12之间的整数", isZodiacPosition, false},
+    {nullptr, "Peilv", "赔率", "0到32767之间的整数", isOddsOrRebate, false},
+    {nullptr, "peilv5", "赔率", "0到32767之间的整数", isOddsOrRebate, false},
+    {nullptr, "Huishui", "回水", "0到32767之间的整数", isOddsOrRebate, false},
+    {nullptr, "Huishui5", "回水", "0到32767之间的整数", isOddsOrRebate, false},
 };
 // Every other whole-number column holds stakes a posting writes in whole units
-// (the 平特肖 stakes: the entered amount, a lay-off's, a changed amount).
-constexpr ValueRule kWholeStake{"", "下注金额", "整数", isWhole, false};
+// (the 平特肖 and 平特连肖 stakes: the entered amount, a lay-off's, a changed
+// amount).
+constexpr ValueRule kWholeStake{nullptr, "", "下注金额", "整数", isWhole, false};
 
 } // namespace
 
@@ -99,10 +110,10 @@ std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
     return kConversions[int(kind)](cell);
 }
 
-const ValueRule* valueRuleOf(const ColumnDef& column)
+const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column)
 {
     for (const ValueRule& rule : kRules)
-        if (column.name == QLatin1String(rule.column))
+        if (column.name == QLatin1String(rule.column) && (!rule.table || table == QLatin1String(rule.table)))
             return &rule;
     return kindOf(column) == FieldKind::Int ? &kWholeStake : nullptr;
 }

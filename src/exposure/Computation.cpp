@@ -349,10 +349,13 @@ void figures(Run& run)
 
 namespace {
 
+// Whose rows a run counts: every customer's, or the current customer's alone.
+enum class View { Overall, Custom };
+
 void compute(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db,
-             bool customView)
+             View view)
 {
-    Run run(st, mirror, settings, db, customView);
+    Run run(st, mirror, settings, db, view == View::Custom);
     countRows(run);
     tickedSums(run);
     // The lay-off of 平特肖 and 平特连肖 is kept while their box is unticked.
@@ -372,12 +375,12 @@ void compute(ComputationState& st, const StakeMirror& mirror, SettingsStore& set
 
 void Jisuan(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db)
 {
-    compute(st, mirror, settings, db, false);
+    compute(st, mirror, settings, db, View::Overall);
 }
 
 void JisuanCustom(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings, QSqlDatabase& db)
 {
-    compute(st, mirror, settings, db, true);
+    compute(st, mirror, settings, db, View::Custom);
 }
 
 } // namespace ost

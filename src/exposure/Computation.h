@@ -27,11 +27,13 @@ void Jisuan(ComputationState& st, const StakeMirror& mirror, SettingsStore& sett
 void JisuanCustom(ComputationState& st, const StakeMirror& mirror, SettingsStore& settings,
                   QSqlDatabase& db);
 
+// The order of the numbers by result; equal results by number either way.
+enum class RankOrder { WorstFirst, BestFirst };
+
 // Stores the per-number results in the result table PeiFu and reads the numbers
-// back ordered by result: the worst first, or the best first when descending;
-// equal results by number. nullopt when the table cannot be read.
+// back ordered by result. nullopt when the table cannot be read.
 std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
                                                  const std::array<std::int64_t, 50>& PeiFuNum,
-                                                 bool descending);
+                                                 RankOrder order);
 
 } // namespace ost

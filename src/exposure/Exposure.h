@@ -221,7 +221,9 @@ struct Exposure : ExposureSums {
     std::array<QString, 13> MaiPtxText; // 平特肖 lay-off label per zodiac position
     std::array<QString, 5> MaiPtlxText; // 平特连肖 lay-off label per chain length
 
-    // Zeroes the zodiac lay-off amounts and empties their labels.
+    // Zeroes the zodiac lay-off amounts and empties their labels. For the tests
+    // only: a run keeps these while their box is unticked, and clearing every
+    // figure makes a new Exposure.
     void clearZodiacLayOff()
     {
         MaiPtx.fill(0);

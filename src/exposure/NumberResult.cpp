@@ -101,7 +101,7 @@ void numberResults(Run& run)
 // reads the numbers back ordered by result, the worst first.
 void resultTable(Run& run)
 {
-    if (auto ranking = storeResults(run.db, run.e.PeiFuNum, false))
+    if (auto ranking = storeResults(run.db, run.e.PeiFuNum, RankOrder::WorstFirst))
         run.e.ranking = std::move(*ranking);
 }
 
@@ -131,13 +131,14 @@ void writeResults(QSqlDatabase& db, const std::array<std::int64_t, 50>& PeiFuNum
     tx.commit();
 }
 
-// The numbers and results as the table holds them, by result (the worst first,
-// or the best first when descending), equal results by number.
-std::optional<std::vector<RankRow>> readRanking(QSqlDatabase& db, bool descending)
+// The numbers and results as the table holds them, in that order by result,
+// equal results by number.
+std::optional<std::vector<RankRow>> readRanking(QSqlDatabase& db, RankOrder order)
 {
     Statement q(sqliteHandle(db),
-                    descending ? QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu DESC, NUM")
-                               : QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu, NUM"));
+                order == RankOrder::BestFirst
+                    ? QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu DESC, NUM")
+                    : QStringLiteral("SELECT NUM, intPeiFu FROM PeiFu ORDER BY intPeiFu, NUM"));
     if (!q.ok())
         return std::nullopt;
     std::vector<RankRow> ranking;
@@ -163,10 +164,10 @@ std::optional<std::vector<RankRow>> readRanking(QSqlDatabase& db, bool descendin
 
 std::optional<std::vector<RankRow>> storeResults(QSqlDatabase& db,
                                                  const std::array<std::int64_t, 50>& PeiFuNum,
-                                                 bool descending)
+                                                 RankOrder order)
 {
     writeResults(db, PeiFuNum);
-    return readRanking(db, descending);
+    return readRanking(db, order);
 }
 
 } // namespace ost

@@ -58,6 +58,10 @@ StakeMirror::RowView StakeMirror::row(StakeTable t, std::size_t i) const
 
 quint64 StakeMirror::nextGeneration()
 {
+    // One count for the program, not one per mirror: a tally keeps the
+    // generation it counted and is compared with whichever mirror (a copy, a
+    // new load) the next run reads, so no two loads of any two mirrors may
+    // share a generation.
     static std::atomic<quint64> loads{0};
     return ++loads;
 }

@@ -147,8 +147,11 @@ public:
     };
 
     // Loads every stake table; returns false when a table could not be read (the
-    // rows read until then are kept).
+    // rows read until then are kept), and loadError() says why.
     bool load(QSqlDatabase& db, Reader reader = Reader::Fastest);
+    // Why the last load failed, in the operator's words (see failureText);
+    // empty when it did not, or when no reason is known.
+    const QString& loadError() const { return loadError_; }
 
     // How the tables are split when several connections read them: stretches of
     // at most `stretch` rowids, read by up to `readers` connections at once.
@@ -271,6 +274,7 @@ private:
         FedSums fed;
     };
     quint64 loadedAt_ = generation_;
+    QString loadError_; // why the last load failed
     std::deque<Edit> edits_;
     static constexpr std::size_t kEditsKept = 16;
     struct Table {
@@ -352,9 +356,10 @@ private:
     // odds and rebate that the pass and the sums an edit fed share).
     static TemaHead temaHeadOf(const RowView& row);
     // Reads the rows of table t with rowids in [first, last] (every row when
-    // there is no range) straight through SQLite; false when they could not be read.
+    // there is no range) straight through SQLite; false when they could not be
+    // read, and why goes to *why when it is given.
     static bool readRows(sqlite3* handle, int t, std::optional<std::pair<std::int64_t, std::int64_t>> range,
-                         Table& tb, NameIds& names);
+                         Table& tb, NameIds& names, QString* why = nullptr);
     // Appends the rows of a stretch, giving its names and cell sets the ids they
     // would have had if read here in order.
     void appendStretch(int t, const Stretch& part);

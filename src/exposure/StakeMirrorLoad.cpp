@@ -7,6 +7,7 @@
 #include "model/Amount.h"
 #include "store/Sqlite.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace ost {
@@ -33,7 +34,7 @@ struct NameCache {
 } // namespace
 
 bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::int64_t, std::int64_t>> range,
-                           Table& tb, NameIds& names)
+                           Table& tb, NameIds& names, QString* why)
 {
     using T = Statement::Type;
     const StakeLayout& l = stakeLayouts()[t];
@@ -41,8 +42,11 @@ bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::
     if (range)
         binds = {qlonglong(range->first), qlonglong(range->second)};
     Statement st(handle, range ? l.rangeSql : l.selectSql, binds);
-    if (!st.ok())
+    if (!st.ok()) {
+        if (why)
+            *why = st.error();
         return false;
+    }
     NameCache cache;
     auto nameIdAt = [&]() -> std::int32_t {
         switch (st.type(0)) {
@@ -68,6 +72,8 @@ bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::
         if (holdsStake(l, cells))
             addRow(tb, StakeTable(t), nameId, cells, st.integer(int(l.kept.size()) + 1));
     }
+    if (st.failed() && why)
+        *why = st.error();
     return !st.failed();
 }
 
@@ -77,6 +83,13 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
     if (reader == Reader::Fastest && loadSplit(db, {}))
         return true;
     clear();
+    loadError_.clear();
+    // The first table that fails says why.
+    const auto failed = [&](const QString& why) {
+        if (loadError_.isEmpty())
+            loadError_ = why;
+        return false;
+    };
     bool ok = true;
     const ReadLock lock(sqliteHandle(db));
     // Straight through SQLite when the connection is Qt's SQLite driver's: the
@@ -93,7 +106,8 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
         if (handle) {
             bool readable = false;
             const auto last = lastRowId(handle, t, readable);
-            const bool read = readRows(handle, t, std::nullopt, tb, names_);
+            QString why;
+            const bool read = readRows(handle, t, std::nullopt, tb, names_, &why) || failed(why);
             if (read && last)
                 readUpTo(tb, *last);
             ok = read && ok;
@@ -102,7 +116,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(l.selectSql)) {
-            ok = false;
+            ok = failed(failureText(q.lastError()));
             continue;
         }
         NameCache cache;
@@ -116,6 +130,8 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
             if (holdsStake(l, cells))
                 addRow(tb, StakeTable(t), nameId, cells, q.value(int(l.kept.size()) + 1).toLongLong());
         }
+        if (q.lastError().isValid())
+            ok = failed(failureText(q.lastError()));
     }
     sumStakeTotals();
     return ok;

@@ -157,7 +157,7 @@ std::optional<std::int32_t> askAmount(LedgerContext& ledger, std::int32_t propos
         ledger.prompter().inputBox(kAmountPrompt, kAmountTitle, QString::number(proposed));
     if (!answer || answer->isEmpty())
         return std::nullopt;
-    const auto value = parseNumber(*answer);
+    const auto value = typedNumber(*answer);
     const auto amount = value ? toInt32(*value) : std::nullopt;
     if (!amount)
         ledger.prompter().message(kNotNumber, kNotNumberTitle, MsgIcon::None);

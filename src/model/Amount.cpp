@@ -3,6 +3,7 @@
 #include "store/Sqlite.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -64,8 +65,9 @@ int numberLength(const QString& s, int pos)
 // when the text does not start with a number or its number is too small for a
 // double (1e-400), an infinity of its sign when the number lies beyond the
 // largest double (1e400, 310 digits).
-double leadingValue(const QString& text)
+double leadingValue(const QString& typed)
 {
+    const QString text = halfWidth(typed);
     int pos = 0;
     while (pos < text.size() && isBlank(text[pos]))
         ++pos;
@@ -77,7 +79,38 @@ double leadingValue(const QString& text)
     return ok || std::isinf(v) ? v : 0.0;
 }
 
+// The full-width forms run in the same order as the ASCII ones, U+FEE0 above them.
+constexpr char16_t kFullWidthOffset = 0xFEE0;
+
+bool isFullWidthNumberChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'０' && u <= u'９') || u == u'．' || u == u'－';
+}
+
 } // namespace
+
+QChar halfWidth(QChar c)
+{
+    return isFullWidthNumberChar(c) ? QChar(char16_t(c.unicode() - kFullWidthOffset)) : c;
+}
+
+bool isTypedDigit(QChar c)
+{
+    const QChar h = halfWidth(c);
+    return h >= u'0' && h <= u'9';
+}
+
+QString halfWidth(const QString& text)
+{
+    // Most texts hold none: they are handed back as they are, without a copy.
+    if (std::none_of(text.cbegin(), text.cend(), isFullWidthNumberChar))
+        return text;
+    QString out = text;
+    for (QChar& c : out)
+        c = halfWidth(c);
+    return out;
+}
 
 double leadingNumber(const QString& text)
 {
@@ -132,7 +165,9 @@ std::optional<double> numberOf(const Statement& st, int col)
     }
 }
 
-bool isNumericText(const QString& text) { return parseNumber(text).has_value(); }
+bool isNumericText(const QString& text) { return typedNumber(text).has_value(); }
+
+std::optional<double> typedNumber(const QString& text) { return parseNumber(halfWidth(text)); }
 
 std::optional<double> numberOf(const QVariant& stored)
 {

@@ -1,7 +1,9 @@
 #pragma once
-// Conversions of typed text to numbers and of amounts to text, with the rounding
-// rules the ledger keeps: whole amounts round halves to the even neighbour, the
-// amount patterns round halves away from zero.
+// Conversions of typed and stored text to numbers and of amounts to text, with
+// the rounding rules the ledger keeps: whole amounts round halves to the even
+// neighbour, the amount patterns round halves away from zero. Every number the
+// operator types (amounts, numbers, limits, odds, periods, draws) is read with
+// the functions here.
 
 #include <QString>
 #include <QVariant>
@@ -12,6 +14,16 @@
 namespace ost {
 
 class Statement;
+
+// The half-width (ASCII) form of a full-width digit (０..９), point (．) or
+// minus sign (－), as an input method in full-width mode types them; every
+// other character is itself. The readers of typed text below read these
+// characters so, and so do the keys of the boxes that take typed numbers.
+QChar halfWidth(QChar c);
+// The text with each such character in its half-width form.
+QString halfWidth(const QString& text);
+// A digit as typed: ASCII or full-width.
+bool isTypedDigit(QChar c);
 
 // The leading number of a text: blanks, an optional sign, digits with one decimal
 // point and an optional exponent; reading stops at the first other character.
@@ -30,9 +42,12 @@ std::optional<std::int32_t> periodNumber(const QString& text);
 // too large for a stake is, never taken as 0.
 std::optional<double> amountNumber(const QString& text);
 
-// Whether the whole text, blanks around it allowed, reads as one number
+// Whether the whole typed text, blanks around it allowed, reads as one number
 // (sign, decimal point and exponent allowed).
 bool isNumericText(const QString& text);
+
+// The value of a typed text that isNumericText accepts; nullopt otherwise.
+std::optional<double> typedNumber(const QString& text);
 
 // A stored cell as the ledger's arithmetic reads it: empty for NULL, for text
 // that is not one number (blanks around it allowed) and for a value that is not
@@ -42,7 +57,9 @@ std::optional<double> numberOf(const QVariant& stored);
 // the statement's current row), without a QVariant for a number.
 std::optional<double> numberOf(const Statement& st, int col);
 
-// The value of a text that isNumericText accepts; nullopt otherwise.
+// The value of a stored or received text (a cell, a settings value, a
+// workbook's or a page's text) that is one number, blanks around it allowed,
+// written in ASCII as the program writes numbers; nullopt otherwise.
 std::optional<double> parseNumber(const QString& text);
 
 // Round to a whole number, halves to the even neighbour. Inline: the

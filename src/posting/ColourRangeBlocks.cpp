@@ -214,9 +214,9 @@ const ItemBlock& itemBlock(ItemKind id)
 
 } // namespace
 
-void itemKindRows(PostingDraft& d, ItemKind kind, const std::optional<ItemAmounts>& amounts, bool ign49)
+void itemKindRows(PostingDraft& d, ItemKind kind, const std::optional<ItemAmounts>& amounts, Number49 n49)
 {
-    itemRows(d, itemBlock(kind), amounts, ign49);
+    itemRows(d, itemBlock(kind), amounts, n49 == Number49::LeftOut);
 }
 
 void boseBlock(PostingDraft& d) { itemKindBlock(d, kBose); }

@@ -23,14 +23,15 @@ QString yesNoText(bool b) { return b ? kYes : kNo; }
 
 QString orEmpty(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
-bool sharesBatch(JournalBatch batch, const AppState& st)
+RowBatch rowBatch(JournalBatch batch, const AppState& st)
 {
+    const auto sharedWhen = [](bool shared) { return shared ? RowBatch::Shared : RowBatch::Next; };
     switch (batch) {
-    case JournalBatch::SharedWithoutMeima: return !st.bolMeima;
-    case JournalBatch::SharedPerItem: return st.entry.bolMeixiang;
+    case JournalBatch::SharedWithoutMeima: return sharedWhen(!st.bolMeima);
+    case JournalBatch::SharedPerItem: return sharedWhen(st.entry.bolMeixiang);
     case JournalBatch::New: break;
     }
-    return false;
+    return RowBatch::Next;
 }
 
 // The board kind, flag column and bet suffix of an item block.
@@ -98,10 +99,10 @@ QString ptlBet(int size) { return QStringLiteral("平特%1连肖").arg(size); }
 
 JournalWriter::JournalWriter(PostingDraft& d, JournalTail tail) : d_(d), tail_(std::move(tail)) {}
 
-void JournalWriter::row(const char* flagColumn, const QString& bet, const QString& money, bool share,
+void JournalWriter::row(const char* flagColumn, const QString& bet, const QString& money, RowBatch batch,
                         const JournalSettings& settings, const QString& beiZhu)
 {
-    const qint64 idx = share && tail_.time == d_.betTime ? tail_.idx : tail_.idx + 1;
+    const qint64 idx = batch == RowBatch::Shared && tail_.time == d_.betTime ? tail_.idx : tail_.idx + 1;
     Row r{{QString::fromLatin1(flagColumn), true},
               {QStringLiteral("Name"), d_.st.CusName},
               {QStringLiteral("idx"), idx},
@@ -116,7 +117,7 @@ void JournalWriter::row(const char* flagColumn, const QString& bet, const QStrin
         r.emplace_back(QStringLiteral("hefen"), settings.hefen);
     if (!beiZhu.isNull())
         r.emplace_back(QStringLiteral("BeiZhu"), beiZhu);
-    d_.append(kJournalTable, std::move(r), false);
+    d_.append(kJournalTable, std::move(r), PostingDraft::RowKind::Journal);
     tail_ = {idx, d_.betTime};
 }
 
@@ -134,7 +135,7 @@ void JournalRows::write(std::span<const JournalBlockRule> blocks)
 void JournalRows::row(const JournalBlockRule& rule, const char* flagColumn, const QString& bet,
                       const QString& beiZhu)
 {
-    w_.row(flagColumn, bet, money_, sharesBatch(rule.batch, d_.st), journalSettings(rule.settings, d_.st), beiZhu);
+    w_.row(flagColumn, bet, money_, rowBatch(rule.batch, d_.st), journalSettings(rule.settings, d_.st), beiZhu);
 }
 
 void JournalRows::stakeAfter(const JournalBlockRule& rule, int which)

@@ -28,6 +28,9 @@ struct JournalSettings {
     QString hefen;
 };
 
+// Whether a journal row takes the next batch number or shares the last one.
+enum class RowBatch { Next, Shared };
+
 // Appends journal rows to a draft. Each row takes the batch number after the
 // journal's last row, or repeats it when asked to share and that row belongs
 // to this posting (same time string).
@@ -36,7 +39,7 @@ public:
     JournalWriter(PostingDraft& d, JournalTail tail);
 
     // A null beiZhu is not written.
-    void row(const char* flagColumn, const QString& bet, const QString& money, bool share,
+    void row(const char* flagColumn, const QString& bet, const QString& money, RowBatch batch,
              const JournalSettings& settings, const QString& beiZhu = QString());
 
 private:

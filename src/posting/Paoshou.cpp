@@ -23,7 +23,7 @@ struct LayOffJournal {
     void row(const char* flag, std::int64_t money, const QString& bet, JournalEntrySettings settings,
              const QString& beiZhu = QString())
     {
-        w.row(flag, bet, QString::number(money), false, journalSettings(settings, st), beiZhu);
+        w.row(flag, bet, QString::number(money), RowBatch::Next, journalSettings(settings, st), beiZhu);
     }
 };
 

@@ -28,9 +28,10 @@ struct PostingDraft {
     std::vector<StoredRow> rows;
     bool ptxPosted = false;
 
-    void append(const QString& table, Row row, bool stake = true)
+    enum class RowKind { Stake, Journal };
+    void append(const QString& table, Row row, RowKind kind = RowKind::Stake)
     {
-        rows.push_back({table, std::move(row), stake});
+        rows.push_back({table, std::move(row), kind == RowKind::Stake});
     }
 };
 

@@ -54,7 +54,9 @@ struct ItemAmounts {
 // A colour or range kind's row and its Tema row (stored while the box "每码" or
 // "集合散列" is ticked), every chosen item at the given amounts (none: no item
 // column, no number and no total). An item's numbers are those it spreads over
-// (ItemUse::Spread): with ign49 the range kinds leave 49 out, the colour kinds never.
-void itemKindRows(PostingDraft& d, ItemKind kind, const std::optional<ItemAmounts>& amounts, bool ign49);
+// (ItemUse::Spread): when 49 is left out the range kinds leave it out, the
+// colour kinds never.
+enum class Number49 { Kept, LeftOut };
+void itemKindRows(PostingDraft& d, ItemKind kind, const std::optional<ItemAmounts>& amounts, Number49 n49);
 
 } // namespace ost

@@ -86,7 +86,7 @@ void colourRows(PostingDraft& d, ItemKind kind, std::int16_t count)
     ItemAmounts amt{double(v), std::nullopt, std::nullopt};
     if (st.bolMeima || st.bolSanlie)
         amt.number = amt.total = double(v);
-    itemKindRows(d, kind, amt, false);
+    itemKindRows(d, kind, amt, Number49::Kept);
 }
 
 // A range kind: every chosen item and each of its numbers at a; the totals grow
@@ -98,7 +98,8 @@ void rangeRows(PostingDraft& d, ItemKind kind)
     ItemAmounts amt{a, std::nullopt, a};
     if (st.bolMeima || st.bolSanlie)
         amt.number = a;
-    itemKindRows(d, kind, amt, kind == ItemKind::Hedanshuang && st.bolIgn49);
+    const bool leaves49 = kind == ItemKind::Hedanshuang && st.bolIgn49;
+    itemKindRows(d, kind, amt, leaves49 ? Number49::LeftOut : Number49::Kept);
 }
 
 // Tema row of Type 0: every chosen number at the whole amount.

@@ -58,22 +58,31 @@ QString drawPageUrl(const SettingsStore& settings, int year);
 // A site sends its page through this many redirects at most.
 constexpr int kMaxPageRedirects = 5;
 
-// Loads a page, waiting at most timeoutMs in all while the event loop runs, and
-// reading at most maxBytes of any answer, however it is sent (whole, in chunks,
-// or until the connection closes). A redirect is followed only to the same
-// scheme, host and port, at most kMaxPageRedirects times. Returns nothing on
-// any failure: no answer in time, an answer larger than maxBytes, one whose
-// status is not a success, a redirect to another site or one too many. A page
-// its server names UTF-16 comes with that encoding's byte order mark.
-std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs = 5000,
-                                    qint64 maxBytes = kMaxPageBytes);
+// Loads a page (HttpGet.h), taking at most timeoutMs in all, look-ups,
+// connections, headers and bodies of every answer along the redirects
+// included, and reading at most maxBytes of any body, however it is sent
+// (whole, in chunks, or until the connection closes). A redirect is followed
+// only to the same scheme, host and port, at most kMaxPageRedirects times.
+// Returns nothing on any failure: no answer in time or a stop asked, an answer
+// larger than its bounds, one whose status is not a success, a redirect to
+// another site or one too many. A page its server names UTF-16 comes with that
+// encoding's byte order mark.
+std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs = 5000, qint64 maxBytes = kMaxPageBytes,
+                                    const std::function<bool()>& stop = {});
 
 // Loads and reads the page on a thread of the global pool, so that no window
 // waits for it. done runs once on receiver's thread, unless receiver is gone by
 // then: with the proposal, or with an empty one when the page did not arrive
-// and was not read within budgetMs.
+// and was not read within budgetMs. The load stops at once when receiver goes,
+// and when the application object does (the program ends without waiting for
+// the page). Called on receiver's thread.
 void proposeDrawLater(const QString& url, int year, int budgetMs, QObject* receiver,
                       std::function<void(const DrawProposal&)> done);
+
+// Waits until every load handed to the pool by proposeDrawLater has ended, at
+// most ms milliseconds; false when one has not. The program's end waits so
+// once it has stopped them; whoever waits here sees all a load did.
+bool waitForDrawLoads(int ms);
 
 // Tells the receiver's thread that the proposal is there to take. Internal to
 // proposeDrawLater, which hands the proposal itself over under a lock.

@@ -69,7 +69,7 @@ DrawCheck checkDraw(const DrawEntry& entry)
             check.message = QStringLiteral("请输入数字");
         return check;
     }
-    const double special = *parseNumber(entry.KaijiangHm[0]);
+    const double special = *typedNumber(entry.KaijiangHm[0]);
     if (!isDrawnNumber(special)) {
         check.message = QStringLiteral("请输入正确的开奖号码(1~49)");
         return check;
@@ -78,7 +78,7 @@ DrawCheck checkDraw(const DrawEntry& entry)
     // drawn would settle them wrongly, so the box at fault is named.
     std::array<int, 7> numbers{int(special)};
     for (int i = 1; i <= 6; ++i) {
-        const auto v = parseNumber(entry.KaijiangHm[std::size_t(i)]);
+        const auto v = typedNumber(entry.KaijiangHm[std::size_t(i)]);
         if (!v) {
             check.message = ordinaryBox(i) + QStringLiteral("请输入数字");
             return check;
@@ -92,7 +92,7 @@ DrawCheck checkDraw(const DrawEntry& entry)
     check.message = repeatedNumbers(numbers);
     if (!check.message.isEmpty())
         return check;
-    const auto period = parseNumber(entry.strQihao);
+    const auto period = typedNumber(entry.strQihao);
     if (!period) {
         check.message = QStringLiteral("请输入数字期号(例如2006018)");
         return check;
@@ -113,7 +113,7 @@ DrawCheck checkDraw(const DrawEntry& entry)
 
 QString drawBoxMessage(const QString& text)
 {
-    const auto value = parseNumber(text);
+    const auto value = typedNumber(text);
     if (!value)
         return QStringLiteral("请输入数字");
     const double v = *value;
@@ -124,10 +124,12 @@ QString drawBoxMessage(const QString& text)
 
 QString kaijiangText(const DrawEntry& entry)
 {
+    // The numbers as typed ("07" stays "07"), a full-width digit stored as the
+    // ASCII one it reads as, so the result list and the history read alike.
     QStringList ordinary;
     for (int i = 1; i <= 6; ++i)
-        ordinary << entry.KaijiangHm[std::size_t(i)];
-    return ordinary.join(u' ') + u'+' + entry.KaijiangHm[0];
+        ordinary << halfWidth(entry.KaijiangHm[std::size_t(i)]);
+    return ordinary.join(u' ') + u'+' + halfWidth(entry.KaijiangHm[0]);
 }
 
 QString settleFailedText(const QString& detail)

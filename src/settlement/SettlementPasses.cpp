@@ -102,7 +102,7 @@ std::array<std::optional<int>, 7> drawnNumbers(const std::array<QString, 7>& Kai
 {
     std::array<std::optional<int>, 7> out;
     for (std::size_t i = 0; i < out.size(); ++i)
-        if (const auto v = parseNumber(KaijiangHm[i]))
+        if (const auto v = typedNumber(KaijiangHm[i]))
             if (const auto n = toInt32(*v))
                 out[i] = *n;
     return out;

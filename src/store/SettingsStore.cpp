@@ -14,25 +14,29 @@ namespace ost {
 namespace {
 QString fold(const QString& s) { return s.toCaseFolded(); }
 
-bool needsEscape(QChar c, bool forName, bool atEdge)
+// What a text is written as: a section or key name also escapes the marks that
+// would end it.
+enum class Written { Name, Value };
+
+bool needsEscape(QChar c, Written as, bool atEdge)
 {
     if (c == u'%' || c == u'\n' || c == u'\r' || c.unicode() < 0x20)
         return true;
-    if (forName && (c == u'[' || c == u']' || c == u'=' || c == u';' || c == u'#'))
+    if (as == Written::Name && (c == u'[' || c == u']' || c == u'=' || c == u';' || c == u'#'))
         return true;
     if (atEdge && (c == u' ' || c == u'\t'))
         return true;
     return false;
 }
 
-QString escape(const QString& s, bool forName)
+QString escape(const QString& s, Written as)
 {
     QString out;
     out.reserve(s.size());
     for (int i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         const bool atEdge = (i == 0 || i == s.size() - 1);
-        if (needsEscape(c, forName, atEdge))
+        if (needsEscape(c, as, atEdge))
             out += u'%' + QString::number(c.unicode(), 16).rightJustified(4, u'0');
         else
             out += c;
@@ -69,8 +73,8 @@ QString SettingsStore::defaultFolder()
     return base + QStringLiteral("/Ostrevan");
 }
 
-QString SettingsStore::escapeName(const QString& name) { return escape(name, true); }
-QString SettingsStore::escapeValue(const QString& value) { return escape(value, false); }
+QString SettingsStore::escapeName(const QString& name) { return escape(name, Written::Name); }
+QString SettingsStore::escapeValue(const QString& value) { return escape(value, Written::Value); }
 
 QString SettingsStore::unescape(const QString& text)
 {
@@ -109,6 +113,10 @@ QString SettingsStore::pathFor(const QString& app) const
 
 quint64 SettingsStore::nextRevision()
 {
+    // One count for the program, not one per store: a revision is kept beside
+    // figures counted from a store (the computation's tallies) and compared
+    // with that of whichever store the next run is given, so no two states of
+    // any two stores may share a number.
     static std::atomic<quint64> revisions{0};
     return ++revisions;
 }

@@ -83,6 +83,10 @@ struct KeptStatements {
     std::unordered_map<QByteArray, Idle::iterator, Hash> bySql;
 };
 
+// The register of kept statements, one for the program: a Statement is made
+// from a bare connection handle, in every layer and on the readers' threads,
+// so nothing but the handle leads to a connection's statements. The register
+// is found by the handle and guarded by its lock.
 std::mutex g_keptMutex;
 std::unordered_map<sqlite3*, KeptStatements> g_kept;
 // How many connections are registered: while none is, no Statement takes the lock.
@@ -185,6 +189,7 @@ Statement::Statement(sqlite3* handle, const QString& sql, const Binds& binds)
     if (!stmt_
         && (sqlite3_prepare_v2(handle, sql_.constData(), int(sql_.size()), &stmt_, nullptr) != SQLITE_OK
             || !stmt_)) {
+        prepareError_ = QString::fromUtf8(sqlite3_errmsg(handle));
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         return;
@@ -270,7 +275,7 @@ std::string_view Statement::text8(int col) const
 
 QString Statement::error() const
 {
-    return stmt_ ? failureText(QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_)))) : QString();
+    return failureText(stmt_ ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))) : prepareError_);
 }
 
 QVariant Statement::value(int col) const

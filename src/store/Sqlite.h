@@ -101,10 +101,11 @@ public:
     bool next();
     bool failed() const { return failed_; }
     // Runs the statement once more with other values: resets it, binds them
-    // and steps it to its end, for an INSERT prepared once and run for many
-    // rows. False when a value cannot be bound or the step fails.
+    // and steps it once, for a statement prepared once and run for many rows:
+    // an INSERT runs to its end, a query stands on its first row, read with the
+    // cell readers. False when a value cannot be bound or the step fails.
     bool rerun(const Binds& binds);
-    // Why the last step failed (see failureText).
+    // Why the last step, or the statement's preparing, failed (see failureText).
     QString error() const;
 
     // How many columns the rows have, and the name of one as a record of Qt
@@ -131,6 +132,7 @@ private:
 
     sqlite3_stmt* stmt_ = nullptr;
     QByteArray sql_; // the key among the kept statements
+    QString prepareError_;
     bool failed_ = false;
 };
 

@@ -19,6 +19,10 @@
 namespace ost {
 
 namespace {
+// Qt Sql names its connections for the whole process, so the count of stores
+// made is kept for the process too: each store takes a number of its own for
+// the names of its connections, and two stores open at once (a test's, a
+// benchmark's copies of a book) never share a name.
 std::atomic<int> g_storeCounter{0};
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
@@ -64,6 +68,11 @@ Store::Store(QString dataFolder, FolderProbe probe)
       prefix_(QStringLiteral("ostrevan-%1-").arg(g_storeCounter.fetch_add(1))),
       probe_(probe)
 {
+}
+
+QString unreadableFileText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("无法读取数据文件 %1：%2").arg(QDir::toNativeSeparators(path), failureText(reason));
 }
 
 bool Store::folderAcceptsFiles(const QString& folder)
@@ -171,7 +180,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     // A file that is not a database fails at its first read.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        error_ = QStringLiteral("无法读取数据文件 %1：%2").arg(where, failureText(probe.lastError()));
+        error_ = unreadableFileText(path, failureText(probe.lastError()));
         return false;
     }
     QStringList present;

@@ -12,6 +12,11 @@
 
 namespace ost {
 
+// "无法读取数据文件 <file>：<why>": a file of the ledger that cannot be read,
+// and why in the operator's words (failureText: a damaged file is said to be
+// damaged). Said so wherever the reading fails, at its first page or later.
+QString unreadableFileText(const QString& path, const QString& reason);
+
 class Store {
 public:
     // Whether new files can be made in a folder: a small file is made there and

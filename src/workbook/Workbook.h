@@ -56,8 +56,9 @@ private:
 };
 
 // A workbook written sheet after sheet and, within a sheet, row after row. It is
-// written to a temporary name beside path and replaces the old file only when
-// close() has written it whole; one left unclosed is removed, the old file kept.
+// written beside path under no name (PendingFile.h) and replaces the old file
+// only when close() has written it whole; one left unclosed, or by a process
+// that ended meanwhile, leaves nothing, the old file kept.
 class WorkbookWriter {
 public:
     explicit WorkbookWriter(const QString& path);
@@ -81,6 +82,9 @@ public:
     bool cell(int row, int col, const QVariant& value);
     // Writes the file and puts it in place of the old one; false on any failure.
     bool close();
+    // After a failed close(): whether the disk (or the user's share of it) was
+    // too full to take the file.
+    bool diskFull() const;
 
 private:
     struct Book;
@@ -88,8 +92,8 @@ private:
 };
 
 // Writes the sheets (named "Sheet1", "Sheet2" … in order, or by names[i] where
-// one is given) to path. The workbook is written to a temporary name beside it
-// and then replaces the old file, so a failure never destroys the previous file.
+// one is given) to path, through a WorkbookWriter: a failure never destroys the
+// previous file.
 // Returns false on failure.
 bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets,
                    const QStringList& names = {});

@@ -1,7 +1,9 @@
+#include "workbook/PendingFile.h"
 #include "workbook/Workbook.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <cstdio>
 #include <deque>
 #include <dlfcn.h>
@@ -55,12 +57,14 @@ bool WorkbookSheet::boolean(int row, int col, bool value)
 }
 
 struct WorkbookWriter::Book {
-    QString path, tmp;
+    explicit Book(const QString& path) : file(path) {}
+    PendingFile file; // the new workbook until it takes the old one's place
     QByteArray tmpDir;
     lxw_workbook* wb = nullptr;
     std::deque<WorkbookSheet> sheets; // every sheet added; the last is the writer's own
     WorkbookSheet* ws = nullptr;       // the sheet the writer's own cells go to
     bool ok = false;
+    int writeError = 0; // the system's error number where writing the file failed
 
     bool check(lxw_error err)
     {
@@ -69,12 +73,9 @@ struct WorkbookWriter::Book {
     }
 };
 
-WorkbookWriter::WorkbookWriter(const QString& path) : book_(std::make_unique<Book>())
+WorkbookWriter::WorkbookWriter(const QString& path) : book_(std::make_unique<Book>(path))
 {
     Book& b = *book_;
-    b.path = path;
-    b.tmp = path + QStringLiteral(".tmp.xlsx");
-    QFile::remove(b.tmp);
     // The sheets' temporary files go beside the workbook, not into a /tmp that
     // may be held in memory.
     b.tmpDir = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -82,8 +83,9 @@ WorkbookWriter::WorkbookWriter(const QString& path) : book_(std::make_unique<Boo
     options.constant_memory = LXW_TRUE;
     options.tmpdir = b.tmpDir.data();
     options.use_zip64 = LXW_TRUE; // parts beyond 4 GB
-    b.wb = workbook_new_opt(QFile::encodeName(b.tmp).constData(), &options);
+    b.wb = b.file.isOpen() ? workbook_new_opt(b.file.writePath().constData(), &options) : nullptr;
     b.ok = b.wb != nullptr;
+    b.writeError = b.file.error();
 }
 
 WorkbookWriter::~WorkbookWriter()
@@ -165,16 +167,28 @@ bool WorkbookWriter::close()
         b.ok = workbook_add_worksheet(b.wb, nullptr) != nullptr; // a workbook has a sheet
     for (const WorkbookSheet& sheet : b.sheets)
         b.ok = b.ok && sheet.ok();
+    // The library packs the workbook into its file only now; where that fails,
+    // the system's error number is the write's (it says so itself).
+    const bool wasOk = b.ok;
+    errno = 0;
     b.check(workbook_close(b.wb));
+    if (wasOk && !b.ok)
+        b.writeError = errno;
     b.wb = nullptr;
     b.ws = nullptr;
     // Replace the old file only now that the new one is complete, in one step:
     // the old one stays whole until the new one takes its name.
-    if (!b.ok || std::rename(QFile::encodeName(b.tmp).constData(), QFile::encodeName(b.path).constData()) != 0) {
-        QFile::remove(b.tmp);
+    if (b.ok && !b.file.putInPlace()) {
         b.ok = false;
+        b.writeError = b.file.error();
     }
     return b.ok;
+}
+
+bool WorkbookWriter::diskFull() const
+{
+    const int e = book_->writeError;
+    return e == ENOSPC || e == EDQUOT || e == EFBIG;
 }
 
 bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const QStringList& names)

@@ -27,81 +27,104 @@ bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
             break;
         const auto b = static_cast<unsigned char>(bytes[i]);
         line_ += b == '\n';
-        bool kept = true;
-        switch (state_) {
-        case State::Text:
-            if (b == '<')
-                toMark();
-            else
-                kept = text(b, true);
-            break;
-        case State::Open:
-            if (b == '!') {
-                state_ = State::Bang;
-                marks_ = 0;
-            } else if (b == '?') {
-                state_ = State::Instruction;
-                count_ = marks_ = 0;
-            } else {
-                state_ = State::Tag;
-                total_ = 1;
-                quote_ = 0;
-                blanks_ = 0;
-                endTag_ = b == '/';
-                kept = tag(b);
-            }
-            break;
-        case State::Bang: // after "<!": a comment, a section or a declaration
-            if (b == '[' && marks_ == 0) {
-                state_ = State::Section;
-                count_ = -6; // the section's word, "CDATA[", is not its text
-            } else if (b == '-' && marks_ == 1) {
-                state_ = State::Comment;
-                count_ = marks_ = 0;
-            } else if (b == '-' && marks_ == 0) {
-                marks_ = 1;
-            } else {
-                state_ = State::Declaration;
-                total_ = 2 + marks_;
-                quote_ = 0;
-                depth_ = marks_ = 0;
-                kept = declaration(b);
-            }
-            break;
-        case State::Tag:
-            kept = tag(b);
-            break;
-        case State::Comment: // its closing "-->" counted with it
-            kept = !startsCharacter(b) || within(++count_, mark_, "注释", 3);
-            if (closes(b, '-', 2))
-                toText();
-            break;
-        case State::Instruction: // its closing "?>" counted with it
-            kept = !startsCharacter(b) || within(++count_, mark_, "处理指令", 2);
-            if (closes(b, '?', 1))
-                toText();
-            break;
-        case State::Section: // a text of its own, up to "]]>"
-            if (closes(b, ']', 2)) {
-                if (dropping_) {
-                    *to++ = ']';
-                    *to++ = ']';
-                }
-                toText();
-            } else {
-                kept = text(b, false, b == ']' ? 2 : 0); // room for the closing marks
-            }
-            break;
-        case State::Declaration:
-            kept = declaration(b);
-            break;
-        }
-        if (kept)
+        if (step(b, to))
             *to++ = char(b);
         else if (!fault_.isEmpty())
             return false;
     }
     out.truncate(to - out.constData());
+    return true;
+}
+
+// One byte, in the state the bytes before it left: whether the reader is to
+// have it.
+bool XmlBounds::step(unsigned char b, char*& to)
+{
+    switch (state_) {
+    case State::Text:
+        if (b != '<')
+            return text(b, Ampersand::StartsReference);
+        toMark();
+        return true;
+    case State::Open: return opening(b);
+    case State::Bang: return bang(b);
+    case State::Tag: return tag(b);
+    case State::Comment: return marked(b, "注释", '-', 2);      // up to "-->"
+    case State::Instruction: return marked(b, "处理指令", '?', 1); // up to "?>"
+    case State::Section: return section(b, to);
+    case State::Declaration: return declaration(b);
+    }
+    return true;
+}
+
+// The byte after a '<': "!" (a comment, a section or a declaration), "?" (a
+// processing instruction) or the first of a tag.
+bool XmlBounds::opening(unsigned char b)
+{
+    if (b == '!') {
+        state_ = State::Bang;
+        marks_ = 0;
+        return true;
+    }
+    if (b == '?') {
+        state_ = State::Instruction;
+        count_ = marks_ = 0;
+        return true;
+    }
+    state_ = State::Tag;
+    total_ = 1;
+    quote_ = 0;
+    blanks_ = 0;
+    endTag_ = b == '/';
+    return tag(b);
+}
+
+// A byte after "<!": "[" starts a section, "--" a comment, anything else a
+// declaration.
+bool XmlBounds::bang(unsigned char b)
+{
+    if (b == '[' && marks_ == 0) {
+        state_ = State::Section;
+        count_ = -6; // the section's word, "CDATA[", is not its text
+        return true;
+    }
+    if (b == '-' && marks_ == 1) {
+        state_ = State::Comment;
+        count_ = marks_ = 0;
+        return true;
+    }
+    if (b == '-' && marks_ == 0) {
+        marks_ = 1;
+        return true;
+    }
+    state_ = State::Declaration;
+    total_ = 2 + marks_;
+    quote_ = 0;
+    depth_ = marks_ = 0;
+    return declaration(b);
+}
+
+// A byte of a comment or a processing instruction, which ends at a '>' after
+// that many marks; the closing marks and the '>' count with it.
+bool XmlBounds::marked(unsigned char b, const char* what, unsigned char mark, int marks)
+{
+    const bool kept = !startsCharacter(b) || within(++count_, mark_, what, marks + 1);
+    if (closes(b, mark, marks))
+        toText();
+    return kept;
+}
+
+// A byte of a section, a text of its own up to "]]>". A section whose text was
+// cut gets back the two marks its end needs.
+bool XmlBounds::section(unsigned char b, char*& to)
+{
+    if (!closes(b, ']', 2))
+        return text(b, Ampersand::Plain, b == ']' ? 2 : 0); // room for the closing marks
+    if (dropping_) {
+        *to++ = ']';
+        *to++ = ']';
+    }
+    toText();
     return true;
 }
 
@@ -180,7 +203,7 @@ void XmlBounds::toMark()
 
 // The UTF-16 characters that a byte starts, as the XML reader will hold
 // them: a reference as one, a CR and LF line end as one.
-int XmlBounds::units(unsigned char b, bool references)
+int XmlBounds::units(unsigned char b, Ampersand amp)
 {
     const bool afterCr = afterCr_;
     afterCr_ = b == '\r';
@@ -188,7 +211,7 @@ int XmlBounds::units(unsigned char b, bool references)
         refLeft_ = b == ';' ? 0 : refLeft_ - 1;
         return 0;
     }
-    if (references && b == '&') {
+    if (amp == Ampersand::StartsReference && b == '&') {
         refLeft_ = 12; // the longest a reference to one character is written
         return 1;
     }
@@ -200,11 +223,11 @@ int XmlBounds::units(unsigned char b, bool references)
 // A byte of a text: kept while the text holds no more characters than it
 // may keep (and room more), then the rest of the text is dropped, up to the
 // next mark.
-bool XmlBounds::text(unsigned char b, bool references, int room)
+bool XmlBounds::text(unsigned char b, Ampersand amp, int room)
 {
     if (dropping_)
         return false;
-    const int u = units(b, references);
+    const int u = units(b, amp);
     if (u > 0 && count_ >= keep_ + room) {
         dropping_ = true;
         return false;
@@ -231,7 +254,7 @@ bool XmlBounds::tag(unsigned char b)
     if (quote_ != 0) {
         if (b == quote_)
             quote_ = 0;
-        else if (!within(count_ += units(b, true), mark_, "属性值"))
+        else if (!within(count_ += units(b, Ampersand::StartsReference), mark_, "属性值"))
             return false;
     } else if (b == '"' || b == '\'') {
         quote_ = char(b);

@@ -37,9 +37,17 @@ public:
 
 private:
     enum class State { Text, Open, Bang, Tag, Comment, Instruction, Section, Declaration };
+    // What a '&' is in a token: the start of a reference, or a character of a
+    // section's text like any other.
+    enum class Ampersand { StartsReference, Plain };
 
     qsizetype plainRun(const char* bytes, qsizetype i, qsizetype n, char*& to);
-    bool text(unsigned char b, bool references, int room = 0);
+    bool step(unsigned char b, char*& to);
+    bool opening(unsigned char b);
+    bool bang(unsigned char b);
+    bool marked(unsigned char b, const char* what, unsigned char mark, int marks);
+    bool section(unsigned char b, char*& to);
+    bool text(unsigned char b, Ampersand amp, int room = 0);
     bool tag(unsigned char b);
     bool declaration(unsigned char b);
     bool closes(unsigned char b, unsigned char mark, int marks);
@@ -48,7 +56,7 @@ private:
     // marks, counted with it, aside); else the fault names the token.
     bool within(qint64 count, qint64 bound, const char* what, int closing = 0);
     bool refuse(const char* what, qint64 bound, const char* unit);
-    int units(unsigned char b, bool references);
+    int units(unsigned char b, Ampersand amp);
     void toText(); // after a mark's end
     void toMark(); // after its '<'
 

@@ -75,9 +75,10 @@ TEST(CommandLine, TheToolkitsOptionsStartTheWindow)
     EXPECT_FALSE(run({QStringLiteral("--help")}).text.contains("platform"));
 }
 
-// An option the program does not know is named on the error output with the
-// hint to --help, and the program ends with status 2 before any window.
-TEST(CommandLine, AnUnknownOptionIsNamedAndEndsTheProgram)
+// An option the program does not know, or an argument (it opens no file named
+// there), is named on the error output with the hint to --help, and the
+// program ends with status 2 before any window.
+TEST(CommandLine, AnUnknownOptionOrAnArgumentIsNamedAndEndsTheProgram)
 {
     const struct {
         QStringList args;
@@ -88,6 +89,10 @@ TEST(CommandLine, AnUnknownOptionIsNamedAndEndsTheProgram)
         {{"-platform", "offscreen", "--frobnicate=3"}, "--frobnicate"},
         {{"--version", "--bogus"}, "--bogus"}, // no answer on the terminal either
         {{"-platform"}, "-platform"},          // its value is missing
+        {{"foo.xlsx"}, "foo.xlsx"},
+        {{"-platform", "offscreen", "jilu.xlsx"}, "jilu.xlsx"},
+        {{"--version", "jilu"}, "jilu"},
+        {{"--", "-style"}, "-style"}, // after "--" nothing is an option
     };
     for (const auto& c : cases) {
         const Answer a = run(c.args);

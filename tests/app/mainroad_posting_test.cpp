@@ -4,6 +4,7 @@
 // breaches and the lay-off panels.
 
 #include "MainRoadFixture.h"
+#include "TypedText.h"
 #include "store/Db.h"
 
 #include <QCheckBox>
@@ -18,6 +19,8 @@
 using namespace ost;
 using ost::test::FakePrompter;
 using ost::test::MainRoad;
+using ost::test::commitText;
+using ost::test::typeText;
 
 namespace {
 
@@ -165,6 +168,37 @@ TEST_F(MainRoad, NumbersTypedInTheSelectionBoxAreToggled)
     QTest::keyClick(ui().Text1, Qt::Key_Return);
     EXPECT_FALSE(ui().chkNum[1]->isChecked());
     EXPECT_EQ(prompter.lastMessage(), "输入有误，号码应该1~2位数，之间应该用空格隔开。");
+}
+
+// What an input method in full-width mode hands the boxes reads as the ASCII
+// text would: the numbers typed in the selection box and the amount confirmed.
+TEST_F(MainRoad, FullWidthDigitsFromAnInputMethodArePosted)
+{
+    addCustomers({"甲"});
+    commitText(ui().Text1, QStringLiteral("１ ２ １５"));
+    QTest::keyClick(ui().Text1, Qt::Key_Return);
+    for (int n : {1, 2, 15})
+        EXPECT_TRUE(ui().chkNum[std::size_t(n)]->isChecked()) << n;
+    commitText(ui().Text2, QStringLiteral("１２．５"));
+    EXPECT_EQ(state.entry.Text2, QStringLiteral("１２．５"));
+    click(ui().cmdNumOK);
+    EXPECT_TRUE(prompter.messages.empty()) << prompter.lastMessage().toStdString();
+    const auto rows = journal();
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& r : rows)
+        EXPECT_EQ(r.money, "12") << r.bet.toStdString();
+    EXPECT_EQ(text("lblYa_15"), "12");
+
+    // Keys that carry full-width digits, on the selection box and the amount box.
+    typeText(ui().Text1, QStringLiteral("３"));
+    QTest::keyClick(ui().Text1, Qt::Key_Return);
+    ui().Text2->setFocus();
+    typeText(ui().Text2, QStringLiteral("－４０"));
+    click(ui().Option2[1]); // sold: the minus of the amount is turned
+    click(ui().cmdNumOK);
+    ASSERT_EQ(journal().size(), 4u);
+    EXPECT_EQ(journal()[3].bet, "码3");
+    EXPECT_EQ(journal()[3].money, "40");
 }
 
 TEST_F(MainRoad, WithoutACustomerNothingIsSelectedOrPosted)

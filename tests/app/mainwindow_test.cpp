@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <utility>
 #include <gtest/gtest.h>
 
 using namespace ost;
@@ -171,14 +172,17 @@ TEST_F(MainWindowTest, TwiceAsWideDoublesLeftAndWidthButNotOptionButtons)
     EXPECT_EQ(grid->columnWidth(1), 1600 / 15);
 }
 
+// The controls then follow the height, never lower than designed: a lower
+// window scrolls to them.
 TEST_F(MainWindowTest, WidthAlreadyEqualKeepsLeftAndWidthButTakesTopAndHeight)
 {
-    window->fitToWorkArea(QRect(50, 30, 1280, 600));
-    EXPECT_EQ(window->geometry(), QRect(0, 30, 1280, 600));
-    const float ky = 600.0f / 720.0f;
-    QWidget* w = find(QStringLiteral("lblNum_49"));
-    const QRect d = window->scaler().designGeometry(w);
-    EXPECT_EQ(w->geometry(), QRect(d.x(), qRound(d.y() * ky), d.width(), qRound(d.height() * ky)));
+    for (const auto& [height, ky] : {std::pair{600, 1.0f}, std::pair{900, 900.0f / 720.0f}}) {
+        window->fitToWorkArea(QRect(50, 30, 1280, height));
+        EXPECT_EQ(window->geometry(), QRect(0, 30, 1280, height));
+        QWidget* w = find(QStringLiteral("lblNum_49"));
+        const QRect d = window->scaler().designGeometry(w);
+        EXPECT_EQ(w->geometry(), QRect(d.x(), qRound(d.y() * ky), d.width(), qRound(d.height() * ky))) << height;
+    }
 }
 
 TEST_F(MainWindowTest, RefittingStartsFromTheDesign)

@@ -4,6 +4,7 @@
 // postings, and "组合特码下注(&P)" adds a confirmed pick to the board.
 
 #include "MainRoadFixture.h"
+#include "TypedText.h"
 #include "entry/FillSheet.h"
 #include "entry/zuhe/ui/ZuheDialog.h"
 
@@ -118,6 +119,30 @@ TEST_F(SheetWindow, TheBoxesHoldNoMoreCharactersThanTheirLimit)
     EXPECT_EQ(ui().txtInHeDs[1]->text(), "abc123456");
     EXPECT_EQ(prompter.messages.size(), 1u);
     EXPECT_EQ(ui().txtInNum[1]->toolTip(), sheetBoxTip());
+}
+
+// Full-width digits, typed key by key or handed over at once by an input
+// method, pass the filter and the limit as the ASCII ones do and are posted.
+TEST_F(SheetWindow, FullWidthDigitsCountAsDigits)
+{
+    addCustomers({"甲"});
+    state.WsMa = 4;
+    commitText(ui().txtInNum[1], QStringLiteral("１２ａ３４５６"));
+    EXPECT_EQ(ui().txtInNum[1]->text(), QStringLiteral("１２３４"));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_TRUE(prompter.messages[0].text.startsWith("您所输入的数字位数大于您所设置的限额4"));
+    ui().txtInNum[2]->setFocus();
+    typeText(ui().txtInNum[2], QStringLiteral("５ａ０．５"));
+    EXPECT_EQ(ui().txtInNum[2]->text(), QStringLiteral("５０．５"));
+    ui().txtInNum[3]->setFocus();
+    typeText(ui().txtInNum[3], QStringLiteral("７－"));
+    EXPECT_EQ(ui().txtInNum[3]->text(), QStringLiteral("７－"));
+    confirmSheet();
+    const auto rows = posted();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].money, "1234");
+    EXPECT_EQ(rows[1].money, "50");
+    EXPECT_EQ(rows[2].money, "7");
 }
 
 TEST_F(SheetWindow, EnterMovesThroughTheNumberBoxesUpTo49)

@@ -35,6 +35,7 @@ TEST_F(Menus, LimitAnswers)
         const char* message;
     };
     const Case cases[] = {
+        {QString("１２．５"), 12, nullptr},   {QString("4０００"), 4000, nullptr},
         {QString("12.5"), 12, nullptr},      {QString("13.5"), 14, nullptr},
         {QString(" -300 "), -300, nullptr},  {QString("abc"), 50000, "请输入数字"},
         {QString(""), 50000, nullptr},       {std::nullopt, 50000, nullptr},
@@ -137,6 +138,7 @@ TEST_F(Menus, YearAnswers)
     };
     const int start = f.state.Year;
     const Case cases[] = {
+        {"２０５０", 2050, nullptr},
         {"2100", 2100, nullptr},
         {"999", 2100, "请输入正确的年份"},
         {"3000", 2100, "请输入正确的年份"},

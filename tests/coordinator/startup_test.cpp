@@ -199,3 +199,48 @@ TEST(StartUp, StakeRowsThatCannotBeReadAreTold)
     EXPECT_FALSE(f.ledger.reloadStakes());
     EXPECT_EQ(f.prompter.messages.size(), 1u);
 }
+
+// A ledger damaged beyond its first pages, where its stake rows lie, is said
+// to be damaged and named, as one damaged at its start is: no restart mends it.
+TEST(StartUp, ALedgerDamagedBeyondItsFirstPagesIsSaidToBeDamaged)
+{
+    LedgerFixture f;
+    ASSERT_TRUE(f.storeOpened);
+    ASSERT_TRUE(exec(f.db(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                            "WHERE i < 20000) INSERT INTO Tema (Name, Time, Type, num1) "
+                                            "SELECT '张三', '2024-05-01 09:00:00', 0, 10 FROM n")));
+    const QString file = f.store.pathOf(Store::mainFileName());
+    {
+        // A quarter of the file, from its middle on, overwritten.
+        QFile damaged(file);
+        ASSERT_TRUE(damaged.open(QIODevice::ReadWrite));
+        const qint64 size = damaged.size();
+        ASSERT_GT(size, qint64(64) * 4096);
+        ASSERT_TRUE(damaged.seek(size / 2 / 4096 * 4096));
+        ASSERT_EQ(damaged.write(QByteArray(size / 4, '\xa5')), size / 4);
+    }
+    ASSERT_TRUE(f.store.open()) << f.store.error().toStdString(); // its first pages read well
+    ASSERT_TRUE(f.startUp());
+    ASSERT_FALSE(f.prompter.messages.empty());
+    const QString told = f.prompter.lastMessage();
+    EXPECT_EQ(f.prompter.messages.back().title, "数据文件");
+    EXPECT_TRUE(told.contains(QStringLiteral("数据文件已损坏"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("重新启动"))) << told.toStdString();
+}
+
+// What a program that ended while writing a workbook left under its hidden
+// name goes at the next start; the data folder's other files stay.
+TEST(StartUp, AWorkbookLeftUnfinishedGoes)
+{
+    LedgerFixture f;
+    const QDir folder(f.store.folder());
+    for (const char* name : {".ostrevan-unfinished-k3j9x0qa", "jilu.xlsx"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK");
+    }
+    ASSERT_TRUE(f.startUp());
+    EXPECT_FALSE(QFile::exists(folder.filePath(".ostrevan-unfinished-k3j9x0qa")));
+    EXPECT_TRUE(QFile::exists(folder.filePath("jilu.xlsx")));
+}

@@ -50,10 +50,17 @@ TEST(OddsCellsTest, CellsRoundTripAndTheEnterCheckTakesOneNumber)
     EXPECT_EQ(cells.at(RowTm, 0), "特码");
     EXPECT_EQ(cells.at(RowTm, 1), "4000");
     EXPECT_EQ(oddsFromCells(cells), OddsSet::defaults());
-    for (const char* ok : {"150", " 150 ", "-3", "+4", "12.5", ".5"})
-        EXPECT_TRUE(isOddsCellText(QString::fromLatin1(ok))) << ok;
-    for (const char* bad : {"", " ", "1 2", "5x", "x5", "1.2.3", "-"})
-        EXPECT_FALSE(isOddsCellText(QString::fromLatin1(bad))) << bad;
+    for (const char* ok : {"150", " 150 ", "-3", "+4", "12.5", ".5", "１５０", "－３", "1２．5"})
+        EXPECT_TRUE(isOddsCellText(QString::fromUtf8(ok))) << ok;
+    for (const char* bad : {"", " ", "1 2", "5x", "x5", "1.2.3", "-", "１ ２", "－"})
+        EXPECT_FALSE(isOddsCellText(QString::fromUtf8(bad))) << bad;
+    OddsCells typed = cells;
+    typed.at(RowTm, 1) = QStringLiteral("４２００");
+    typed.at(RowTm, 2) = QStringLiteral("－１");
+    OddsSet expected = OddsSet::defaults();
+    expected.peilv[RowTm] = 4200;
+    expected.huishui[RowTm] = -1;
+    EXPECT_EQ(oddsFromCells(typed), expected);
 }
 
 TEST(OddsCellsTest, AValueBeyondSixteenBitsNamesItsCell)

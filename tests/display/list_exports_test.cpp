@@ -10,6 +10,7 @@
 #include "store/PeakMemory.h"
 #include "store/Sqlite.h"
 
+#include "FullDisk.h"
 #include "PeakReset.h"
 #include "Sanitizers.h"
 
@@ -146,9 +147,13 @@ TEST_F(ListExports, APostingListThatCannotBeShownIsReported)
     ASSERT_TRUE(mnuDaoChuClick(ledger, list, recorder()));
     // Nothing opens workbooks: the file is written, and the operator told where.
     EXPECT_FALSE(mnuDaoChuClick(ledger, list, recorder(false)));
-    // The workbook cannot be written: the earlier file stays.
-    ASSERT_TRUE(QDir(store.folder()).mkpath("Print.xlsx.tmp.xlsx/inside"));
-    EXPECT_FALSE(mnuDaoChuClick(ledger, list, recorder()));
+    // The workbook cannot be written (the disk is full): the earlier file stays.
+    bool shown = true;
+    {
+        const FullDisk full(1024);
+        shown = mnuDaoChuClick(ledger, list, recorder());
+    }
+    EXPECT_FALSE(shown);
     EXPECT_EQ(texts(sheet1("Print.xlsx")), std::vector<QStringList>{kListHeaders});
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].text,
@@ -225,18 +230,21 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
     EXPECT_EQ(QString::fromUtf8(doc.readAll()), expected);
     doc.close();
 
-    // The workbook cannot be written: the document, without opening a workbook.
+    // The workbook cannot be written (the disk has room for the document
+    // alone): the document, without opening a workbook.
     opened.clear();
-    ASSERT_TRUE(QDir(store.folder()).mkpath("Paochu.xlsx.tmp.xlsx/inside"));
-    EXPECT_EQ(printLayOff(ledger, LayOffList::PerNumber, recorder(), toClipboard, when), ListShown::Document);
+    ListShown shown = ListShown::Nothing;
+    {
+        const FullDisk full(1024);
+        shown = printLayOff(ledger, LayOffList::PerNumber, recorder(), toClipboard, when);
+    }
+    EXPECT_EQ(shown, ListShown::Document);
     EXPECT_EQ(opened, QStringList{"Paochu.txt"});
     EXPECT_EQ(clipboard, "打印时间:2024-05-01 09:05:07\n号码3   抛出：40元\n号码7   抛出：75元\n");
     EXPECT_TRUE(prompter.shown.empty());
 
     // Nothing shows either: the operator is told where the list is, the
     // document's full path, and that it is on the clipboard.
-    ASSERT_TRUE(QDir(store.folder()).rmdir("Paochu.xlsx.tmp.xlsx/inside"));
-    ASSERT_TRUE(QDir(store.folder()).rmdir("Paochu.xlsx.tmp.xlsx"));
     clipboard.clear();
     EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
               ListShown::Nothing);
@@ -249,11 +257,13 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
     // Nothing can be written: the list is on the clipboard alone.
     prompter.shown.clear();
     clipboard.clear();
-    ASSERT_TRUE(QDir(store.folder()).mkpath("Paochu.xlsx.tmp.xlsx/inside"));
     ASSERT_TRUE(QFile::remove(path("Paochu.txt")));
     ASSERT_TRUE(QDir(store.folder()).mkpath("Paochu.txt"));
-    EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
-              ListShown::Nothing);
+    {
+        const FullDisk full(1024);
+        shown = printLayOff(ledger, LayOffList::Payout, recorder(false, false), toClipboard, when);
+    }
+    EXPECT_EQ(shown, ListShown::Nothing);
     EXPECT_EQ(clipboard, expected);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "列表显示错误");

@@ -125,6 +125,8 @@ TEST_F(FillSheetTest, NumberBoxAmounts)
         {"a number chosen twice counts once", false, false, {10}, 10, "50", {{10, 50}}},
         {"blanks and a trailing text", true, false, {}, 3, " 1 2x", {{3, 12}}},
         {"a fraction is tested before rounding", true, false, {}, 4, "0.4", {{4, 0}}},
+        {"full-width digits and point", true, false, {}, 6, "１５．５", {{6, 16}}},
+        {"a full-width minus, sold", true, true, {}, 8, "－２0", {{8, 20}}},
     };
     int second = 0;
     for (const auto& c : cases) {
@@ -243,6 +245,11 @@ TEST_F(FillSheetTest, KeyFilterAndDigitLimits)
         {SheetFamily::Num, 49, 13, 0, SheetKey::Drop, nullptr},
         {SheetFamily::Num, 3, u'a', 0, SheetKey::Drop, nullptr},
         {SheetFamily::Num, 3, u'-', 0, SheetKey::Pass, nullptr},
+        {SheetFamily::Num, 3, u'－', 0, SheetKey::Pass, nullptr},
+        {SheetFamily::Num, 3, u'．', 0, SheetKey::Pass, nullptr},
+        {SheetFamily::Num, 1, u'７', 4, SheetKey::Pass, nullptr},
+        {SheetFamily::Num, 1, u'７', 5, SheetKey::Drop, "5，请确认输入，如果需要调整设置请到“填单输入位数设置”菜单下的“下码位数设置(M)”修改."},
+        {SheetFamily::Num, 3, u'ａ', 0, SheetKey::Drop, nullptr},
         {SheetFamily::Sx, 2, u'.', 3, SheetKey::Drop, "3，请确认输入，如果需要调整设置请到“填单输入位数设置”菜单下的“生肖位数设置(X)”修改."},
         {SheetFamily::Sx, 2, 13, 0, SheetKey::Drop, nullptr},
         {SheetFamily::Dx, 1, u'1', 4, SheetKey::Drop, "4，请确认输入，如果需要调整设置请到“填单输入位数设置”菜单下的“大小单双位数设置(D)”修改."},

@@ -64,6 +64,7 @@ TEST_F(KeypadTest, AmountIsTheRoundedLeadingNumber)
         {"2147483648", false, std::nullopt},             {"-2147483648", true, std::nullopt},
         {"1e12", false, std::nullopt},   {"1e400", false, std::nullopt}, {"1e400", true, std::nullopt},
         {"1e-400", false, 0},
+        {"１２．５", false, 12}, {"１3.５", false, 14}, {"－１００", true, 100}, {"1 ０００", false, 1000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(readAmount(QString::fromUtf8(c.text), c.sell), c.amount) << c.text << " " << c.sell;
@@ -298,6 +299,20 @@ TEST_F(KeypadTest, KeyboardNumberThenAmountThenEnter)
     EXPECT_TRUE(st.entry.Text2.isEmpty());
 }
 
+// Keys typed in full width count as their ASCII keys: the digits build the
+// number and the amount, the point and the minus sign go where theirs go.
+TEST_F(KeypadTest, FullWidthKeysCountAsTheirAsciiKeys)
+{
+    EXPECT_EQ(type(QStringLiteral("１２+")), "12+");
+    EXPECT_EQ(selectedNumbers(), std::vector<int>{12});
+    EXPECT_EQ(type(QStringLiteral("３０．")), "30.");
+    EXPECT_EQ(st.entry.Text2, "300");
+    EXPECT_EQ(type(QStringLiteral("－ｘ")), "-_");
+    EXPECT_EQ(st.entry.Text2, "300-");
+    type("\r");
+    EXPECT_EQ(lastNumberRow(), (std::vector<std::pair<int, double>>{{12, 300}}));
+}
+
 TEST_F(KeypadTest, KeyboardPhases)
 {
     // Digits before any "+" are not shown.
@@ -372,15 +387,20 @@ TEST_F(KeypadTest, TypedNumbersInTheSelectionBox)
         {"1 x", {1}, true},
         {"77", {}, false},
         {"1  2", {1}, true},
+        {"１ ２ １５", {1, 2, 15}, false},
+        {"０５，０７", {5, 7}, false},
+        {"4１　9", {9, 41}, false},
+        {"１２３", {12}, false},
+        {"１ ｘ", {1}, true},
         {"  9 ", {9}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         Command7Click(ledger);
         prompter.messages.clear();
-        text1KeyPress(ledger, QChar(u'a'), QString::fromLatin1(c.text)); // not Enter: nothing
+        text1KeyPress(ledger, QChar(u'a'), QString::fromUtf8(c.text)); // not Enter: nothing
         EXPECT_TRUE(selectedNumbers().empty());
-        text1KeyPress(ledger, QChar(13), QString::fromLatin1(c.text));
+        text1KeyPress(ledger, QChar(13), QString::fromUtf8(c.text));
         EXPECT_EQ(selectedNumbers(), c.selected);
         EXPECT_EQ(st.sel.nSltNum, std::int16_t(c.selected.size()));
         if (c.message) {

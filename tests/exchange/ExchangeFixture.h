@@ -4,11 +4,17 @@
 // build one to import, and read back what the operator was told.
 
 #include "LedgerFixture.h"
+#include "MixedBets.h"
 
 #include "display/PostingList.h"
 #include "exchange/ExchangeImport.h"
+#include "model/Numbers.h"
+#include "posting/Addict.h"
+#include "posting/Paoshou.h"
+#include "quickpost/QuickPost.h"
 #include "store/Schema.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QString>
 #include <QStringList>
@@ -24,13 +30,17 @@ inline bool isYesNo(const ColumnDef& c) { return c.type == QLatin1String("INTEGE
 
 // A row with a value of its own in every column, each one a posting could
 // write there: yes/no columns alternate, a special-number row's Type is the
-// seed's remainder by 9 and a zodiac row's DuoXiao 0, 4, 5 or 6 by the seed's
-// remainder by 4, odds and rebates seed*100 + column (within 16 bits), other
-// whole-number columns seed*1000 + column, amounts the same plus one half, texts
-// the column's name and the seed.
+// seed's remainder by 9, a zodiac row's DuoXiao 0, 4, 5 or 6 and a linked-zodiac
+// row's 0, 2, 3 or 4 by the seed's remainder by 4, a linked-zodiac row's
+// positions from 1 to 12 by the seed and the column, odds and rebates
+// seed*100 + column (within 16 bits), other whole-number columns
+// seed*1000 + column, amounts the same plus one half, texts the column's name
+// and the seed.
 inline Row sampleRow(const TableDef& t, const QString& name, int seed)
 {
     static const int zodiacCounts[] = {0, 4, 5, 6};
+    static const int chainCounts[] = {0, 2, 3, 4};
+    const bool chains = t.name == QLatin1String("PtlShengxiao");
     Row row;
     for (int i = 0; i < int(t.columns.size()); ++i) {
         const ColumnDef& c = t.columns[i];
@@ -46,7 +56,9 @@ inline Row sampleRow(const TableDef& t, const QString& name, int seed)
         else if (c.name == QLatin1String("Type"))
             v = seed % 9;
         else if (c.name == QLatin1String("DuoXiao"))
-            v = zodiacCounts[seed % 4];
+            v = chains ? chainCounts[seed % 4] : zodiacCounts[seed % 4];
+        else if (chains && c.name.size() == 2 && c.name.startsWith(u'S'))
+            v = (seed + i) % 12 + 1;
         else if (c.name.startsWith(QLatin1String("Peilv"), Qt::CaseInsensitive)
                  || c.name.startsWith(QLatin1String("Huishui")))
             v = (seed * 100 + i) % 32768;
@@ -97,8 +109,7 @@ protected:
         };
     }
 
-    // Two rows (Ann, Bob) in every exchanged table but the empty ones, and one
-    // linked-zodiac row, which the workbook does not carry.
+    // Two rows (Ann, Bob) in every exchanged table but the empty ones.
     void fillTables(const QStringList& empty = {})
     {
         int seed = 1;
@@ -108,12 +119,41 @@ protected:
             for (const char* who : {"Ann", "Bob"})
                 ASSERT_TRUE(appendRow(db(), t, sampleRow(def(t), QString::fromLatin1(who), seed++)));
         }
-        ASSERT_TRUE(appendRow(db(), "PtlShengxiao", sampleRow(def("PtlShengxiao"), "Ann", 99)));
         // A lay-off made without a current customer has an empty Name.
         if (!empty.contains("Tema"))
             ASSERT_TRUE(appendRow(db(), "Tema", sampleRow(def("Tema"), "", 98)));
         // The journal rows must show in the posting list: give each a kind.
         ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET bolTm = 1"));
+    }
+
+    // Postings of every kind from the keypad (Ann's, from seed), three from
+    // the amount menu (Bob's 平特连肖, 多肖 and 特码) and a lay-off of a number,
+    // a 平特肖 zodiac and a 平特连肖 chain, every kind box ticked.
+    void postEveryKind(std::uint32_t seed)
+    {
+        ASSERT_TRUE(ledger.startUp(nullptr));
+        ledger.loadCustomer("Ann");
+        st.SxName = buildSxNames(2024);
+        for (bool* box : {&st.bolChkPtx, &st.bolChkPtlx, &st.bolChkDuoXiao, &st.bolKcHuishui})
+            *box = true;
+        MixedBets bets(seed);
+        const QDateTime start(QDate(2026, 3, 1), QTime(10, 0));
+        for (int k = 0; k < kBetKinds; ++k) {
+            bets.prepare(st, BetKind(k));
+            ASSERT_TRUE(Addict(ledger, start.addSecs(k))) << prompter.lastMessage().toStdString();
+            st.sel = Selection{};
+        }
+        ledger.loadCustomer("Bob");
+        for (const BetKind kind : {BetKind::Ptlx, BetKind::DuoXiao, BetKind::Tema}) {
+            bets.prepare(st, kind);
+            ASSERT_TRUE(mnuXiazhuClick(ledger, 10, start.addSecs(60 + int(kind))));
+            st.sel = Selection{};
+        }
+        st.exp.ChaoXian[7] = -100;
+        st.exp.MaiJinE[7] = -70;
+        st.exp.MaiPtx[3] = 40;
+        st.exp.MaiPtlx[2][12] = -30;
+        ASSERT_TRUE(Paoshou(ledger));
     }
 
     // The posting list as the window shows it now.
@@ -174,7 +214,6 @@ protected:
         std::map<QString, qint64> out;
         for (const QString& t : exchangeSheetTables())
             out[t] = rowCount(db(), t);
-        out["PtlShengxiao"] = rowCount(db(), "PtlShengxiao");
         return out;
     }
 
@@ -183,12 +222,16 @@ protected:
     PostingListModel list_;
 };
 
-// A workbook of eleven table sheets, each with its header only, and a list sheet.
+// The position (from 0) of the sheet of table k (from 0).
+inline std::size_t sheetAt(int k) { return std::size_t(exchangeSheetOf(k + 1) - 1); }
+
+// A workbook of its table sheets, each with its header only, and a list sheet
+// between the eleventh and the twelfth.
 inline std::vector<Sheet> emptyBook()
 {
-    std::vector<Sheet> book(12);
+    std::vector<Sheet> book(kExchangeTables + 1);
     for (int k = 0; k < kExchangeTables; ++k)
-        book[k] = {exchangeHeader(exchangeSheetTables()[k])};
+        book[sheetAt(k)] = {exchangeHeader(exchangeSheetTables()[k])};
     return book;
 }
 
@@ -222,16 +265,23 @@ inline SheetRow postedRow(int k, const QVariant& idx, const QVariant& name, cons
     return row;
 }
 
+// The sheets' names as the export gives them: each table's sheet its table's
+// name, the list sheet none of its own.
+inline QStringList exportedSheetNames()
+{
+    QStringList names(kExchangeTables + 1);
+    for (int k = 0; k < kExchangeTables; ++k)
+        names[int(sheetAt(k))] = exchangeSheetTables()[k];
+    return names;
+}
+
 // The book as a file, its table sheets named as the export names them.
 inline bool writeBook(const QString& path, const std::vector<Sheet>& book)
 {
-    QStringList names;
-    for (const QString& t : exchangeSheetTables())
-        names << t;
-    return writeWorkbook(path, book, names);
+    return writeWorkbook(path, book, exportedSheetNames());
 }
 
 // The part that holds table sheet k (from 0).
-inline QString sheetPart(int k) { return QStringLiteral("xl/worksheets/sheet%1.xml").arg(k + 1); }
+inline QString sheetPart(int k) { return QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetAt(k) + 1); }
 
 } // namespace ost::test

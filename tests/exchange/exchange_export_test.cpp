@@ -1,12 +1,14 @@
 // The exchange workbook written: every row of the journal and of ten stake
 // tables on eleven sheets named after them, from row 1 down with no header row,
-// the posting list as shown on the twelfth; a name asked for until one is given,
-// and a failed export that leaves the earlier file as it was.
+// the posting list as shown on the twelfth, the linked-zodiac table on the
+// thirteenth; a name asked for until one is given, and a failed export that
+// leaves the earlier file as it was.
 
 #include "ExchangeFixture.h"
 
 #include "display/print/ListExports.h"
 
+#include "FullDisk.h"
 #include "ZipParts.h"
 
 #include <QFile>
@@ -21,13 +23,13 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
 {
     fillTables({"Hedanshuang"});
     const auto book = exportAs("jilu");
-    ASSERT_GE(book.size(), 12u);
+    ASSERT_EQ(book.size(), 13u);
     EXPECT_EQ(opened, std::vector<QString>{path("jilu.xlsx")});
 
     for (int k = 0; k < kExchangeTables; ++k) {
         const QString table = exchangeSheetTables()[k];
         const auto stored = rows(table);
-        const Sheet& sheet = book[k];
+        const Sheet& sheet = book[sheetAt(k)];
         ASSERT_EQ(sheet.size(), stored.size()) << table.toStdString(); // no header row
         const TableDef& t = def(table);
         for (std::size_t r = 0; r < stored.size(); ++r) {
@@ -57,18 +59,26 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
     EXPECT_EQ(columnOf("XiaZu", "Money"), 14);
     EXPECT_EQ(columnOf("XiaZu", "bolBsdx"), 18);
     EXPECT_EQ(exchangeSheetTables()[10], "PtShengxiao");
+    // The linked-zodiac table follows the posting list, its columns in the
+    // store's order.
+    EXPECT_EQ(exchangeSheetTables()[11], "PtlShengxiao");
+    EXPECT_EQ(sheetAt(11), 12u);
+    EXPECT_EQ(book[11].at(0).at(0).toString(), "批次");
+    EXPECT_EQ(book[12].size(), 2u);
+    EXPECT_EQ(book[12][1][columnOf("PtlShengxiao", "S1") - 1],
+              QVariant(rows("PtlShengxiao")[1].value("S1").toDouble()));
+    EXPECT_EQ(columnOf("PtlShengxiao", "Sx4"), 10);
+    EXPECT_EQ(columnOf("PtlShengxiao", "Peilv"), 13);
     // Each table sheet is named after its table.
     WorkbookReader reader(path("jilu.xlsx"));
     ASSERT_TRUE(reader.open());
     for (int k = 0; k < kExchangeTables; ++k)
-        EXPECT_EQ(reader.sheetNames()[k], exchangeSheetTables()[k]);
+        EXPECT_EQ(reader.sheetNames()[int(sheetAt(k))], exchangeSheetTables()[k]);
+    EXPECT_EQ(reader.sheetNames()[11], "Sheet12");
 
-    // The empty table keeps its sheet, empty; the linked-zodiac rows are carried nowhere.
+    // The empty table keeps its sheet, empty.
     EXPECT_TRUE(book[7].empty());
     EXPECT_EQ(book[8].size(), 2u);
-    for (std::size_t k = 0; k < 11; ++k)
-        for (const auto& row : book[k])
-            EXPECT_NE(row.at(1).toString(), "S1-99");
 }
 
 // Tables of more rows than are read and written at a time land on their
@@ -84,11 +94,11 @@ TEST_F(Exchange, LongTablesLandOnTheirSheetsRowForRow)
         ASSERT_TRUE(tx.commit());
     }
     const auto book = exportAs("long");
-    ASSERT_GE(book.size(), 12u);
+    ASSERT_EQ(book.size(), 13u);
     for (int k = 0; k < kExchangeTables; ++k) {
         const QString table = exchangeSheetTables()[k];
         const auto stored = rows(table);
-        const Sheet& sheet = book[k];
+        const Sheet& sheet = book[sheetAt(k)];
         ASSERT_EQ(sheet.size(), stored.size()) << table.toStdString();
         const TableDef& t = def(table);
         for (std::size_t r = 0; r < stored.size(); ++r)
@@ -136,9 +146,9 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
     for (const QString& t : exchangeSheetTables())
         ASSERT_TRUE(exec(db(), "DELETE FROM " + t));
     const auto none = exportAs("none");
-    ASSERT_GE(none.size(), 12u);
+    ASSERT_EQ(none.size(), 13u);
     for (int k = 0; k < kExchangeTables; ++k)
-        EXPECT_TRUE(none[k].empty()) << k;
+        EXPECT_TRUE(none[sheetAt(k)].empty()) << k;
     ASSERT_EQ(none[11].size(), 1u);
     EXPECT_EQ(none[11][0].size(), std::size_t(kPostingListColumns));
 }
@@ -153,9 +163,8 @@ TEST_F(Exchange, TheWorkbookIsItsCellsWrittenOneAfterAnother)
     ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET BeiZhu = '', Money = '-20.5' WHERE rowid = 2"));
     ASSERT_TRUE(exec(db(), "UPDATE Tema SET num7 = NULL, Name = '' WHERE rowid = 1"));
     const auto book = exportAs("bytes");
-    ASSERT_EQ(book.size(), 12u);
-    QStringList names(exchangeSheetTables().begin(), exchangeSheetTables().end());
-    ASSERT_TRUE(writeWorkbook(path("inturn.xlsx"), book, names));
+    ASSERT_EQ(book.size(), 13u);
+    ASSERT_TRUE(writeWorkbook(path("inturn.xlsx"), book, exportedSheetNames()));
 
     ZipParts exported = readZipParts(path("bytes.xlsx"));
     const ZipParts inTurn = readZipParts(path("inturn.xlsx"));
@@ -210,13 +219,21 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
-    ASSERT_TRUE(QDir(store.folder()).mkpath("jilu.xlsx.tmp.xlsx/inside")); // the new file cannot be made
+    // The disk is too full for the new file: the operator is told so, and the
+    // name he gave is not blamed.
     prompter.answers = {QString("jilu")};
     const PostingListModel& list = shownList();
     opened.clear();
-    EXPECT_FALSE(mnuExpClick(ledger, list, open));
+    bool exported = true;
+    {
+        const FullDisk full(4096);
+        exported = mnuExpClick(ledger, list, open);
+    }
+    EXPECT_FALSE(exported);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(messages()[0].startsWith("磁盘已满")) << messages()[0].toStdString();
+    EXPECT_FALSE(messages()[0].contains("文件名")) << messages()[0].toStdString();
     QFile f(path("jilu.xlsx"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);

@@ -4,15 +4,8 @@
 
 #include "ExchangeFixture.h"
 
-#include "MixedBets.h"
 #include "ZipParts.h"
 
-#include "model/Numbers.h"
-#include "posting/Addict.h"
-#include "posting/Paoshou.h"
-#include "quickpost/QuickPost.h"
-
-#include <QDateTime>
 #include <QSqlRecord>
 #include <algorithm>
 #include <utility>
@@ -176,7 +169,7 @@ TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
                     << t.toStdString() << " " << old[r].fieldName(c).toStdString();
         }
     }
-    EXPECT_EQ(after.at("PtlShengxiao"), before.at("PtlShengxiao"));
+    EXPECT_EQ(after.at("PtlShengxiao"), 4);
 
     StakeMirror fresh;
     ASSERT_TRUE(fresh.load(db()));
@@ -187,25 +180,11 @@ TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
 
 // What the postings store, exported, imports again: the bets of every kind from
 // the keypad, the amount menu's and a lay-off's, with what they leave blank (a
-// 多肖 row's five-number odds, a 平特肖 row's running number, unstaked cells).
+// 多肖 row's five-number odds, a 平特肖 row's running number, unstaked cells)
+// and what they write in a 平特连肖 row (its positions, its chain size).
 TEST_F(Exchange, EveryKindOfPostingExportedImportsAgain)
 {
-    ASSERT_TRUE(ledger.startUp(nullptr));
-    ledger.loadCustomer("Ann");
-    st.SxName = buildSxNames(2024);
-    MixedBets bets(11);
-    const QDateTime start(QDate(2026, 3, 1), QTime(10, 0));
-    for (int k = 0; k < kBetKinds; ++k) {
-        bets.prepare(st, BetKind(k));
-        ASSERT_TRUE(Addict(ledger, start.addSecs(k))) << prompter.lastMessage().toStdString();
-        st.sel = Selection{};
-    }
-    bets.prepare(st, BetKind::DuoXiao);
-    ASSERT_TRUE(mnuXiazhuClick(ledger, 10, start.addSecs(60)));
-    st.exp.ChaoXian[7] = -100;
-    st.exp.MaiJinE[7] = -70;
-    st.exp.MaiPtx[3] = 40;
-    ASSERT_TRUE(Paoshou(ledger));
+    ASSERT_NO_FATAL_FAILURE(postEveryKind(11));
     const auto zodiac = rows("Shengxiao");
     EXPECT_TRUE(std::any_of(zodiac.begin(), zodiac.end(), [](const QSqlRecord& r) {
         return r.value("DuoXiao").toInt() > 0 && r.value("peilv5").isNull();
@@ -248,7 +227,8 @@ TEST_F(Exchange, SheetsListedInAnyOrderGoToTheirOwnTables)
     ASSERT_TRUE(writeZipParts(path("reversed.xlsx"), parts));
     WorkbookReader reader(path("reversed.xlsx"));
     ASSERT_TRUE(reader.open()) << reader.error().toStdString();
-    ASSERT_EQ(reader.sheetNames().first(), "Sheet12");
+    ASSERT_EQ(reader.sheetNames().first(), "PtlShengxiao");
+    ASSERT_EQ(reader.sheetNames()[1], "Sheet12");
 
     const auto before = counts();
     EXPECT_TRUE(importExchangeWorkbook(ledger, path("reversed.xlsx")));

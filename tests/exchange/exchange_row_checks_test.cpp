@@ -228,6 +228,10 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
         return SheetRow{1.0, "Ann", "t", false, type, false, huishui, peilv, num1};
     };
     const SheetRow plain = tema(0.0, 10.0, 4000.0, 12345.0);
+    // Linked-zodiac rows of two positions: S1, S2, the stake Sx2 and DuoXiao.
+    const auto chain = [](double s1, double s2, double sx2, double duoXiao) {
+        return SheetRow{1.0, "Ann", "t", s1, s2, QVariant(), QVariant(), sx2, QVariant(), QVariant(), duoXiao, 0.0, 400.0};
+    };
     // Zodiac rows: DuoXiao (column 5), Sx1, and peilv5 (column 22).
     const auto zodiac = [](const QVariant& duoXiao, const QVariant& peilv5) {
         SheetRow row{1.0, "Ann", "t", false, duoXiao, 5.0, 1000.0, 100.0};
@@ -237,7 +241,7 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
     };
     struct Case {
         const char* what;
-        int sheet;
+        int sheet; // of this table (from 0)
         SheetRow row;
         QByteArray from, to; // in the sheet's XML
         const char* reason;
@@ -271,16 +275,28 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
         {"a formula with its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f><v>12345</v>", ""},
         {"a cell naming another row", 4, plain, R"(r="I2")", R"(r="I5")",
          "第5张工作表（特码）的单元格I5写在第2行中，行号不符"},
-        // Type, odds and rebates are in every row a posting stores, DuoXiao in
-        // every zodiac row; a 多肖 row has no five-number odds.
+        // Type is in every special-number row a posting stores. Odds, rebates
+        // and DuoXiao left blank are taken as the empty fields that stores
+        // hold from earlier imports; a 多肖 row has no five-number odds.
         {"no row kind", 4, tema(QVariant(), 10.0, 4000.0, 1.0), "", "", "第5张工作表（特码）第2行没有类型（第5列）"},
-        {"no odds", 4, tema(0.0, 10.0, QVariant(), 1.0), "", "", "第5张工作表（特码）第2行没有赔率（第8列）"},
-        {"odds of an empty text", 4, tema(0.0, 10.0, QString(""), 1.0), "", "", "第2行没有赔率（第8列）"},
-        {"no rebate", 4, tema(0.0, QVariant(), 4000.0, 1.0), "", "", "第2行没有回水（第7列）"},
-        {"no zodiac count", 5, zodiac(QVariant(), 800.0), "", "", "第6张工作表（生肖）第2行没有多肖数（第5列）"},
-        {"no odds on a colour row", 1, {1.0, "Ann", "t", 5.0, QVariant(), QVariant(), false, 10.0}, "", "",
-         "第2张工作表（波色）第2行没有赔率（第9列）"},
+        {"no odds", 4, tema(0.0, 10.0, QVariant(), 1.0), "", "", ""},
+        {"odds of an empty text", 4, tema(0.0, 10.0, QString(""), 1.0), "", "", ""},
+        {"no rebate", 4, tema(0.0, QVariant(), 4000.0, 1.0), "", "", ""},
+        {"no zodiac count", 5, zodiac(QVariant(), 800.0), "", "", ""},
+        {"no odds on a colour row", 1, {1.0, "Ann", "t", 5.0, QVariant(), QVariant(), false, 10.0}, "", "", ""},
         {"no five-number odds", 5, zodiac(4.0, QVariant()), "", "", ""},
+        // A linked-zodiac row: its positions S1 to S4 (columns 4 to 7), its
+        // stake Sx2 (column 8), its DuoXiao (column 11): 0 from the keypad, the
+        // chain's size from the amount menu.
+        {"a chain from the amount menu", 11, chain(12.0, 1.0, 50.0, 2.0), "", "", ""},
+        {"a chain of the last positions", 11, chain(11.0, 12.0, -50.0, 0.0), "", "", ""},
+        {"a chain count of five", 11, chain(3.0, 4.0, 50.0, 5.0), "", "",
+         "第13张工作表（平特连肖）第2行第11列的连肖数不是0、2、3或4"},
+        {"a position of 13", 11, chain(12.0, 13.0, 50.0, 0.0), "", "", "第2行第5列的生肖位置不是1到12之间的整数"},
+        {"a position of 0", 11, chain(0.0, 1.0, 50.0, 0.0), "", "", "第2行第4列的生肖位置不是1到12之间的整数"},
+        {"a position of a half", 11, chain(1.5, 2.0, 50.0, 0.0), "", "", "第2行第4列的生肖位置不是1到12之间的整数"},
+        {"a chain stake of a half", 11, chain(1.0, 2.0, 50.5, 0.0), "", "", "第2行第8列的下注金额不是整数"},
+        {"no chain odds", 11, {1.0, "Ann", "t", 1.0, 2.0, QVariant(), QVariant(), 50.0}, "", "", ""},
         // A 平特肖 stake is whole in every posting (Sx1, column 8).
         {"a 平特肖 stake of a half", 10, {1.0, "Ann", "t", false, 0.0, 2.0, 206.0, 12.5}, "", "",
          "第11张工作表（平特肖）第2行第8列的下注金额不是整数"},
@@ -300,7 +316,7 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto book = emptyBook();
-        book[std::size_t(c.sheet)] = tableSheet(c.sheet, {c.row});
+        book[sheetAt(c.sheet)] = tableSheet(c.sheet, {c.row});
         ASSERT_TRUE(writeBook(path("made.xlsx"), book));
         if (!c.from.isEmpty()) {
             ZipParts parts = readZipParts(path("made.xlsx"));

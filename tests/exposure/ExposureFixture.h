@@ -1,10 +1,11 @@
 #pragma once
-// A ledger with its files in a temporary folder, the stake rows written both to
-// the tables and to the in-memory mirror, and the computation of either view.
+// The computation's part of the state over files in a temporary folder, the
+// stake rows written both to the tables and to the in-memory mirror, and the
+// computation of either view.
 
 #include "exposure/Computation.h"
 #include "exposure/StakeMirror.h"
-#include "ledger/AppState.h"
+#include "exposure/ComputationState.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
 #include "store/Store.h"
@@ -27,7 +28,6 @@ protected:
         settings = std::make_unique<SettingsStore>(dir.filePath(QStringLiteral("settings")));
         st.bolIgn49 = true;
         st.bolSxRHm = true;
-        st.bolSzty = true;
         st.XianE = 50000;
         st.XianEPer = 500;
         st.PtXianE = 50000;
@@ -109,7 +109,7 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<Store> store;
     std::unique_ptr<SettingsStore> settings;
-    AppState st;
+    ComputationState st;
     StakeMirror mirror;
 };
 

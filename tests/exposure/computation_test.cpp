@@ -487,7 +487,7 @@ TEST_F(ExposureTest, ARunAfterPostingsEqualsCountingEveryRow)
         SCOPED_TRACE(s.what);
         s.change();
         run(s.custom);
-        AppState fresh = st;
+        ComputationState fresh = st;
         fresh.exp.tallies = PassTallies{};
         if (s.custom)
             ost::JisuanCustom(fresh, mirror, *settings, store->main());

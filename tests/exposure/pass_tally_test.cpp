@@ -16,7 +16,7 @@ namespace {
 using Cells = std::initializer_list<std::pair<const char*, QVariant>>;
 
 // The sums a kind box governs, one after another.
-std::vector<double> sumsOf(const ExposureSums& e, bool AppState::*box)
+std::vector<double> sumsOf(const ExposureSums& e, bool ComputationState::*box)
 {
     std::vector<double> out;
     auto add = [&](const auto&... parts) {
@@ -29,38 +29,38 @@ std::vector<double> sumsOf(const ExposureSums& e, bool AppState::*box)
         };
         (one(parts), ...);
     };
-    if (box == &AppState::bolChkTm)
+    if (box == &ComputationState::bolChkTm)
         add(e.TmXiazhu[0], e.TmJiangjin[0], e.TmTypeXiazhu[0], e.TmTypeHuishui[0]);
-    else if (box == &AppState::bolChkSx)
+    else if (box == &ComputationState::bolChkSx)
         add(e.TmXiazhu[1], e.TmJiangjin[1], e.TmTypeXiazhu[1], e.TmTypeHuishui[1], e.XiazhuSx, e.XiazhuSxSum,
             e.HuishuiSx, e.JiangjinNumSx, e.XiazhuNumSx);
-    else if (box == &AppState::bolChkBs)
+    else if (box == &ComputationState::bolChkBs)
         add(e.XiazhuBs, e.XiazhuBsSum, e.HuishuiBs, e.JiangjinNumBs);
-    else if (box == &AppState::bolChkBsDs)
+    else if (box == &ComputationState::bolChkBsDs)
         add(e.XiazhuBsds, e.XiazhuBsdsSum, e.HuishuiBsds, e.JiangjinNumBsds);
-    else if (box == &AppState::bolChkBsDx)
+    else if (box == &ComputationState::bolChkBsDx)
         add(e.XiazhuBsdx, e.XiazhuBsdxSum, e.HuishuiBsdx, e.JiangjinNumBsdx);
-    else if (box == &AppState::bolChkDx)
+    else if (box == &ComputationState::bolChkDx)
         add(e.XiazhuDx, e.XiazhuDxSum, e.HuishuiDx, e.JiangjinNumDx);
-    else if (box == &AppState::bolChkDs)
+    else if (box == &ComputationState::bolChkDs)
         add(e.XiazhuDs, e.XiazhuDsSum, e.HuishuiDs, e.JiangjinNumDs);
-    else if (box == &AppState::bolChkHeds)
+    else if (box == &ComputationState::bolChkHeds)
         add(e.XiazhuHeds, e.XiazhuHedsSum, e.HuishuiHeds, e.JiangjinNumHeds);
-    else if (box == &AppState::bolChkDxDs)
+    else if (box == &ComputationState::bolChkDxDs)
         add(e.XiazhuDxds, e.XiazhuDxdsSum, e.HuishuiDxds, e.JiangjinNumDxds);
-    else if (box == &AppState::bolChkDuoXiao)
+    else if (box == &ComputationState::bolChkDuoXiao)
         add(e.XiazhuDuoXiao, e.XiazhuDuoXiaoSum, e.HuishuiDuoXiao, e.JiangjinNumDuoXiao);
-    else if (box == &AppState::bolChkPtx)
+    else if (box == &ComputationState::bolChkPtx)
         add(e.XiazhuPtx, e.XiazhuPtxSum, e.HuishuiPtx);
-    else if (box == &AppState::bolChkPtlx)
+    else if (box == &ComputationState::bolChkPtlx)
         add(e.XiazhuPtlx, e.XiazhuPtlxSum, e.HuishuiPtlx);
     return out;
 }
 
-const std::vector<bool AppState::*> kBoxes = {
-    &AppState::bolChkTm,   &AppState::bolChkSx,   &AppState::bolChkBs,   &AppState::bolChkBsDs,
-    &AppState::bolChkBsDx, &AppState::bolChkDx,   &AppState::bolChkDs,   &AppState::bolChkHeds,
-    &AppState::bolChkDxDs, &AppState::bolChkDuoXiao, &AppState::bolChkPtx, &AppState::bolChkPtlx,
+const std::vector<bool ComputationState::*> kBoxes = {
+    &ComputationState::bolChkTm,   &ComputationState::bolChkSx,   &ComputationState::bolChkBs,   &ComputationState::bolChkBsDs,
+    &ComputationState::bolChkBsDx, &ComputationState::bolChkDx,   &ComputationState::bolChkDs,   &ComputationState::bolChkHeds,
+    &ComputationState::bolChkDxDs, &ComputationState::bolChkDuoXiao, &ComputationState::bolChkPtx, &ComputationState::bolChkPtlx,
 };
 
 class PassTallyTest : public ExposureTest {
@@ -122,9 +122,9 @@ protected:
     // (with every kind box ticked when asked).
     Exposure countedAgain(bool custom, bool everyBox = false)
     {
-        AppState fresh = st;
+        ComputationState fresh = st;
         if (everyBox)
-            for (bool AppState::*box : kBoxes)
+            for (bool ComputationState::*box : kBoxes)
                 fresh.*box = true;
         fresh.exp.tallies = PassTallies{};
         if (custom)
@@ -292,7 +292,7 @@ TEST_F(PassTallyTest, ARunEqualsCountingEveryRowAgain)
         expectCountedAgain(s.custom);
         // A ticked kind has the sums it has with every box ticked, an unticked one none.
         const Exposure everyBox = countedAgain(s.custom, true);
-        for (bool AppState::*box : kBoxes) {
+        for (bool ComputationState::*box : kBoxes) {
             const std::vector<double> sums = sumsOf(e(), box);
             if (st.*box)
                 EXPECT_EQ(sums, sumsOf(everyBox, box));

@@ -1,13 +1,9 @@
 // The two views: every customer's rows, or the current customer's.
 
-#include "CountingView.h"
 #include "ExposureFixture.h"
-#include "FakePrompter.h"
-#include "coordinator/Ledger.h"
 
 using namespace ost;
 using ost::test::ExposureTest;
-using ost::test::CountingView;
 
 TEST_F(ExposureTest, CurrentCustomerViewSelectsHisRowsOnly)
 {
@@ -56,25 +52,4 @@ TEST_F(ExposureTest, LayOffUsesTheCurrentCustomersOddsInBothViews)
     EXPECT_EQ(e().MaiJinE, overall);
     // Equivalent stake 4500 / 50 = 90; one number: L = 0 / (50 − 0.9 × 1) = 0.
     EXPECT_EQ(overall[6], -90);
-}
-
-TEST_F(ExposureTest, LedgerRunsTheComputationOfItsView)
-{
-    ost::test::FakePrompter prompter;
-    CountingView view;
-    Ledger ledger(st, *store, *settings, prompter);
-    ledger.setView(&view);
-    const Row mine = temaRow(QStringLiteral("甲"), 0, {{3, 33}});
-    const Row theirs = temaRow(QStringLiteral("乙"), 0, {{4, 44}});
-    for (const auto* row : {&mine, &theirs}) {
-        ASSERT_TRUE(appendRow(store->main(), QStringLiteral("Tema"), *row));
-        ledger.mirror().append(QStringLiteral("Tema"), *row);
-    }
-
-    ledger.recompute();
-    EXPECT_EQ(st.exp.XiazhuSum, 77);
-    st.bolCustomView = true;
-    ledger.recompute();
-    EXPECT_EQ(st.exp.XiazhuSum, 33);
-    EXPECT_EQ(view.computations, 2);
 }

@@ -168,7 +168,8 @@ TEST_F(ChangeTest, AnswersRoundHalvesToEvenAndTheSameAmountStillRecomputes)
     journal(kT2, "Ann", "码5", "100");
     stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}});
     const std::pair<QString, const char*> steps[] = {
-        {" 2.5 ", "2"}, {"3.5", "4"}, {"-50", "-50"}, {"-50", "-50"}, {"0", "0"}};
+        {" 2.5 ", "2"}, {"3.5", "4"}, {"-50", "-50"}, {"-50", "-50"}, {"0", "0"},
+        {"１２．５", "12"}, {"－３０", "-30"}};
     int runs = 0;
     for (const auto& [answer, expected] : steps) {
         changeLast(answer);

@@ -59,10 +59,26 @@ TEST_F(DeleteTest, TheRowsAndTheResultTableAreOneCommit)
         EXPECT_EQ(scalar(db(), "SELECT intPeiFu FROM PeiFu WHERE NUM = ?", {n}).toLongLong(), st.exp.PeiFuNum[n]) << n;
 }
 
-TEST_F(DeleteTest, TheLastPostingGoesWithEveryRowOfItsSecond)
+// The last posting and the posting picked in the list go alike: asked about
+// first, then with every row of their second, other customers' included; the
+// posting before them goes the same way once it is the last one.
+struct OnePosting {
+    enum class Which { Last, Picked }; // Picked: Ann's second posting, picked in the list
+    const char* name;
+    Which which;
+    const char* question;
+};
+
+class DeleteOnePosting : public DeleteTest, public ::testing::WithParamInterface<OnePosting> {};
+
+TEST_P(DeleteOnePosting, GoesWithEveryRowOfItsSecond)
 {
-    Command9Click(ledger);
-    EXPECT_EQ(boxes(), QStringList{"confirm:是否删除上次投注记录？/删除投注"});
+    const OnePosting& c = GetParam();
+    if (c.which == OnePosting::Which::Picked)
+        mnuDelZhuClick(ledger, pick(kT2));
+    else
+        Command9Click(ledger);
+    EXPECT_EQ(boxes(), QStringList{QString::fromUtf8(c.question)});
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Question);
     expectAt(kT2, 0);
     expectAt(kT1, 1);
@@ -70,11 +86,18 @@ TEST_F(DeleteTest, TheLastPostingGoesWithEveryRowOfItsSecond)
     EXPECT_EQ(view.postingLists, 1);
     expectMirrorFresh();
 
-    // Now Ann's first posting is the last one.
+    // Ann's first posting is the last one now.
     Command9Click(ledger);
     expectAt(kT1, 0);
     expectMirrorFresh();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    LastOrPicked, DeleteOnePosting,
+    ::testing::Values(OnePosting{"TheLastPosting", OnePosting::Which::Last, "confirm:是否删除上次投注记录？/删除投注"},
+                      OnePosting{"ThePickedPosting", OnePosting::Which::Picked,
+                                 "confirm:是否删除投注时间为2024-05-01 09:31:07的投注记录？/删除投注"}),
+    [](const ::testing::TestParamInfo<OnePosting>& info) { return std::string(info.param.name); });
 
 TEST_F(DeleteTest, CancelChangesNothing)
 {
@@ -118,18 +141,6 @@ TEST_F(DeleteTest, AnEmptyJournalOrALastRowWithoutTimeDeletesNothing)
     const QStringList withRow = dump();
     DelLast(ledger);
     EXPECT_EQ(dump(), withRow);
-}
-
-TEST_F(DeleteTest, ThePickedPostingGoesWithEveryRowOfItsSecond)
-{
-    mnuDelZhuClick(ledger, pick(kT2));
-    EXPECT_EQ(boxes(), QStringList{"confirm:是否删除投注时间为2024-05-01 09:31:07的投注记录？/删除投注"});
-    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Question);
-    expectAt(kT2, 0);
-    expectAt(kT1, 1);
-    EXPECT_EQ(view.computations, 1);
-    EXPECT_EQ(view.postingLists, 1);
-    expectMirrorFresh();
 }
 
 TEST_F(DeleteTest, TheHeaderRowIsRefusedWithoutAQuestion)

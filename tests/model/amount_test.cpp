@@ -158,3 +158,60 @@ TEST(Amount, StoredCellsReadAsNumbersOneWay)
     for (const auto& c : cases)
         EXPECT_EQ(numberOf(c.stored), c.number) << c.stored.toString().toStdString();
 }
+
+// What an input method in full-width mode types reads as the ASCII text would:
+// full-width digits, point and minus sign, alone or mixed with ASCII ones. A
+// text that does not begin with a number still reads 0, and other characters
+// (the ideographic full stop, the mathematical minus, a full-width exponent)
+// still end the number.
+TEST(Amount, TypedFullWidthDigitsReadAsAscii)
+{
+    const struct {
+        const char* text;
+        double leading;                // leadingNumber
+        std::optional<double> amount;  // amountNumber
+        std::optional<double> numeric; // typedNumber (isNumericText)
+        std::optional<std::int32_t> period;
+    } cases[] = {
+        {"１２", 12, 12.0, 12.0, 12},
+        {"１２．５", 12.5, 12.5, 12.5, std::nullopt},
+        {"－３", -3, -3.0, -3.0, std::nullopt},
+        {"1２", 12, 12.0, 12.0, 12},
+        {"１2.５", 12.5, 12.5, 12.5, std::nullopt},
+        {"-１０", -10, -10.0, -10.0, std::nullopt},
+        {"－ 1 ０００", 0, -1000.0, std::nullopt, std::nullopt},
+        {"　２００６０１８　", 2006018, 2006018.0, 2006018.0, 2006018},
+        {"２００６０１８期", 2006018, 2006018.0, std::nullopt, 2006018},
+        {"１２元", 12, 12.0, std::nullopt, 12},
+        {"元１２", 0, 0.0, std::nullopt, std::nullopt},
+        {"１２。５", 12, 12.0, std::nullopt, 12},
+        {"\u2212５", 0, 0.0, std::nullopt, std::nullopt},
+        {"１ｅ３", 1, 1.0, std::nullopt, 1},
+        {"１e３", 1000, 1000.0, 1000.0, 1000},
+        {"．５", 0.5, 0.5, 0.5, std::nullopt},
+        {"－", 0, 0.0, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(leadingNumber(text), c.leading);
+        EXPECT_EQ(amountNumber(text), c.amount);
+        EXPECT_EQ(typedNumber(text), c.numeric);
+        EXPECT_EQ(isNumericText(text), c.numeric.has_value());
+        EXPECT_EQ(periodNumber(text), c.period);
+    }
+    EXPECT_EQ(halfWidth(QStringLiteral("０１２３４５６７８９．－")), QStringLiteral("0123456789.-"));
+    for (const QChar c : QStringLiteral("０９5"))
+        EXPECT_TRUE(isTypedDigit(c));
+    for (const QChar c : QStringLiteral("．－a。"))
+        EXPECT_FALSE(isTypedDigit(c));
+}
+
+// Stored cells, settings values, workbooks and pages hold numbers as the
+// program writes them, in ASCII: full-width digits there are no number.
+TEST(Amount, StoredTextReadsOnlyAsciiDigits)
+{
+    EXPECT_EQ(parseNumber(QStringLiteral("１２")), std::nullopt);
+    EXPECT_EQ(numberOf(QVariant(QStringLiteral("１２"))), std::nullopt);
+    EXPECT_EQ(parseNumber(QStringLiteral("12")), 12.0);
+}

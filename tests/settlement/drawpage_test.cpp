@@ -302,4 +302,5 @@ TEST(DrawPage, ProposedLaterWithinItsTime)
     }
     QTest::qWait(500);
     EXPECT_FALSE(heard);
+    EXPECT_TRUE(waitForDrawLoads(5000));
 }

@@ -1,7 +1,7 @@
-#include "settlement/SettlementFixture.h"
+#include "settlement/HistoryFixture.h"
 
 using namespace ost;
-using ost::test::SettlementFixture;
+using ost::test::HistoryFixture;
 
 namespace {
 
@@ -23,13 +23,10 @@ std::vector<QString> sums(const HistorySet& set)
 
 } // namespace
 
-struct History : SettlementFixture {
+struct History : HistoryFixture {
     void SetUp() override
     {
-        SettlementFixture::SetUp();
-        addHistory(2006017, "张三", 10.5, 400, 1, -391);
-        addHistory(2006017, "总计", 11, 400, 1, -390);
-        addHistory(2006018, "张三", 20, 0, 2, 18);
+        HistoryFixture::SetUp();
         addHistory(2006018, "a\"b", 7, 0, 0, 7);
         addHistory(2006018, "总计", 27, 0, 2, 25);
         addHistory(2006018, "总计", 27, 0, 2, 25); // the period settled twice

@@ -64,6 +64,11 @@ TEST_F(SettlementCommand, ChecksInTheirOrder)
         {hm("1", ord), "2006018", "ok", 1, 2006018},
         {hm("49", ord), "2006018", "ok", 49, 2006018},
         {hm("07", {"01", "49", "23", "34", "41", " 48 "}), "2006018", "ok", 7, 2006018},
+        // Typed in full width, or partly.
+        {hm("０７", {"０１", "４9", "２３", "３４", "４１", "　４８　"}), "２００６０１８", "ok", 7, 2006018},
+        {hm("５０", ord), "2006018", kBadSpecial, 0, 0},
+        {hm("7", {"5", "12", "23", "34", "41", "５０"}), "2006018", "平6码：" + kBadSpecial, 0, 0},
+        {hm("7", ord), "－３", kBadPeriod, 0, 0},
         // An ordinary number that cannot be drawn, in any box.
         {hm("7", {"5", "12", "23", "34", "41", "50"}), "2006018", "平6码：" + kBadSpecial, 0, 0},
         {hm("7", {"0", "12", "23", "34", "41", "48"}), "2006018", "平1码：" + kBadSpecial, 0, 0},
@@ -125,6 +130,9 @@ TEST(SettlementText, DrawTextKeepsTheTypedNumbers)
               "5 12 23 34 41 48+07");
     EXPECT_EQ(kaijiangText(DrawEntry{{"1.5", "0", "99", "3", "4", "5", "6"}, "1"}),
               "0 99 3 4 5 6+1.5");
+    // A number typed in full width is written as the ASCII digits it reads as.
+    EXPECT_EQ(kaijiangText(DrawEntry{{"０７", "5", "１2", "23", "34", "41", "４８"}, "1"}),
+              "5 12 23 34 41 48+07");
 }
 
 using SettlementRun = SettlementFixture;

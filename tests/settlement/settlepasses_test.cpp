@@ -4,6 +4,7 @@
 #include "settlement/SettlementFixture.h"
 
 #include "exposure/Exposure.h"
+#include "model/Amount.h"
 #include "model/Numbers.h"
 
 #include <set>
@@ -249,6 +250,8 @@ TEST_F(SettlementPasses, AnyPositionZodiacs)
         {"position 5 drawn", {"17", "5", "12", "23", "34", "29", "48"}, "张三|100|206|2|208|-108"},
         {"only among the ordinary numbers", {"1", "5", "12", "23", "34", "41", "48"},
          "张三|100|206|2|208|-108"},
+        {"only among the ordinary numbers, typed in full width", {"１", "５", "１２", "２３", "３４", "４１", "４８"},
+         "张三|100|206|2|208|-108"},
         {"not drawn", {"7", "1", "2", "3", "4", "6", "8"}, "张三|100|0|2|2|98"},
     };
     addCustomer("张三");
@@ -260,7 +263,7 @@ TEST_F(SettlementPasses, AnyPositionZodiacs)
         // The prize stands at every drawn number and nowhere else.
         std::set<int> drawn;
         for (const QString& n : c.draw)
-            drawn.insert(n.toInt());
+            drawn.insert(halfWidth(n).toInt());
         const bool hit = c.row.contains("|206|");
         for (int n = 1; n <= 49; ++n)
             EXPECT_EQ(r.last.JiangjinNumPtx[std::size_t(n)], hit && drawn.count(n) ? 206 : 0) << n;

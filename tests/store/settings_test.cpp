@@ -91,6 +91,20 @@ QByteArray fileBytes(const QString& path)
 }
 } // namespace
 
+// The name of a section or a key is written with the marks that would end it
+// escaped ('[', ']', '=', ';', '#'); a value keeps them as they are.
+TEST(Settings, NamesEscapeTheMarksThatWouldEndThemAndValuesKeepThem)
+{
+    QTemporaryDir dir;
+    SettingsStore s(dir.path());
+    ASSERT_TRUE(s.setValue("Tumvec", "[x]=", "k;#", "[v]=;#"));
+    const QByteArray text = fileBytes(dir.filePath("Tumvec.ini"));
+    EXPECT_TRUE(text.contains("[%005bx%005d%003d]\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nk%003b%0023=[v]=;#\n")) << text.toStdString();
+    SettingsStore again(dir.path());
+    EXPECT_EQ(again.value("Tumvec", "[x]=", "k;#"), "[v]=;#");
+}
+
 // With the disk full, a write says it failed, the old file stays in place and
 // the store keeps the old values; small and large files fail alike (a small one
 // fails only when the buffered bytes reach the disk).

@@ -3,6 +3,7 @@
 #include "store/PeakMemory.h"
 
 #include "CraftedBook.h"
+#include "FullDisk.h"
 #include "PeakReset.h"
 #include "Sanitizers.h"
 #include "ZipParts.h"
@@ -49,17 +50,30 @@ TEST(Workbook, WrittenCellsReadBackInPlace)
     EXPECT_FALSE(QFile::exists(path + ".tmp.xlsx"));
 }
 
+// A write that fails (here on a disk too full for it, which the writer tells)
+// keeps the old file whole and leaves nothing else.
 TEST(Workbook, FailedWriteKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("Duijiang.xlsx");
     ASSERT_TRUE(writeWorkbook(path, {Sheet{{QVariant("old")}}}));
-    // A folder in the way of the temporary name makes the new write fail.
-    QDir().mkpath(path + ".tmp.xlsx");
-    EXPECT_FALSE(writeWorkbook(path, {Sheet{{QVariant("new")}}}));
+    bool written = true;
+    bool diskFull = false;
+    {
+        const ost::test::FullDisk full(1024);
+        WorkbookWriter out(path);
+        out.addSheet();
+        out.cell(0, 0, QVariant("new"));
+        written = out.close();
+        diskFull = out.diskFull();
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(diskFull);
     const auto back = readWorkbook(path);
     ASSERT_TRUE(back.has_value());
     EXPECT_EQ((*back)[0][0][0].toString(), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{"Duijiang.xlsx"});
 }
 
 // Every part is deflated at the fastest level (minizip marks it in each part's

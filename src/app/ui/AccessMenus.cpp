@@ -12,6 +12,11 @@
 namespace ost {
 
 namespace {
+// The operator list and the About box, one of each for the program: their menu
+// item opens one, or brings the one already open to the front. Each deletes
+// itself when closed, and its pointer then reads null. They are kept here, not
+// by a window, because these menu procedures are all that opens them and they
+// are called with any parent (the tests give none).
 QPointer<UserMsgWindow> g_userMsg;
 QPointer<AboutDialog> g_about;
 

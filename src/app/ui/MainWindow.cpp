@@ -47,8 +47,8 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     setFont(windowFont());
     ledger_.setView(this);
 
-    // The controls lie on a work area in a scroll area: a window narrower than
-    // the design scrolls to them rather than squeezing their captions.
+    // The controls lie on a work area in a scroll area: a window narrower or
+    // lower than the design scrolls to them rather than squeezing them.
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("workScroll"));
     scroll->setFrameShape(QFrame::NoFrame);

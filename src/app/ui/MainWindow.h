@@ -278,8 +278,9 @@ private:
     QLabel* addLabel(QWidget* parent, const QString& name, const QString& text, const QRect& r);
     QLabel* addBoxLabel(QWidget* parent, const QString& name, const QRect& r);
     QPushButton* addButton(QWidget* parent, const QString& name, const QString& text, const QRect& r);
+    enum class StartTicked { No, Yes }; // a tick box's state as the window opens
     QCheckBox* addCheck(QWidget* parent, const QString& name, const QString& text, const QRect& r,
-                        bool checked);
+                        StartTicked ticked);
     QRadioButton* addOption(QWidget* parent, const QString& name, const QString& text, const QRect& r);
     QGroupBox* addFrame(QWidget* parent, const QString& name, const QString& title, const QRect& r);
     QFrame* addPicture(QWidget* parent, const QString& name, const QRect& r);

@@ -92,10 +92,10 @@ QPushButton* MainWindow::addButton(QWidget* parent, const QString& name, const Q
 }
 
 QCheckBox* MainWindow::addCheck(QWidget* parent, const QString& name, const QString& text, const QRect& r,
-                                bool checked)
+                                StartTicked ticked)
 {
     auto* c = placed(new QCheckBox(text, parent), name, ControlKind::CheckBox, r);
-    c->setChecked(checked);
+    c->setChecked(ticked == StartTicked::Yes);
     return c;
 }
 
@@ -169,7 +169,7 @@ void MainWindow::addNumberTile(QWidget* area, int n)
     setBack(tile, vbColor(kTileGrey));
     ui_.lblNum[std::size_t(n)] = tile;
 
-    QCheckBox* chk = addCheck(area, indexed("chkNum", n), QString::number(n), QRect(x + 3, y + 3, 40, 17), false);
+    QCheckBox* chk = addCheck(area, indexed("chkNum", n), QString::number(n), QRect(x + 3, y + 3, 40, 17), StartTicked::No);
     setBack(chk, vbColor(kWaveBack[colourOf(n)]));
     ui_.chkNum[std::size_t(n)] = chk;
 
@@ -338,8 +338,8 @@ void MainWindow::buildEntryFrame(QWidget* area)
     ui_.Option2[0]->setChecked(true);
 
     QGroupBox* money = addFrame(f, QStringLiteral("fraXiazhuZijin"), QStringLiteral("下注资金"), QRect(146, 198, 132, 58));
-    ui_.Check1 = addCheck(money, QStringLiteral("Check1"), QStringLiteral("每码"), QRect(8, 18, 56, 19), true);
-    ui_.Check4 = addCheck(money, QStringLiteral("Check4"), QStringLiteral("集合散列"), QRect(8, 37, 118, 19), false);
+    ui_.Check1 = addCheck(money, QStringLiteral("Check1"), QStringLiteral("每码"), QRect(8, 18, 56, 19), StartTicked::Yes);
+    ui_.Check4 = addCheck(money, QStringLiteral("Check4"), QStringLiteral("集合散列"), QRect(8, 37, 118, 19), StartTicked::No);
     ui_.Check1->setToolTip(kMeimaTip);
     ui_.Check4->setToolTip(kSanlieTip);
 
@@ -398,11 +398,11 @@ void MainWindow::buildFilterFrame(QWidget* area)
     int i = 0;
     for (const auto& k : kinds) {
         *k.slot = addCheck(f, QLatin1String(k.name), QString::fromUtf8(k.text),
-                           QRect(8 + (i % 2) * 84, 36 + (i / 2) * 20, 82, 19), true);
+                           QRect(8 + (i % 2) * 84, 36 + (i / 2) * 20, 82, 19), StartTicked::Yes);
         ++i;
     }
-    ui_.Check2 = addCheck(f, QStringLiteral("Check2"), QStringLiteral("扣除回水"), QRect(8, 158, 164, 19), true);
-    ui_.Check3 = addCheck(f, QStringLiteral("Check3"), QStringLiteral("盈亏金额显示"), QRect(8, 178, 164, 19), true);
+    ui_.Check2 = addCheck(f, QStringLiteral("Check2"), QStringLiteral("扣除回水"), QRect(8, 158, 164, 19), StartTicked::Yes);
+    ui_.Check3 = addCheck(f, QStringLiteral("Check3"), QStringLiteral("盈亏金额显示"), QRect(8, 178, 164, 19), StartTicked::Yes);
     ui_.Command1 = addButton(f, QStringLiteral("Command1"), QStringLiteral("清空"), QRect(8, 204, 164, 32));
 }
 

@@ -6,6 +6,7 @@
 #include "app/ui/MainWindow.h"
 #include "app/ui/ResultBarTile.h"
 #include "app/ui/MainWindowLayout.h"
+#include "entry/FillSheet.h"
 #include "widgets/ui/RowsHeader.h"
 #include "widgets/ui/SteadyScrollBar.h"
 #include "widgets/ui/TextCellDelegate.h"
@@ -174,7 +175,7 @@ void MainWindow::buildSheet(QWidget* area)
     QFrame* s = ui_.Picture1 = addPicture(area, QStringLiteral("Picture1"), QRect(4, 28, 610, 430));
     setBack(s, QColor(252, 250, 238));
 
-    const QString tip = QStringLiteral("请输入当前用户该项下注金额");
+    const QString tip = sheetBoxTip();
     // One box per cell of seven columns: its label and its amount box.
     const auto cell = [&](int row, int col, const char* boxName, int index, const QString& label,
                           const char* labelName) {
@@ -213,8 +214,8 @@ void MainWindow::buildSheet(QWidget* area)
     for (int i = 1; i <= 4; ++i)
         ui_.txtInDxDs[std::size_t(i)] = cell(12, i - 1, "txtInDxDs", i, QString::fromUtf8(dxds[i - 1]), "lblInDxDs").second;
 
-    ui_.Check6 = addCheck(s, QStringLiteral("Check6"), QStringLiteral("每码"), QRect(6 + 4 * 86, 344, 70, 24), true);
-    ui_.Check5 = addCheck(s, QStringLiteral("Check5"), QStringLiteral("集合散列"), QRect(6 + 5 * 86, 344, 90, 24), false);
+    ui_.Check6 = addCheck(s, QStringLiteral("Check6"), QStringLiteral("每码"), QRect(6 + 4 * 86, 344, 70, 24), StartTicked::Yes);
+    ui_.Check5 = addCheck(s, QStringLiteral("Check5"), QStringLiteral("集合散列"), QRect(6 + 5 * 86, 344, 90, 24), StartTicked::No);
     ui_.Check6->setToolTip(kMeimaTip);
     ui_.Check5->setToolTip(kSanlieTip);
     ui_.Command3 = addButton(s, QStringLiteral("Command3"), QStringLiteral("确认上列填单"), QRect(6 + 4 * 86, 378, 168, 34));

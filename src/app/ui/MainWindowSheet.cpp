@@ -1,7 +1,8 @@
 // The fill-in sheet and the combination picker tied to their handlers: the
-// sheet's amount boxes filter their keys by the digit limits, "确认上列填单"
-// posts the boxes and leaves them as the confirm left them, its losing the focus
-// clears the confirm guard, and "组合特码下注(&P)" opens the picker.
+// sheet's amount boxes filter their keys, and what an input method hands them,
+// by the digit limits, "确认上列填单" posts the boxes and leaves them as the
+// confirm left them, its losing the focus clears the confirm guard, and
+// "组合特码下注(&P)" opens the picker.
 
 #include "entry/FillSheet.h"
 #include "entry/zuhe/ui/ZuheDialog.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,11 +107,15 @@ protected:
             fillSheetLostFocus(ledger_);
             return false;
         }
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::InputMethod)
             return false;
         const auto it = boxes_.constFind(watched);
         if (it == boxes_.constEnd())
             return false;
+        if (event->type() == QEvent::InputMethod) {
+            filterCommit(*it, static_cast<QLineEdit*>(watched), static_cast<QInputMethodEvent*>(event));
+            return false;
+        }
         const auto key = typedChar(static_cast<QKeyEvent*>(event));
         if (!key)
             return false;
@@ -130,6 +136,17 @@ private:
         SheetFamily family;
         int index;
     };
+
+    // What an input method hands the box at once passes the filter and the
+    // limit as the same characters typed one by one would.
+    void filterCommit(const Place& place, const QLineEdit* box, QInputMethodEvent* event)
+    {
+        if (event->commitString().isEmpty())
+            return;
+        const QString kept =
+            fillSheetCommit(ledger_, place.family, place.index, event->commitString(), int(box->text().size()));
+        event->setCommitString(kept, event->replacementStart(), event->replacementLength());
+    }
     Ledger& ledger_;
     MainWindow::Controls& ui_;
     QHash<QObject*, Place> boxes_;

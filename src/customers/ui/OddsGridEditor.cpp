@@ -1,5 +1,6 @@
 #include "customers/ui/OddsGridEditor.h"
 
+#include "model/Amount.h"
 #include "ledger/Prompter.h"
 
 #include <QHeaderView>
@@ -100,7 +101,7 @@ void OddsGridEditor::keyPressEvent(QKeyEvent* event)
     // Every other key is consumed; a digit starts a new value in the edit box.
     event->accept();
     const QString text = event->text();
-    if (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9' && currentIndex().isValid()) {
+    if (text.size() == 1 && isTypedDigit(text[0]) && currentIndex().isValid()) {
         box_->setText(text);
         box_->setCursorPosition(1);
         Showtextbox();

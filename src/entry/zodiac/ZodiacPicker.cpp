@@ -36,10 +36,10 @@ int ZodiacPicker::tickCount() const
 
 void ZodiacPicker::clear() { ticks_.fill(false); }
 
-void ZodiacPicker::finish(bool cancelled)
+void ZodiacPicker::finish(Ending ending)
 {
     ticks_.fill(false);
-    ledger_.state().sel.bolSxCancel = cancelled;
+    ledger_.state().sel.bolSxCancel = ending == Ending::Cancelled;
     finished_ = true;
 }
 
@@ -52,7 +52,7 @@ void ZodiacPicker::cancel()
         sel.DuoXiaoBeiZhu[std::size_t(n_)] = QString();
     else
         sel.PtlBeiZhu[std::size_t(n_)] = QString();
-    finish(true);
+    finish(Ending::Cancelled);
 }
 
 LinkedOrder linkedOrder(const std::array<bool, 13>& ticks, int n)
@@ -111,7 +111,7 @@ bool ZodiacPicker::confirm()
         }
         sel.PtlBeiZhu[n] = remark;
     }
-    finish(false);
+    finish(Ending::Accepted);
     return true;
 }
 

@@ -53,7 +53,8 @@ public:
     bool finished() const { return finished_; }
 
 private:
-    void finish(bool cancelled);
+    enum class Ending { Accepted, Cancelled };
+    void finish(Ending ending);
 
     LedgerContext& ledger_;
     Kind kind_;

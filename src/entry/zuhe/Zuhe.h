@@ -63,6 +63,8 @@ public:
     void clearAll();
 
     const NumberSet& picked() const { return p_; }
+    // Whether the picker holds a box as ticked. For the tests only: the window
+    // shows the ticks of its own boxes.
     bool isTicked(const ZuheBox& box) const;
 
 private:
@@ -70,7 +72,7 @@ private:
     bool andMode_ = false;
     NumberSet p_{}; // the picked set
     NumberSet o_{}; // the base set of the next "and" step
-    std::vector<bool> ticked_;
+    std::vector<bool> ticked_; // read by isTicked() alone
 };
 
 // Adds number n to the board's selection (nothing without a current customer).

@@ -168,7 +168,7 @@ bool frmYingKuiEdit::eventFilter(QObject* watched, QEvent* event)
             return true;
         const QString text = key->text();
         const bool passes = text.isEmpty()
-            || (text.size() == 1 && text[0] >= u'0' && text[0] <= u'9')
+            || (text.size() == 1 && isTypedDigit(text[0]))
             || key->key() == Qt::Key_Delete || key->key() == Qt::Key_Tab
             || key->key() == Qt::Key_Backtab || key->key() == Qt::Key_Escape
             || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

@@ -41,6 +41,10 @@ QString DesktopLauncher::findProgram(const QString& name)
 
 Launcher& desktopLauncher()
 {
+    // One for the program, made at first use: it holds nothing that changes
+    // (xdg-open is looked for on the PATH, the desktop's own lists answer), so
+    // the help menu given no other launcher and the windows' openers of the
+    // files they write share it rather than each making their own.
     static DesktopLauncher launcher;
     return launcher;
 }

@@ -40,9 +40,15 @@ ControlFactors controlFactors(const QSize& design, const QSize& window, int barE
     ControlFactors f;
     if (design.isEmpty() || window.isEmpty())
         return f;
-    const bool narrower = window.width() < design.width();
-    f.kx = narrower ? 1.0f : float(window.width()) / float(design.width());
-    f.ky = float(window.height() - (narrower ? barExtent : 0)) / float(design.height());
+    // A window narrower than the design scrolls across, one lower scrolls down;
+    // each scroll bar takes its room from the other way, which may then be
+    // too short as well. A window the down bar makes narrower was lower
+    // already, so the across bar it then needs changes nothing further.
+    const bool across = window.width() < design.width();
+    const bool lower = window.height() - (across ? barExtent : 0) < design.height();
+    const bool narrower = window.width() - (lower ? barExtent : 0) < design.width();
+    f.kx = narrower ? 1.0f : float(window.width() - (lower ? barExtent : 0)) / float(design.width());
+    f.ky = lower ? 1.0f : float(window.height() - (narrower ? barExtent : 0)) / float(design.height());
     return f;
 }
 

@@ -3,7 +3,7 @@
 // window takes the work area's left and width when the widths differ, its top
 // and height when the heights differ; every control is then scaled by its kind
 // from its design geometry, so fitting twice gives the same result as once;
-// never narrower than designed (a narrower window scrolls to the rest).
+// never narrower or lower than designed (a smaller window scrolls to the rest).
 // Also the fitting of a list's columns: to their texts, and into view, the
 // window growing for them within the work area or the columns sharing the width.
 // The main window fits itself and its lists with them, the settlement's windows
@@ -110,9 +110,11 @@ WindowFit fitFramedWindow(const QRect& window, const QRect& workArea, const QMar
 
 // The factors by which a window's controls are scaled from their design for
 // the window's size: the window's width and height over the design's, except
-// that the controls never get narrower than designed, so that no caption is
-// cut. A window narrower than the design keeps kx at 1 and scrolls to the rest;
-// the horizontal scroll bar (barExtent high) then takes its height from ky.
+// that the controls never get narrower or lower than designed, so that they
+// keep their places and no caption is cut. A window narrower than the design
+// keeps kx at 1 and scrolls across to the rest, one lower keeps ky at 1 and
+// scrolls down; a scroll bar (barExtent wide) takes its room from the other
+// factor. At and above the design's size the factors are the plain ratios.
 struct ControlFactors {
     float kx = 1.0f;
     float ky = 1.0f;

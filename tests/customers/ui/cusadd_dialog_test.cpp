@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "TypedText.h"
 
 #include "customers/Customers.h"
 #include "customers/ui/CusAddDialog.h"
@@ -38,11 +39,11 @@ protected:
     void typeOnGrid(int row, int col, const char* keys)
     {
         grid->setCurrentOddsCell(row, col);
-        QTest::keyClicks(grid, QString::fromLatin1(keys));
+        typeText(grid, QString::fromUtf8(keys));
     }
     void typeInBox(const char* keys, bool enter = true)
     {
-        QTest::keyClicks(box, QString::fromLatin1(keys));
+        typeText(box, QString::fromUtf8(keys));
         if (enter)
             QTest::keyClick(box, Qt::Key_Return);
     }
@@ -147,6 +148,24 @@ TEST_F(CusAddDialogTest, OnlyADigitOpensTheBoxAndNoKeyChangesACellDirectly)
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_Down);
     EXPECT_EQ(grid->currentOddsRow(), 3);
+}
+
+// Digits typed in full width open the box and are read as the ASCII ones.
+TEST_F(CusAddDialogTest, FullWidthDigitsAreReadAsTheAsciiOnes)
+{
+    dialog->setName("Fay");
+    typeOnGrid(1, 1, "７");
+    ASSERT_TRUE(box->isVisible());
+    typeInBox("５０");
+    EXPECT_EQ(cell(1, 1), "７５０");
+    typeOnGrid(13, 2, "－");
+    EXPECT_FALSE(box->isVisible());
+    typeOnGrid(13, 2, "１");
+    typeInBox("．５");
+    pressOk();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(stored("Fay", "TmPeilv"), "750");
+    EXPECT_EQ(stored("Fay", "SxHuishui"), "2");
 }
 
 TEST_F(CusAddDialogTest, EnterOnATextThatIsNoNumberKeepsTheBoxOpen)

@@ -1,4 +1,5 @@
-#include "settlement/SettlementFixture.h"
+#include "settlement/HistoryFixture.h"
+#include "TypedText.h"
 #include "settlement/ui/ResultGrid.h"
 #include "settlement/ui/SettlementMenus.h"
 #include "settlement/ui/frmYingKui.h"
@@ -15,7 +16,8 @@
 #include <memory>
 
 using namespace ost;
-using ost::test::SettlementFixture;
+using ost::test::HistoryFixture;
+using ost::test::typeText;
 
 namespace {
 
@@ -41,13 +43,10 @@ std::pair<QString, QString> boxes(const HistoryWindow& w) { return {w.Text1[0]->
 
 } // namespace
 
-struct HistoryWindows : SettlementFixture {
+struct HistoryWindows : HistoryFixture {
     void SetUp() override
     {
-        SettlementFixture::SetUp();
-        addHistory(2006017, "张三", 10.5, 400, 1, -391);
-        addHistory(2006017, "总计", 11, 400, 1, -390);
-        addHistory(2006018, "张三", 20, 0, 2, 18);
+        HistoryFixture::SetUp();
         addHistory(2006018, "总计", 20, 0, 2, 18);
         addHistory(2006019, "李四", 5, 0, 0, 5);
         addHistory(2006019, "总计", 5, 0, 0, 5);
@@ -185,6 +184,10 @@ TEST_F(HistoryWindows, EditorBoxesTakeDigitsOnly)
     QTest::keyClick(box, Qt::Key_Home);
     QTest::keyClick(box, Qt::Key_Delete);
     EXPECT_EQ(box->text(), "006018");
+    // Digits typed in full width are digits too.
+    box->clear();
+    typeText(box, QStringLiteral("２０a０６．０－1 8"));
+    EXPECT_EQ(box->text(), QStringLiteral("２００６０18"));
 }
 
 TEST_F(HistoryWindows, ClearAllFromTheMenu)

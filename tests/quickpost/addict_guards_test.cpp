@@ -3,7 +3,7 @@
 // program holds on every path, a name with quotes, a posting that fails half
 // way and its single commit.
 
-#include "AddictFixture.h"
+#include "entry/AddictFixture.h"
 #include "HeldFile.h"
 
 #include "entry/Board.h"

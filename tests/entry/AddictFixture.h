@@ -1,5 +1,6 @@
 #pragma once
-// A ledger with one current customer for the tests of the posting routine, and
+// A ledger with one current customer for the tests of the posting routine as
+// the keypad drives it (here) and beside the amount menu (tests/quickpost), and
 // the helpers they share: a wipe of the journal and the stake tables, numbers
 // chosen on the board and one column of a table read back as text.
 

@@ -2,7 +2,7 @@
 // second, the remarks and settings each kind records, and the order in which
 // the keypad and the amount menu write them.
 
-#include "AddictFixture.h"
+#include "entry/AddictFixture.h"
 
 #include "quickpost/QuickPost.h"
 

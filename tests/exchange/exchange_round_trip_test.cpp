@@ -1,0 +1,196 @@
+// What the program stores comes back through its own workbook: every stake
+// table, 平特连肖 included, and blank odds, rebates and zodiac counts, exported,
+// cleared and imported again give the same rows and the same settlement; and
+// the closing message tells what a workbook brought that the posting list will
+// not show or that came without its stakes.
+
+#include "ExchangeFixture.h"
+
+#include "maintenance/Maintenance.h"
+#include "settlement/Settlement.h"
+
+#include <QSqlRecord>
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+
+// A stored cell, telling an empty field from an empty text.
+struct StoredCell {
+    bool empty;
+    QVariant value;
+    bool operator==(const StoredCell&) const = default;
+};
+void PrintTo(const StoredCell& c, std::ostream* os)
+{
+    *os << (c.empty ? "empty" : c.value.toString().toStdString());
+}
+using StoredRows = std::vector<std::vector<StoredCell>>;
+
+} // namespace
+
+class ExchangeRoundTrip : public Exchange {
+protected:
+    // Every row of every posting table, each but its running number, which the
+    // import counts on from the table's rows.
+    std::map<QString, StoredRows> storedTables()
+    {
+        std::map<QString, StoredRows> out;
+        for (const QString& t : postingTableNames())
+            for (const QSqlRecord& r : rows(t)) {
+                std::vector<StoredCell> cells;
+                for (int c = 1; c < r.count(); ++c)
+                    cells.push_back({r.value(c).isNull(), r.value(c)});
+                out[t].push_back(std::move(cells));
+            }
+        return out;
+    }
+
+    // Exports the ledger, clears the period and imports the workbook.
+    void exportClearImport(const QString& name)
+    {
+        exportAs(name);
+        ASSERT_TRUE(Command12Click(ledger));
+        for (const QString& t : postingTableNames())
+            ASSERT_EQ(rowCount(db(), t), 0) << t.toStdString();
+        prompter.shown.clear();
+        ASSERT_TRUE(importExchangeWorkbook(ledger, path(name + ".xlsx")))
+            << (messages().empty() ? "" : messages().back().toStdString());
+    }
+
+    std::vector<ResultRow> settle()
+    {
+        const DrawCheck check = checkDraw(DrawEntry{{"25", "2", "14", "27", "40", "6", "19"}, "2026018"});
+        EXPECT_TRUE(check.accepted.has_value()) << check.message.toStdString();
+        SettlementResult result;
+        EXPECT_TRUE(check.accepted && JisuanCusJinE(db(), settings, st, *check.accepted, result))
+            << result.error.toStdString();
+        return result.rows;
+    }
+};
+
+// Postings of every kind from the keypad, the amount menu's and a lay-off's,
+// 平特连肖 among them, exported, cleared and imported come back row for row in
+// every table, and settle to the same figures.
+TEST_F(ExchangeRoundTrip, EveryKindOfPostingComesBackAndSettlesTheSame)
+{
+    ASSERT_NO_FATAL_FAILURE(postEveryKind(23));
+    const auto stored = storedTables();
+    for (const QString& t : postingTableNames())
+        ASSERT_FALSE(stored.count(t) == 0) << t.toStdString() << " holds no row";
+    const auto settled = settle();
+
+    ASSERT_NO_FATAL_FAILURE(exportClearImport("every"));
+    EXPECT_EQ(storedTables(), stored);
+    const auto again = settle();
+    ASSERT_EQ(again.size(), settled.size());
+    for (std::size_t i = 0; i < settled.size(); ++i) {
+        SCOPED_TRACE(settled[i].Name.toStdString());
+        EXPECT_EQ(again[i].Name, settled[i].Name);
+        EXPECT_EQ(again[i].Xiazhu, settled[i].Xiazhu);
+        EXPECT_EQ(again[i].Jiangjin, settled[i].Jiangjin);
+        EXPECT_EQ(again[i].Huishui, settled[i].Huishui);
+        EXPECT_EQ(again[i].Yingfu, settled[i].Yingfu);
+        EXPECT_EQ(again[i].Shuying, settled[i].Shuying);
+    }
+    // Every stake came with its posting.
+    EXPECT_FALSE(messages().front().contains("下注金额")) << messages().front().toStdString();
+}
+
+// Rows whose odds, rebates or zodiac count were stored empty (as earlier
+// imports stored blank cells) are exported blank and come back empty.
+TEST_F(ExchangeRoundTrip, BlankOddsRebatesAndZodiacCountsComeBackEmpty)
+{
+    const QString time = QStringLiteral("2026-03-01 10:00:00");
+    ASSERT_TRUE(appendRow(db(), "XiaZu", {{"idx", 1}, {"Name", "Ann"}, {"Time", time}, {"Bet", "码3"}, {"bolTm", 1}}));
+    ASSERT_TRUE(appendRow(db(), "Tema", {{"Name", "Ann"}, {"Time", time}, {"Type", 0}, {"num3", 50}}));
+    ASSERT_TRUE(appendRow(db(), "Shengxiao", {{"Name", "Ann"}, {"Time", time}, {"Sx2", 20}, {"Peilv", 1100}}));
+    ASSERT_TRUE(appendRow(db(), "Shengxiao", {{"Name", "Ann"}, {"Time", time}, {"DuoXiao", 4}, {"Sx3", 10}}));
+    ASSERT_TRUE(appendRow(db(), "PtShengxiao", {{"Name", "Ann"}, {"Time", time}, {"Sx5", 10}, {"Huishui", 2}}));
+    ASSERT_TRUE(appendRow(db(), "PtlShengxiao", {{"Name", "Ann"}, {"Time", time}, {"S1", 3}, {"S2", 4}, {"Sx2", 30}}));
+    ASSERT_TRUE(appendRow(db(), "Bose", {{"Name", "Ann"}, {"Time", time}, {"Bs1", 5}}));
+    ASSERT_TRUE(appendRow(db(), "DxDs", {{"Name", "Ann"}, {"Time", time}, {"Dxds3", 5}, {"Peilv", 300}}));
+    const auto stored = storedTables();
+
+    ASSERT_NO_FATAL_FAILURE(exportClearImport("blank"));
+    EXPECT_EQ(storedTables(), stored);
+    const auto tema = rows("Tema");
+    ASSERT_EQ(tema.size(), 1u);
+    EXPECT_TRUE(tema[0].value("Huishui").isNull() && tema[0].value("Peilv").isNull());
+    EXPECT_TRUE(rows("Shengxiao").at(0).value("DuoXiao").isNull());
+}
+
+// Stake rows that hold a stake but whose posting has no journal row (the same
+// Time and Name, in the workbook or in the ledger) are appended and counted in
+// the closing message; rows that hold no stake are not counted.
+TEST_F(ExchangeRoundTrip, StakesWithoutTheirPostingAreCounted)
+{
+    ASSERT_TRUE(appendRow(db(), "XiaZu", {{"idx", 1}, {"Name", "Ann"}, {"Time", "t1"}, {"Bet", "码3"}}));
+    const auto tema = [](const char* name, const char* time, const char* column, const QVariant& stake) {
+        SheetRow row = postedRow(4, 1.0, name, time);
+        if (column)
+            row[std::size_t(columnOf("Tema", column) - 1)] = stake;
+        return row;
+    };
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Cat", "t6", "码9"}});
+    book[4] = tableSheet(4, {tema("Bob", "t2", "num1", 100.0),   // no journal row: counted
+                             tema("Bob", "t2", "num2", -20.0),   // the same posting's next row: counted
+                             tema("Ann", "t1", "num3", 50.0),    // journaled in the ledger
+                             tema("Bob", "t3", nullptr, {}),     // a posting with nothing chosen
+                             tema("Bob", "t4", "num5", 0.0),     // a lay-off's row of 0
+                             tema("Cat", "t6", "num6", 10.0),    // journaled in the workbook
+                             tema("Dan", "t6", "num6", 10.0)});  // another customer's journal row: counted
+    SheetRow zodiac = postedRow(5, 1.0, "Bob", "t5");
+    zodiac[std::size_t(columnOf("Shengxiao", "Sx3") - 1)] = 20.0;
+    book[5] = tableSheet(5, {zodiac});
+    ASSERT_TRUE(writeBook(path("unjournaled.xlsx"), book));
+
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("unjournaled.xlsx")));
+    EXPECT_EQ(rowCount(db(), "Tema"), 7);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front(), "已导入9行下注数据。\n\n有4行下注金额没有同一时间、同一用户名的下注记录："
+                                  "这些下注计入统计和结算，但下注列表中不显示。");
+
+    // A workbook whose every stake comes with its posting says nothing of it.
+    prompter.shown.clear();
+    book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Bob", "t2", "码1"}});
+    book[4] = tableSheet(4, {tema("Bob", "t2", "num1", 100.0), tema("Ann", "t1", "num1", 100.0)});
+    ASSERT_TRUE(writeBook(path("journaled.xlsx"), book));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("journaled.xlsx")));
+    EXPECT_EQ(messages().front(), "已导入3行下注数据。");
+}
+
+// A workbook without the 平特连肖 sheet (another ledger's, or one of twelve
+// sheets) imports as before, and the closing message says how many 平特连肖
+// journal rows came without their stakes.
+TEST_F(ExchangeRoundTrip, AWorkbookWithoutTheLinkedZodiacSheetSaysWhatItLacks)
+{
+    std::vector<Sheet> book(12); // by position, as other ledgers write it
+    book[0] = {{1.0, "Bob", "t1", "平特2连肖", "否", false, true},
+               {2.0, "Bob", "t2", "平特3连肖", "否", false, true},
+               {3.0, "Ann", "t3", "平特2连肖", "否", false, true},
+               {4.0, "Ann", "t4", "码7", "是", true}};
+    book[4] = {{1.0, "Ann", "t4", false, 0.0, false, 10.0, 4200.0, QVariant(), QVariant(), QVariant(), QVariant(),
+                QVariant(), QVariant(), 100.0}};
+    ASSERT_TRUE(writeWorkbook(path("peer.xlsx"), book));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("peer.xlsx")));
+    EXPECT_EQ(rowCount(db(), "XiaZu"), 4);
+    EXPECT_EQ(rowCount(db(), "PtlShengxiao"), 0);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages().front(), "已导入5行下注数据。\n\n该文件没有平特连肖工作表（PtlShengxiao），"
+                                  "导入的3行平特连肖下注记录没有下注金额，不计入统计和结算。");
+
+    // With the sheet, the same journal rows bring their stakes and nothing is said.
+    prompter.shown.clear();
+    auto named = emptyBook();
+    named[0] = tableSheet(0, {{1.0, "Bob", "t1", "平特2连肖", "否", false, true}});
+    named[sheetAt(11)] = tableSheet(11, {{1.0, "Bob", "t1", 3.0, 4.0, QVariant(), QVariant(), 12.0, QVariant(),
+                                          QVariant(), 0.0, 0.0, 400.0}});
+    ASSERT_TRUE(writeBook(path("named.xlsx"), named));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("named.xlsx")));
+    EXPECT_EQ(rowCount(db(), "PtlShengxiao"), 1);
+    EXPECT_EQ(messages().front(), "已导入2行下注数据。");
+}
