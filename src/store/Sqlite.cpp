@@ -116,13 +116,17 @@ sqlite3_stmt* keepIdle(sqlite3_stmt* stmt, const QByteArray& sql)
 {
     if (g_keptConnections.load(std::memory_order_acquire) == 0)
         return stmt;
+    // Reset before the register's lock is taken: SQLite takes the connection's
+    // own lock for it, which a connection that closes holds while it forgets
+    // its statements (finalizeKeptOnClose).
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    sqlite3* const handle = sqlite3_db_handle(stmt);
     const std::lock_guard lock(g_keptMutex);
-    const auto kept = g_kept.find(sqlite3_db_handle(stmt));
+    const auto kept = g_kept.find(handle);
     if (kept == g_kept.end() || kept->second.bySql.contains(sql))
         return stmt;
     KeptStatements& k = kept->second;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
     k.idle.emplace_front(sql, stmt);
     k.bySql.emplace(sql, k.idle.begin());
     if (int(k.idle.size()) <= kKeptStatements)
@@ -134,13 +138,30 @@ sqlite3_stmt* keepIdle(sqlite3_stmt* stmt, const QByteArray& sql)
 }
 } // namespace
 
+namespace {
+// Called by SQLite as a registered connection closes, by whichever path (Qt
+// Sql's close, the connection removed or opened again): SQLite tells of the
+// close before it looks for statements left, so the kept ones are finalized
+// in time and the close goes through, letting go of the file.
+int finalizeKeptOnClose(unsigned event, void*, void* connection, void*)
+{
+    if (event == SQLITE_TRACE_CLOSE)
+        forgetStatements(static_cast<sqlite3*>(connection));
+    return 0;
+}
+} // namespace
+
 void keepStatements(sqlite3* handle)
 {
     if (!handle)
         return;
-    const std::lock_guard lock(g_keptMutex);
-    if (g_kept.try_emplace(handle).second)
+    {
+        const std::lock_guard lock(g_keptMutex);
+        if (!g_kept.try_emplace(handle).second)
+            return;
         g_keptConnections.fetch_add(1, std::memory_order_release);
+    }
+    sqlite3_trace_v2(handle, SQLITE_TRACE_CLOSE, &finalizeKeptOnClose, nullptr);
 }
 
 void forgetStatements(sqlite3* handle)

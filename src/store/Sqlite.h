@@ -57,9 +57,11 @@ private:
 // again with the same SQL on such a connection takes an idle kept statement
 // instead of preparing it again, and gives it back when it goes out of scope.
 // They assume:
-// - the connection stays open while they are kept: forgetStatements() finalizes
-//   them, and must come before the connection is closed (SQLite does not close
-//   a connection that still has statements, and its file would stay open);
+// - they live as long as the connection: they are finalized as it closes, by
+//   whichever path it is closed (SQLite does not close a connection that still
+//   has statements, and its file would stay open), or before by
+//   forgetStatements(); keepStatements takes the connection's trace callback
+//   (sqlite3_trace_v2) to be told of the close;
 // - the SQL text, byte for byte, is the key: one idle statement is kept per
 //   text, and two Statements of one text alive at once each have their own;
 // - a statement given back has been reset (it holds no lock and no read

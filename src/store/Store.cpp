@@ -84,9 +84,7 @@ bool Store::folderAcceptsFiles(const QString& folder)
 Store::~Store()
 {
     const QStringList names = {main_.connectionName(), proc_.connectionName(), ureg_.connectionName()};
-    // Before the connections close: SQLite closes none that has statements left.
-    for (const QSqlDatabase* db : {&main_, &proc_, &ureg_})
-        forgetStatements(sqliteHandle(*db));
+    // Each connection finalizes its kept statements as it closes (keepStatements).
     main_ = QSqlDatabase();
     proc_ = QSqlDatabase();
     ureg_ = QSqlDatabase();
@@ -170,7 +168,6 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
             return false;
         }
     }
-    forgetStatements(sqliteHandle(db)); // a store opened again closes the connection it had
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), prefix_ + tag);
     db.setDatabaseName(path);
     if (!db.open()) {

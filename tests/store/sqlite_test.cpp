@@ -1,6 +1,6 @@
 // The statements kept for a registered connection: taken again for the same
 // text, given back reset and without bindings, bounded, prepared again after a
-// change of the schema, and finalized before the store's files close.
+// change of the schema, and finalized as the store's files close.
 
 #include "store/Db.h"
 #include "store/Sqlite.h"
@@ -38,6 +38,17 @@ int runsOf(sqlite3* db, const QString& sql)
         if (QString::fromUtf8(sqlite3_sql(st)) == sql)
             return sqlite3_stmt_status(st, SQLITE_STMTSTATUS_RUN, 0);
     return 0;
+}
+
+// The names of the files under a folder that the process holds open.
+QStringList openFilesUnder(const QTemporaryDir& dir)
+{
+    QStringList out;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
+        if (fd.symLinkTarget().startsWith(QFileInfo(dir.path()).canonicalFilePath()))
+            out << QFileInfo(fd.symLinkTarget()).fileName();
+    out.sort();
+    return out;
 }
 
 // A connection on a file of its own; registered unless told otherwise.
@@ -222,14 +233,7 @@ TEST_F(KeptStatements, ThreadsKeepTheirOwn)
 TEST(Store, ItsFilesAreClosedWithItsKeptStatements)
 {
     QTemporaryDir dir;
-    const auto openFiles = [&] {
-        QStringList out;
-        for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System))
-            if (fd.symLinkTarget().startsWith(QFileInfo(dir.path()).canonicalFilePath()))
-                out << QFileInfo(fd.symLinkTarget()).fileName();
-        out.sort();
-        return out;
-    };
+    const auto openFiles = [&] { return openFilesUnder(dir); };
     {
         Store store(dir.path());
         ASSERT_TRUE(store.open());
@@ -241,6 +245,33 @@ TEST(Store, ItsFilesAreClosedWithItsKeptStatements)
         EXPECT_EQ(openFiles(), (QStringList{"Galdorn.db", "Ureg", "dbProc.db"}));
     }
     EXPECT_EQ(openFiles(), QStringList{});
+}
+
+// A store's connection closed or dropped behind the store, through Qt Sql,
+// finalizes the statements kept for it and lets go of its file; opened again,
+// it runs statements afresh.
+TEST(Store, AConnectionClosedBehindItLetsGoOfItsFile)
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    const QString sql = "SELECT count(*) FROM sqlite_master";
+    for (QSqlDatabase* db : {&store.main(), &store.proc()}) {
+        EXPECT_TRUE(Statement(sqliteHandle(*db), sql).next());
+        ASSERT_TRUE(statementsOf(sqliteHandle(*db)).contains(sql));
+    }
+    ASSERT_EQ(openFilesUnder(dir), (QStringList{"Galdorn.db", "Ureg", "dbProc.db"}));
+
+    store.main().close();
+    EXPECT_EQ(openFilesUnder(dir), (QStringList{"Ureg", "dbProc.db"}));
+    ASSERT_TRUE(store.main().open());
+    EXPECT_TRUE(Statement(sqliteHandle(store.main()), sql).next());
+    EXPECT_TRUE(statementsOf(sqliteHandle(store.main())).isEmpty());
+
+    const QString name = store.proc().connectionName();
+    store.proc() = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+    EXPECT_EQ(openFilesUnder(dir), (QStringList{"Galdorn.db", "Ureg"}));
 }
 
 namespace {

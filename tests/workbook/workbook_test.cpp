@@ -5,6 +5,7 @@
 #include "CraftedBook.h"
 #include "FullDisk.h"
 #include "PeakReset.h"
+#include "Sanitizers.h"
 #include "ZipParts.h"
 
 #include <QDir>
@@ -192,10 +193,10 @@ TEST(WorkbookReader, ReadingGuidesAreNotTheCellsText)
 }
 
 // Blanks between a sheet's elements cost nothing: 64 MiB of them (a file of a
-// few hundred KiB) are read through without the memory growing by them. Within
-// a text, blanks count as characters as before.
+// few hundred KiB) are read through without the memory growing by them.
 TEST(WorkbookReader, BlanksBetweenElementsAreNeverHeld)
 {
+    OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
     QTemporaryDir dir;
     QString path;
     {
@@ -213,7 +214,12 @@ TEST(WorkbookReader, BlanksBetweenElementsAreNeverHeld)
     EXPECT_EQ(read[0].toDouble(), 1.0);
     EXPECT_EQ(read[1].toString(), "x");
     EXPECT_LT(peakResidentKiB() - before, 16 * 1024) << "KiB held while reading";
+}
 
+// Within a text, blanks count as characters.
+TEST(WorkbookReader, BlanksWithinATextCountAsCharacters)
+{
+    QTemporaryDir dir;
     WorkbookLimits shortTexts;
     shortTexts.textLength = 30;
     const auto blankText = [&](int n) {

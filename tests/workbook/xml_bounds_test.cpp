@@ -49,6 +49,7 @@ std::variant<SheetRow, std::string> readWithin(const QString& path, qint64* repo
 // being held. The memory stays flat, whatever the token's size.
 TEST(WorkbookReader, EveryTokenIsBoundedWhileItIsRead)
 {
+    OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
     struct Case {
         const char* what;
         QString path;

@@ -70,6 +70,14 @@ struct PaintedList {
         view->setItemDelegate(delegate);
     }
 
+    // Gives the view a style of its own, which the view owns (a widget does
+    // not own the style it is given).
+    void setStyle(QStyle* style)
+    {
+        style->setParent(view);
+        view->setStyle(style);
+    }
+
     // The view as painted by the delegate, twice (the second from the texts
     // kept by the first), and as painted by the styled delegate.
     struct Paintings {
@@ -218,8 +226,8 @@ TEST(TextCellDelegate, PaintsAsTheStyledDelegateAfterWhatItsTextsAssumeChanged)
              l.view->setFont(f);
          },
          1},
-        {"another style", [](PaintedList& l) { l.view->setStyle(QStyleFactory::create(QStringLiteral("Windows"))); }, 1},
-        {"a style that paints items itself", [](PaintedList& l) { l.view->setStyle(new RedItemsStyle); }, 1},
+        {"another style", [](PaintedList& l) { l.setStyle(QStyleFactory::create(QStringLiteral("Windows"))); }, 1},
+        {"a style that paints items itself", [](PaintedList& l) { l.setStyle(new RedItemsStyle); }, 1},
         {"twice the pixel ratio", [](PaintedList&) {}, 2},
     };
     for (const Case& c : cases) {
