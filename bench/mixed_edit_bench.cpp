@@ -83,12 +83,19 @@ constexpr PostingKind kPickedKinds[] = {
     {"bose", StakeTable::Bose, "1"},
 };
 
-// The statement that gives the time string of the first posting of the kind
-// from a time string on, one of whose stake cells holds the amount of its
-// journal row, so that a change of the amount rewrites its rows. The rows
-// without a stake (every posting writes one in each table) are passed over
-// before the journal is read.
-QString firstOfKindFrom(const PostingKind& kind)
+// Where a posting of a kind is looked for, from a time string: the first from
+// it on, or the last before it.
+enum class Seek { From, Before };
+// What the posting picked is for: a delete takes any posting of the kind with a
+// stake, a change one whose stake holds its amount.
+enum class PickFor { Delete, Change };
+
+// The statement that gives the time string of the posting of the kind nearest
+// a time string on the side sought, with a stake; for a change, one of whose
+// stake cells holds the amount of its journal row, so that a change of the
+// amount rewrites its rows. The rows without a stake (every posting writes one
+// in each table) are passed over before the journal is read.
+QString nearestOfKind(const PostingKind& kind, Seek side, PickFor use)
 {
     const QString& table = stakeTableName(kind.table);
     QStringList staked, holding;
@@ -97,16 +104,20 @@ QString firstOfKindFrom(const PostingKind& kind)
             staked << QStringLiteral("t.\"%1\" IS NOT NULL").arg(c);
             holding << QStringLiteral("t.\"%1\" = CAST(j.Money AS REAL)").arg(c);
         }
-    return QStringLiteral("SELECT t.Time FROM \"%1\" t JOIN XiaZu j ON j.Time = t.Time WHERE t.Time >= ? AND (%2) "
-                          "AND (%3) AND (%4) ORDER BY t.Time LIMIT 1")
+    const bool from = side == Seek::From;
+    return QStringLiteral("SELECT t.Time FROM \"%1\" t JOIN XiaZu j ON j.Time = t.Time WHERE t.Time %5 ? AND (%2) "
+                          "AND (%3) AND (%4) ORDER BY t.Time %6 LIMIT 1")
         .arg(table, QString::fromLatin1(kind.also), staked.join(QStringLiteral(" OR ")),
-             holding.join(QStringLiteral(" OR ")));
+             use == PickFor::Change ? holding.join(QStringLiteral(" OR ")) : QStringLiteral("1"),
+             QLatin1String(from ? ">=" : "<"),
+             QLatin1String(from ? "ASC" : "DESC"));
 }
 
 // The posting at the middle of the journal, or the first of the kind from
-// there on, as a right click on its row picks it: its time string and its
+// there on (the last of the kind before it once the edits have used up those
+// after it), as a right click on its row picks it: its time string and its
 // amount; an empty time when there is none.
-PostingPick middlePosting(QSqlDatabase& db, const PostingKind* kind = nullptr)
+PostingPick middlePosting(QSqlDatabase& db, PickFor use, const PostingKind* kind = nullptr)
 {
     PostingPick pick;
     auto q = select(db, QStringLiteral("SELECT Time, Money FROM XiaZu WHERE rowid >= "
@@ -116,7 +127,10 @@ PostingPick middlePosting(QSqlDatabase& db, const PostingKind* kind = nullptr)
     pick.SltTime = q->value(0).toString();
     pick.SltMoney = toInt32(leadingNumber(q->value(1).toString())).value_or(0);
     if (kind) {
-        pick.SltTime = scalar(db, firstOfKindFrom(*kind), {pick.SltTime}).toString();
+        const QString middle = pick.SltTime;
+        pick.SltTime = scalar(db, nearestOfKind(*kind, Seek::From, use), {middle}).toString();
+        if (pick.SltTime.isEmpty())
+            pick.SltTime = scalar(db, nearestOfKind(*kind, Seek::Before, use), {middle}).toString();
         pick.SltMoney = firstAmount(db, pick.SltTime).value_or(0);
     }
     return pick;
@@ -185,7 +199,7 @@ void deletePicked(benchmark::State& state, Copy& c, const PostingKind* kind = nu
     for (auto _ : state) {
         state.PauseTiming();
         const bool posted = postNext(c);
-        const PostingPick pick = middlePosting(db, kind);
+        const PostingPick pick = middlePosting(db, PickFor::Delete, kind);
         c.book.prompter().confirmations.push_back(true);
         state.ResumeTiming();
         if (!posted || pick.SltTime.isEmpty()) {
@@ -205,7 +219,7 @@ template <typename Copy>
 void changePicked(benchmark::State& state, Copy& c, const PostingKind* kind = nullptr)
 {
     QSqlDatabase& db = c.book.store().main();
-    PostingPick pick = middlePosting(db, kind);
+    PostingPick pick = middlePosting(db, PickFor::Change, kind);
     if (pick.SltTime.isEmpty()) {
         stop(state, "no posting to pick");
         return;
