@@ -88,6 +88,8 @@ std::vector<Address> lookUp(const std::string& host, quint16 port, const Waits& 
         return addresses;
     }
     hints.ai_flags = AI_ADDRCONFIG | AI_NUMERICSERV;
+    if (!waits.go())
+        return {};
     auto lookup = std::make_shared<Lookup>();
     std::thread([lookup, host, service, hints] {
         addrinfo* list = nullptr;
