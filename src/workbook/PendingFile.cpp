@@ -13,16 +13,17 @@ namespace ost {
 namespace {
 
 constexpr char kUnfinishedPrefix[] = ".ostrevan-unfinished-";
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789"; // those after the prefix
+constexpr int kHiddenLetters = 8;
 
 // Tries hidden names in the folder until take(name) succeeds (true) or fails
 // otherwise than on a name already taken (false, errno saying why).
 template <typename Take>
 bool underHiddenName(const QByteArray& folder, QByteArray& name, Take take)
 {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = folder + '/' + kUnfinishedPrefix;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < kHiddenLetters; ++i)
             name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
         if (take(name))
             return true;
@@ -108,9 +109,11 @@ bool PendingFile::putInPlace()
 
 void removeUnfinishedFiles(const QString& folder)
 {
+    // The hidden names exactly: the prefix, then so many of the letters.
+    const QString letter = u'[' + QString::fromLatin1(kLetters) + u']';
     const QDir dir(folder);
-    const QStringList names = dir.entryList({QString::fromLatin1(kUnfinishedPrefix) + u'*'},
-                                            QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({QString::fromLatin1(kUnfinishedPrefix) + letter.repeated(kHiddenLetters)},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QString& name : names)
         QFile::remove(dir.filePath(name));
 }

@@ -135,13 +135,22 @@ TEST(WorkbookFiles, APendingFileTakesItsPlaceWholeOrLeavesNothing)
 }
 
 // Where a file cannot be made without a name, a process killed while it writes
-// leaves it under its hidden name; the next start removes it, and nothing else.
+// leaves it under its hidden name; the next start removes it, and nothing else:
+// not a file whose name only begins as the hidden names do.
 TEST(WorkbookFiles, AFileLeftUnderItsHiddenNameIsRemovedAndNothingElse)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("jilu.xlsx");
     ASSERT_TRUE(writeWorkbook(path, {Sheet{{QVariant("old")}}}));
-    const QStringList kept = {".ostrevan-notes", "jilu.xlsx", "ostrevan-unfinished-1.xlsx", "x.ostrevan-unfinished-2"};
+    QStringList kept = {".ostrevan-notes",
+                        ".ostrevan-unfinished-ABCDEFGH",
+                        ".ostrevan-unfinished-abc",
+                        ".ostrevan-unfinished-abcdefgh.xlsx",
+                        ".ostrevan-unfinished-notes.txt",
+                        "jilu.xlsx",
+                        "ostrevan-unfinished-1.xlsx",
+                        "x.ostrevan-unfinished-2"};
+    kept.sort();
     for (const QString& name : kept)
         if (!QFile::exists(dir.filePath(name))) {
             QFile f(dir.filePath(name));
@@ -158,6 +167,8 @@ TEST(WorkbookFiles, AFileLeftUnderItsHiddenNameIsRemovedAndNothingElse)
     }));
     EXPECT_EQ(entries(dir.path()).size(), kept.size() + 1);
     removeUnfinishedFiles(dir.path());
-    EXPECT_EQ(entries(dir.path()), kept);
+    QStringList left = entries(dir.path());
+    left.sort();
+    EXPECT_EQ(left, kept);
     EXPECT_EQ(firstCell(path), "old");
 }
