@@ -243,9 +243,18 @@ QString withValue(const QString& line, const QString& value)
 void SettingsStore::load(File& f)
 {
     QFile in(f.path);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        // A file that is there but cannot be read is kept from every write:
+        // one would put the new values in place of all it holds.
+        if (in.exists())
+            f.refused = Refused::Unreadable;
         return;
+    }
     const QByteArray bytes = in.read(kMaxFileBytes + 1);
+    if (in.error() != QFileDevice::NoError) {
+        f.refused = Refused::Unreadable;
+        return;
+    }
     if (bytes.size() > kMaxFileBytes) {
         f.refused = Refused::TooLarge;
         return;
@@ -308,21 +317,29 @@ namespace {
 QString fileNamed(const QString& path) { return QStringLiteral("设置文件“%1”").arg(QDir::toNativeSeparators(path)); }
 QString megabytes() { return QStringLiteral("%1 MB").arg(SettingsStore::kMaxFileBytes >> 20); }
 
+} // namespace
+
 // What is wrong with a file that is neither read nor written.
-QString refusedFile(const QString& path, bool tooLarge)
+QString SettingsStore::refusedFile(const QString& path, Refused why)
 {
-    if (tooLarge)
+    switch (why) {
+    case Refused::TooLarge:
         return fileNamed(path) + QStringLiteral("大于") + megabytes();
+    case Refused::Unreadable:
+        return fileNamed(path) + QStringLiteral("无法读取");
+    case Refused::NotText:
+    case Refused::No:
+        break;
+    }
     return fileNamed(path) + QStringLiteral("不是程序能读取的文本（只能读取UTF-8编码，或带字节顺序标记的UTF-16编码）");
 }
-} // namespace
 
 QString SettingsStore::refusal(const QString& app) const
 {
     const File& f = file(app);
     if (f.refused == Refused::No)
         return QString();
-    QString why = refusedFile(f.path, f.refused == Refused::TooLarge) +
+    QString why = refusedFile(f.path, f.refused) +
                   QStringLiteral("，程序没有读取它，也不会改动它；本次按默认设置运行。");
     if (f.refused == Refused::NotText)
         why += QStringLiteral("请用文本编辑器将它另存为UTF-8编码后重新启动程序。");
@@ -351,7 +368,7 @@ bool SettingsStore::setValue(const QString& app, const QString& section, const Q
     File& f = file(app);
     if (f.refused != Refused::No) {
         batchRefused_ = batchRefused_ || batchDepth_ > 0;
-        return refuse(refusedFile(f.path, f.refused == Refused::TooLarge) +
+        return refuse(refusedFile(f.path, f.refused) +
                       QStringLiteral("，程序不会改动它：设置没有保存。"));
     }
     Entry& e = f.section(section).entry(key);

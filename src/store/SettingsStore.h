@@ -7,8 +7,9 @@
 // mark) or as UTF-16 or UTF-32 with their mark, its lines ended by LF, CR LF
 // or CR alone; a write keeps the file's encoding, its mark and its line ends,
 // and every line it does not change (comments, keys before the first section,
-// lines it cannot make out). A file larger than kMaxFileBytes, or one that is
-// not such text (another encoding, such as GBK), is neither read nor written:
+// lines it cannot make out). A file larger than kMaxFileBytes, one that is
+// not such text (another encoding, such as GBK), or one that is there but
+// cannot be read (its rights, a folder in its place), is neither read nor written:
 // refusal() says so, and the start-up tells the operator; a write refused so,
 // or one that fails, says why in failure(), which the ledger shows.
 
@@ -34,7 +35,8 @@ public:
     static constexpr qint64 kMaxFileBytes = qint64(8) << 20;
 
     // Why an application's file is not used (it is larger than kMaxFileBytes,
-    // or not text the store reads), naming the file; empty while it is used.
+    // not text the store reads, or cannot be read), naming the file; empty
+    // while it is used.
     QString refusal(const QString& app) const;
 
     // Why the last write that failed did not happen, for the operator.
@@ -106,7 +108,7 @@ private:
         QString lineEnd = QStringLiteral("\n");
     };
     // Why a file is neither read nor written.
-    enum class Refused { No, TooLarge, NotText };
+    enum class Refused { No, TooLarge, NotText, Unreadable };
     struct File {
         QString path;
         QStringList lines; // as read or written, without their ends
@@ -131,6 +133,7 @@ private:
     static QStringList composed(const File& f);
     bool write(File& f);
     bool refuse(const QString& why);
+    static QString refusedFile(const QString& path, Refused why);
     void forgetUnwritten();
     QString pathFor(const QString& app) const;
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringConverter>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ost;
@@ -380,6 +381,44 @@ TEST(Settings, AFileThatIsNotTextIsNeitherReadNorChanged)
         EXPECT_TRUE(s.refusal("Qelvar").isEmpty());
         EXPECT_TRUE(s.setValue("Qelvar", "Ign49", "Default", "False"));
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Qelvar.ini", "Tumvec.ini"}));
+    }
+}
+
+// A settings file that is there but cannot be read (a folder in its place, a
+// file its user may not read) is named at start-up as unreadable and is never
+// written: its values read as missing, and a value set is refused, naming it.
+// A file the test can read whatever its rights (run by the superuser) is left out.
+TEST(Settings, AFileThatCannotBeReadIsNeverWritten)
+{
+    const QByteArray held = "[Custom]\nXianE=7\n[Ann]\nTmPeilv=4321\n";
+    const auto folder = [](const QString& path) { return QDir().mkdir(path); };
+    const auto unreadable = [&held](const QString& path) {
+        writeFile(path, held);
+        QFile::setPermissions(path, QFile::WriteOwner);
+        return !QFile(path).open(QIODevice::ReadOnly);
+    };
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make; // false: the case cannot be made here
+    } cases[] = {{"a folder in its place", folder}, {"a file it may not read", unreadable}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tumvec.ini");
+        if (!c.make(path))
+            continue;
+        SettingsStore s(dir.path());
+        EXPECT_TRUE(s.refusal("Tumvec").contains(QDir::toNativeSeparators(path) + "”无法读取"))
+            << s.refusal("Tumvec").toStdString();
+        EXPECT_EQ(s.value("Tumvec", "Custom", "XianE", "50000"), "50000");
+        EXPECT_FALSE(s.setValue("Tumvec", "Ann", "TmPeilv", "4000"));
+        EXPECT_TRUE(s.failure().contains(QDir::toNativeSeparators(path) + "”无法读取")) << s.failure().toStdString();
+        EXPECT_TRUE(s.refusal("Qelvar").isEmpty());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        if (QFileInfo(path).isFile())
+            EXPECT_EQ(fileBytes(path), held);
+        else
+            EXPECT_TRUE(QFileInfo(path).isDir());
     }
 }
 
