@@ -79,11 +79,11 @@ bool StakeMirror::readRows(sqlite3* handle, int t, std::optional<std::pair<std::
 
 bool StakeMirror::load(QSqlDatabase& db, Reader reader)
 {
+    loadError_.clear();
     // Many rows are read on several connections at once, few on this one.
     if (reader == Reader::Fastest && loadSplit(db, {}))
         return true;
     clear();
-    loadError_.clear();
     // The first table that fails says why.
     const auto failed = [&](const QString& why) {
         if (loadError_.isEmpty())

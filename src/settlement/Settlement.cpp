@@ -107,7 +107,7 @@ DrawCheck checkDraw(const DrawEntry& entry)
         check.message = kBadPeriod;
         return check;
     }
-    check.accepted = AcceptedDraw{entry, int(special), *qihao};
+    check.accepted.emplace(AcceptedDraw{entry, int(special), *qihao});
     return check;
 }
 

@@ -28,12 +28,13 @@ struct DrawEntry {
 
 struct DrawCheck;
 
-// A draw and period that passed the checks: only checkDraw makes one, so no
-// road reaches the settlement run with a draw it has not checked.
+// A draw and period that passed the checks: only checkDraw makes one, and none
+// changes after it, so no road reaches the settlement run with a draw it has
+// not checked.
 struct AcceptedDraw {
-    DrawEntry entry;
-    int special = 0;                // the special number, 1..49
-    std::int32_t JiesuanQihao = 0;  // the period
+    const DrawEntry entry;
+    const int special;                // the special number, 1..49
+    const std::int32_t JiesuanQihao;  // the period
 
 private:
     AcceptedDraw(const DrawEntry& e, int s, std::int32_t qihao) : entry(e), special(s), JiesuanQihao(qihao) {}

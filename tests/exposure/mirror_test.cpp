@@ -268,6 +268,26 @@ TEST_F(ExposureTest, ASplitLoadEqualsALoadOnOneConnection)
     }
 }
 
+// The reason of a failed load is the last load's: a load that reads every
+// table, on one connection or in stretches, leaves none.
+TEST_F(ExposureTest, ALoadThatSucceedsLeavesNoReasonOfFailure)
+{
+    ASSERT_TRUE(exec(store->main(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                                   "FROM n WHERE i < 20000) INSERT INTO Tema (Name, Type, num1) "
+                                                   "SELECT '甲', 0, 10 FROM n")));
+    for (const auto reader : {StakeMirror::Reader::Fastest, StakeMirror::Reader::OneConnection}) {
+        SCOPED_TRACE(int(reader));
+        ASSERT_TRUE(exec(store->main(), QStringLiteral("ALTER TABLE Daxiao RENAME TO Daxiao_away")));
+        StakeMirror m;
+        EXPECT_FALSE(m.load(store->main(), reader));
+        EXPECT_FALSE(m.loadError().isEmpty());
+        ASSERT_TRUE(exec(store->main(), QStringLiteral("ALTER TABLE Daxiao_away RENAME TO Daxiao")));
+        ASSERT_TRUE(m.load(store->main(), reader));
+        EXPECT_EQ(m.loadError(), QString());
+        EXPECT_EQ(m.rowCount(StakeTable::Tema), 20000u);
+    }
+}
+
 // Rows not yet committed are seen only by their own connection: inside an open
 // transaction the load reads on that connection, and another program's open
 // write leaves the committed rows to read.

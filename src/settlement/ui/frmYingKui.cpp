@@ -12,6 +12,7 @@
 #include "ledger/Prompter.h"
 
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,9 +161,21 @@ frmYingKuiEdit::frmYingKuiEdit(LedgerContext& ledger, QWidget* parent)
 
 bool frmYingKuiEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool periodBox = watched == Text1[0] || watched == Text1[1];
+    // What an input method hands a period box at once keeps its digits alone,
+    // as the same characters typed key by key would.
+    if (event->type() == QEvent::InputMethod && periodBox) {
+        auto* input = static_cast<QInputMethodEvent*>(event);
+        QString digits;
+        for (const QChar c : input->commitString())
+            if (isTypedDigit(c))
+                digits += c;
+        if (digits != input->commitString())
+            input->setCommitString(digits, input->replacementStart(), input->replacementLength());
+    }
     // The period boxes take digits only; Backspace erases nothing. Keys that type
     // no character (Delete, arrows, Home, End) and the window's own keys pass.
-    if (event->type() == QEvent::KeyPress && (watched == Text1[0] || watched == Text1[1])) {
+    if (event->type() == QEvent::KeyPress && periodBox) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Backspace)
             return true;

@@ -17,6 +17,7 @@
 
 using namespace ost;
 using ost::test::HistoryFixture;
+using ost::test::commitText;
 using ost::test::typeText;
 
 namespace {
@@ -187,6 +188,13 @@ TEST_F(HistoryWindows, EditorBoxesTakeDigitsOnly)
     // Digits typed in full width are digits too.
     box->clear();
     typeText(box, QStringLiteral("２０a０６．０－1 8"));
+    EXPECT_EQ(box->text(), QStringLiteral("２００６０18"));
+    // What an input method hands over at once keeps its digits alone, as the
+    // same characters typed key by key would.
+    box->clear();
+    commitText(box, QStringLiteral("２０a０６．０－1 8期"));
+    EXPECT_EQ(box->text(), QStringLiteral("２００６０18"));
+    commitText(box, QStringLiteral("期"));
     EXPECT_EQ(box->text(), QStringLiteral("２００６０18"));
 }
 
