@@ -4,8 +4,11 @@
 #include "ledger/Prompter.h"
 
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+
+#include <algorithm>
 
 namespace ost {
 
@@ -101,11 +104,25 @@ void OddsGridEditor::keyPressEvent(QKeyEvent* event)
     // Every other key is consumed; a digit starts a new value in the edit box.
     event->accept();
     const QString text = event->text();
-    if (text.size() == 1 && isTypedDigit(text[0]) && currentIndex().isValid()) {
-        box_->setText(text);
-        box_->setCursorPosition(1);
-        Showtextbox();
-    }
+    if (text.size() == 1)
+        startValue(text);
+}
+
+// What an input method commits at once (as one in full-width mode does) is
+// taken as keys are: digits start a new value, anything else is dropped.
+void OddsGridEditor::inputMethodEvent(QInputMethodEvent* event)
+{
+    event->accept();
+    startValue(event->commitString());
+}
+
+void OddsGridEditor::startValue(const QString& digits)
+{
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isTypedDigit) || !currentIndex().isValid())
+        return;
+    box_->setText(digits);
+    box_->setCursorPosition(int(digits.size()));
+    Showtextbox();
 }
 
 void OddsGridEditor::Showtextbox()

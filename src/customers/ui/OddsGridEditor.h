@@ -33,9 +33,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Opens the edit box on the current cell with a new value of typed digits;
+    // any other text opens nothing.
+    void startValue(const QString& digits);
     void Showtextbox();
     void confirmEdit();
 

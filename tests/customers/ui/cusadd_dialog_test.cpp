@@ -168,6 +168,25 @@ TEST_F(CusAddDialogTest, FullWidthDigitsAreReadAsTheAsciiOnes)
     EXPECT_EQ(stored("Fay", "SxHuishui"), "2");
 }
 
+// What an input method commits at once on the grid is taken as keys are: digits
+// open the box with the whole of them, anything else opens nothing.
+TEST_F(CusAddDialogTest, DigitsAnInputMethodCommitsOpenTheBox)
+{
+    dialog->setName("Fay");
+    grid->setCurrentOddsCell(2, 1);
+    commitText(grid, QStringLiteral("ａ１"));
+    EXPECT_FALSE(box->isVisible());
+    commitText(grid, QStringLiteral("７６０"));
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), QStringLiteral("７６０"));
+    EXPECT_EQ(box->cursorPosition(), 3);
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(cell(2, 1), QStringLiteral("７６０"));
+    pressOk();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(stored("Fay", "BsPeilv"), "760");
+}
+
 TEST_F(CusAddDialogTest, EnterOnATextThatIsNoNumberKeepsTheBoxOpen)
 {
     for (const char* typed : {"5x", ""}) {
