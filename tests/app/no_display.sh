@@ -66,9 +66,13 @@ if command -v Xvfb >/dev/null; then
   xvfb_pid=$!
   for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$live" ] && break; sleep 0.1; done
   # Under AddressSanitizer the libraries a real display brings in (D-Bus, the
-  # fonts) leave their own memory at exit; what is asked here is the window.
+  # fonts) leave their own memory at exit, and under ThreadSanitizer the X
+  # libraries (xcb, Xlib, Xrender), not built with it, take and hand over their
+  # own locks in ways it cannot follow; what is asked here is the window. The
+  # program's own threads are checked by the other tests.
   run "a display that answers" 0 - "window shown" -- DISPLAY=":$live" WAYLAND_DISPLAY=wayland-dead \
-      OSTREVAN_EXIT_WHEN_SHOWN=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" -- --
+      OSTREVAN_EXIT_WHEN_SHOWN=1 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      TSAN_OPTIONS="${TSAN_OPTIONS:+$TSAN_OPTIONS:}report_bugs=0" -- --
 fi
 
 exit $((failures > 0))
