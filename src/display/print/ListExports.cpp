@@ -6,7 +6,6 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Store.h"
-
 #include "workbook/PendingFile.h"
 #include "workbook/WriteFailure.h"
 
