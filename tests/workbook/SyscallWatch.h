@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -148,8 +150,32 @@ private:
         // rename(old, new) and link(old, new); linkat, renameat and renameat2
         // take (dir, old, dir, new, …).
         const bool twoArguments = nr != SYS_linkat && nr != SYS_renameat && nr != SYS_renameat2;
-        const auto* name = reinterpret_cast<const char*>(request.data.args[twoArguments ? 1 : 3]);
-        return {WatchedCall::Name, QString::fromLocal8Bit(name)};
+        return {WatchedCall::Name, QString::fromLocal8Bit(nameAt(request.data.args[twoArguments ? 1 : 3]))};
+    }
+
+    // The name the watched thread passes at address, read through the
+    // process's memory file as the kernel reads it (a page at a time, up to its
+    // end): the thread hands it over through the kernel, which a thread
+    // sanitizer does not see, so it is not read as memory of this thread.
+    static QByteArray nameAt(std::uint64_t address)
+    {
+        QByteArray name;
+        const int memory = ::open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
+        char page[4096];
+        while (memory >= 0 && name.size() < 4096) {
+            const std::size_t chunk = sizeof page - address % sizeof page;
+            const ssize_t n = ::pread(memory, page, chunk, off_t(address));
+            if (n <= 0)
+                break;
+            const auto* end = static_cast<const char*>(std::memchr(page, '\0', std::size_t(n)));
+            name.append(page, end ? end - page : n);
+            if (end)
+                break;
+            address += std::uint64_t(n);
+        }
+        if (memory >= 0)
+            ::close(memory);
+        return name;
     }
 
     std::vector<WatchedCall> calls_;
