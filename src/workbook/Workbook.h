@@ -80,8 +80,14 @@ public:
     // A cell by its value's type: yes/no, number or text; nothing for an
     // invalid or null value.
     bool cell(int row, int col, const QVariant& value);
-    // Writes the file and puts it in place of the old one; false on any failure.
+    // Writes the file, syncs it to the disk and puts it in place of the old
+    // one; false on any failure.
     bool close();
+    // After a failed close(): the system's error number the file failed on
+    // (0 when none is known), which notWrittenText() (WriteFailure.h) puts in
+    // the operator's words: EISDIR when a folder holds the name, EACCES when
+    // the folder may not be written …
+    int error() const;
     // After a failed close(): whether the disk (or the user's share of it) was
     // too full to take the file.
     bool diskFull() const;
@@ -94,9 +100,10 @@ private:
 // Writes the sheets (named "Sheet1", "Sheet2" … in order, or by names[i] where
 // one is given) to path, through a WorkbookWriter: a failure never destroys the
 // previous file.
-// Returns false on failure.
+// Returns false on failure, error (when given) then holding the system's
+// error number, as WorkbookWriter::error().
 bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets,
-                   const QStringList& names = {});
+                   const QStringList& names = {}, int* error = nullptr);
 
 // Reads every sheet of a workbook in sheet order; nullopt when the file is not a
 // readable workbook. Cells come back as text (QString), number (double) or yes/no
