@@ -1,6 +1,7 @@
 #include "store/Store.h"
 
 #include "store/Db.h"
+#include "store/FileKind.h"
 #include "store/Sqlite.h"
 
 #include <QCoreApplication>
@@ -160,7 +161,16 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
 {
     const QString path = pathOf(fileName);
     const QString where = QDir::toNativeSeparators(path);
-    if (!QFileInfo::exists(path)) {
+    // A name that is no plain file (a pipe, a socket, a device, a folder) is
+    // never handed to SQLite: opening a pipe waits for a writer, and a write
+    // would go to the device.
+    const FileKind kind = fileKind(path);
+    if (!isUsable(kind)) {
+        error_ = unreadableFileText(path, notAPlainFile(path, kind)
+                                              + QStringLiteral("。请将它换回原来的数据文件，或将它移走（程序会建立新的空数据文件），然后重新启动程序。"));
+        return false;
+    }
+    if (kind == FileKind::Missing) {
         QDir().mkpath(folder_);
         QString err;
         if (!createFile(path, tables, indexes, prefix_ + tag + QStringLiteral("-create"), &err)) {

@@ -2,7 +2,9 @@
 // The three database files of the data folder: Galdorn.db (the ledger),
 // dbProc.db (its User rows decide whether an operator must log in) and Ureg
 // (operators and the super-administrator password). A missing file is made as
-// delivered; an existing file is never altered. Its connections keep their
+// delivered; an existing file is never altered. A name that stands for no
+// plain file (a named pipe, a socket, a device, a folder; see FileKind) is
+// refused as a file that cannot be read, and never handed to SQLite. Its connections keep their
 // prepared statements (see keepStatements in Sqlite.h) until it ends.
 
 #include "store/Schema.h"
