@@ -3,19 +3,19 @@
 // Applications, sections and keys are found whatever their letter case; any
 // text works as a section or key name (what the file format would misread is
 // escaped), so a customer's section can never reach another one. A file is
-// read in time linear in its size, and held in memory as its text and a few
-// numbers per section and key (IniText), as UTF-8 (with or without a
-// byte-order mark) or as UTF-16 or UTF-32 with their mark, its lines ended by
-// LF, CR LF or CR alone; a write keeps the file's encoding, its mark, each
-// line's own end, and every line it does not change (comments, keys before
-// the first section, lines it cannot make out). A file larger than
-// kMaxFileBytes, one that is not such text (another encoding, such as GBK),
-// one that is there but cannot be read (its rights), or a name that is no
-// plain file (a named pipe, a socket, a device, a folder; looked at, never
-// opened), is neither read nor written, nor is what a link leads to: refusal()
-// says so, and the start-up tells the operator; a write refused so, or one
-// that fails, says why in failure(), which the ledger shows. A link to a plain
-// file is read and written through, and stays a link.
+// read as UTF-8 (with or without a byte-order mark) or as UTF-16 or UTF-32
+// with their mark, its lines ended by LF, CR LF or CR alone, in time linear in
+// its size, and held as its text and a few numbers per section and key
+// (IniText); a write keeps the file's encoding, its mark, each line's own end,
+// and every line it does not change (comments, keys before the first section,
+// lines it cannot make out). A file larger than kMaxFileBytes, one that is not
+// such text (another encoding, such as GBK), one that is there but cannot be
+// read (its rights), or a name that stands for no plain file (a named pipe, a
+// socket, a device, a folder: looked at, never opened) is neither read nor
+// written, nor is what a link leads to: refusal() says so, and the start-up
+// tells the operator; a write refused so, or one that fails, says why in
+// failure(), which the ledger shows. A link to a plain file is read and
+// written through, and stays a link.
 
 #include "store/FileKind.h"
 #include "store/IniText.h"
@@ -39,8 +39,8 @@ public:
     static constexpr qint64 kMaxFileBytes = qint64(8) << 20;
 
     // Why an application's file is not used (it is larger than kMaxFileBytes,
-    // not text the store reads, or cannot be read), naming the file; empty
-    // while it is used.
+    // not text the store reads, cannot be read, or is no plain file: what it
+    // is), naming the file; empty while it is used.
     QString refusal(const QString& app) const;
 
     // Why the last write that failed did not happen, for the operator.
