@@ -94,7 +94,6 @@ SettingsStore::File& SettingsStore::file(const QString& app) const
         File f;
         f.path = pathFor(app);
         f.revision = nextRevision();
-        f.readAgain();
         it = files_.insert(key, f);
     }
     reloadIfChanged(*it);

@@ -18,14 +18,17 @@ using namespace ost;
 using namespace ost::test;
 
 // A named pipe, a socket, a device, a folder, or a link to a device or a pipe
-// in the place of Galdorn.db, dbProc.db or Ureg: the store does not open, in
-// time (a pipe would hold it), saying which file it is and what stands there,
-// as it says of a damaged file; that name and what a link leads to stay as
-// they were, and no file is made in its place or beside it.
+// in the place of Galdorn.db, dbProc.db or Ureg, or of the journal SQLite
+// keeps beside one: the store does not open, in time (a pipe would hold it),
+// saying which file it is and what stands there, as it says of a damaged
+// file; that name and what a link leads to stay as they were, and no file is
+// made in its place or beside it.
 TEST(StoreFiles, AFileThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
 {
+    const QString names[] = {Store::mainFileName(), Store::procFileName(), Store::uregFileName(),
+                             Store::mainFileName() + "-journal"};
     for (const OddFile& odd : oddFiles())
-        for (const QString& name : {Store::mainFileName(), Store::procFileName(), Store::uregFileName()}) {
+        for (const QString& name : names) {
             SCOPED_TRACE(std::string(odd.what) + " as " + name.toStdString());
             QTemporaryDir dir;
             const QString path = dir.filePath(name);
