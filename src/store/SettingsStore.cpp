@@ -1,5 +1,7 @@
 #include "store/SettingsStore.h"
 
+#include "store/DiskSync.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -302,6 +304,16 @@ void SettingsStore::forgetUnwritten()
 // could not read it back. Nor is a name that is no longer a plain file (a
 // pipe, a device, a folder put in its place since it was read): the write
 // would put a file in its place, or what it leads to.
+namespace {
+// The folder whose entry a save through a name changed: the folder of the
+// file a link leads to, where the save writes through it.
+QByteArray folderOfWritten(const QString& path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return QFile::encodeName(QFileInfo(real.isEmpty() ? path : real).absolutePath());
+}
+} // namespace
+
 bool SettingsStore::write(File& f)
 {
     QString text = f.ini.composed();
@@ -319,10 +331,18 @@ bool SettingsStore::write(File& f)
         QDir().mkpath(QFileInfo(f.path).absolutePath());
         QSaveFile out(f.path);
         // The disk is reached at the flush: on a full disk the write fails there.
+        // The new file is synced before it takes the name (the toolkit's own
+        // sync lets a failure pass), and the folder after.
         written = !encoder.hasError() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()
-                  && out.flush() && out.error() == QFileDevice::NoError && out.commit();
-        if (!written)
+                  && out.flush() && out.error() == QFileDevice::NoError && syncContents(int(out.handle()))
+                  && out.commit();
+        if (!written) {
             refuse(QStringLiteral("设置保存失败，原设置未改动。"));
+        } else if (!syncFolder(folderOfWritten(f.path))) {
+            // The new file holds the name, but the disk did not confirm the name.
+            refuse(fileNamed(f.path) + QStringLiteral("已经写入，但磁盘没有确认保存（磁盘读写出错），断电后可能丢失，请检查磁盘。"));
+            written = false;
+        }
     }
     bytes = QByteArray();
     f.dirty = false;

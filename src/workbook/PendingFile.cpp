@@ -1,5 +1,7 @@
 #include "workbook/PendingFile.h"
 
+#include "store/DiskSync.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,7 +88,7 @@ bool PendingFile::putInPlace()
         return false;
     // The contents reach the disk before the file takes its name: a power cut
     // leaves the old file or the whole new one under it.
-    if (!syncContents()) {
+    if (!syncWritten()) {
         error_ = errno;
         return false; // the destructor lets the file go
     }
@@ -116,37 +118,22 @@ bool PendingFile::putInPlace()
     }
     writePath_.clear();
     // The folder's entry for the name reaches the disk after it.
-    if (placed && !syncFolder()) {
+    if (placed && !syncFolder(folder_)) {
         error_ = errno;
         return false;
     }
     return placed;
 }
 
-bool PendingFile::syncContents()
+bool PendingFile::syncWritten()
 {
     if (fd_ >= 0)
-        return ::fsync(fd_) == 0;
+        return syncContents(fd_);
     // Written under its hidden name by another handle: any handle syncs it.
     const int fd = ::open(hidden_.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    const bool synced = ::fsync(fd) == 0;
-    const int why = errno;
-    ::close(fd);
-    errno = why;
-    return synced;
-}
-
-bool PendingFile::syncFolder()
-{
-    // A folder this process may write but not read (-wx) cannot be opened to
-    // be synced; it is left to the system, as SQLite leaves it.
-    const int fd = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return true;
-    // A file system that does not sync folders says EINVAL: nothing to wait for.
-    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const bool synced = syncContents(fd);
     const int why = errno;
     ::close(fd);
     errno = why;

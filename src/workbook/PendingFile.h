@@ -52,8 +52,7 @@ public:
     int error() const { return error_; }
 
 private:
-    bool syncContents();
-    bool syncFolder();
+    bool syncWritten(); // the contents written so far, to the disk
 
     QByteArray folder_, target_;
     QByteArray writePath_;
