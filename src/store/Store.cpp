@@ -1,6 +1,7 @@
 #include "store/Store.h"
 
 #include "store/Db.h"
+#include "store/DiskSync.h"
 #include "store/FileKind.h"
 #include "store/Sqlite.h"
 
@@ -147,8 +148,9 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
             ok = ok && tx.commit();
             db.close();
         }
+        // SQLite synced the file at its commit; its name reaches the disk after.
         if (ok)
-            ok = QFile::rename(tmp, path);
+            ok = QFile::rename(tmp, path) && syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
         else
             QFile::remove(tmp);
     }
