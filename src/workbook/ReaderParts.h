@@ -145,9 +145,26 @@ private:
     bool stopped_ = false;
 };
 
+// The shared texts, read once and then only read (by the threads reading
+// ahead too): every text's UTF-8 back to back in one buffer, and where each
+// one ends, so that a text costs its bytes and four more, an empty one only
+// the four. A text too long for a cell is marked, never kept. Both grow in
+// place (realloc), so the memory they take stays near their size as they grow.
 struct WorkbookReader::SharedTexts {
-    std::vector<QString> texts;
-    std::vector<bool> tooLong; // marked, not kept
+    // The next text; false when the texts' bytes would pass what an end can
+    // name (2 GiB).
+    bool add(QStringView text);
+    void addTooLong() { ends_.append(end() | kTooLong); }
+    qsizetype size() const { return ends_.size(); }
+    bool tooLong(qsizetype i) const { return (ends_[i] & kTooLong) != 0; }
+    // The text (null when empty, as a cell without text reads).
+    QString text(qsizetype i) const;
+
+private:
+    static constexpr quint32 kTooLong = 0x80000000u; // the mark, in an end's top bit
+    quint32 end() const { return ends_.isEmpty() ? 0 : ends_.constLast() & ~kTooLong; }
+    QByteArray utf8_;
+    QList<quint32> ends_;
 };
 
 // The sheets read ahead: one thread each, whose rows and progress reports wait

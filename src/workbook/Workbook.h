@@ -18,7 +18,8 @@
 // is sized by what a cell reference claims, and every XML token is bounded
 // while it is read (XmlBounds.h): no text longer than a cell, nor a long run of
 // blanks, is ever held, and a longer attribute, comment, instruction or tag, or
-// elements nested deeper than any workbook needs, are refused at once.
+// elements nested deeper than any workbook needs, are refused at once. The
+// shared texts cost their bytes and four more each.
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
 // the ledger, and the exchange and the printed lists write and read through it.
