@@ -1,9 +1,11 @@
 #pragma once
 // What the workbook reader is made of, for the reader's own files only: the zip
 // file it reads, one part of it unzipped piece by piece into an XML reader (its
-// bytes counted against the read's limits), the shared texts, and the sheets
-// read ahead on threads of their own. WorkbookReader.cpp opens the workbook,
-// SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads sheets ahead.
+// bytes counted against the read's limits, its faults told in the operator's
+// words), the shared texts, and the sheets read ahead on threads of their own.
+// WorkbookReader.cpp opens the workbook and reads its shared texts,
+// SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads sheets ahead,
+// XmlFaults.cpp says what the XML reader found wrong.
 
 #include "workbook/Workbook.h"
 #include "workbook/XmlBounds.h"
@@ -30,6 +32,11 @@ struct WorkbookReader::Zip {
 // The name of the packing of the zip's current part when it is neither
 // stored nor deflated (bzip2, LZMA …); empty for those two.
 QString unreadablePacking(unzFile zip);
+
+// Why the XML reader stopped at a fault, in Chinese: the cause its own text
+// names (a tag closed by another's end, an entity never declared …), else
+// that the part is not well-formed XML. No text of the reader's own is shown.
+QString xmlFaultCause(const QXmlStreamReader& xml);
 
 // One part of the workbook, unzipped piece by piece into an XML reader, each
 // token within its bounds (XmlBounds); its bytes count against the part's own
@@ -78,10 +85,11 @@ public:
                 continue;
             }
             if (xml.hasError())
-                return r_.fail(QStringLiteral("%1的XML内容有误（第%2行：%3）")
+                return r_.fail(QStringLiteral("%1的XML内容有误（第%2行第%3列：%4）")
                                    .arg(name_)
                                    .arg(xml.lineNumber())
-                                   .arg(xml.errorString()));
+                                   .arg(xml.columnNumber())
+                                   .arg(xmlFaultCause(xml)));
             return !xml.atEnd();
         }
     }

@@ -9,9 +9,10 @@
 // size is written in the same memory.
 //
 // The reader takes nothing on trust: a cell outside the sheet's bounds, an XML
-// error, a truncated part, a shared text that does not exist, or more unzipped
-// bytes, rows or characters than its limits allow make the workbook unreadable,
-// with the reason, as do a number cell that is not a finite number, a formula
+// error (said in Chinese with the part, its line and column), a truncated
+// part, a shared text that does not exist, or more unzipped bytes, rows or
+// characters than its limits allow make the workbook unreadable, with the
+// reason, as do a number cell that is not a finite number, a formula
 // without the value it was last worked out to, a cell whose reference names
 // another row than the row it is written in, and a part packed other than by
 // deflate (named: bzip2, LZMA …). Sheets are read one row at a time, so nothing
