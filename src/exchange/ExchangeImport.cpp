@@ -3,7 +3,6 @@
 #include "exchange/ImportedNames.h"
 #include "customers/Customers.h"
 #include "exposure/StakeMirror.h"
-#include "model/Amount.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "ledger/RunTotals.h"
@@ -159,14 +158,14 @@ private:
 
     // The new row's values, column by column, into values_; or why the row
     // cannot be one of the table's. A row may have no more cells than the
-    // table's columns, must have a Time that is not blanks only, and holds in every number or yes/no
-    // column a value of that kind or nothing, each number within the bound a
-    // posting holds its totals to, and a journal amount that reads as a
-    // finite number within it; a column a posting writes only certain values
-    // in (valueRuleOf) holds one of them, and one it writes in every row is
-    // not blank. Nor may a stake take its column's total over
-    // the stored rows and the rows appended before it, each stake counted by
-    // its size, past that bound, as a posting may not. The running number is
+    // table's columns, must have a Time that is not blanks only, and holds in
+    // every number or yes/no column a value of that kind or nothing, each
+    // number within the bound a posting holds its totals to, and a journal
+    // amount that reads as a number within it (fieldFault); a column a posting
+    // writes only certain values in (valueRuleOf) holds one of them, and one
+    // it writes in every row is not blank. Nor may a stake take its column's
+    // total over the stored rows and the rows appended before it, each stake
+    // counted by its size, past that bound, as a posting may not. The running number is
     // the workbook's value plus the rows already stored; Name (column 2) is
     // never left empty, a blank one is ""; a field without a cell takes what
     // a new row has (no for a yes/no, else nothing).
@@ -197,31 +196,17 @@ private:
                 values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
                 continue;
             }
-            const auto v = fieldOf(cell, kind);
-            if (!v)
-                return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
-                                               : QStringLiteral("第%1列不是数字").arg(c + 1);
-            // The number held to the bound: the cell's (0 for a text column's, and
-            // for a yes/no given as a word); the journal's amount as the text it
-            // is stored as reads, which a yes/no never does.
-            const bool money = int(c) == moneyColumn_;
-            const std::optional<double> number = money ? parseNumber(v->toString())
-                                                 : kind == FieldKind::Text ? 0.0
-                                                                           : numberOf(cell).value_or(0.0);
-            if (!number)
-                return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
-            if (const ValueRule* rule = rules_[c]; rule && !rule->fits(*number))
-                return QStringLiteral("第%1列的%2不是%3").arg(c + 1).arg(QString::fromUtf8(rule->what),
-                                                                     QString::fromUtf8(rule->within));
-            if (std::fabs(*number) > kMaxStakeTotal)
-                return QStringLiteral("的数值超出范围");
+            if (const QString why = fieldFault(cell, kind, rules_[c], int(c) == moneyColumn_, int(c) + 1);
+                !why.isEmpty())
+                return why;
+            const QVariant v = fieldOf(cell, kind);
             if (const int held = stakeColumns_[c]; held >= 0) {
-                appended_[c] += std::fabs(v->toDouble());
-                staked_ = staked_ || v->toDouble() != 0;
+                appended_[c] += std::fabs(v.toDouble());
+                staked_ = staked_ || v.toDouble() != 0;
                 if (stored_.stakeTotal(*stakeTable_, held) + appended_[c] > kMaxStakeTotal)
                     return QStringLiteral("第%1列的下注总额超出范围").arg(c + 1);
             }
-            values_.push_back(c == 0 ? QVariant(v->toLongLong() + count_) : *v);
+            values_.push_back(c == 0 ? QVariant(v.toLongLong() + count_) : v);
         }
         return QString();
     }

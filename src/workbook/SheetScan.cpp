@@ -108,7 +108,10 @@ private:
 };
 
 // A cell's text as its value, into v; or what is wrong with it. Shared texts
-// are taken from texts, where those too long to be a cell's are marked.
+// are taken from texts, where those too long to be a cell's are marked. A
+// number written beyond the largest double ("1e400") is that sign's
+// infinity, a number out of any field's range; what is not written as a
+// number (a word, "NaN", "inf") is none.
 QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, const SharedTexts& texts,
                                              int textLength, QVariant& v)
 {
@@ -136,7 +139,9 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
     case CellKind::Number: {
         bool ok = false;
         const double d = trimmed.toDouble(&ok);
-        if (!ok || !std::isfinite(d)) // NaN, infinities, 1e400
+        // Read, a number is finite; refused, it is too large for a double
+        // where it comes back infinite (anything else comes back as 0).
+        if (ok ? !std::isfinite(d) : !std::isinf(d))
             return QStringLiteral("的数值无法读取");
         v = d;
         return QString();
