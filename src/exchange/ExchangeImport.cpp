@@ -38,7 +38,8 @@ bool isPtlBet(const QVariant& bet)
 // caller's transaction: a row 1 that holds the table's column names is passed
 // over, the rows from there down to the first blank one are the table's, and
 // anything after that is not appended (the reader still reads it, within its
-// limits). Every row is checked against its table before it is stored, and its
+// limits): the rows there that hold data are only counted, for the closing
+// message. Every row is checked against its table before it is stored, and its
 // stakes against the totals of the rows stored before the import.
 class SheetAppender {
 public:
@@ -59,14 +60,17 @@ public:
     // result's error says why).
     bool row(int r, const SheetRow& cells)
     {
-        if (ended_)
+        if (ended_) {
+            unread_ += endsSheet(cells) ? 0 : 1;
             return true;
+        }
         if (r == 0 && isHeader(cells)) { // written by earlier versions
             nextRow_ = 1;
             return true;
         }
         if (r != nextRow_ || endsSheet(cells)) { // a blank row ends the sheet
             ended_ = true;
+            unread_ += endsSheet(cells) ? 0 : 1; // a row after a missing one
             return true;
         }
         ++nextRow_;
@@ -92,6 +96,14 @@ public:
             result_.unjournaled += *journaled ? 0 : 1;
         }
         return true;
+    }
+
+    // After the sheet's last row: the rows with data below the blank row that
+    // ended it, not appended, counted for the closing message.
+    void finish()
+    {
+        if (unread_ > 0)
+            result_.unread.push_back({label_, nextRow_ + 1, unread_});
     }
 
 private:
@@ -243,8 +255,9 @@ private:
     bool staked_ = false;      // the row being stored holds a stake
     QVariant askedName_, askedTime_; // the posting whose journal row was sought last
     bool journaled_ = false;         // and whether it has one
-    int nextRow_ = 0;
+    int nextRow_ = 0;     // the row (from 0) the table's rows go on in; once ended, the blank row
     bool ended_ = false;
+    int unread_ = 0;      // rows with data below the blank row
 };
 
 // The closing texts of an import. The reason's sentence ends in one full stop,
@@ -312,6 +325,7 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::vector<TableSheet>& reads,
             dropCounts(result);
             return; // the transaction is rolled back
         }
+        appender.finish();
     }
     finishAppend(db, tx, marks, result);
 }
@@ -364,6 +378,13 @@ QString appendedText(const AppendResult& result)
         text += QStringLiteral("\n\n有%1行下注金额没有同一时间、同一用户名的下注记录：这些下注计入统计和结算，"
                                "但下注列表中不显示。")
                     .arg(result.unjournaled);
+    if (!result.unread.empty())
+        text += QStringLiteral("\n");
+    for (const UnreadRows& unread : result.unread)
+        text += QStringLiteral("\n%1在第%2行的空行之后还有%3行数据没有导入。")
+                    .arg(unread.sheet)
+                    .arg(unread.blankRow)
+                    .arg(unread.rows);
     if (!result.ptlSheet && result.ptlJournal > 0)
         text += QStringLiteral("\n\n该文件没有平特连肖工作表（PtlShengxiao），导入的%1行平特连肖下注记录没有下注金额，"
                                "不计入统计和结算。")

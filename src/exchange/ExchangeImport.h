@@ -19,8 +19,9 @@
 //   of range told apart from what is no number), and the values a posting
 //   writes in a column (whole numbers, the odds' and rebates' range, the row
 //   kinds, the zodiac positions, the Type never blank): ImportFields.cpp;
-// - the stake rows that have no journal row of their posting, counted for the
-//   closing message: SheetAppender;
+// - the stake rows that have no journal row of their posting, and the rows
+//   with data below the blank row that ends a sheet, counted for the closing
+//   message: SheetAppender;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
 //   name in src/model/Names;
 // - what the database itself refuses: the insert, inside the transaction.
@@ -59,6 +60,14 @@ public:
     virtual void finished() {}
 };
 
+// The rows with data below the blank row that ended a table's sheet: not
+// appended, and told in the closing message.
+struct UnreadRows {
+    QString sheet; // as messages name it ("第5张工作表（特码）")
+    int blankRow;  // from 1
+    int rows;
+};
+
 // Rows appended per table, in table order, and what the closing message says
 // of them.
 struct AppendResult {
@@ -71,6 +80,7 @@ struct AppendResult {
     bool ptlSheet = false;      // the workbook has the 平特连肖 table's sheet
     int ptlJournal = 0;         // 平特连肖 journal rows appended
     int unjournaled = 0;        // stake rows appended holding a stake, whose posting has no journal row
+    std::vector<UnreadRows> unread; // per sheet in the order read, where rows with data stood below its blank row
 };
 
 // Reads a workbook file and appends the rows of its table sheets to the tables
@@ -92,9 +102,11 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
 // the settings hold for them, else the defaults), and the operator is told how
 // many rows came in (how many of them have no customer, how many stake rows
 // holding a stake have no journal row of their posting, in the workbook or in
-// the ledger, so that the posting list does not show them, and, from a
-// workbook without the 平特连肖 sheet, how many 平特连肖 journal rows came
-// without their stakes) and which names were added, with whose odds. On
+// the ledger, so that the posting list does not show them, from a workbook
+// without the 平特连肖 sheet how many 平特连肖 journal rows came without their
+// stakes, and per sheet how many rows with data stood below the blank row
+// that ended it, and were not appended) and which names were added, with
+// whose odds. On
 // failure the operator is told why ("导入错误") and the tables stay as they
 // were; a cancelled import leaves them so too.
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
