@@ -177,10 +177,10 @@ private:
     // writes only certain values in (valueRuleOf) holds one of them, and one
     // it writes in every row is not blank. Nor may a stake take its column's
     // total over the stored rows and the rows appended before it, each stake
-    // counted by its size, past that bound, as a posting may not. The running number is
-    // the workbook's value plus the rows already stored; Name (column 2) is
-    // never left empty, a blank one is ""; a field without a cell takes what
-    // a new row has (no for a yes/no, else nothing).
+    // counted by its size, past that bound, as a posting may not. The running
+    // number is the workbook's value plus the rows already stored; Name
+    // (column 2) is never left empty, a blank one is ""; a field without a
+    // cell takes what a new row has (no for a yes/no, else nothing).
     QString fields(const SheetRow& cells)
     {
         if (cells.size() > kinds_.size())
@@ -255,9 +255,9 @@ private:
     bool staked_ = false;      // the row being stored holds a stake
     QVariant askedName_, askedTime_; // the posting whose journal row was sought last
     bool journaled_ = false;         // and whether it has one
-    int nextRow_ = 0;     // the row (from 0) the table's rows go on in; once ended, the blank row
+    int nextRow_ = 0;   // the row (from 0) the next one is to be; once ended, the blank row
     bool ended_ = false;
-    int unread_ = 0;      // rows with data below the blank row
+    int unread_ = 0;    // rows with data below the blank row
 };
 
 // The closing texts of an import. The reason's sentence ends in one full stop,

@@ -8,9 +8,9 @@
 // Where each check lives:
 // - the file (its zip, XML and parts, the limits below, every cell's value: a
 //   number cell that holds no number, a formula without its stored value, a
-//   cell whose reference names another row, a text too long): the workbook reader,
-//   src/workbook/ (WorkbookReader.cpp opens the file, SheetScan.cpp reads the
-//   cells);
+//   cell whose reference names another row, a text too long): the workbook
+//   reader, src/workbook/ (WorkbookReader.cpp opens the file, SheetScan.cpp
+//   reads the cells);
 // - which sheet holds which table: findTableSheets in ExchangeImport.cpp;
 // - a row (its width, its Time, each cell against its column, each stake
 //   column's total against the bound a posting keeps): SheetAppender in
@@ -63,9 +63,9 @@ public:
 // The rows with data below the blank row that ended a table's sheet: not
 // appended, and told in the closing message.
 struct UnreadRows {
-    QString sheet; // as messages name it ("第5张工作表（特码）")
-    int blankRow;  // from 1
-    int rows;
+    QString sheet;    // as messages name it ("第5张工作表（特码）")
+    int blankRow = 0; // from 1
+    int rows = 0;
 };
 
 // Rows appended per table, in table order, and what the closing message says
@@ -80,7 +80,7 @@ struct AppendResult {
     bool ptlSheet = false;      // the workbook has the 平特连肖 table's sheet
     int ptlJournal = 0;         // 平特连肖 journal rows appended
     int unjournaled = 0;        // stake rows appended holding a stake, whose posting has no journal row
-    std::vector<UnreadRows> unread; // per sheet in the order read, where rows with data stood below its blank row
+    std::vector<UnreadRows> unread; // per sheet read, where rows with data stood below its blank row
 };
 
 // Reads a workbook file and appends the rows of its table sheets to the tables
@@ -106,9 +106,8 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
 // without the 平特连肖 sheet how many 平特连肖 journal rows came without their
 // stakes, and per sheet how many rows with data stood below the blank row
 // that ended it, and were not appended) and which names were added, with
-// whose odds. On
-// failure the operator is told why ("导入错误") and the tables stay as they
-// were; a cancelled import leaves them so too.
+// whose odds. On failure the operator is told why ("导入错误") and the tables
+// stay as they were; a cancelled import leaves them so too.
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder
