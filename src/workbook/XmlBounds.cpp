@@ -46,19 +46,24 @@ bool XmlBounds::pass(const char* bytes, qsizetype n, QByteArray& out)
         utf16_ = isUtf16(bytes, n);
     }
     for (qsizetype i = 0; i < n; ++i) {
-        i = plainRun(bytes, i, n, to);
-        if (!fault_.isEmpty())
-            return false;
+        i = plainRun(bytes, i, n, to); // to the end where it finds a fault
         if (i == n)
             break;
         const auto b = static_cast<unsigned char>(bytes[i]);
-        if (!advance(b))
+        if (b >= 0x20 && b < 0x80 && utf8Left_ == 0)
+            ++column_; // a character of one byte, no line end, only counted
+        else if (!advance(b))
             return false;
-        if (step(b, to))
+        if (step(b, to)) {
             *to++ = char(b);
-        if (!fault_.isEmpty())
+            if (b == ';' && !fault_.isEmpty()) // a reference's end: what it names refused
+                return false;
+        } else if (!fault_.isEmpty()) {
             return false;
+        }
     }
+    if (!fault_.isEmpty())
+        return false;
     out.truncate(to - out.constData());
     return true;
 }
