@@ -1,5 +1,7 @@
 #include "app/DisplayCheck.h"
 
+#include "app/ToolkitOptions.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QStringList>
@@ -15,19 +17,26 @@ namespace ost {
 
 namespace {
 
-// The value of "-platform value" or "-display value" (also with two dashes) on
-// the command line, as the toolkit reads it; nothing when it is not there.
-std::optional<QString> argumentValue(int argc, char** argv, const char* option)
+// Where the value of "-platform value" or "-display value" (also with two
+// dashes) stands on the command line, as the toolkit reads it (the last one
+// counts); 0 when it is not there.
+int argumentIndex(int argc, char** argv, const char* option)
 {
-    std::optional<QString> value;
+    int at = 0;
     for (int i = 1; i + 1 < argc; ++i) {
         const char* arg = argv[i];
         if (arg[0] == '-' && arg[1] == '-')
             ++arg;
         if (std::strcmp(arg + 1, option) == 0 && arg[0] == '-')
-            value = QString::fromLocal8Bit(argv[i + 1]);
+            at = i + 1;
     }
-    return value;
+    return at;
+}
+
+std::optional<QString> argumentValue(int argc, char** argv, const char* option)
+{
+    const int at = argumentIndex(argc, argv, option);
+    return at > 0 ? std::optional(QString::fromLocal8Bit(argv[at])) : std::nullopt;
 }
 
 // What the platform plugins named need, tried in the order named.
@@ -132,9 +141,52 @@ QString deadDisplayText(const QString& display, const QString& waylandDisplay)
         .arg(tried.join(QStringLiteral("、")), tried.join(QStringLiteral(" or ")));
 }
 
+QString noPlatformPluginText(const QString& platform, const QString& namedBy, const QStringList& installed)
+{
+    return QStringLiteral("本程序无法启动：显示插件“%1”（%2）没有安装，已安装的显示插件有：%3。"
+                          " Ostrevan cannot start: the platform plugin %1 (%2) is not installed; installed are: %4.")
+        .arg(oneLine(platform), namedBy, installed.join(QStringLiteral("、")), installed.join(QStringLiteral(", ")));
+}
+
+namespace {
+
+// The platform plugins named, without those not installed, where the toolkit
+// reads them: the command line's value, or QT_QPA_PLATFORM. The argument
+// vector keeps a pointer to the new value until the toolkit has read it, as
+// long as the program runs: so the value lives in a static.
+void nameOnly(const QString& platforms, char** argv, int at)
+{
+    if (at == 0) {
+        qputenv("QT_QPA_PLATFORM", platforms.toLocal8Bit());
+        return;
+    }
+    static QByteArray argument;
+    argument = platforms.toLocal8Bit();
+    argv[at] = argument.data();
+}
+
+} // namespace
+
 int checkDisplay(int argc, char** argv)
 {
-    const QString platform = argumentValue(argc, argv, "platform").value_or(qEnvironmentVariable("QT_QPA_PLATFORM"));
+    const int platformAt = argumentIndex(argc, argv, "platform");
+    QString platform = platformAt > 0 ? QString::fromLocal8Bit(argv[platformAt]) : qEnvironmentVariable("QT_QPA_PLATFORM");
+    // A platform plugin that is not installed: the toolkit would abort on it
+    // (none of those named there) or warn of it (one of several).
+    if (!platform.trimmed().isEmpty()) {
+        const QString pluginPath = argumentValue(argc, argv, "platformpluginpath")
+                                       .value_or(qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"));
+        const QStringList installed = installedPlugins(QStringLiteral("platforms"), pluginPath);
+        const QString usable = installedPlatforms(platform, installed);
+        if (usable.isEmpty()) {
+            const QString namedBy = platformAt > 0 ? QStringLiteral("-platform") : QStringLiteral("QT_QPA_PLATFORM");
+            std::fputs((noPlatformPluginText(platform, namedBy, installed).toUtf8() + '\n').constData(), stderr);
+            return 2;
+        }
+        if (usable != platform)
+            nameOnly(usable, argv, platformAt);
+        platform = usable;
+    }
     const Needs needs = needsOf(platform);
     // The X11 plugin takes the display from -display before DISPLAY.
     const QString display = argumentValue(argc, argv, "display").value_or(qEnvironmentVariable("DISPLAY"));

@@ -3,10 +3,12 @@
 // one the toolkit would abort while starting: neither DISPLAY nor
 // WAYLAND_DISPLAY set, or a display named there that nothing answers at (an X
 // server gone, a compositor not running). The program says so in one line
-// instead and ends with status 2. main() asks before it makes the application
-// object.
+// instead and ends with status 2, as it does when the platform plugin named
+// (-platform, QT_QPA_PLATFORM) is not installed. main() asks before it makes
+// the application object.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace ost {
@@ -40,8 +42,16 @@ QString noDisplayText();
 // and waylandDisplay are the names that were tried ("" for one not tried).
 QString deadDisplayText(const QString& display, const QString& waylandDisplay);
 
+// The one line said when none of the platform plugins named is installed:
+// the value as named, where it was named ("-platform", "QT_QPA_PLATFORM"), and
+// the plugins that are installed.
+QString noPlatformPluginText(const QString& platform, const QString& namedBy, const QStringList& installed);
+
 // Checks the command line and the environment; 0 when a window can be shown,
-// else writes one line to the error output and returns the exit code.
+// else writes one line to the error output and returns the exit code. The
+// platform plugins named must be installed: where some of several are not,
+// they are left out of the value the toolkit reads (it would warn of them);
+// where none is, that is said instead of the toolkit's abort.
 int checkDisplay(int argc, char** argv);
 
 } // namespace ost

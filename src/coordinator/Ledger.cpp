@@ -110,8 +110,9 @@ bool Ledger::startUp(const std::function<bool()>& login)
     if (!store_.writable())
         prompter_.message(QStringLiteral("数据文件夹只读，无法下注。"), QStringLiteral("数据文件"),
                           MsgIcon::Warning);
-    // So is a settings file too large to read, or not text it reads: the
-    // program runs on the defaults.
+    // So is a settings file the store does not use (too large to read, not
+    // text it reads, one it cannot read, or no plain file, such as a named
+    // pipe): the program runs on the defaults.
     for (const QString& app : {kTumvecApp, kQelvarApp})
         if (const QString why = settings_.refusal(app); !why.isEmpty())
             prompter_.message(why, QStringLiteral("设置文件"), MsgIcon::Warning);

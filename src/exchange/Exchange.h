@@ -58,18 +58,26 @@ const std::array<int, kExchangeTables>& exchangeReadOrder();
 // database and written row by row as they are read, and the posting list as
 // shown; the memory it takes does not grow with the book. The old file at path
 // is replaced only by a whole new one. A table of more rows than a sheet holds
-// is not written at all (fullSheet, when given, gets its table's number, by
-// which exchangeSheetLabel names its sheet); a disk too full for the file is
-// told apart from any other reason the file cannot be written.
+// is not written at all (failure->fullSheet, when given, gets its table's
+// number, by which exchangeSheetLabel names its sheet); a disk too full for the
+// file is told apart from any other reason the file cannot be written, and
+// failure->error gets the system's error number the file failed on.
 enum class ExchangeExport { Written, TablesUnreadable, TooManyRows, FileUnwritable, DiskFull };
+struct ExportFailure {
+    int fullSheet = 0; // TooManyRows: the table, from 1
+    int error = 0;     // FileUnwritable, DiskFull: the system's error number
+};
 ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
-                                     int* fullSheet = nullptr);
+                                     ExportFailure* failure = nullptr);
 
 // "下注数据导出到EXCEL(&E)": asks the name (offered "jilu"; an empty answer is
 // refused and asked again, Cancel ends the command without writing anything),
 // writes "<name>.xlsx" in the data folder and opens it. Nothing stored changes.
 // False when cancelled, or (the operator told) when the workbook could not be
 // written, an earlier file of that name then kept, or when nothing opened it.
+// A workbook not written is told by its cause (WriteFailure.h): the folder may
+// not be written, a folder holds the name, the disk is full …; a name with a
+// folder in it is refused as such.
 bool mnuExpClick(LedgerContext& ledger, const PostingListModel& list, const Opener& open);
 
 // A table's column names in its order: the row 1 that earlier versions wrote.

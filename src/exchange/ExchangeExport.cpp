@@ -7,6 +7,7 @@
 #include "store/Db.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
+#include "workbook/WriteFailure.h"
 
 #include <QDir>
 #include <condition_variable>
@@ -286,8 +287,10 @@ ExchangeExport writePostingList(WorkbookSheet& out, const PostingListModel& list
 } // namespace
 
 ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
-                                     int* fullSheet)
+                                     ExportFailure* failure)
 {
+    ExportFailure ignored;
+    ExportFailure& why = failure ? *failure : ignored;
     sqlite3* handle = sqliteHandle(db);
     if (!handle)
         return ExchangeExport::TablesUnreadable;
@@ -297,15 +300,17 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
         if (rows < 0)
             return ExchangeExport::TablesUnreadable;
         if (rows > kSheetRows) {
-            if (fullSheet)
-                *fullSheet = k + 1;
+            why.fullSheet = k + 1;
             return ExchangeExport::TooManyRows;
         }
     }
     // The sheets in their order: the tables of sheets 1 to 11, the posting
     // list, then the tables after it.
     WorkbookWriter out(path);
-    const auto unwritable = [&] { return out.diskFull() ? ExchangeExport::DiskFull : ExchangeExport::FileUnwritable; };
+    const auto unwritable = [&] {
+        why.error = out.error();
+        return out.diskFull() ? ExchangeExport::DiskFull : ExchangeExport::FileUnwritable;
+    };
     std::array<WorkbookSheet*, kExchangeTables> sheets{};
     WorkbookSheet* listSheet = nullptr;
     for (int k = 0; k < kExchangeTables; ++k) {
@@ -343,14 +348,19 @@ bool mnuExpClick(LedgerContext& ledger, const PostingListModel& list, const Open
                                   MsgIcon::None);
     }
     // The file stays in the data folder: a name with a folder in it is not written.
-    const bool plainName = !name.contains(u'/') && !name.contains(u'\\');
+    if (name.contains(u'/') || name.contains(u'\\')) {
+        ledger.prompter().message(QStringLiteral("文件名“%1”中有“/”或“\\”，但文件只能保存在数据文件夹中，"
+                                                 "下注数据没有导出。请换一个不含这两个符号的文件名后重新导出。")
+                                      .arg(name),
+                                  QStringLiteral("导出错误"), MsgIcon::Warning);
+        return false;
+    }
     const QString path = QDir(ledger.store().folder()).filePath(name + QStringLiteral(".xlsx"));
-    int fullSheet = 0;
-    const ExchangeExport written = plainName ? writeExchangeWorkbook(ledger.store().main(), list, path, &fullSheet)
-                                             : ExchangeExport::FileUnwritable;
+    ExportFailure failure;
+    const ExchangeExport written = writeExchangeWorkbook(ledger.store().main(), list, path, &failure);
     if (written == ExchangeExport::TooManyRows) {
         ledger.prompter().message(QStringLiteral("%1的数据超过一张工作表最多能容纳的%2行，没有导出。")
-                                      .arg(exchangeSheetLabel(fullSheet))
+                                      .arg(exchangeSheetLabel(failure.fullSheet))
                                       .arg(kSheetRows),
                                   QStringLiteral("导出错误"), MsgIcon::Warning);
         return false;
@@ -360,15 +370,8 @@ bool mnuExpClick(LedgerContext& ledger, const PostingListModel& list, const Open
                                   MsgIcon::Warning);
         return false;
     }
-    if (written == ExchangeExport::DiskFull) {
-        ledger.prompter().message(QStringLiteral("磁盘已满，下注数据没有导出到文件") + name +
-                                      QStringLiteral(".xlsx，请腾出磁盘空间后重新导出。"),
-                                  QStringLiteral("导出错误"), MsgIcon::Warning);
-        return false;
-    }
-    if (written == ExchangeExport::FileUnwritable) {
-        ledger.prompter().message(QStringLiteral("下注数据无法保存到文件") + name +
-                                      QStringLiteral(".xlsx，请检查文件名后重新导出。"),
+    if (written != ExchangeExport::Written) { // the file: the disk is full, the folder cannot be written …
+        ledger.prompter().message(notWrittenText(QStringLiteral("下注数据"), {{path, failure.error}}),
                                   QStringLiteral("导出错误"), MsgIcon::Warning);
         return false;
     }

@@ -3,7 +3,6 @@
 #include "exchange/ImportedNames.h"
 #include "customers/Customers.h"
 #include "exposure/StakeMirror.h"
-#include "model/Amount.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "ledger/RunTotals.h"
@@ -39,7 +38,8 @@ bool isPtlBet(const QVariant& bet)
 // caller's transaction: a row 1 that holds the table's column names is passed
 // over, the rows from there down to the first blank one are the table's, and
 // anything after that is not appended (the reader still reads it, within its
-// limits). Every row is checked against its table before it is stored, and its
+// limits): the rows there that hold data are only counted, for the closing
+// message. Every row is checked against its table before it is stored, and its
 // stakes against the totals of the rows stored before the import.
 class SheetAppender {
 public:
@@ -60,14 +60,17 @@ public:
     // result's error says why).
     bool row(int r, const SheetRow& cells)
     {
-        if (ended_)
+        if (ended_) {
+            unread_ += endsSheet(cells) ? 0 : 1;
             return true;
+        }
         if (r == 0 && isHeader(cells)) { // written by earlier versions
             nextRow_ = 1;
             return true;
         }
         if (r != nextRow_ || endsSheet(cells)) { // a blank row ends the sheet
             ended_ = true;
+            unread_ += endsSheet(cells) ? 0 : 1; // a row after a missing one
             return true;
         }
         ++nextRow_;
@@ -93,6 +96,14 @@ public:
             result_.unjournaled += *journaled ? 0 : 1;
         }
         return true;
+    }
+
+    // After the sheet's last row: the rows with data below the blank row that
+    // ended it, not appended, counted for the closing message.
+    void finish()
+    {
+        if (unread_ > 0)
+            result_.unread.push_back({label_, nextRow_ + 1, unread_});
     }
 
 private:
@@ -159,17 +170,17 @@ private:
 
     // The new row's values, column by column, into values_; or why the row
     // cannot be one of the table's. A row may have no more cells than the
-    // table's columns, must have a Time that is not blanks only, and holds in every number or yes/no
-    // column a value of that kind or nothing, each number within the bound a
-    // posting holds its totals to, and a journal amount that reads as a
-    // finite number within it; a column a posting writes only certain values
-    // in (valueRuleOf) holds one of them, and one it writes in every row is
-    // not blank. Nor may a stake take its column's total over
-    // the stored rows and the rows appended before it, each stake counted by
-    // its size, past that bound, as a posting may not. The running number is
-    // the workbook's value plus the rows already stored; Name (column 2) is
-    // never left empty, a blank one is ""; a field without a cell takes what
-    // a new row has (no for a yes/no, else nothing).
+    // table's columns, must have a Time that is not blanks only, and holds in
+    // every number or yes/no column a value of that kind or nothing, each
+    // number within the bound a posting holds its totals to, and a journal
+    // amount that reads as a number within it (fieldFault); a column a posting
+    // writes only certain values in (valueRuleOf) holds one of them, and one
+    // it writes in every row is not blank. Nor may a stake take its column's
+    // total over the stored rows and the rows appended before it, each stake
+    // counted by its size, past that bound, as a posting may not. The running
+    // number is the workbook's value plus the rows already stored; Name
+    // (column 2) is never left empty, a blank one is ""; a field without a
+    // cell takes what a new row has (no for a yes/no, else nothing).
     QString fields(const SheetRow& cells)
     {
         if (cells.size() > kinds_.size())
@@ -197,31 +208,17 @@ private:
                 values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
                 continue;
             }
-            const auto v = fieldOf(cell, kind);
-            if (!v)
-                return kind == FieldKind::Bool ? QStringLiteral("第%1列不是“是/否”值").arg(c + 1)
-                                               : QStringLiteral("第%1列不是数字").arg(c + 1);
-            // The number held to the bound: the cell's (0 for a text column's, and
-            // for a yes/no given as a word); the journal's amount as the text it
-            // is stored as reads, which a yes/no never does.
-            const bool money = int(c) == moneyColumn_;
-            const std::optional<double> number = money ? parseNumber(v->toString())
-                                                 : kind == FieldKind::Text ? 0.0
-                                                                           : numberOf(cell).value_or(0.0);
-            if (!number)
-                return QStringLiteral("第%1列的金额不是数字").arg(c + 1);
-            if (const ValueRule* rule = rules_[c]; rule && !rule->fits(*number))
-                return QStringLiteral("第%1列的%2不是%3").arg(c + 1).arg(QString::fromUtf8(rule->what),
-                                                                     QString::fromUtf8(rule->within));
-            if (std::fabs(*number) > kMaxStakeTotal)
-                return QStringLiteral("的数值超出范围");
+            if (const QString why = fieldFault(cell, kind, rules_[c], int(c) == moneyColumn_, int(c) + 1);
+                !why.isEmpty())
+                return why;
+            const QVariant v = fieldOf(cell, kind);
             if (const int held = stakeColumns_[c]; held >= 0) {
-                appended_[c] += std::fabs(v->toDouble());
-                staked_ = staked_ || v->toDouble() != 0;
+                appended_[c] += std::fabs(v.toDouble());
+                staked_ = staked_ || v.toDouble() != 0;
                 if (stored_.stakeTotal(*stakeTable_, held) + appended_[c] > kMaxStakeTotal)
                     return QStringLiteral("第%1列的下注总额超出范围").arg(c + 1);
             }
-            values_.push_back(c == 0 ? QVariant(v->toLongLong() + count_) : *v);
+            values_.push_back(c == 0 ? QVariant(v.toLongLong() + count_) : v);
         }
         return QString();
     }
@@ -258,8 +255,9 @@ private:
     bool staked_ = false;      // the row being stored holds a stake
     QVariant askedName_, askedTime_; // the posting whose journal row was sought last
     bool journaled_ = false;         // and whether it has one
-    int nextRow_ = 0;
+    int nextRow_ = 0;   // the row (from 0) the next one is to be; once ended, the blank row
     bool ended_ = false;
+    int unread_ = 0;    // rows with data below the blank row
 };
 
 // The closing texts of an import. The reason's sentence ends in one full stop,
@@ -327,6 +325,7 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::vector<TableSheet>& reads,
             dropCounts(result);
             return; // the transaction is rolled back
         }
+        appender.finish();
     }
     finishAppend(db, tx, marks, result);
 }
@@ -379,6 +378,13 @@ QString appendedText(const AppendResult& result)
         text += QStringLiteral("\n\n有%1行下注金额没有同一时间、同一用户名的下注记录：这些下注计入统计和结算，"
                                "但下注列表中不显示。")
                     .arg(result.unjournaled);
+    if (!result.unread.empty())
+        text += QStringLiteral("\n");
+    for (const UnreadRows& unread : result.unread)
+        text += QStringLiteral("\n%1在第%2行的空行之后还有%3行数据没有导入。")
+                    .arg(unread.sheet)
+                    .arg(unread.blankRow)
+                    .arg(unread.rows);
     if (!result.ptlSheet && result.ptlJournal > 0)
         text += QStringLiteral("\n\n该文件没有平特连肖工作表（PtlShengxiao），导入的%1行平特连肖下注记录没有下注金额，"
                                "不计入统计和结算。")

@@ -7,19 +7,21 @@
 //
 // Where each check lives:
 // - the file (its zip, XML and parts, the limits below, every cell's value: a
-//   number that is not finite, a formula without its stored value, a cell
-//   whose reference names another row, a text too long): the workbook reader,
-//   src/workbook/ (WorkbookReader.cpp opens the file, SheetScan.cpp reads the
-//   cells);
+//   number cell that holds no number, a formula without its stored value, a
+//   cell whose reference names another row, a text too long): the workbook
+//   reader, src/workbook/ (WorkbookReader.cpp opens the file, SheetScan.cpp
+//   reads the cells);
 // - which sheet holds which table: findTableSheets in ExchangeImport.cpp;
 // - a row (its width, its Time, each cell against its column, each stake
 //   column's total against the bound a posting keeps): SheetAppender in
 //   ExchangeImport.cpp;
-// - a cell as its column's kind, and the values a posting writes in a column
-//   (whole numbers, the odds' and rebates' range, the row kinds, the zodiac
-//   positions, the Type never blank): ImportFields.cpp;
-// - the stake rows that have no journal row of their posting, counted for the
-//   closing message: SheetAppender;
+// - a cell as its column's kind, every number of a row as a number (one out
+//   of range told apart from what is no number), and the values a posting
+//   writes in a column (whole numbers, the odds' and rebates' range, the row
+//   kinds, the zodiac positions, the Type never blank): ImportFields.cpp;
+// - the stake rows that have no journal row of their posting, and the rows
+//   with data below the blank row that ends a sheet, counted for the closing
+//   message: SheetAppender;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
 //   name in src/model/Names;
 // - what the database itself refuses: the insert, inside the transaction.
@@ -58,6 +60,14 @@ public:
     virtual void finished() {}
 };
 
+// The rows with data below the blank row that ended a table's sheet: not
+// appended, and told in the closing message.
+struct UnreadRows {
+    QString sheet;    // as messages name it ("第5张工作表（特码）")
+    int blankRow = 0; // from 1
+    int rows = 0;
+};
+
 // Rows appended per table, in table order, and what the closing message says
 // of them.
 struct AppendResult {
@@ -70,6 +80,7 @@ struct AppendResult {
     bool ptlSheet = false;      // the workbook has the 平特连肖 table's sheet
     int ptlJournal = 0;         // 平特连肖 journal rows appended
     int unjournaled = 0;        // stake rows appended holding a stake, whose posting has no journal row
+    std::vector<UnreadRows> unread; // per sheet read, where rows with data stood below its blank row
 };
 
 // Reads a workbook file and appends the rows of its table sheets to the tables
@@ -91,11 +102,12 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
 // the settings hold for them, else the defaults), and the operator is told how
 // many rows came in (how many of them have no customer, how many stake rows
 // holding a stake have no journal row of their posting, in the workbook or in
-// the ledger, so that the posting list does not show them, and, from a
-// workbook without the 平特连肖 sheet, how many 平特连肖 journal rows came
-// without their stakes) and which names were added, with whose odds. On
-// failure the operator is told why ("导入错误") and the tables stay as they
-// were; a cancelled import leaves them so too.
+// the ledger, so that the posting list does not show them, from a workbook
+// without the 平特连肖 sheet how many 平特连肖 journal rows came without their
+// stakes, and per sheet how many rows with data stood below the blank row
+// that ended it, and were not appended) and which names were added, with
+// whose odds. On failure the operator is told why ("导入错误") and the tables
+// stay as they were; a cancelled import leaves them so too.
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder
@@ -105,14 +117,6 @@ void mnuImpClick(LedgerContext& ledger, const std::function<QString(const QStrin
                  ImportProgress* progress = nullptr);
 
 // The import's own checks of a cell (ImportFields.cpp), for SheetAppender.
-
-// A non-empty cell as a field of a column of the kind, as the table takes it;
-// nullopt for a value the field cannot take: a yes/no takes yes/no, a word
-// true/false, 1 or -1 (the yes of older ledgers) or 0; a number column a
-// finite number, read as the computation reads a stored cell, never a yes/no;
-// a whole-number column one within 9e15 (rounded, halves to even); a text
-// column anything (a number as its shortest text).
-std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind);
 
 // What a posting writes in a column beyond its kind, by the table and the
 // column: the running number and the row's kind are whole, odds and rebates
@@ -130,5 +134,23 @@ struct ValueRule {
 };
 // The rule of a table's column; nullptr where any value of its kind fits.
 const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column);
+
+// Why a non-empty cell cannot be the field of its column (column from 1, as
+// messages count them), or "" when it can. A yes/no column takes yes/no, a
+// word true/false, 1 or -1 (the yes of older ledgers) or 0; a number column
+// a number (a number cell, or a text written as one number, blanks around it
+// allowed), never a yes/no; the journal's amount (money), a text column, a
+// cell that reads so; any other text column anything. A number is then held
+// to what a posting writes in the column (rule, nullptr for none), and to the
+// bound a posting keeps its totals to (kMaxStakeTotal): beyond it, a number
+// too large for a double among them, it is out of range, and the message says
+// the range. Every number of a row is read here.
+QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, bool money, int column);
+
+// A cell that fieldFault took, as the table takes it: a yes/no as 1 or 0, a
+// whole-number column's number rounded (halves to even), an amount as it
+// reads, a text column's text (a number as its shortest text, a yes/no as
+// True or False).
+QVariant fieldOf(const QVariant& cell, FieldKind kind);
 
 } // namespace ost

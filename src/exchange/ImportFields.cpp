@@ -1,5 +1,6 @@
 #include "exchange/ExchangeImport.h"
 
+#include "ledger/RunTotals.h"
 #include "model/Amount.h"
 
 #include <cmath>
@@ -27,24 +28,31 @@ std::optional<QVariant> asYesNo(const QVariant& cell)
     return QVariant(*v != 0 ? 1 : 0);
 }
 
-// A number read as the computation and the settlement read a stored cell; a
-// yes/no cell is none.
-std::optional<double> numberCell(const QVariant& cell)
+// A cell's number, read as every number of a row is: a number cell's value, a
+// text written as one number (blanks around it allowed); either one beyond
+// the largest double is that sign's infinity, a number out of range. None for
+// a yes/no cell, a text that is no number, NaN.
+std::optional<double> cellNumber(const QVariant& cell)
 {
-    return cell.typeId() == QMetaType::Bool ? std::nullopt : numberOf(cell);
+    if (cell.typeId() == QMetaType::QString)
+        return writtenNumber(*static_cast<const QString*>(cell.constData()));
+    bool ok = false;
+    const double v = cell.toDouble(&ok);
+    if (cell.typeId() == QMetaType::Bool || !ok || std::isnan(v))
+        return std::nullopt;
+    return v;
 }
 
+// Taken once the cell's number is within the bound, so it fits 64 bits.
 std::optional<QVariant> asWhole(const QVariant& cell)
 {
-    const auto v = numberCell(cell);
-    if (!v || std::abs(*v) > 9e15)
-        return std::nullopt;
-    return QVariant(qint64(roundHalfEven(*v)));
+    const auto v = cellNumber(cell);
+    return v ? std::optional<QVariant>(QVariant(qint64(roundHalfEven(*v)))) : std::nullopt;
 }
 
 std::optional<QVariant> asAmount(const QVariant& cell)
 {
-    const auto v = numberCell(cell);
+    const auto v = cellNumber(cell);
     return v ? std::optional<QVariant>(QVariant(*v)) : std::nullopt;
 }
 
@@ -103,11 +111,31 @@ constexpr ValueRule kWholeStake{nullptr, "", "下注金额", "整数", isWhole, 
 
 } // namespace
 
-std::optional<QVariant> fieldOf(const QVariant& cell, FieldKind kind)
+QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, bool money, int column)
 {
-    if (!cell.isValid() || cell.isNull())
-        return std::nullopt;
-    return kConversions[int(kind)](cell);
+    if (kind == FieldKind::Bool)
+        return asYesNo(cell) ? QString() : QStringLiteral("第%1列不是“是/否”值").arg(column);
+    if (kind == FieldKind::Text && !money)
+        return QString();
+    const std::optional<double> v = cellNumber(cell);
+    if (!v)
+        return money ? QStringLiteral("第%1列的金额不是数字").arg(column) : QStringLiteral("第%1列不是数字").arg(column);
+    if (rule && !rule->fits(*v))
+        return QStringLiteral("第%1列的%2不是%3")
+            .arg(column)
+            .arg(QString::fromUtf8(rule->what), QString::fromUtf8(rule->within));
+    if (!(std::fabs(*v) <= kMaxStakeTotal)) {
+        const QString bound = QString::number(qint64(kMaxStakeTotal));
+        return QStringLiteral("第%1列的%2超出范围（应在-%3到%3之间）")
+            .arg(column)
+            .arg(money ? QStringLiteral("金额") : QStringLiteral("数值"), bound);
+    }
+    return QString();
+}
+
+QVariant fieldOf(const QVariant& cell, FieldKind kind)
+{
+    return kConversions[int(kind)](cell).value_or(QVariant());
 }
 
 const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column)

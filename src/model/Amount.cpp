@@ -134,7 +134,7 @@ std::optional<double> amountNumber(const QString& text)
     return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
-std::optional<double> parseNumber(const QString& text)
+std::optional<double> writtenNumber(const QString& text)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
@@ -143,9 +143,17 @@ std::optional<double> parseNumber(const QString& text)
         return std::nullopt;
     bool ok = false;
     const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    // Refused, a number too large for a double comes back as an infinity
+    // (one too small, as 0: that one stays unread).
+    if (ok ? !std::isfinite(v) : !std::isinf(v))
         return std::nullopt;
     return v;
+}
+
+std::optional<double> parseNumber(const QString& text)
+{
+    const auto v = writtenNumber(text);
+    return v && std::isfinite(*v) ? v : std::nullopt;
 }
 
 std::optional<double> numberOf(const Statement& st, int col)

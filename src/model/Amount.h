@@ -62,6 +62,12 @@ std::optional<double> numberOf(const Statement& st, int col);
 // written in ASCII as the program writes numbers; nullopt otherwise.
 std::optional<double> parseNumber(const QString& text);
 
+// The value of a text written as parseNumber reads one, also where it lies
+// beyond the largest double: such a number ("1e400", 310 digits) is that
+// sign's infinity, a number out of every range, never "not a number".
+// nullopt for every text that parseNumber does not read as a number but for that.
+std::optional<double> writtenNumber(const QString& text);
+
 // Round to a whole number, halves to the even neighbour. Inline: the
 // computation rounds once per stake cell.
 inline double roundHalfEven(double v)

@@ -4,10 +4,7 @@
 #include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 
-#include <QHash>
-#include <QStringDecoder>
 #include <algorithm>
-#include <cctype>
 #include <gumbo.h>
 #include <string_view>
 #include <vector>
@@ -16,20 +13,34 @@ namespace ost {
 
 namespace {
 
-const GumboNode* findById(const GumboNode* node, const char* id)
+const GumboVector* childrenOf(const GumboNode* node)
 {
-    if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_DOCUMENT)
-        return nullptr;
-    if (node->type == GUMBO_NODE_ELEMENT) {
-        const GumboAttribute* a = gumbo_get_attribute(&node->v.element.attributes, "id");
-        if (a && std::string_view(a->value) == id)
-            return node;
+    if (node->type == GUMBO_NODE_ELEMENT)
+        return &node->v.element.children;
+    if (node->type == GUMBO_NODE_DOCUMENT)
+        return &node->v.document.children;
+    return nullptr;
+}
+
+// The first element in document order whose id is the one given, walked
+// without recursion, whatever the tree's depth.
+const GumboNode* findById(const GumboNode* root, const char* id)
+{
+    std::vector<const GumboNode*> toVisit{root};
+    while (!toVisit.empty()) {
+        const GumboNode* node = toVisit.back();
+        toVisit.pop_back();
+        if (node->type == GUMBO_NODE_ELEMENT) {
+            const GumboAttribute* a = gumbo_get_attribute(&node->v.element.attributes, "id");
+            if (a && std::string_view(a->value) == id)
+                return node;
+        }
+        if (node->type == GUMBO_NODE_TEMPLATE)
+            continue; // a template's content is not part of the document
+        if (const GumboVector* children = childrenOf(node))
+            for (unsigned i = children->length; i-- > 0;)
+                toVisit.push_back(static_cast<const GumboNode*>(children->data[i]));
     }
-    const GumboVector& children = node->type == GUMBO_NODE_ELEMENT ? node->v.element.children
-                                                                    : node->v.document.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        if (const GumboNode* hit = findById(static_cast<const GumboNode*>(children.data[i]), id))
-            return hit;
     return nullptr;
 }
 
@@ -115,28 +126,35 @@ bool shownWithItsParents(const GumboNode* n)
     return true;
 }
 
-void collectText(const GumboNode* n, QString& out)
+// The text of a node and what it holds, as shown: hidden elements left out,
+// a line break element a line break; walked without recursion.
+void collectText(const GumboNode* root, QString& out)
 {
-    switch (n->type) {
-    case GUMBO_NODE_TEXT:
-    case GUMBO_NODE_WHITESPACE:
-    case GUMBO_NODE_CDATA:
-        out += QString::fromUtf8(n->v.text.text);
-        break;
-    case GUMBO_NODE_ELEMENT: {
-        if (!shown(n))
-            return;
-        if (n->v.element.tag == GUMBO_TAG_BR) {
-            out += u'\n';
-            return;
+    std::vector<const GumboNode*> toVisit{root};
+    while (!toVisit.empty()) {
+        const GumboNode* n = toVisit.back();
+        toVisit.pop_back();
+        switch (n->type) {
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_WHITESPACE:
+        case GUMBO_NODE_CDATA:
+            out += QString::fromUtf8(n->v.text.text);
+            break;
+        case GUMBO_NODE_ELEMENT: {
+            if (!shown(n))
+                break;
+            if (n->v.element.tag == GUMBO_TAG_BR) {
+                out += u'\n';
+                break;
+            }
+            const GumboVector& ch = n->v.element.children;
+            for (unsigned i = ch.length; i-- > 0;)
+                toVisit.push_back(static_cast<const GumboNode*>(ch.data[i]));
+            break;
         }
-        const GumboVector& ch = n->v.element.children;
-        for (unsigned i = 0; i < ch.length; ++i)
-            collectText(static_cast<const GumboNode*>(ch.data[i]), out);
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
+        }
     }
 }
 
@@ -161,117 +179,17 @@ QString renderedText(const GumboNode* cell)
     return out;
 }
 
-// Elements that never nest in the parsed page: void elements, and those whose
-// end tag may be left out because the next one of their kind closes them.
-bool nestsNothing(const QByteArray& name)
-{
-    // Constant, with nothing to destroy at exit while a loading thread reads it.
-    static constexpr std::string_view names[] = {
-        "area", "base", "basefont", "bgsound", "br", "col", "embed", "frame", "hr", "img", "input",
-        "keygen", "link", "meta", "param", "source", "track", "wbr", "html", "head", "body", "p",
-        "li", "dt", "dd", "option", "optgroup", "rb", "rt", "rtc", "rp", "tr", "td", "th", "thead",
-        "tbody", "tfoot", "colgroup", "caption",
-    };
-    const std::string_view n(name.constData(), std::size_t(name.size()));
-    return std::find(std::begin(names), std::end(names), n) != std::end(names);
-}
-
-// Elements whose content is text, not markup.
-bool holdsText(const QByteArray& name)
-{
-    return name == "script" || name == "style" || name == "textarea" || name == "title"
-        || name == "xmp" || name == "plaintext" || name == "noembed" || name == "noframes";
-}
-
-bool isNameChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-        || c == ':';
-}
-
-// The page as UTF-8: a page that begins with the byte order mark of UTF-16 is
-// turned from that encoding, any other is taken as it is.
-QByteArray asUtf8(const QByteArray& page)
-{
-    const bool little = page.startsWith("\xff\xfe"), big = page.startsWith("\xfe\xff");
-    if (!little && !big)
-        return page;
-    QStringDecoder decode(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
-    return QString(decode(QByteArrayView(page).sliced(2))).toUtf8();
-}
-
 } // namespace
 
-int markupNesting(const QByteArray& page, int limit)
-{
-    const QByteArray html = page.toLower();
-    QHash<QByteArray, int> open; // elements of each name opened and not yet closed
-    int depth = 0, deepest = 0;
-    qsizetype i = 0;
-    const qsizetype n = html.size();
-    while ((i = html.indexOf('<', i)) >= 0) {
-        if (qstrncmp(html.constData() + i, "<!--", 4) == 0) {
-            const qsizetype end = html.indexOf("-->", i + 4);
-            if (end < 0)
-                break;
-            i = end + 3;
-            continue;
-        }
-        const bool closing = i + 1 < n && html[i + 1] == '/';
-        qsizetype p = i + (closing ? 2 : 1);
-        const qsizetype nameStart = p;
-        if (p >= n || !std::isalpha(static_cast<unsigned char>(html[p]))) {
-            i = p; // "<!doctype", "<?", a lone "<": no element
-            continue;
-        }
-        while (p < n && isNameChar(html[p]))
-            ++p;
-        const QByteArray name = html.mid(nameStart, p - nameStart);
-        const qsizetype end = html.indexOf('>', p);
-        if (end < 0)
-            break;
-        i = end + 1;
-        if (nestsNothing(name))
-            continue;
-        if (closing) {
-            if (int& count = open[name]; count > 0) {
-                --count;
-                --depth;
-            }
-            continue;
-        }
-        if (html[end - 1] == '/')
-            continue; // written as closed at once
-        if (holdsText(name)) {
-            const qsizetype close = html.indexOf("</" + name, i);
-            if (close < 0)
-                break;
-            i = close;
-            continue;
-        }
-        ++open[name];
-        deepest = std::max(deepest, ++depth);
-        if (deepest > limit)
-            break;
-    }
-    return deepest;
-}
-
-DrawCells readDrawCells(const QByteArray& page)
+DrawCells readDrawCells(const QString& page, const ParseBounds& bounds)
 {
     DrawCells cells;
     if (page.size() > kMaxPageBytes)
         return cells;
-    const QByteArray html = asUtf8(page);
-    if (markupNesting(html) > kMaxPageNesting)
+    const auto doc = HtmlDocument::parse(page, bounds);
+    if (!doc)
         return cells;
-    // Parse errors are not kept: each would copy the parser's whole element stack.
-    GumboOptions options = kGumboDefaultOptions;
-    options.max_errors = 0;
-    GumboOutput* output = gumbo_parse_with_options(&options, html.constData(), size_t(html.size()));
-    if (!output)
-        return cells;
-    const GumboNode* table = findById(output->document, "main");
+    const GumboNode* table = findById(doc->document(), "main");
     if (table && isElement(table, GUMBO_TAG_TABLE)) {
         const auto rows = tableRows(table);
         const auto c = rows.size() > 1 ? rowCells(rows[1]) : std::vector<const GumboNode*>{};
@@ -282,7 +200,6 @@ DrawCells readDrawCells(const QByteArray& page)
         };
         cells = DrawCells{text(1), text(2), text(3)};
     }
-    gumbo_destroy_output(&options, output);
     return cells;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The results page that proposes the period and the drawn numbers in the draw
-// entry window: loaded over HTTP, parsed as HTML, never run.
+// entry window: loaded and decoded as a browser loads it, parsed as HTML within
+// bounds, never run.
+
+#include "web/HtmlDocument.h"
+#include "web/HttpFetch.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -20,28 +24,22 @@ struct DrawProposal {
     std::array<std::optional<QString>, 6> ordinary; // boxes 1..6
 };
 
-// A results page is a few kilobytes of shallow markup; a page larger than this,
-// or nested deeper, is refused before it reaches the HTML parser.
-constexpr qint64 kMaxPageBytes = 64 * 1024;
-constexpr int kMaxPageNesting = 256;
-
-// How deeply the page's elements nest, judged from its tags alone and counted
-// only up to just past limit: elements whose end tag may be left out (p, li,
-// td, ...) and void elements (br, img, ...) do not count, an element without
-// its end tag counts to the end of the page.
-int markupNesting(const QByteArray& page, int limit = kMaxPageNesting);
+// A year's results page, with its site's menus and scripts, is a few hundred
+// kilobytes: a page larger than this, as unpacked, is not read.
+constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
 // The rendered text of cells 1, 2 and 3 of row 1 of the table with id "main";
 // nullopt for a cell (or all) that the page lacks or does not show (the cell or
-// an element around it hidden), and for all of them when the page is larger or
-// nested deeper than a results page is. Text a browser does not show (scripts,
-// styles, <noscript>, an element hidden by its hidden attribute or an inline
-// display:none) is left out of a cell's text. The page is read as UTF-8, or as
-// UTF-16 when it begins with that encoding's byte order mark.
+// an element around it hidden), and for all of them when the page is larger
+// than kMaxPageBytes or its parse reaches the bounds (HtmlDocument.h). The
+// markup is read as a browser reads it: links, fonts and paragraphs left
+// unclosed, elements nested however deep. Text a browser does not show
+// (scripts, styles, <noscript>, an element hidden by its hidden attribute or an
+// inline display:none) is left out of a cell's text.
 struct DrawCells {
     std::optional<QString> cell1, cell2, cell3;
 };
-DrawCells readDrawCells(const QByteArray& html);
+DrawCells readDrawCells(const QString& page, const ParseBounds& bounds = {});
 
 // The proposal from the cells, for the given calendar year. The period is
 // proposed only from a cell 1 whose first three characters are digits (blanks
@@ -58,17 +56,15 @@ QString drawPageUrl(const SettingsStore& settings, int year);
 // A site sends its page through this many redirects at most.
 constexpr int kMaxPageRedirects = 5;
 
-// Loads a page (HttpGet.h), taking at most timeoutMs in all, look-ups,
-// connections, headers and bodies of every answer along the redirects
-// included, and reading at most maxBytes of any body, however it is sent
-// (whole, in chunks, or until the connection closes). A redirect is followed
-// only to the same scheme, host and port, at most kMaxPageRedirects times.
-// Returns nothing on any failure: no answer in time or a stop asked, an answer
-// larger than its bounds, one whose status is not a success, a redirect to
-// another site or one too many. A page its server names UTF-16 comes with that
-// encoding's byte order mark.
-std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs = 5000, qint64 maxBytes = kMaxPageBytes,
-                                    const std::function<bool()>& stop = {});
+// Loads a page as a browser does (web/HttpFetch.h), taking at most timeoutMs
+// in all, look-ups, connections, redirects and bodies included, and keeping at
+// most maxBytes of it as unpacked, following at most kMaxPageRedirects
+// redirects; and decodes it once, in the character set its answer or its
+// <meta> names (web/PageText.h). Returns nothing on any failure: no answer in
+// time or a stop asked, a page larger than its bound or cut short, an answer
+// whose status is not a success, a redirect too many.
+std::optional<QString> fetchPage(const QString& url, int timeoutMs = 5000, qint64 maxBytes = kMaxPageBytes,
+                                 const StopAsked& stop = {});
 
 // Loads and reads the page on a thread of the global pool, so that no window
 // waits for it. done runs once on receiver's thread, unless receiver is gone by

@@ -1,16 +1,14 @@
-// Loading the results page: one request after another along the same site's
-// redirects, each within what is left of one deadline and one byte cap, and the
-// load on a thread of the pool whose proposal comes back to the window's thread,
-// broken off at once when nobody waits for it any more or the program ends.
+// Loading the results page: fetched and decoded within one deadline and one
+// byte bound, and read within what is left of the deadline, on a thread of the
+// pool whose proposal comes back to the window's thread, broken off at once
+// when nobody waits for it any more or the program ends.
 
 #include "settlement/DrawPage.h"
-#include "settlement/HttpGet.h"
+#include "web/PageText.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QThreadPool>
-#include <QUrl>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -20,58 +18,12 @@
 
 namespace ost {
 
-namespace {
-
-// Whether an address is on the same site as another: the same scheme, host and
-// port (a port left out is the scheme's own).
-bool sameSite(const QUrl& from, const QUrl& to)
+std::optional<QString> fetchPage(const QString& url, int timeoutMs, qint64 maxBytes, const StopAsked& stop)
 {
-    const int port = from.scheme() == QLatin1String("https") ? 443 : 80;
-    return to.scheme().compare(from.scheme(), Qt::CaseInsensitive) == 0
-        && to.host().compare(from.host(), Qt::CaseInsensitive) == 0 && to.port(port) == from.port(port);
-}
-
-// The body as the page's bytes, marked with the byte order mark of UTF-16 when
-// its Content-Type names that encoding and the body carries no mark of its own:
-// the page then tells its own encoding, as a page saved as UTF-16 does.
-QByteArray markedBody(const HttpAnswer& a)
-{
-    const QByteArray type = a.contentType.toLower();
-    const qsizetype at = type.indexOf("charset=");
-    if (at < 0)
-        return a.body;
-    QByteArray charset = type.mid(at + 8).split(';').value(0).trimmed();
-    charset.replace('"', "").replace('\'', "");
-    const bool marked = a.body.startsWith("\xff\xfe") || a.body.startsWith("\xfe\xff");
-    if (marked || !charset.startsWith("utf-16"))
-        return a.body;
-    return (charset == "utf-16be" ? QByteArray("\xfe\xff") : QByteArray("\xff\xfe")) + a.body;
-}
-
-} // namespace
-
-std::optional<QByteArray> fetchPage(const QString& url, int timeoutMs, qint64 maxBytes, const StopAsked& stop)
-{
-    const QUrl first(url);
-    if (!first.isValid() || (first.scheme() != QLatin1String("http") && first.scheme() != QLatin1String("https")))
+    const auto page = httpFetch(WebRequest{url, timeoutMs, maxBytes, kMaxPageRedirects, stop});
+    if (!page)
         return std::nullopt;
-    // One deadline over the whole load: every answer along the redirects, the
-    // look-ups and connections, heads and bodies.
-    const QDeadlineTimer deadline(timeoutMs);
-    QUrl at = first;
-    for (int redirects = 0; redirects <= kMaxPageRedirects; ++redirects) {
-        const auto answer = httpGet(at, deadline, maxBytes, stop);
-        if (!answer)
-            return std::nullopt;
-        if (answer->status >= 200 && answer->status < 300)
-            return markedBody(*answer);
-        // Only the same site may answer for the page.
-        const QUrl next = at.resolved(QUrl::fromEncoded(answer->location));
-        if (answer->status < 300 || answer->status >= 400 || answer->location.isEmpty() || !sameSite(first, next))
-            return std::nullopt;
-        at = next;
-    }
-    return std::nullopt; // redirected in circles, or further than a site sends its page
+    return pageText(page->body, page->contentType);
 }
 
 namespace {
@@ -129,13 +81,12 @@ void runWaitingLoad()
         load = std::move(w.loads.front());
         w.loads.pop_front();
     }
-    QElapsedTimer clock;
-    clock.start();
+    const QDeadlineTimer deadline(load->budgetMs);
     const StopAsked stop = [&load] { return load->abandoned.load() || g_quitting.load(); };
     DrawProposal p;
     if (const auto page = fetchPage(load->url, load->budgetMs, kMaxPageBytes, stop))
-        p = proposeDraw(readDrawCells(*page), load->year);
-    if (clock.elapsed() > load->budgetMs)
+        p = proposeDraw(readDrawCells(*page, ParseBounds{kMaxParseBytes, deadline, stop}), load->year);
+    if (deadline.hasExpired())
         p = DrawProposal{};
     {
         const std::lock_guard guard(load->lock);

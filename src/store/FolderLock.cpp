@@ -1,5 +1,7 @@
 #include "store/FolderLock.h"
 
+#include "store/FileKind.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -65,9 +67,16 @@ int FolderLock::openLocked(int& error) const
     // A few turns at most: each one only repeats when the file was removed
     // between its opening and its locking.
     for (int turn = 0; turn < 8; ++turn) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        // Without waiting: a pipe put in the file's place since it was looked
+        // at is refused below, not waited on.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
         if (fd < 0) {
             error = errno;
+            return -1;
+        }
+        if (lookAt(fd).kind != FileKind::Plain) {
+            ::close(fd);
+            error = EINVAL;
             return -1;
         }
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -89,6 +98,12 @@ bool FolderLock::acquire()
     if (fd_ >= 0)
         return true;
     QDir().mkpath(folder_);
+    // A name that is no plain file is neither opened nor removed.
+    if (const FileKind kind = fileKind(path_); !isUsable(kind)) {
+        refusal_ = QStringLiteral("锁文件无法使用，程序不能启动：\n%1\n%2。请将它移走后重新启动程序。")
+                       .arg(QDir::toNativeSeparators(path_), notAPlainFile(path_, kind));
+        return false;
+    }
     int error = 0;
     fd_ = openLocked(error);
     if (fd_ < 0) {

@@ -22,8 +22,10 @@ public:
     static QString fileName() { return QStringLiteral("Ostrevan.lock"); }
 
     // Takes the lock for as long as this object lives. False when it cannot be
-    // taken: another running program holds it, or the lock file cannot be
-    // written (no folder, no write access, a full disk); refusal() says which.
+    // taken: another running program holds it, the lock file cannot be
+    // written (no folder, no write access, a full disk), or its name holds
+    // something else than a plain file (a pipe, a socket, a device, a folder:
+    // left as it is); refusal() says which.
     bool acquire();
 
     // Why acquire() refused, as shown to the operator; empty after a success.

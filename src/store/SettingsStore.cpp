@@ -1,48 +1,25 @@
 #include "store/SettingsStore.h"
 
+#include "store/DiskSync.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
+#include <algorithm>
 #include <atomic>
 #include <utility>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ost {
 
 namespace {
 QString fold(const QString& s) { return s.toCaseFolded(); }
-
-// What a text is written as: a section or key name also escapes the marks that
-// would end it.
-enum class Written { Name, Value };
-
-bool needsEscape(QChar c, Written as, bool atEdge)
-{
-    if (c == u'%' || c == u'\n' || c == u'\r' || c.unicode() < 0x20)
-        return true;
-    if (as == Written::Name && (c == u'[' || c == u']' || c == u'=' || c == u';' || c == u'#'))
-        return true;
-    if (atEdge && (c == u' ' || c == u'\t'))
-        return true;
-    return false;
-}
-
-QString escape(const QString& s, Written as)
-{
-    QString out;
-    out.reserve(s.size());
-    for (int i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        const bool atEdge = (i == 0 || i == s.size() - 1);
-        if (needsEscape(c, as, atEdge))
-            out += u'%' + QString::number(c.unicode(), 16).rightJustified(4, u'0');
-        else
-            out += c;
-    }
-    return out;
-}
 } // namespace
 
 SettingsStore::SettingsStore(QString folder) : folder_(std::move(folder)) {}
@@ -73,42 +50,30 @@ QString SettingsStore::defaultFolder()
     return base + QStringLiteral("/Ostrevan");
 }
 
-QString SettingsStore::escapeName(const QString& name) { return escape(name, Written::Name); }
-QString SettingsStore::escapeValue(const QString& value) { return escape(value, Written::Value); }
-
-QString SettingsStore::unescape(const QString& text)
-{
-    if (!text.contains(u'%'))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%' && i + 4 < text.size()) {
-            bool ok = false;
-            const uint code = text.mid(i + 1, 4).toUInt(&ok, 16);
-            if (ok) {
-                out += QChar(char16_t(code));
-                i += 4;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
+QString SettingsStore::escapeName(const QString& name) { return escapeIniName(name); }
+QString SettingsStore::escapeValue(const QString& value) { return escapeIniValue(value); }
+QString SettingsStore::unescape(const QString& text) { return unescapeIni(text); }
 
 QString SettingsStore::pathFor(const QString& app) const
 {
-    // An existing file whose name matches whatever its letter case, else App.ini.
+    // An existing name that matches whatever its letter case, a plain file
+    // first; else App.ini. A name that is no plain file is found too, so that
+    // it is refused rather than passed over.
     const QDir dir(folder_);
     const QString wanted = fold(app + QStringLiteral(".ini"));
+    QString found;
     if (dir.exists()) {
-        const QStringList entries = dir.entryList(QDir::Files);
-        for (const QString& e : entries)
-            if (fold(e) == wanted)
+        const QStringList entries = dir.entryList(QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& e : entries) {
+            if (fold(e) != wanted)
+                continue;
+            if (fileKind(dir.filePath(e)) == FileKind::Plain)
                 return dir.filePath(e);
+            if (found.isEmpty())
+                found = dir.filePath(e);
+        }
     }
-    return dir.filePath(app + QStringLiteral(".ini"));
+    return found.isEmpty() ? dir.filePath(app + QStringLiteral(".ini")) : found;
 }
 
 quint64 SettingsStore::nextRevision()
@@ -137,50 +102,25 @@ SettingsStore::File& SettingsStore::file(const QString& app) const
     return *it;
 }
 
-const SettingsStore::Section* SettingsStore::File::find(const QString& name) const
-{
-    const auto it = index.constFind(fold(name));
-    return it == index.cend() ? nullptr : &sections[*it];
-}
-
-SettingsStore::Section& SettingsStore::File::section(const QString& name)
-{
-    const QString folded = fold(name);
-    if (const auto it = index.constFind(folded); it != index.cend())
-        return sections[*it];
-    index.insert(folded, sections.size());
-    return sections.emplace_back(Section{name, {}, {}});
-}
-
-SettingsStore::Entry& SettingsStore::Section::entry(const QString& key)
-{
-    const QString folded = fold(key);
-    if (const auto it = index.constFind(folded); it != index.cend())
-        return entries[*it];
-    index.insert(folded, entries.size());
-    return entries.emplace_back(Entry{key, QString()});
-}
-
-// The file is read again only when its size or time changed on disk; one
-// larger than the limit is not read at all.
+// The file is read again only when it is another file, or its size or time
+// changed; one larger than the limit, or a name that is no plain file, is not
+// opened at all.
 void SettingsStore::reloadIfChanged(File& f) const
 {
     if (f.dirty)
         return; // our own unwritten changes win
-    const QFileInfo info(f.path);
-    const qint64 size = info.exists() ? info.size() : -1;
-    const QDateTime stamp = info.exists() ? info.lastModified() : QDateTime();
-    if (size == f.loadedSize && stamp == f.loadedStamp)
+    const FileLook look = lookAt(f.path);
+    if (look == f.loaded)
         return;
-    f.lines.clear();
+    f.ini.clear();
     f.format = Format();
-    f.sections.clear();
-    f.index.clear();
     f.revision = nextRevision();
-    f.loadedSize = size;
-    f.loadedStamp = stamp;
-    f.refused = size > kMaxFileBytes ? Refused::TooLarge : Refused::No;
-    if (f.refused == Refused::No)
+    f.loaded = look;
+    f.kind = look.kind;
+    f.refused = !isUsable(look.kind)      ? Refused::NotPlain
+                : look.size > kMaxFileBytes ? Refused::TooLarge
+                                            : Refused::No;
+    if (f.refused == Refused::No && look.kind == FileKind::Plain)
         load(f);
 }
 
@@ -203,114 +143,77 @@ bool decode(const QByteArray& bytes, QStringConverter::Encoding& encoding, bool&
     return !decoder.hasError();
 }
 
-// The text's lines, each ended by LF, CR LF or CR alone (a last line may have
-// no end), and the end of its first line.
-QStringList splitLines(const QString& text, QString& lineEnd)
+// What reading a file found: its bytes, up to one past the limit.
+enum class Read { Bytes, Missing, NotPlain, Failed };
+
+// Reads at most limit + 1 bytes of a file. It is opened without waiting (a
+// pipe put in its place since it was looked at does not hold the program) and
+// read only when it is a plain file; kind tells what it is otherwise.
+Read readBytes(const QString& path, qint64 limit, QByteArray& bytes, FileKind& kind)
 {
-    QStringList lines;
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        const bool crLf = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-        if (lines.isEmpty())
-            lineEnd = crLf ? QStringLiteral("\r\n") : QString(text[i]);
-        lines << text.mid(from, i - from);
-        i += crLf;
-        from = i + 1;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? Read::Missing : Read::Failed;
+    const FileLook look = lookAt(fd);
+    kind = look.kind;
+    Read result = Read::NotPlain;
+    if (look.kind == FileKind::Plain) {
+        // Room for the size looked at and one byte more, grown while the file
+        // still gives more (it grew since, or tells no size), up to the limit.
+        bytes.resize(std::min(look.size, limit) + 1);
+        qsizetype done = 0;
+        result = Read::Bytes;
+        for (;;) {
+            if (done == bytes.size()) {
+                if (done > limit)
+                    break;
+                bytes.resize(std::min<qsizetype>(done * 2, limit + 1));
+            }
+            const ssize_t n = ::read(fd, bytes.data() + done, size_t(bytes.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                result = n < 0 ? Read::Failed : Read::Bytes;
+                break;
+            }
+            done += n;
+        }
+        bytes.truncate(done);
     }
-    if (from < text.size())
-        lines << text.mid(from);
-    return lines;
-}
-
-bool isComment(QStringView t) { return t.startsWith(u';') || t.startsWith(u'#'); }
-
-// The line of a key whose value changed: the key and what stands before the
-// value as they were, the value written anew.
-QString withValue(const QString& line, const QString& value)
-{
-    qsizetype from = line.indexOf(u'=') + 1;
-    while (from < line.size() && (line[from] == u' ' || line[from] == u'\t'))
-        ++from;
-    return line.left(from) + SettingsStore::escapeValue(value);
+    ::close(fd);
+    return result;
 }
 } // namespace
 
-// The file's text, a line at a time, each found by its hashed folded name, so a
-// file is read in time linear in its size; one that grew past the limit since
-// its size was looked at is refused as well, so is one that is not text.
+// The file's text, read once through its sections and keys; one that grew past
+// the limit since its size was looked at is refused as well, so is one that is
+// not text, or one that is no longer a plain file.
 void SettingsStore::load(File& f)
 {
-    QFile in(f.path);
-    if (!in.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    switch (readBytes(f.path, kMaxFileBytes, bytes, f.kind)) {
+    case Read::Missing:
+        return;
+    case Read::NotPlain:
+        f.refused = Refused::NotPlain;
+        return;
+    case Read::Failed:
         // A file that is there but cannot be read is kept from every write:
         // one would put the new values in place of all it holds.
-        if (in.exists())
-            f.refused = Refused::Unreadable;
-        return;
-    }
-    const QByteArray bytes = in.read(kMaxFileBytes + 1);
-    if (in.error() != QFileDevice::NoError) {
         f.refused = Refused::Unreadable;
         return;
+    case Read::Bytes:
+        break;
     }
     if (bytes.size() > kMaxFileBytes) {
         f.refused = Refused::TooLarge;
         return;
     }
     QString text;
-    if (!decode(bytes, f.format.encoding, f.format.bom, text)) {
+    const bool decoded = decode(bytes, f.format.encoding, f.format.bom, text);
+    bytes = QByteArray(); // the text alone is kept
+    if (!decoded || !f.ini.read(std::move(text)))
         f.refused = Refused::NotText;
-        return;
-    }
-    f.lines = splitLines(text, f.format.lineEnd);
-    if (!readLines(f)) {
-        f.lines.clear();
-        f.refused = Refused::NotText;
-    }
-}
-
-// The sections and keys of the file's lines; false when a line holds a NUL
-// character outside a comment (text of another encoding, such as UTF-16
-// without its mark, read as UTF-8): none is then read.
-bool SettingsStore::readLines(File& f)
-{
-    f.sections.clear();
-    f.index.clear();
-    Section* current = nullptr;
-    for (qsizetype i = 0; i < f.lines.size(); ++i)
-        if (!takeLine(f, current, i)) {
-            f.sections.clear();
-            f.index.clear();
-            return false;
-        }
-    return true;
-}
-
-// One line: nothing (empty, a comment, a key before the first section, or a
-// line that is neither a section's head nor a key), a section's head, or a key
-// and its value in the current section. False for a line not read as text.
-bool SettingsStore::takeLine(File& f, Section*& current, qsizetype i)
-{
-    const QStringView t = QStringView(f.lines[i]).trimmed();
-    if (t.isEmpty() || isComment(t))
-        return true;
-    if (t.contains(QChar(u'\0')))
-        return false;
-    if (t.startsWith(u'[') && t.endsWith(u']')) {
-        current = &f.section(unescape(t.mid(1, t.size() - 2).toString()));
-        current->lastLine = i;
-        return true;
-    }
-    const qsizetype eq = t.indexOf(u'=');
-    if (eq <= 0 || !current)
-        return true;
-    Entry& e = current->entry(unescape(t.left(eq).trimmed().toString()));
-    e.value = unescape(t.mid(eq + 1).trimmed().toString());
-    e.line = i;
-    current->lastLine = i;
-    return true;
 }
 
 namespace {
@@ -320,18 +223,20 @@ QString megabytes() { return QStringLiteral("%1 MB").arg(SettingsStore::kMaxFile
 } // namespace
 
 // What is wrong with a file that is neither read nor written.
-QString SettingsStore::refusedFile(const QString& path, Refused why)
+QString SettingsStore::refusedFile(const File& f)
 {
-    switch (why) {
+    switch (f.refused) {
     case Refused::TooLarge:
-        return fileNamed(path) + QStringLiteral("大于") + megabytes();
+        return fileNamed(f.path) + QStringLiteral("大于") + megabytes();
     case Refused::Unreadable:
-        return fileNamed(path) + QStringLiteral("无法读取");
+        return fileNamed(f.path) + QStringLiteral("无法读取");
+    case Refused::NotPlain:
+        return fileNamed(f.path) + QStringLiteral("无法读取：") + notAPlainFile(f.path, f.kind);
     case Refused::NotText:
     case Refused::No:
         break;
     }
-    return fileNamed(path) + QStringLiteral("不是程序能读取的文本（只能读取UTF-8编码，或带字节顺序标记的UTF-16编码）");
+    return fileNamed(f.path) + QStringLiteral("不是程序能读取的文本（只能读取UTF-8编码，或带字节顺序标记的UTF-16编码）");
 }
 
 QString SettingsStore::refusal(const QString& app) const
@@ -339,27 +244,23 @@ QString SettingsStore::refusal(const QString& app) const
     const File& f = file(app);
     if (f.refused == Refused::No)
         return QString();
-    QString why = refusedFile(f.path, f.refused) +
-                  QStringLiteral("，程序没有读取它，也不会改动它；本次按默认设置运行。");
+    QString why = refusedFile(f) + QStringLiteral("，程序没有读取它，也不会改动它；本次按默认设置运行。");
     if (f.refused == Refused::NotText)
         why += QStringLiteral("请用文本编辑器将它另存为UTF-8编码后重新启动程序。");
+    else if (f.refused == Refused::NotPlain)
+        why += QStringLiteral("请将它移走，或换成普通的设置文件，然后重新启动程序。");
     return why;
 }
 
 QString SettingsStore::value(const QString& app, const QString& section, const QString& key,
                              const QString& def) const
 {
-    const Section* s = file(app).find(section);
-    if (!s)
-        return def;
-    const auto it = s->index.constFind(fold(key));
-    return it == s->index.cend() ? def : s->entries[*it].value;
+    return file(app).ini.value(section, key).value_or(def);
 }
 
 bool SettingsStore::contains(const QString& app, const QString& section, const QString& key) const
 {
-    const QString marker = QStringLiteral("\x01missing");
-    return value(app, section, key, marker) != marker;
+    return file(app).ini.value(section, key).has_value();
 }
 
 bool SettingsStore::setValue(const QString& app, const QString& section, const QString& key,
@@ -368,12 +269,9 @@ bool SettingsStore::setValue(const QString& app, const QString& section, const Q
     File& f = file(app);
     if (f.refused != Refused::No) {
         batchRefused_ = batchRefused_ || batchDepth_ > 0;
-        return refuse(refusedFile(f.path, f.refused) +
-                      QStringLiteral("，程序不会改动它：设置没有保存。"));
+        return refuse(refusedFile(f) + QStringLiteral("，程序不会改动它：设置没有保存。"));
     }
-    Entry& e = f.section(section).entry(key);
-    e.value = value;
-    e.changed = true;
+    f.ini.set(section, key, value);
     f.dirty = true;
     f.revision = nextRevision();
     if (batchDepth_ > 0)
@@ -395,82 +293,68 @@ void SettingsStore::forgetUnwritten()
         if (!it->dirty)
             continue;
         it->dirty = false;
-        it->loadedSize = -2;
+        it->readAgain();
         reloadIfChanged(*it);
     }
 }
 
-// The file's lines as they are to be written: each as read, a changed key's
-// with its new value, a new key after the last line of its section, a new
-// section at the end.
-QStringList SettingsStore::composed(const File& f)
-{
-    QHash<qsizetype, QString> changed;
-    QHash<qsizetype, QStringList> added; // after that line
-    QStringList tail;
-    for (const Section& s : f.sections) {
-        QStringList fresh;
-        for (const Entry& e : s.entries) {
-            if (e.line < 0)
-                fresh << escapeName(e.key) + u'=' + escapeValue(e.value);
-            else if (e.changed)
-                changed.insert(e.line, withValue(f.lines[e.line], e.value));
-        }
-        if (s.lastLine >= 0)
-            added[s.lastLine] += fresh;
-        else
-            tail << u'[' + escapeName(s.name) + u']' << fresh << QString();
-    }
-    QStringList out;
-    out.reserve(f.lines.size() + tail.size() + 1);
-    for (qsizetype i = 0; i < f.lines.size(); ++i) {
-        const auto c = changed.constFind(i);
-        out << (c == changed.cend() ? f.lines[i] : *c);
-        if (const auto a = added.constFind(i); a != added.cend())
-            out << *a;
-    }
-    if (!tail.isEmpty() && !out.isEmpty() && !out.last().trimmed().isEmpty())
-        out << QString(); // a blank line before the first new section
-    out << tail;
-    return out;
-}
-
 // The file written whole under a temporary name, then put in place of the old
-// one; the store then holds what it wrote. A file that would grow past the
-// limit is not written: the store could not read it back.
+// one (of the file a link leads to, the link kept); the store then holds what
+// it wrote. A file that would grow past the limit is not written: the store
+// could not read it back. Nor is a name that is no longer a plain file (a
+// pipe, a device, a folder put in its place since it was read): the write
+// would put a file in its place, or what it leads to.
+namespace {
+// The folder whose entry a save through a name changed: the folder of the
+// file a link leads to, where the save writes through it.
+QByteArray folderOfWritten(const QString& path)
+{
+    const QString real = QFileInfo(path).canonicalFilePath();
+    return QFile::encodeName(QFileInfo(real.isEmpty() ? path : real).absolutePath());
+}
+} // namespace
+
 bool SettingsStore::write(File& f)
 {
-    QStringList lines = composed(f);
-    QString text;
-    for (const QString& line : lines)
-        text += line + f.format.lineEnd;
+    QString text = f.ini.composed();
     QStringEncoder encoder(f.format.encoding, f.format.bom ? QStringConverter::Flag::WriteBom
                                                             : QStringConverter::Flag::Default);
-    const QByteArray bytes = encoder(text);
+    QByteArray bytes = encoder(text);
+    const FileKind kind = fileKind(f.path);
     bool written = false;
-    if (bytes.size() > kMaxFileBytes) {
+    if (!isUsable(kind)) {
+        refuse(fileNamed(f.path) + QStringLiteral("无法写入：") + notAPlainFile(f.path, kind)
+               + QStringLiteral("，程序不会改动它：设置没有保存。"));
+    } else if (bytes.size() > kMaxFileBytes) {
         refuse(fileNamed(f.path) + QStringLiteral("将大于") + megabytes() + QStringLiteral("，设置没有保存，原设置未改动。"));
     } else {
         QDir().mkpath(QFileInfo(f.path).absolutePath());
         QSaveFile out(f.path);
         // The disk is reached at the flush: on a full disk the write fails there.
+        // The new file is synced before it takes the name (the toolkit's own
+        // sync lets a failure pass), and the folder after.
         written = !encoder.hasError() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()
-                  && out.flush() && out.error() == QFileDevice::NoError && out.commit();
-        if (!written)
+                  && out.flush() && out.error() == QFileDevice::NoError && syncContents(int(out.handle()))
+                  && out.commit();
+        if (!written) {
             refuse(QStringLiteral("设置保存失败，原设置未改动。"));
+        } else if (!syncFolder(folderOfWritten(f.path))) {
+            // The new file holds the name, but the disk did not confirm the name.
+            refuse(fileNamed(f.path) + QStringLiteral("已经写入，但磁盘没有确认保存（磁盘读写出错），断电后可能丢失，请检查磁盘。"));
+            written = false;
+        }
     }
+    bytes = QByteArray();
     f.dirty = false;
     if (!written) {
+        text = QString();
         // The old file stays; forget what it does not hold by reading it again.
-        f.loadedSize = -2;
+        f.readAgain();
         reloadIfChanged(f);
         return false;
     }
-    f.lines = std::move(lines);
-    readLines(f);
-    const QFileInfo info(f.path);
-    f.loadedSize = info.size();
-    f.loadedStamp = info.lastModified();
+    f.ini.read(std::move(text));
+    f.loaded = lookAt(f.path);
     return true;
 }
 

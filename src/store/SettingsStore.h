@@ -3,22 +3,26 @@
 // Applications, sections and keys are found whatever their letter case; any
 // text works as a section or key name (what the file format would misread is
 // escaped), so a customer's section can never reach another one. A file is
-// read in time linear in its size, as UTF-8 (with or without a byte-order
-// mark) or as UTF-16 or UTF-32 with their mark, its lines ended by LF, CR LF
-// or CR alone; a write keeps the file's encoding, its mark and its line ends,
+// read as UTF-8 (with or without a byte-order mark) or as UTF-16 or UTF-32
+// with their mark, its lines ended by LF, CR LF or CR alone, in time linear in
+// its size, and held as its text and a few numbers per section and key
+// (IniText); a write keeps the file's encoding, its mark, each line's own end,
 // and every line it does not change (comments, keys before the first section,
-// lines it cannot make out). A file larger than kMaxFileBytes, one that is
-// not such text (another encoding, such as GBK), or one that is there but
-// cannot be read (its rights, a folder in its place), is neither read nor written:
-// refusal() says so, and the start-up tells the operator; a write refused so,
-// or one that fails, says why in failure(), which the ledger shows.
+// lines it cannot make out). A file larger than kMaxFileBytes, one that is not
+// such text (another encoding, such as GBK), one that is there but cannot be
+// read (its rights), or a name that stands for no plain file (a named pipe, a
+// socket, a device, a folder: looked at, never opened) is neither read nor
+// written, nor is what a link leads to: refusal() says so, and the start-up
+// tells the operator; a write refused so, or one that fails, says why in
+// failure(), which the ledger shows. A link to a plain file is read and
+// written through, and stays a link.
 
-#include <QDateTime>
+#include "store/FileKind.h"
+#include "store/IniText.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringConverter>
-#include <QStringList>
-#include <vector>
 
 namespace ost {
 
@@ -35,8 +39,8 @@ public:
     static constexpr qint64 kMaxFileBytes = qint64(8) << 20;
 
     // Why an application's file is not used (it is larger than kMaxFileBytes,
-    // not text the store reads, or cannot be read), naming the file; empty
-    // while it is used.
+    // not text the store reads, cannot be read, or is no plain file: what it
+    // is), naming the file; empty while it is used.
     QString refusal(const QString& app) const;
 
     // Why the last write that failed did not happen, for the operator.
@@ -87,53 +91,33 @@ public:
     static QString unescape(const QString& text);
 
 private:
-    struct Entry {
-        QString key;   // as first written
-        QString value;
-        qsizetype line = -1;  // the file's line that holds it; -1 while it is new
-        bool changed = false; // set here since the file was read
-    };
-    struct Section {
-        QString name;  // as first written
-        std::vector<Entry> entries;
-        QHash<QString, std::size_t> index; // folded key -> its entry
-        qsizetype lastLine = -1; // its last line in the file; -1 while it is new
-        Entry& entry(const QString& key);  // found or added
-    };
     // How a file's text is written: as it was found, so that the editor that
     // saved it reads it as before, and the store reads back what it wrote.
     struct Format {
         QStringConverter::Encoding encoding = QStringConverter::Utf8;
         bool bom = false;
-        QString lineEnd = QStringLiteral("\n");
     };
     // Why a file is neither read nor written.
-    enum class Refused { No, TooLarge, NotText, Unreadable };
+    enum class Refused { No, TooLarge, NotText, Unreadable, NotPlain };
     struct File {
         QString path;
-        QStringList lines; // as read or written, without their ends
+        IniText ini; // as read or written
         Format format;
-        std::vector<Section> sections;
-        QHash<QString, std::size_t> index; // folded name -> its section
-        QDateTime loadedStamp;
-        qint64 loadedSize = -1;
+        FileLook loaded; // the file as it was when read or written
         bool dirty = false;
         Refused refused = Refused::No;
-        quint64 revision = 0; // renewed whenever the sections change
-        const Section* find(const QString& name) const;
-        Section& section(const QString& name); // found or added
+        FileKind kind = FileKind::Missing; // what the name stands for, when NotPlain
+        quint64 revision = 0; // renewed whenever the values change
+        void readAgain() { loaded.size = -2; } // at the next look, whatever it finds
     };
 
     File& file(const QString& app) const;
     static quint64 nextRevision();
     void reloadIfChanged(File& f) const;
     static void load(File& f);
-    static bool readLines(File& f);
-    static bool takeLine(File& f, Section*& current, qsizetype i);
-    static QStringList composed(const File& f);
     bool write(File& f);
     bool refuse(const QString& why);
-    static QString refusedFile(const QString& path, Refused why);
+    static QString refusedFile(const File& f);
     void forgetUnwritten();
     QString pathFor(const QString& app) const;
 

@@ -1,6 +1,8 @@
 #include "store/Store.h"
 
 #include "store/Db.h"
+#include "store/DiskSync.h"
+#include "store/FileKind.h"
 #include "store/Sqlite.h"
 
 #include <QCoreApplication>
@@ -146,8 +148,9 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
             ok = ok && tx.commit();
             db.close();
         }
+        // SQLite synced the file at its commit; its name reaches the disk after.
         if (ok)
-            ok = QFile::rename(tmp, path);
+            ok = QFile::rename(tmp, path) && syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
         else
             QFile::remove(tmp);
     }
@@ -155,12 +158,34 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
     return ok;
 }
 
+// A name that is no plain file (a pipe, a socket, a device, a folder) is
+// never handed to SQLite, nor is a file of such a name beside it where SQLite
+// keeps a file's journal (which it opens when one is there): opening a pipe
+// waits for a writer, and a write would go to the device.
+bool Store::plainFiles(const QString& path)
+{
+    for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
+        const QString name = path + QLatin1String(companion);
+        const FileKind kind = fileKind(name);
+        if (isUsable(kind))
+            continue;
+        const QString what = *companion == 0
+            ? QStringLiteral("请将它换回原来的数据文件，或将它移走（程序会建立新的空数据文件），然后重新启动程序。")
+            : QStringLiteral("请将它移走后重新启动程序。");
+        error_ = unreadableFileText(name, notAPlainFile(name, kind) + u'。' + what);
+        return false;
+    }
+    return true;
+}
+
 bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
                     const std::vector<IndexDef>& indexes, const QString& tag)
 {
     const QString path = pathOf(fileName);
     const QString where = QDir::toNativeSeparators(path);
-    if (!QFileInfo::exists(path)) {
+    if (!plainFiles(path))
+        return false;
+    if (fileKind(path) == FileKind::Missing) {
         QDir().mkpath(folder_);
         QString err;
         if (!createFile(path, tables, indexes, prefix_ + tag + QStringLiteral("-create"), &err)) {

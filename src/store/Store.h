@@ -2,7 +2,10 @@
 // The three database files of the data folder: Galdorn.db (the ledger),
 // dbProc.db (its User rows decide whether an operator must log in) and Ureg
 // (operators and the super-administrator password). A missing file is made as
-// delivered; an existing file is never altered. Its connections keep their
+// delivered; an existing file is never altered. A name that stands for no
+// plain file (a named pipe, a socket, a device, a folder; see FileKind), that
+// of a file or of its journal beside it, is refused as a file that cannot be
+// read, and never handed to SQLite. Its connections keep their
 // prepared statements (see keepStatements in Sqlite.h) until it ends.
 
 #include "store/Schema.h"
@@ -64,6 +67,9 @@ public:
                            const std::vector<IndexDef>& indexes, const QString& connectionName, QString* error);
 
 private:
+    // False, with error() set, when a file's name, or that of its journal
+    // beside it, stands for something else than a plain file.
+    bool plainFiles(const QString& path);
     bool openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
                  const std::vector<IndexDef>& indexes, const QString& tag);
 

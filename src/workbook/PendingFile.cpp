@@ -1,11 +1,14 @@
 #include "workbook/PendingFile.h"
 
+#include "store/DiskSync.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ost {
@@ -38,6 +41,12 @@ bool underHiddenName(const QByteArray& folder, QByteArray& name, Take take)
 PendingFile::PendingFile(const QString& target, Naming naming)
     : folder_(QFile::encodeName(QFileInfo(target).absolutePath())), target_(QFile::encodeName(target))
 {
+    // A folder holds the name: no file could take its place, so none is written.
+    struct stat held {};
+    if (::lstat(target_.constData(), &held) == 0 && S_ISDIR(held.st_mode)) {
+        error_ = EISDIR;
+        return;
+    }
     if (naming == Naming::NamelessWherePossible) {
         // Written through its handle's name in /proc, as another library opens
         // files by name; linked to a name only once whole.
@@ -75,19 +84,23 @@ PendingFile::~PendingFile()
 
 bool PendingFile::putInPlace()
 {
+    if (!isOpen())
+        return false;
+    // The contents reach the disk before the file takes its name: a power cut
+    // leaves the old file or the whole new one under it.
+    if (!syncWritten()) {
+        error_ = errno;
+        return false; // the destructor lets the file go
+    }
+    bool placed = false;
     if (fd_ >= 0) {
         const auto linkTo = [&](const QByteArray& name) {
             return ::linkat(AT_FDCWD, writePath_.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
         };
-        if (linkTo(target_)) {
-            ::close(fd_);
-            fd_ = -1;
-            writePath_.clear();
-            return true;
-        }
+        placed = linkTo(target_);
         // An older file holds the name: the new one takes a hidden name first,
         // then the old one's place.
-        if (errno != EEXIST || !underHiddenName(folder_, hidden_, linkTo)) {
+        if (!placed && (errno != EEXIST || !underHiddenName(folder_, hidden_, linkTo))) {
             error_ = errno;
             hidden_.clear();
             return false;
@@ -95,16 +108,36 @@ bool PendingFile::putInPlace()
         ::close(fd_);
         fd_ = -1;
     }
-    if (hidden_.isEmpty())
-        return false;
-    const bool placed = ::rename(hidden_.constData(), target_.constData()) == 0;
     if (!placed) {
-        error_ = errno;
-        ::unlink(hidden_.constData());
+        placed = ::rename(hidden_.constData(), target_.constData()) == 0;
+        if (!placed) {
+            error_ = errno;
+            ::unlink(hidden_.constData());
+        }
+        hidden_.clear();
     }
-    hidden_.clear();
     writePath_.clear();
+    // The folder's entry for the name reaches the disk after it.
+    if (placed && !syncFolder(folder_)) {
+        error_ = errno;
+        return false;
+    }
     return placed;
+}
+
+bool PendingFile::syncWritten()
+{
+    if (fd_ >= 0)
+        return syncContents(fd_);
+    // Written under its hidden name by another handle: any handle syncs it.
+    const int fd = ::open(hidden_.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = syncContents(fd);
+    const int why = errno;
+    ::close(fd);
+    errno = why;
+    return synced;
 }
 
 void removeUnfinishedFiles(const QString& folder)
@@ -116,6 +149,40 @@ void removeUnfinishedFiles(const QString& folder)
                                             QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QString& name : names)
         QFile::remove(dir.filePath(name));
+}
+
+bool writeFileWhole(const QString& path, const QByteArray& bytes, int* error)
+{
+    PendingFile file(path);
+    bool written = file.isOpen();
+    int why = file.error();
+    const int fd = written ? ::open(file.writePath().constData(), O_WRONLY | O_TRUNC | O_CLOEXEC) : -1;
+    if (written && fd < 0) {
+        written = false;
+        why = errno;
+    }
+    for (qsizetype done = 0; written && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            written = false;
+            why = n < 0 ? errno : EIO;
+            break;
+        }
+        done += n;
+    }
+    if (fd >= 0 && ::close(fd) != 0 && written) {
+        written = false;
+        why = errno;
+    }
+    if (written && !file.putInPlace()) {
+        written = false;
+        why = file.error();
+    }
+    if (error)
+        *error = written ? 0 : why;
+    return written;
 }
 
 } // namespace ost

@@ -12,6 +12,13 @@
 // and eight letters, that no other file of the program bears; so too, for the
 // moment between its naming and its taking the old one's place, a file that
 // replaces another. removeUnfinishedFiles() takes such files away.
+//
+// The file's contents reach the disk (fsync) before it takes its name, and the
+// folder's entry for the name after, as QSaveFile and SQLite do: a power cut
+// leaves the old file or the whole new one, never an empty or partial file
+// under the name. A sync that fails is a failed write: the old file stays (the
+// folder's sync fails only after the name is taken, and says so as well).
+// writeFileWhole() writes a file of text the same way.
 
 #include <QByteArray>
 #include <QString>
@@ -35,13 +42,18 @@ public:
     // The path under which another library opens the file to write it (from
     // its start, truncating it) and closes it again.
     const QByteArray& writePath() const { return writePath_; }
-    // Puts the written file in the target's place; the old file stays whole
-    // until then. False when the file is not open or cannot take the place.
+    // Puts the written file in the target's place, synced to the disk first;
+    // the old file stays whole until then. False when the file is not open,
+    // cannot reach the disk or cannot take the place (the old file kept), or
+    // when the folder's new entry cannot reach the disk.
     bool putInPlace();
-    // The system's error number of the last failure (0 for none).
+    // The system's error number of the last failure (0 for none); EISDIR when
+    // a folder holds the target's name (found before anything is written).
     int error() const { return error_; }
 
 private:
+    bool syncWritten(); // the contents written so far, to the disk
+
     QByteArray folder_, target_;
     QByteArray writePath_;
     QByteArray hidden_; // the hidden name while it holds the file
@@ -53,5 +65,10 @@ private:
 // the folder under their hidden names, and nothing else. Only while no other
 // program writes there: the start-up calls it once it holds the data folder's lock.
 void removeUnfinishedFiles(const QString& folder);
+
+// Writes bytes to path through a PendingFile: the old file is replaced only by
+// the whole new one, on the disk. False on a failure, error (when given) then
+// holding the system's error number.
+bool writeFileWhole(const QString& path, const QByteArray& bytes, int* error = nullptr);
 
 } // namespace ost

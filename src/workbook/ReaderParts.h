@@ -1,9 +1,11 @@
 #pragma once
 // What the workbook reader is made of, for the reader's own files only: the zip
 // file it reads, one part of it unzipped piece by piece into an XML reader (its
-// bytes counted against the read's limits), the shared texts, and the sheets
-// read ahead on threads of their own. WorkbookReader.cpp opens the workbook,
-// SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads sheets ahead.
+// bytes counted against the read's limits, its faults told in the operator's
+// words), the shared texts, and the sheets read ahead on threads of their own.
+// WorkbookReader.cpp opens the workbook and reads its shared texts,
+// SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads sheets ahead,
+// XmlFaults.cpp says what the XML reader found wrong.
 
 #include "workbook/Workbook.h"
 #include "workbook/XmlBounds.h"
@@ -30,6 +32,11 @@ struct WorkbookReader::Zip {
 // The name of the packing of the zip's current part when it is neither
 // stored nor deflated (bzip2, LZMA …); empty for those two.
 QString unreadablePacking(unzFile zip);
+
+// Why the XML reader stopped at a fault, in Chinese: the cause its own text
+// names (a tag closed by another's end, an entity never declared …), else
+// that the part is not well-formed XML. No text of the reader's own is shown.
+QString xmlFaultCause(const QXmlStreamReader& xml);
 
 // One part of the workbook, unzipped piece by piece into an XML reader, each
 // token within its bounds (XmlBounds); its bytes count against the part's own
@@ -78,10 +85,11 @@ public:
                 continue;
             }
             if (xml.hasError())
-                return r_.fail(QStringLiteral("%1的XML内容有误（第%2行：%3）")
+                return r_.fail(QStringLiteral("%1的XML内容有误（第%2行第%3列：%4）")
                                    .arg(name_)
                                    .arg(xml.lineNumber())
-                                   .arg(xml.errorString()));
+                                   .arg(xml.columnNumber())
+                                   .arg(xmlFaultCause(xml)));
             return !xml.atEnd();
         }
     }
@@ -145,9 +153,26 @@ private:
     bool stopped_ = false;
 };
 
+// The shared texts, read once and then only read (by the threads reading
+// ahead too): every text's UTF-8 back to back in one buffer, and where each
+// one ends, so that a text costs its bytes and four more, an empty one only
+// the four. A text too long for a cell is marked, never kept. Both grow in
+// place (realloc), so the memory they take stays near their size as they grow.
 struct WorkbookReader::SharedTexts {
-    std::vector<QString> texts;
-    std::vector<bool> tooLong; // marked, not kept
+    // The next text; false when the texts' bytes would pass what an end can
+    // name (2 GiB).
+    bool add(QStringView text);
+    void addTooLong() { ends_.append(end() | kTooLong); }
+    qsizetype size() const { return ends_.size(); }
+    bool tooLong(qsizetype i) const { return (ends_[i] & kTooLong) != 0; }
+    // The text (null when empty, as a cell without text reads).
+    QString text(qsizetype i) const;
+
+private:
+    static constexpr quint32 kTooLong = 0x80000000u; // the mark, in an end's top bit
+    quint32 end() const { return ends_.isEmpty() ? 0 : ends_.constLast() & ~kTooLong; }
+    QByteArray utf8_;
+    QList<quint32> ends_;
 };
 
 // The sheets read ahead: one thread each, whose rows and progress reports wait

@@ -62,46 +62,6 @@ CellKind cellKind(QStringView t)
     return t == QLatin1String("d") ? CellKind::Date : CellKind::Unknown;
 }
 
-// A cell's text as its value, into v; or what is wrong with it. Shared texts
-// are taken from texts, where tooLong marks those too long to be a cell's.
-QString cellValue(CellKind kind, const QString& raw, const std::vector<QString>& texts,
-                  const std::vector<bool>& tooLong, int textLength, QVariant& v)
-{
-    const QStringView trimmed = QStringView(raw).trimmed();
-    switch (kind) {
-    case CellKind::Shared: {
-        bool ok = false;
-        const int index = trimmed.toInt(&ok);
-        if (!ok || index < 0 || std::size_t(index) >= texts.size())
-            return QStringLiteral("引用的共享文本不存在");
-        if (tooLong[std::size_t(index)])
-            return QStringLiteral("的文字超过%1个字符").arg(textLength);
-        v = texts[std::size_t(index)];
-        return QString();
-    }
-    case CellKind::Boolean:
-        if (trimmed != QLatin1String("0") && trimmed != QLatin1String("1"))
-            break;
-        v = trimmed == QLatin1String("1");
-        return QString();
-    case CellKind::Text:
-    case CellKind::Date:
-        v = raw;
-        return QString();
-    case CellKind::Number: {
-        bool ok = false;
-        const double d = trimmed.toDouble(&ok);
-        if (!ok || !std::isfinite(d)) // NaN, infinities, 1e400
-            return QStringLiteral("的数值无法读取");
-        v = d;
-        return QString();
-    }
-    case CellKind::Unknown:
-        break;
-    }
-    return QStringLiteral("的值无法读取");
-}
-
 } // namespace
 
 // One sheet's XML read token by token: the cells it gathers into rows, each
@@ -128,6 +88,8 @@ private:
     void valueMark(bool start);
     bool cellEnd();
     bool cellFault(const QString& what);
+    static QString cellValue(CellKind kind, const QString& raw, const SharedTexts& texts, int textLength,
+                             QVariant& v);
 
     WorkbookReader& r_;
     Part& part_;
@@ -144,6 +106,51 @@ private:
     bool referenced_ = false; // the cell names its own position
     int phonetic_ = 0; // depth inside reading guides of an inline text
 };
+
+// A cell's text as its value, into v; or what is wrong with it. Shared texts
+// are taken from texts, where those too long to be a cell's are marked. A
+// number written beyond the largest double ("1e400") is that sign's
+// infinity, a number out of any field's range; what is not written as a
+// number (a word, "NaN", "inf") is none.
+QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, const SharedTexts& texts,
+                                             int textLength, QVariant& v)
+{
+    const QStringView trimmed = QStringView(raw).trimmed();
+    switch (kind) {
+    case CellKind::Shared: {
+        bool ok = false;
+        const int index = trimmed.toInt(&ok);
+        if (!ok || index < 0 || index >= texts.size())
+            return QStringLiteral("引用的共享文本不存在");
+        if (texts.tooLong(index))
+            return QStringLiteral("的文字超过%1个字符").arg(textLength);
+        v = texts.text(index);
+        return QString();
+    }
+    case CellKind::Boolean:
+        if (trimmed != QLatin1String("0") && trimmed != QLatin1String("1"))
+            break;
+        v = trimmed == QLatin1String("1");
+        return QString();
+    case CellKind::Text:
+    case CellKind::Date:
+        v = raw;
+        return QString();
+    case CellKind::Number: {
+        bool ok = false;
+        const double d = trimmed.toDouble(&ok);
+        // Read, a number is finite; refused, it is too large for a double
+        // where it comes back infinite (anything else comes back as 0).
+        if (ok ? !std::isfinite(d) : !std::isinf(d))
+            return QStringLiteral("的数值无法读取");
+        v = d;
+        return QString();
+    }
+    case CellKind::Unknown:
+        break;
+    }
+    return QStringLiteral("的值无法读取");
+}
 
 // Each token is looked at once: its kind, then its name without a prefix.
 bool WorkbookReader::SheetScan::take()
@@ -285,8 +292,7 @@ bool WorkbookReader::SheetScan::cellEnd()
     if (!haveValue_ || (raw_.isEmpty() && kind_ != CellKind::Text))
         return !formula_ || cellFault(QStringLiteral("是没有保存计算结果的公式"));
     QVariant v;
-    if (const QString why = cellValue(kind_, raw_, r_.shared_->texts, r_.shared_->tooLong, r_.limits_.textLength, v);
-        !why.isEmpty())
+    if (const QString why = cellValue(kind_, raw_, *r_.shared_, r_.limits_.textLength, v); !why.isEmpty())
         return cellFault(why);
     if (referenced_ && row_ != rowElement_)
         return cellFault(rowElement_ < 0 ? QStringLiteral("不在任何一行中")

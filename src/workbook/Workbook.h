@@ -9,16 +9,20 @@
 // size is written in the same memory.
 //
 // The reader takes nothing on trust: a cell outside the sheet's bounds, an XML
-// error, a truncated part, a shared text that does not exist, or more unzipped
-// bytes, rows or characters than its limits allow make the workbook unreadable,
-// with the reason, as do a number cell that is not a finite number, a formula
+// error (said in Chinese with the part, its line and column), a truncated
+// part, a shared text that does not exist, or more unzipped bytes, rows or
+// characters than its limits allow make the workbook unreadable, with the
+// reason, as do a number cell that holds no number (a word, NaN), a formula
 // without the value it was last worked out to, a cell whose reference names
 // another row than the row it is written in, and a part packed other than by
-// deflate (named: bzip2, LZMA …). Sheets are read one row at a time, so nothing
-// is sized by what a cell reference claims, and every XML token is bounded
-// while it is read (XmlBounds.h): no text longer than a cell, nor a long run of
-// blanks, is ever held, and a longer attribute, comment, instruction or tag, or
-// elements nested deeper than any workbook needs, are refused at once.
+// deflate (named: bzip2, LZMA …). A number cell written beyond the largest
+// double ("1e400") comes back as that sign's infinity: a number, which the
+// caller holds to its field's range. Sheets are read one row at a time, so
+// nothing is sized by what a cell reference claims, and every XML token is
+// bounded while it is read (XmlBounds.h): no text longer than a cell, nor a
+// long run of blanks, is ever held, and a longer attribute, comment,
+// instruction or tag, or elements nested deeper than any workbook needs, are
+// refused at once. The shared texts cost their bytes and four more each.
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
 // the ledger, and the exchange and the printed lists write and read through it.
@@ -80,8 +84,14 @@ public:
     // A cell by its value's type: yes/no, number or text; nothing for an
     // invalid or null value.
     bool cell(int row, int col, const QVariant& value);
-    // Writes the file and puts it in place of the old one; false on any failure.
+    // Writes the file, syncs it to the disk and puts it in place of the old
+    // one; false on any failure.
     bool close();
+    // After a failed close(): the system's error number the file failed on
+    // (0 when none is known), which notWrittenText() (WriteFailure.h) puts in
+    // the operator's words: EISDIR when a folder holds the name, EACCES when
+    // the folder may not be written …
+    int error() const;
     // After a failed close(): whether the disk (or the user's share of it) was
     // too full to take the file.
     bool diskFull() const;
@@ -94,9 +104,10 @@ private:
 // Writes the sheets (named "Sheet1", "Sheet2" … in order, or by names[i] where
 // one is given) to path, through a WorkbookWriter: a failure never destroys the
 // previous file.
-// Returns false on failure.
+// Returns false on failure, error (when given) then holding the system's
+// error number, as WorkbookWriter::error().
 bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets,
-                   const QStringList& names = {});
+                   const QStringList& names = {}, int* error = nullptr);
 
 // Reads every sheet of a workbook in sheet order; nullopt when the file is not a
 // readable workbook. Cells come back as text (QString), number (double) or yes/no

@@ -137,6 +137,23 @@ bool WorkbookReader::open()
     return readSharedTexts();
 }
 
+bool WorkbookReader::SharedTexts::add(QStringView text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (qint64(end()) + bytes.size() >= qint64(kTooLong))
+        return false;
+    utf8_ += bytes;
+    ends_.append(quint32(utf8_.size()));
+    return true;
+}
+
+QString WorkbookReader::SharedTexts::text(qsizetype i) const
+{
+    const quint32 from = i == 0 ? 0 : ends_[i - 1] & ~kTooLong;
+    const quint32 to = ends_[i] & ~kTooLong;
+    return to > from ? QString::fromUtf8(utf8_.constData() + from, qsizetype(to - from)) : QString();
+}
+
 bool WorkbookReader::readSharedTexts()
 {
     const QString name = QStringLiteral("xl/sharedStrings.xml");
@@ -169,8 +186,10 @@ bool WorkbookReader::readSharedTexts()
                 text += part.xml.text();
             }
         } else if (part.isEnd("si")) {
-            shared_->texts.push_back(text);
-            shared_->tooLong.push_back(tooLong);
+            if (tooLong)
+                shared_->addTooLong();
+            else if (!shared_->add(text))
+                return fail(QStringLiteral("%1的文字超过2048 MB").arg(name));
         }
     }
     return error_.isEmpty() && part.finish();

@@ -1,5 +1,6 @@
 #include "workbook/PendingFile.h"
 #include "workbook/Workbook.h"
+#include "workbook/WriteFailure.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -185,13 +186,11 @@ bool WorkbookWriter::close()
     return b.ok;
 }
 
-bool WorkbookWriter::diskFull() const
-{
-    const int e = book_->writeError;
-    return e == ENOSPC || e == EDQUOT || e == EFBIG;
-}
+int WorkbookWriter::error() const { return book_->writeError; }
 
-bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const QStringList& names)
+bool WorkbookWriter::diskFull() const { return diskFullError(book_->writeError); }
+
+bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const QStringList& names, int* error)
 {
     WorkbookWriter out(path);
     for (std::size_t k = 0; k < sheets.size(); ++k) {
@@ -200,7 +199,10 @@ bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets, const 
             for (std::size_t c = 0; c < sheets[k][r].size(); ++c)
                 out.cell(int(r), int(c), sheets[k][r][c]);
     }
-    return out.close();
+    const bool written = out.close();
+    if (error)
+        *error = written ? 0 : out.error();
+    return written;
 }
 
 } // namespace ost

@@ -14,13 +14,23 @@
 //   - blanks between a tag's attributes are cut as a text's are;
 //   - elements may stand open inside one another as many levels deep as the
 //     bound says, and no deeper: the XML reader holds a name for each open
-//     element, so a part nested without end would cost its length in memory.
+//     element, so a part nested without end would cost its length in memory;
+//   - a character XML does not allow is refused where it stands, with its
+//     line and column: a control character written as it is (NUL among
+//     them), another such character (U+FFFE), one a character reference
+//     names ("&#0;"), and bytes that are no UTF-8. A part written in UTF-16
+//     is the XML reader's to check.
 // Used by the workbook reader's parts (ReaderParts.h) only.
 
 #include <QByteArray>
 #include <QString>
 
 namespace ost {
+
+// Whether XML allows the character of that code in a document: tab, line
+// feed, carriage return, and the rest from space on but the surrogates,
+// U+FFFE and U+FFFF.
+bool isXmlCharacter(uint code);
 
 class XmlBounds {
 public:
@@ -33,7 +43,6 @@ public:
     // which, in which line of the part.
     bool pass(const char* bytes, qsizetype n, QByteArray& out);
     const QString& fault() const { return fault_; }
-
 
 private:
     enum class State { Text, Open, Bang, Tag, Comment, Instruction, Section, Declaration };
@@ -52,10 +61,16 @@ private:
     bool declaration(unsigned char b);
     bool closes(unsigned char b, unsigned char mark, int marks);
     bool nest();
+    void reference(); // after a reference's ';'
+    // The bytes of a text dropped, from i up to its next mark; returns where
+    // that is. Each is looked at as the kept ones are.
+    qsizetype dropRun(const char* bytes, qsizetype i, qsizetype n);
+    bool advance(unsigned char b);
     // Whether count characters are within the bound (the token's closing
     // marks, counted with it, aside); else the fault names the token.
     bool within(qint64 count, qint64 bound, const char* what, int closing = 0);
     bool refuse(const char* what, qint64 bound, const char* unit);
+    bool refuseAt(qint64 line, qint64 column, const QString& what);
     int units(unsigned char b, Ampersand amp);
     void toText(); // after a mark's end
     void toMark(); // after its '<'
@@ -76,7 +91,16 @@ private:
     bool dropping_ = false, afterCr_ = false;
     bool endTag_ = false;  // the tag being read closes an element
     bool slash_ = false;   // the tag's last byte outside its quotes was a '/'
+    char ref_[12] = {};    // the reference being read, after its '&'
+    int refSize_ = 0;
+    qint64 refLine_ = 0, refColumn_ = 0; // where its '&' stands
     qint64 line_ = 1;
+    qint64 column_ = 0;    // characters of the line up to the byte being read
+    int utf8Left_ = 0;     // bytes still to come of a character of several
+    unsigned char utf8Low_ = 0x80, utf8High_ = 0xBF; // the range of the next of them
+    uint code_ = 0;        // the character they make
+    bool started_ = false; // the part's first bytes seen
+    bool utf16_ = false;   // a part written in UTF-16
     QString fault_;
 };
 

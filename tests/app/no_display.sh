@@ -26,6 +26,7 @@ dead=$(free_display 77)
 
 failures=0
 # run <what> <expected status> <expected lines, or - for any> <pattern>... -- <env assignments>... -- <arguments>...
+# (a pattern "!text" is a text the output must not hold)
 run() {
   local what=$1 want_rc=$2 want_lines=$3
   shift 3
@@ -42,7 +43,14 @@ run() {
   lines=$(printf '%s\n' "$out" | wc -l)
   [ "$rc" -eq "$want_rc" ] || ok=0
   [ "$want_lines" = - ] || [ "$lines" -eq "$want_lines" ] || ok=0
-  for p in "${patterns[@]}"; do grep -qF -- "$p" <<<"$out" || ok=0; done
+  for p in "${patterns[@]}"; do
+    case "$p" in
+      !*) grep -qF -- "${p#!}" <<<"$out" && ok=0 ;; # a text that must not be said
+      *) grep -qF -- "$p" <<<"$out" || ok=0 ;;
+    esac
+  done
+  # None of the toolkit's English about the command line.
+  grep -qE "Missing value|Unexpected value|Unknown option" <<<"$out" && ok=0
   if [ "$ok" -eq 1 ]; then
     echo "ok: $what: rc=$rc: $out"
   else
@@ -59,6 +67,14 @@ run "no compositor" 2 1 图形桌面 "WAYLAND_DISPLAY=wayland-dead" -- WAYLAND_D
 run "neither answers" 2 1 "DISPLAY=:$dead" "WAYLAND_DISPLAY=wayland-dead" -- \
     DISPLAY=":$dead" WAYLAND_DISPLAY=wayland-dead -- --
 run "a stray argument" 2 2 foo.xlsx "--help" -- -- foo.xlsx --
+# A platform plugin that is not installed is said in the program's one line,
+# never with the toolkit's English and abort; with an installed one beside it,
+# the window starts on that one without a word of the missing one.
+run "a platform plugin not installed" 2 1 "显示插件“nosuch”（-platform）没有安装" offscreen -- -- -platform nosuch --
+run "QT_QPA_PLATFORM not installed" 2 1 "显示插件“nosuch”（QT_QPA_PLATFORM）没有安装" -- QT_QPA_PLATFORM=nosuch -- --
+run "one of two plugins not installed" 0 - "window shown" "!nosuch" -- OSTREVAN_EXIT_WHEN_SHOWN=1 \
+    QT_QPA_PLATFORM="nosuch;offscreen" -- --
+run "a value where none is taken" 2 2 "选项 -reverse 不带值 / -reverse takes no value: -reverse=1" -- -- -reverse=1 --
 
 if command -v Xvfb >/dev/null; then
   live=$(free_display $((dead + 1)))

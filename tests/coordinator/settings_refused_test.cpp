@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "LedgerFixture.h"
 
 #include "customers/Customers.h"
@@ -15,12 +16,6 @@ using namespace ost;
 using namespace ost::test;
 
 namespace {
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-
 // The settings the commands below may change, as the ledger holds them.
 struct Held {
     std::int32_t XianE, PtXianE, PtlXianE, XianEPer;

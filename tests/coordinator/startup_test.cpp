@@ -1,4 +1,5 @@
 #include "LedgerFixture.h"
+#include "OddFiles.h"
 #include "ledger/Passwords.h"
 #include "store/Db.h"
 
@@ -182,6 +183,56 @@ TEST(StartUp, ASettingsFileThatIsNotTextIsTold)
     QFile after(path);
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
+}
+
+// A settings file that is no plain file (a named pipe, a socket, a device, a
+// folder, a link to a device or a pipe) is told at start-up, in time (a pipe
+// does not hold it), naming the file and what stands there; the program
+// starts on the defaults, a setting changed in that file is refused saying
+// why, and what stands at the name stays as it was.
+TEST(StartUp, ASettingsFileThatIsNoPlainFileIsToldAndLeftAsItIs)
+{
+    struct Case {
+        const char* file;
+        const char* setting; // changed after the start-up
+    };
+    const Case cases[] = {{"Tumvec.ini", "loss limit"}, {"Qelvar.ini", "switch 49"}};
+    for (const OddFile& odd : oddFiles())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(odd.what) + " as " + c.file);
+            LedgerFixture f;
+            const QString path = QDir(f.config.path()).filePath(c.file);
+            if (!made(odd, path))
+                continue;
+            const std::string before = whatStands(path);
+            const auto said = inChild([&] {
+                QStringList out{f.startUp() ? "started" : "ended", QString::number(f.state.XianE),
+                                f.state.bolIgn49 ? "49 ignored" : "49 counted"};
+                for (const auto& m : f.prompter.messages)
+                    out << m.title + ": " + m.text;
+                f.prompter.messages.clear();
+                f.prompter.answers = {QStringLiteral("100")};
+                if (QLatin1String(c.setting) == QLatin1String("loss limit"))
+                    f.ledger.mnuMaxClick();
+                else
+                    f.ledger.mnuIgnoreClick();
+                for (const auto& m : f.prompter.messages)
+                    out << m.title + ": " + m.text;
+                out << QString::number(f.state.XianE) << (f.state.bolIgn49 ? "49 ignored" : "49 counted");
+                return out.join(u'\x1e').toStdString();
+            });
+            ASSERT_TRUE(said) << "the start-up waited on it, or failed";
+            const QStringList told = QString::fromStdString(*said).split(u'\x1e');
+            ASSERT_EQ(told.size(), 7) << *said;
+            EXPECT_EQ(told.mid(0, 3), (QStringList{"started", "50000", "49 ignored"}));
+            const QString where = "设置文件“" + QDir::toNativeSeparators(path) + "”无法";
+            EXPECT_TRUE(told[3].startsWith("设置文件: " + where) && namesIt(told[3], odd)) << told[3].toStdString();
+            EXPECT_TRUE(told[3].contains("本次按默认设置运行")) << told[3].toStdString();
+            EXPECT_TRUE(told[4].startsWith("保存设置: " + where) && namesIt(told[4], odd)) << told[4].toStdString();
+            EXPECT_TRUE(told[4].contains("设置没有保存")) << told[4].toStdString();
+            EXPECT_EQ(told.mid(5), (QStringList{"50000", "49 ignored"}));
+            EXPECT_EQ(whatStands(path), before);
+        }
 }
 
 // Stake rows that cannot all be read are not passed over in silence: the

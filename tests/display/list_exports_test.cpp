@@ -159,8 +159,11 @@ TEST_F(ListExports, APostingListThatCannotBeShownIsReported)
     EXPECT_EQ(prompter.shown[0].text,
               "文件已保存：" + QFileInfo(path("Print.xlsx")).absoluteFilePath() + "，但没有可以打开它的程序。");
     EXPECT_EQ(prompter.shown[0].title, "文件已保存");
-    // Only a list neither shown nor saved is an error.
-    EXPECT_EQ(prompter.shown[1].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+    // Only a list neither shown nor saved is an error, and its cause is said.
+    EXPECT_EQ(prompter.shown[1].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示\n"
+                                      "磁盘已满，列表没有保存到文件“" +
+                                          QFileInfo(path("Print.xlsx")).absoluteFilePath() +
+                                          "”。请腾出磁盘空间后重试。");
     EXPECT_EQ(prompter.shown[1].title, "列表显示错误");
 }
 
@@ -243,22 +246,38 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
     EXPECT_EQ(clipboard, "打印时间:2024-05-01 09:05:07\n号码3   抛出：40元\n号码7   抛出：75元\n");
     EXPECT_TRUE(prompter.shown.empty());
 
-    // Nothing shows either: the operator is told where the list is, the
-    // document's full path, and that it is on the clipboard.
+    // Nothing shows either: the operator is told where the list is, the full
+    // paths of both files written, and that it is on the clipboard.
     clipboard.clear();
     EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
               ListShown::Nothing);
     EXPECT_EQ(clipboard, expected);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "文件已保存");
-    EXPECT_EQ(prompter.shown[0].text, "抛售列表已保存：" + QFileInfo(path("Paochu.txt")).absoluteFilePath() +
-                                          "，也已复制到剪贴板，但没有可以打开它的程序。");
+    EXPECT_EQ(prompter.shown[0].text, "抛售列表已保存：" + QFileInfo(path("Paochu.xlsx")).absoluteFilePath() + "和" +
+                                          QFileInfo(path("Paochu.txt")).absoluteFilePath() +
+                                          "，也已复制到剪贴板，但没有可以打开它们的程序。");
 
-    // Nothing can be written: the list is on the clipboard alone.
+    // The workbook alone is written, and nothing shows it: that file is named,
+    // and why the document is not there.
     prompter.shown.clear();
-    clipboard.clear();
     ASSERT_TRUE(QFile::remove(path("Paochu.txt")));
     ASSERT_TRUE(QDir(store.folder()).mkpath("Paochu.txt"));
+    EXPECT_EQ(printLayOff(ledger, LayOffList::Payout, recorder(false, false), toClipboard, when),
+              ListShown::Nothing);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].title, "文件已保存");
+    EXPECT_EQ(prompter.shown[0].text, "抛售列表已保存：" + QFileInfo(path("Paochu.xlsx")).absoluteFilePath() +
+                                          "，也已复制到剪贴板，但没有可以打开它的程序。\n"
+                                          "文件夹“" + QFileInfo(store.folder()).absoluteFilePath() +
+                                          "”中已有一个名为“Paochu.txt”的文件夹，抛售列表没有保存到文件“" +
+                                          QFileInfo(path("Paochu.txt")).absoluteFilePath() +
+                                          "”。请把那个文件夹改名或移走后重试。");
+
+    // Nothing can be written: the list is on the clipboard alone, and each
+    // file's cause is said.
+    prompter.shown.clear();
+    clipboard.clear();
     {
         const FullDisk full(1024);
         shown = printLayOff(ledger, LayOffList::Payout, recorder(false, false), toClipboard, when);
@@ -267,7 +286,14 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
     EXPECT_EQ(clipboard, expected);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "列表显示错误");
-    EXPECT_EQ(prompter.shown[0].text, "抛售列表无法显示，已复制到剪贴板。");
+    EXPECT_EQ(prompter.shown[0].text, "抛售列表无法显示，已复制到剪贴板。\n"
+                                      "磁盘已满，抛售列表没有保存到文件“" +
+                                          QFileInfo(path("Paochu.xlsx")).absoluteFilePath() +
+                                          "”。请腾出磁盘空间后重试。\n"
+                                          "文件夹“" + QFileInfo(store.folder()).absoluteFilePath() +
+                                          "”中已有一个名为“Paochu.txt”的文件夹，抛售列表没有保存到文件“" +
+                                          QFileInfo(path("Paochu.txt")).absoluteFilePath() +
+                                          "”。请把那个文件夹改名或移走后重试。");
 }
 
 // The printed list holds no more than the row it writes: a list of 100 000

@@ -192,21 +192,33 @@ protected:
         return out;
     }
 
+    // Imports the workbook at file, which is refused: nothing is appended and
+    // the operator is told why in one message, "导入错误". That message.
+    QString refusal(const QString& file)
+    {
+        prompter.shown.clear();
+        const auto before = counts();
+        EXPECT_FALSE(importExchangeWorkbook(ledger, file));
+        EXPECT_EQ(counts(), before);
+        EXPECT_EQ(messages().size(), 1u);
+        if (messages().empty())
+            return QString();
+        EXPECT_EQ(prompter.shown.back().title, "导入错误");
+        EXPECT_FALSE(messages()[0].contains(QStringLiteral("。。"))) << messages()[0].toStdString();
+        return messages()[0];
+    }
+
     // Imports the workbook at file: appended when reason is "", else refused with
     // a message holding reason and nothing appended.
     void expectImport(const QString& file, const char* reason)
     {
-        prompter.shown.clear();
-        const auto before = counts();
-        const bool appended = importExchangeWorkbook(ledger, file);
-        EXPECT_EQ(appended, *reason == '\0') << (messages().empty() ? "" : messages()[0].toStdString());
-        if (appended)
+        if (*reason != '\0') {
+            const QString why = refusal(file);
+            EXPECT_TRUE(why.contains(QString::fromUtf8(reason))) << why.toStdString();
             return;
-        EXPECT_EQ(counts(), before);
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(prompter.shown.back().title, "导入错误");
-        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(reason))) << messages()[0].toStdString();
-        EXPECT_FALSE(messages()[0].contains(QStringLiteral("。。"))) << messages()[0].toStdString();
+        }
+        prompter.shown.clear();
+        EXPECT_TRUE(importExchangeWorkbook(ledger, file)) << (messages().empty() ? "" : messages()[0].toStdString());
     }
 
     std::map<QString, qint64> counts()

@@ -153,12 +153,62 @@ TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
         ZipParts parts = good;
         c.change(parts);
         ASSERT_TRUE(writeZipParts(path("broken.xlsx"), parts));
-        prompter.shown.clear();
-        EXPECT_FALSE(importExchangeWorkbook(ledger, path("broken.xlsx")));
-        ASSERT_EQ(messages().size(), 1u);
-        EXPECT_EQ(prompter.shown.back().title, "导入错误");
-        EXPECT_TRUE(messages()[0].contains(QString::fromUtf8(c.reason))) << messages()[0].toStdString();
-        EXPECT_TRUE(messages()[0].contains("没有导入任何数据"));
+        const QString why = refusal(path("broken.xlsx"));
+        EXPECT_TRUE(why.contains(QString::fromUtf8(c.reason))) << why.toStdString();
+        EXPECT_TRUE(why.contains("没有导入任何数据"));
         EXPECT_EQ(counts(), before);
     }
+}
+
+// A workbook whose XML holds what XML does not allow, or is not well-formed,
+// is refused with the part, the line and the column, and the cause in the
+// operator's words; nothing of the XML reader's own text reaches him.
+TEST_F(Exchange, AnXmlFaultIsToldInChineseWithItsPartLineAndColumn)
+{
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Ann", "2024-05-01 10:00:00", "码7"}});
+    ASSERT_TRUE(writeBook(path("good.xlsx"), book));
+    ZipParts good = readZipParts(path("good.xlsx"));
+    // The journal row's name taken from the first shared text.
+    replaceIn(sheetPart(0), R"(<c r="B2" t="inlineStr"><is><t>Ann</t></is></c>)", R"(<c r="B2" t="s"><v>0</v></c>)")(good);
+    const auto texts = [](const QByteArray& part) {
+        return [part](ZipParts& parts) { parts.emplace_back("xl/sharedStrings.xml", part); };
+    };
+    const QString shared = "xl/sharedStrings.xml的XML内容有误（";
+    const QString journal = sheetPart(0) + "的XML内容有误（";
+    struct Case {
+        const char* what;
+        Change change;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a reference to NUL", texts("<sst>\n<si><t>A&#0;nn</t></si>\n</sst>"),
+         shared + "第2行第9列：字符引用“&#0;”指向XML不允许的字符）"},
+        {"a reference to the escape character", texts("<sst>\n<si><t>A&#x1B;nn</t></si>\n</sst>"),
+         shared + "第2行第9列：字符引用“&#x1B;”指向XML不允许的字符）"},
+        {"a NUL as it is", texts(QByteArray("<sst>\n<si><t>A\0nn</t></si>\n</sst>", 33)),
+         shared + "第2行第9列：含有XML不允许的控制字符0x00）"},
+        {"a control character in a sheet",
+         [&](ZipParts& parts) {
+             texts("<sst><si><t>Ann</t></si></sst>")(parts);
+             replaceIn(sheetPart(0), R"(<c r="B2" t="s">)", "\n<c r=\"B2\" t=\"s\" s=\"\x01\">")(parts);
+         },
+         journal + "第3行第20列：含有XML不允许的控制字符0x01）"},
+        {"a text closed by another's end", texts("<sst>\n<si><t>Ann</t></s>\n</sst>"),
+         shared + "第2行第18列：开始标记与结束标记不一致）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZipParts parts = good;
+        c.change(parts);
+        ASSERT_TRUE(writeZipParts(path("broken.xlsx"), parts));
+        EXPECT_EQ(refusal(path("broken.xlsx")).toStdString(),
+                  ("所选文件无法导入：" + c.reason + "。\n\n没有导入任何数据。").toStdString());
+    }
+    // The same workbook with its shared text well-formed imports.
+    ZipParts parts = good;
+    texts("<sst>\n<si><t>Ann</t></si>\n</sst>")(parts);
+    ASSERT_TRUE(writeZipParts(path("whole.xlsx"), parts));
+    EXPECT_TRUE(importExchangeWorkbook(ledger, path("whole.xlsx"))) << messages().back().toStdString();
+    EXPECT_EQ(rows("XiaZu").back().value("Name").toString(), "Ann");
 }

@@ -9,8 +9,10 @@
 #include "display/print/ListExports.h"
 
 #include "FullDisk.h"
+#include "UnwritableFolder.h"
 #include "ZipParts.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <deque>
@@ -238,12 +240,15 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 
-    // A name that leads out of the data folder is not written.
+    // A name that leads out of the data folder is not written, and the name
+    // is what the operator is told to change.
     prompter.shown.clear();
     prompter.answers = {QString("../elsewhere")};
     EXPECT_FALSE(mnuExpClick(ledger, list, open));
     EXPECT_FALSE(QFile::exists(QDir(store.folder()).absoluteFilePath("../elsewhere.xlsx")));
-    EXPECT_EQ(messages().size(), 1u);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "文件名“../elsewhere”中有“/”或“\\”，但文件只能保存在数据文件夹中，"
+                             "下注数据没有导出。请换一个不含这两个符号的文件名后重新导出。");
 
     // Nothing can show the workbook: written, and the operator told where it is.
     prompter.shown.clear();
@@ -254,6 +259,47 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
     EXPECT_EQ(messages()[0], "文件已保存：" + QFileInfo(path("shown.xlsx")).absoluteFilePath() +
                                  "，但没有可以打开它的程序。");
     EXPECT_EQ(prompter.shown.back().title, "文件已保存"); // saved, not an error
+}
+
+// A workbook that cannot be written is told by its cause, never blamed on the
+// name the operator gave: a folder the program may not write, a folder that
+// holds the name. Nothing is opened, and what stood there stays.
+TEST_F(Exchange, AnExportThatCannotBeWrittenSaysWhy)
+{
+    const PostingListModel& list = shownList();
+    const QString folder = QFileInfo(store.folder()).absoluteFilePath();
+    exportAs("jilu");
+    const QByteArray before = [&] {
+        QFile f(path("jilu.xlsx"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    prompter.shown.clear();
+    opened.clear();
+    prompter.answers = {QString("jilu")};
+    bool exported = true;
+    {
+        const UnwritableFolder locked(store.folder());
+        exported = mnuExpClick(ledger, list, open);
+    }
+    EXPECT_FALSE(exported);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "本程序没有写入文件夹“" + folder + "”的权限，下注数据没有保存到文件“" +
+                                 folder + "/jilu.xlsx”。请给这个文件夹加上写入权限后重试。");
+    EXPECT_EQ(prompter.shown.back().title, "导出错误");
+    QFile f(path("jilu.xlsx"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+
+    prompter.shown.clear();
+    ASSERT_TRUE(QDir(store.folder()).mkpath("held.xlsx/inside"));
+    prompter.answers = {QString("held")};
+    EXPECT_FALSE(mnuExpClick(ledger, list, open));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "文件夹“" + folder + "”中已有一个名为“held.xlsx”的文件夹，下注数据没有保存到文件“" +
+                                 folder + "/held.xlsx”。请把那个文件夹改名或移走后重试。");
+    EXPECT_EQ(QDir(path("held.xlsx")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"inside"});
+    EXPECT_TRUE(opened.empty());
 }
 
 // A table of more rows than a sheet holds is not cut short: nothing is

@@ -282,3 +282,36 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
         EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 3u);
     }
 }
+
+// A blank row ends a sheet's rows; the rows with data below it are neither
+// checked nor appended, and the closing message says, per sheet, where the
+// blank row stands and how many rows with data stood below it.
+TEST_F(Exchange, RowsWithDataBelowTheBlankRowAreToldInTheClosingMessage)
+{
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Bob", "2024-05-02 08:00:00", "码7"},
+                             {2.0, "Bob", "2024-05-02 08:01:00", "码8"},
+                             {}, // row 4, blank
+                             {3.0, "Bob", "2024-05-02 08:02:00", "码9"},
+                             {QString("x"), "not", "checked", 7.0}, // would be refused above the blank row
+                             {QString(""), QString("")},             // blank: no data
+                             {4.0, "Ann"}});
+    Sheet tema = tableSheet(4, {{}}); // row 2, blank
+    for (int i = 0; i < 5; ++i)
+        tema.push_back(postedRow(4, double(i), "Bob", "2024-05-02 08:00:00"));
+    book[4] = tema;
+    book[6] = tableSheet(6, {postedRow(6, 1.0, "Bob", "2024-05-02 08:00:00"), {QString(""), QString("")},
+                             postedRow(6, 2.0, "Bob", "2024-05-02 08:00:00")});
+    book[9] = tableSheet(9, {postedRow(9, 1.0, "Bob", "2024-05-02 08:00:00"), {}}); // nothing below its blank row
+    ASSERT_TRUE(writeBook(path("blank.xlsx"), book));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("blank.xlsx")));
+    ASSERT_FALSE(messages().empty());
+    EXPECT_EQ(messages()[0].toStdString(), "已导入4行下注数据。\n\n"
+                                           "第1张工作表（下注记录）在第4行的空行之后还有3行数据没有导入。\n"
+                                           "第5张工作表（特码）在第2行的空行之后还有5行数据没有导入。\n"
+                                           "第7张工作表（大小）在第3行的空行之后还有1行数据没有导入。");
+    EXPECT_EQ(counts().at("XiaZu"), 2);
+    EXPECT_EQ(counts().at("Tema"), 0);
+    EXPECT_EQ(counts().at("Daxiao"), 1);
+    EXPECT_EQ(counts().at("DxDs"), 1);
+}

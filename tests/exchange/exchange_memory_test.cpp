@@ -1,12 +1,17 @@
-// The export's memory: a table of 100 000 rows written in the memory of a few.
+// The exchange's memory: a table of 100 000 rows exported in the memory of a
+// few, and shared texts imported in the memory of their bytes.
 
 #include "ExchangeFixture.h"
 
 #include "store/PeakMemory.h"
 #include "store/Sqlite.h"
 
+#include "ZipParts.h"
+
 #include "PeakReset.h"
 #include "Sanitizers.h"
+
+#include <malloc.h>
 
 using namespace ost;
 using namespace ost::test;
@@ -48,4 +53,38 @@ TEST_F(Exchange, TheExportsMemoryDoesNotGrowWithTheBook)
     ASSERT_EQ(last.size(), 57u);
     EXPECT_EQ(last[1].toString(), "C39");
     EXPECT_EQ(last[56].toDouble(), double(kRows - 1));
+}
+
+// The shared texts cost their bytes and four more each, an empty one only the
+// four: a workbook of a few MB whose shared-text part holds 13 000 000 empty
+// texts (65 MB unzipped, within the part's bound) imports in the memory of
+// those, and a cell that refers to the last text reads it.
+TEST_F(Exchange, SharedTextsCostTheirBytesAndFourMoreEach)
+{
+    OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
+    constexpr int kEmpty = 13000000;
+    auto book = emptyBook();
+    book[0] = tableSheet(0, {{1.0, "Ann", "2024-05-01 10:00:00", "码7"}});
+    ASSERT_TRUE(writeBook(path("texts.xlsx"), book));
+    {
+        ZipParts parts = readZipParts(path("texts.xlsx"));
+        QByteArray* journal = zipPart(parts, sheetPart(0));
+        ASSERT_NE(journal, nullptr);
+        const QByteArray ann = R"(<c r="B2" t="inlineStr"><is><t>Ann</t></is></c>)";
+        ASSERT_TRUE(journal->contains(ann));
+        journal->replace(ann, QStringLiteral(R"(<c r="B2" t="s"><v>%1</v></c>)").arg(kEmpty).toUtf8());
+        QByteArray shared = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+        shared += QByteArray("<si/>").repeated(kEmpty) + "<si><t>Bob</t></si></sst>";
+        parts.emplace_back("xl/sharedStrings.xml", std::move(shared));
+        ASSERT_TRUE(writeZipParts(path("texts.xlsx"), parts));
+    }
+    malloc_trim(0);
+    if (!test::resetPeakResident())
+        GTEST_SKIP() << "the peak resident set cannot be reset here";
+    const long before = peakResidentKiB();
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("texts.xlsx"))) << prompter.lastMessage().toStdString();
+    EXPECT_LT(peakResidentKiB() - before, 80 * 1024) << "KiB taken by the import";
+    const auto journal = rows("XiaZu");
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_EQ(journal[0].value("Name").toString(), "Bob");
 }

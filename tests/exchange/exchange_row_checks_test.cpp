@@ -11,6 +11,27 @@
 using namespace ost;
 using namespace ost::test;
 
+namespace {
+// A book of the table sheets, each with its header, and one row on table
+// sheet k (from 0), written to file with from changed to to in that sheet's
+// XML where from is given.
+bool writeOneRow(const QString& file, int k, const SheetRow& row, const QByteArray& from, const QByteArray& to)
+{
+    auto book = emptyBook();
+    book[sheetAt(k)] = tableSheet(k, {row});
+    if (!writeBook(file, book))
+        return false;
+    if (from.isEmpty())
+        return true;
+    ZipParts parts = readZipParts(file);
+    QByteArray* sheet = zipPart(parts, sheetPart(k));
+    if (!sheet || !sheet->contains(from))
+        return false;
+    sheet->replace(from, to);
+    return writeZipParts(file, parts);
+}
+} // namespace
+
 // Every row is checked against the table its sheet stands for, so sheets out
 // of place are refused by what they hold; the message names the sheet by its
 // position and what it holds.
@@ -133,9 +154,9 @@ TEST_F(Exchange, ImportRefusesAmountsBeyondAPostingsBound)
     EXPECT_TRUE(messages().back().contains("数值超出范围")) << messages().back().toStdString();
 }
 
-// A number column holds a finite number or nothing, and the journal's amount
-// reads as a finite number: anything else refuses the workbook, whether the
-// cell is a number or a text.
+// A number column holds a number or nothing, and the journal's amount reads
+// as a number: anything else (a word, NaN) refuses the workbook as no number,
+// whether the cell is a number or a text.
 TEST_F(Exchange, ImportRefusesValuesThatAreNotFiniteNumbers)
 {
     // The special-number row's num1 (column 9) as a number cell of the given text.
@@ -161,7 +182,7 @@ TEST_F(Exchange, ImportRefusesValuesThatAreNotFiniteNumbers)
         EXPECT_TRUE(writeWorkbook(path("odd.xlsx"), book));
     };
     const auto before = counts();
-    for (const char* value : {"NaN", "nan", "inf", "-inf", "Infinity", "1e400", "-1e400"}) {
+    for (const char* value : {"NaN", "nan", "inf", "-inf", "Infinity"}) {
         for (int form = 0; form < 3; ++form) {
             SCOPED_TRACE(std::string(value) + " form " + std::to_string(form));
             if (form == 0)
@@ -315,16 +336,71 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto book = emptyBook();
-        book[sheetAt(c.sheet)] = tableSheet(c.sheet, {c.row});
-        ASSERT_TRUE(writeBook(path("made.xlsx"), book));
-        if (!c.from.isEmpty()) {
-            ZipParts parts = readZipParts(path("made.xlsx"));
-            QByteArray* sheet = zipPart(parts, sheetPart(c.sheet));
-            ASSERT_TRUE(sheet && sheet->contains(c.from));
-            sheet->replace(c.from, c.to);
-            ASSERT_TRUE(writeZipParts(path("made.xlsx"), parts));
-        }
+        ASSERT_TRUE(writeOneRow(path("made.xlsx"), c.sheet, c.row, c.from, c.to));
         expectImport(path("made.xlsx"), c.reason);
+    }
+}
+
+// A number beyond what its field takes is refused as out of range, with the
+// range, never as no number: beyond the bound a posting keeps (a number too
+// large for a double among them, written as a number cell or as a text), or
+// outside what a posting writes in the column. A text that is no number is
+// still no number. Each case is one row (after the header) on one sheet, its
+// XML changed where from is given.
+TEST_F(Exchange, NumbersBeyondTheirFieldsRangeAreRefusedAsOutOfRange)
+{
+    const auto tema = [](const QVariant& idx, const QVariant& type, const QVariant& peilv, const QVariant& num1) {
+        return SheetRow{idx, "Ann", "t", false, type, false, 10.0, peilv, num1};
+    };
+    const SheetRow plain = tema(1.0, 0.0, 4000.0, 12345.0);
+    const auto journal = [](const QVariant& money) {
+        return SheetRow{1.0, "Ann", "t", "码7", "是", true, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                        QVariant(), QVariant(), money};
+    };
+    const QString outOfRange = QStringLiteral("超出范围（应在-999999999999到999999999999之间）");
+    struct Case {
+        const char* what;
+        int sheet; // of this table (from 0)
+        SheetRow row;
+        QByteArray from, to; // in the sheet's XML
+        QString reason;      // "" when the row is appended
+    };
+    const Case cases[] = {
+        {"a stake of 1e300", 4, tema(1.0, 0.0, 4000.0, 1e300), "", "", "第5张工作表（特码）第2行第9列的数值" + outOfRange},
+        {"a stake of -1e300", 4, tema(1.0, 0.0, 4000.0, -1e300), "", "", "第5张工作表（特码）第2行第9列的数值" + outOfRange},
+        {"a stake of 1e300 as a text", 4, tema(1.0, 0.0, 4000.0, QString("1e300")), "", "",
+         "第5张工作表（特码）第2行第9列的数值" + outOfRange},
+        {"a stake beyond every double", 4, plain, "<v>12345</v>", "<v>1e400</v>",
+         "第5张工作表（特码）第2行第9列的数值" + outOfRange},
+        {"a stake beyond every double as a text", 4, tema(1.0, 0.0, 4000.0, QString(" -1E400 ")), "", "",
+         "第5张工作表（特码）第2行第9列的数值" + outOfRange},
+        {"a stake one past the bound", 4, tema(1.0, 0.0, 4000.0, 1e12), "", "",
+         "第5张工作表（特码）第2行第9列的数值" + outOfRange},
+        {"a stake at the bound", 4, tema(1.0, 0.0, 4000.0, -999999999999.0), "", "", ""},
+        {"a running number of 1e300", 4, tema(1e300, 0.0, 4000.0, 1.0), "", "",
+         "第5张工作表（特码）第2行第1列的数值" + outOfRange},
+        {"a running number beyond every double", 4, tema(QString("1e400"), 0.0, 4000.0, 1.0), "", "",
+         "第5张工作表（特码）第2行第1列的数值" + outOfRange},
+        {"a 平特肖 stake of 1e300", 10, {1.0, "Ann", "t", false, 0.0, 2.0, 206.0, 1e300}, "", "",
+         "第11张工作表（平特肖）第2行第8列的数值" + outOfRange},
+        {"a row kind of 1e300", 4, tema(1.0, 1e300, 4000.0, 1.0), "", "",
+         "第5张工作表（特码）第2行第5列的类型不是0到8之间的整数"},
+        {"odds beyond every double", 4, plain, "<v>4000</v>", "<v>-1e400</v>",
+         "第5张工作表（特码）第2行第8列的赔率不是0到32767之间的整数"},
+        {"an amount of 1e300", 0, journal(QString("1e300")), "", "", "第1张工作表（下注记录）第2行第14列的金额" + outOfRange},
+        {"an amount beyond every double", 0, journal(12345.0), "<v>12345</v>", "<v>1e400</v>",
+         "第1张工作表（下注记录）第2行第14列的金额" + outOfRange},
+        {"a stake that is no number", 4, tema(1.0, 0.0, 4000.0, QString("1e300x")), "", "",
+         "第5张工作表（特码）第2行第9列不是数字"},
+        {"an amount that is no number", 0, journal(QString("1e")), "", "", "第1张工作表（下注记录）第2行第14列的金额不是数字"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeOneRow(path("range.xlsx"), c.sheet, c.row, c.from, c.to));
+        if (c.reason.isEmpty())
+            expectImport(path("range.xlsx"), "");
+        else
+            EXPECT_EQ(refusal(path("range.xlsx")).toStdString(),
+                      ("所选文件无法导入：" + c.reason + "。\n\n没有导入任何数据。").toStdString());
     }
 }

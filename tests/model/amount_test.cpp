@@ -215,3 +215,33 @@ TEST(Amount, StoredTextReadsOnlyAsciiDigits)
     EXPECT_EQ(numberOf(QVariant(QStringLiteral("１２"))), std::nullopt);
     EXPECT_EQ(parseNumber(QStringLiteral("12")), 12.0);
 }
+
+// A text written as one number is a number however large: beyond the largest
+// double it is that sign's infinity, where the stored reading takes none.
+// What is not written as a number is none either way.
+TEST(Amount, NumbersBeyondADoubleAreWrittenNumbersStill)
+{
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* text;
+        std::optional<double> written; // writtenNumber
+        std::optional<double> parsed;  // parseNumber
+    };
+    const Case cases[] = {
+        {"1e300", 1e300, 1e300},
+        {" -1e300 ", -1e300, -1e300},
+        {"1e400", kInf, std::nullopt},
+        {"-1E+400", -kInf, std::nullopt},
+        {"inf", std::nullopt, std::nullopt},
+        {"Infinity", std::nullopt, std::nullopt},
+        {"NaN", std::nullopt, std::nullopt},
+        {"1e400x", std::nullopt, std::nullopt},
+        {"1e", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(writtenNumber(QString::fromLatin1(c.text)), c.written);
+        EXPECT_EQ(parseNumber(QString::fromLatin1(c.text)), c.parsed);
+    }
+}

@@ -3,7 +3,7 @@
 // quits.
 
 #include "settlement/DrawPage.h"
-#include "settlement/EndlessServer.h"
+#include "web/EndlessServer.h"
 
 #include "Sanitizers.h"
 

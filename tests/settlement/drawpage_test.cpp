@@ -1,9 +1,13 @@
 #include "settlement/DrawPage.h"
-#include "settlement/EndlessServer.h"
-#include "settlement/PageServer.h"
+#include "web/EndlessServer.h"
+#include "web/Packed.h"
+#include "web/PageServer.h"
+#include "web/ScriptedServer.h"
+#include "web/TestCertificate.h"
 
-#include <QTcpServer>
+#include <QSslSocket>
 #include <QStringEncoder>
+#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,6 +16,7 @@ using namespace ost;
 using ost::test::Endless;
 using ost::test::EndlessServer;
 using ost::test::PageServer;
+using ost::test::ScriptedServer;
 
 namespace {
 
@@ -34,6 +39,25 @@ QByteArray repeated(const char* piece, int times)
 QByteArray wrapped(const QByteArray& before, const QByteArray& after = {})
 {
     return "<html><body>" + before + QByteArray(kWorkedPage).mid(12) + after;
+}
+
+// A year's results page as a site sends it: its menus of links left unclosed,
+// its scripts, and a table of the year's 150 draws, the latest first.
+QByteArray yearPage()
+{
+    QByteArray page = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>2026年开奖记录</title>";
+    for (int i = 0; i < 60; ++i)
+        page += "<script>var menu" + QByteArray::number(i) + " = [" + repeated("'<li><a href=#>x</a></li>',", 80)
+            + "];</script>";
+    page += "</head><body><div class=nav>" + repeated("<a href=\"/85122/kj/\"><font color=red>往期", 300) + "</div>";
+    page += "<table id=\"main\"><tr><th>年份</th><th>期数</th><th>平码</th><th>特码</th><th>生肖</th></tr>";
+    for (int draw = 150; draw >= 1; --draw) {
+        const QByteArray n = QByteArray::number(draw).rightJustified(3, '0');
+        page += "<tr><td>2026</td><td>" + n + "期</td><td>03 , 17 , 22 , 31 , 40 , 45</td><td>08 (鸡)</td>"
+            + "<td><a href=\"/d/" + n + "\">详情</a>" + repeated("<span class=ball>&nbsp;</span>", 64) + "</td></tr>";
+    }
+    page += "</table><div class=foot>" + repeated("<p>说明文字 ", 400) + "</div></body></html>";
+    return page;
 }
 
 } // namespace
@@ -122,55 +146,54 @@ TEST(DrawPage, UnreachableAddressGivesNothing)
     EXPECT_FALSE(fetchPage(QStringLiteral("http://127.0.0.1:%1/x").arg(port), 2000).has_value());
 }
 
-// A page larger or deeper than a results page (one nested thousands of levels
-// deep, say) is refused before it is parsed, so it never holds the parser for
-// seconds nor takes gigabytes.
-TEST(DrawPage, PageLargerOrDeeperThanAResultsPageIsRefused)
+// Markup that a browser shows is read as a browser reads it: links, fonts and
+// paragraphs left unclosed by the hundred, elements nested a thousand deep.
+// A page larger than a results page is, or one that would hold the parser
+// beyond its time, proposes nothing.
+TEST(DrawPage, MarkupABrowserShowsIsReadAndABombIsNot)
 {
     const struct {
         const char* what;
         QByteArray html;
         bool read;
     } cases[] = {
-        {"200 levels of div", wrapped(repeated("<div>", 200), repeated("</div>", 200)), true},
-        {"300 levels of div", wrapped(repeated("<div>", 300), repeated("</div>", 300)), false},
-        {"20000 unclosed b", wrapped(repeated("<b>", 20000)), false},
-        {"b closed across a div", wrapped(repeated("<b><div></b>", 400)), false},
-        {"end tags of nothing open", wrapped(repeated("<b></i>", 400)), false},
-        {"many shallow elements", wrapped(repeated("<p>x<br><li><span>y</span><img src=a.png/>", 900)
-                                          + "<script>var s = '" + repeated("<b>", 900) + "';</script>"
-                                          + "<!-- " + repeated("<div>", 900) + " -->"),
+        {"300 unclosed links", wrapped(repeated("<a href=\"#\">menu ", 300)), true},
+        {"300 unclosed fonts", wrapped(repeated("<font color=red>news ", 300)), true},
+        {"300 unclosed paragraphs", wrapped(repeated("<p>text ", 300)), true},
+        {"20000 unclosed b", wrapped(repeated("<b>", 20000)), true},
+        {"1000 levels of div", wrapped(repeated("<div>", 1000), repeated("</div>", 1000)), true},
+        {"b closed across a div", wrapped(repeated("<b><div></b>", 400)), true},
+        {"hidden in comments and scripts", wrapped("<script>var s = '" + repeated("<b>", 900) + "';</script>"
+                                                   + "<!-- " + repeated("<div>", 900) + " -->"),
          true},
-        {"larger than 64 KiB", wrapped("<!-- " + QByteArray(kMaxPageBytes, 'x') + " -->"), false},
+        {"800000 levels of div", wrapped(repeated("<div>", 800000)), false}, // past its time or its memory
+        {"larger than a results page", wrapped("<!-- " + QByteArray(kMaxPageBytes, 'x') + " -->"), false},
     };
     for (const auto& c : cases) {
-        const DrawProposal p = proposeDraw(readDrawCells(c.html), 2006);
-        EXPECT_EQ(p.qihao.value_or("-"), c.read ? "2006018" : "-") << c.what;
-        EXPECT_EQ(p.special.value_or("-"), c.read ? "08" : "-") << c.what;
+        SCOPED_TRACE(c.what);
+        const ParseBounds bounds{kMaxParseBytes, QDeadlineTimer(c.read ? 5000 : 1000), {}};
+        const DrawProposal p = proposeDraw(readDrawCells(QString::fromUtf8(c.html), bounds), 2006);
+        EXPECT_EQ(p.qihao.value_or("-"), c.read ? "2006018" : "-");
+        EXPECT_EQ(p.special.value_or("-"), c.read ? "08" : "-");
     }
-    EXPECT_EQ(markupNesting(repeated("<b>", 20000)), kMaxPageNesting + 1); // counting stops there
 }
 
-TEST(DrawPage, RedirectFollowedOnlyToTheSameSchemeHostAndPort)
+// The site may send its page from another of its hosts, and over https: the
+// page is followed there.
+TEST(DrawPage, RedirectedToAnotherHostOverHttpsThePageIsRead)
 {
-    PageServer server({{QByteArray("/85122/kj/2026.html"), kWorkedPage}});
-    PageServer otherPort({{QByteArray("/85122/kj/2026.html"), kWorkedPage}});
-    server.redirect("/moved", "/85122/kj/2026.html");
-    server.redirect("/moved-full", "{base}/85122/kj/2026.html");
-    server.redirect("/away", "http://localhost:{port}/85122/kj/2026.html");
-    server.redirect("/other-port", otherPort.base().toLatin1() + "/85122/kj/2026.html");
-    server.redirect("/other-scheme", "https://127.0.0.1:{port}/85122/kj/2026.html");
-    ASSERT_TRUE(fetchPage(otherPort.base() + "/85122/kj/2026.html", 3000).has_value());
-    ASSERT_TRUE(fetchPage(server.base() + "/moved", 3000).has_value());
-    ASSERT_TRUE(fetchPage(server.base() + "/moved-full", 3000).has_value());
-    // The same server under another name is another site, and so is another
-    // port of the same host or another scheme.
-    EXPECT_FALSE(fetchPage(server.base() + "/away", 3000).has_value());
-    EXPECT_FALSE(fetchPage(server.base() + "/other-port", 3000).has_value());
-    EXPECT_FALSE(fetchPage(server.base() + "/other-scheme", 3000).has_value());
+    if (!QSslSocket::supportsSsl())
+        GTEST_SKIP() << "no TLS library here for the test's https site";
+    const ost::test::TrustingTheTestCertificate trusting;
+    PageServer secure({{QByteArray("/85122/kj/2026.html"), kWorkedPage}}, ost::test::testSite());
+    PageServer site({});
+    site.redirect("/85122/kj/2026.html", secure.base("localhost").toLatin1() + "/85122/kj/2026.html");
+    const auto page = fetchPage(drawPageUrl(site.base(), 2026), 3000);
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(proposeDraw(readDrawCells(*page), 2026).qihao.value_or("-"), "2026018");
 }
 
-// A chain of redirects within the site reaches the page, up to the limit; one
+// A chain of redirects reaches the page, up to the limit; one
 // longer, or one that comes back on itself, loads nothing.
 TEST(DrawPage, RedirectChainsWithinTheSiteReachThePageUpToTheirLimit)
 {
@@ -250,27 +273,57 @@ TEST(DrawPage, TextABrowserDoesNotShowProposesNothing)
     }
 }
 
-// A page in UTF-16 is read: one that begins with its byte order mark, either
-// way round, and one its server names UTF-16 without a mark.
-TEST(DrawPage, AUtf16PageIsRead)
+// A page is read in the character set its server or its <meta> names, as a
+// browser reads it: numbers set apart by full-width separators keep their
+// places in GBK and GB2312 as in UTF-8 and UTF-16.
+TEST(DrawPage, APageIsReadInItsOwnCharacterSet)
 {
-    const QString text = QString::fromUtf8(kWorkedPage);
-    const auto utf16 = [&](QStringEncoder::Encoding e) { return QByteArray(QStringEncoder(e)(text)); };
-    for (const QByteArray& page : {"\xff\xfe" + utf16(QStringEncoder::Utf16LE),
-                                   "\xfe\xff" + utf16(QStringEncoder::Utf16BE)})
-        EXPECT_EQ(proposeDraw(readDrawCells(page), 2006).special.value_or("-"), "08");
-
-    PageServer server({{"/le", utf16(QStringEncoder::Utf16LE)}, {"/be", utf16(QStringEncoder::Utf16BE)},
-                       {"/plain", utf16(QStringEncoder::Utf16LE)}});
+    const QString text = QString::fromUtf8(kWorkedPage).replace(" , ", QString::fromUtf8(" ， "));
+    const auto encoded = [&](const char* e, const QString& t) { return QByteArray(QStringEncoder(e)(t)); };
+    const QString withMeta = QString(text).replace(
+        "<html>", "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\"></head>");
+    PageServer server({{"/gbk", encoded("GBK", text)},
+                       {"/gb2312", encoded("GB18030", withMeta)},
+                       {"/le", encoded("UTF-16LE", text)},
+                       {"/be", "\xfe\xff" + encoded("UTF-16BE", text)},
+                       {"/utf8", text.toUtf8()}});
+    server.type("/gbk", "text/html; charset=GBK");
+    server.type("/gb2312", "text/html");
     server.type("/le", "text/html; charset=UTF-16LE");
-    server.type("/be", "text/html;charset=\"utf-16be\"");
-    server.type("/plain", "text/html; charset=utf-16");
-    for (const char* path : {"/le", "/be", "/plain"}) {
+    server.type("/be", "text/html");
+    for (const char* path : {"/gbk", "/gb2312", "/le", "/be", "/utf8"}) {
         SCOPED_TRACE(path);
         const auto page = fetchPage(server.base() + path, 3000);
         ASSERT_TRUE(page.has_value());
-        EXPECT_EQ(proposeDraw(readDrawCells(*page), 2006).qihao.value_or("-"), "2006018");
+        const DrawProposal p = proposeDraw(readDrawCells(*page), 2006);
+        EXPECT_EQ(p.qihao.value_or("-"), "2006018");
+        const char* expected[] = {"03", "17", "22", "31", "40", "45"};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(p.ordinary[i].value_or("-"), expected[i]) << i;
     }
+}
+
+// A year's page as a site sends it, a few hundred kilobytes of menus, scripts
+// and every draw of the year, compressed, is read; cut short by a dropped
+// connection, it proposes nothing, not the half that came.
+TEST(DrawPage, AYearsPageIsReadWholeOrNotAtAll)
+{
+    const QByteArray page = yearPage();
+    ASSERT_GT(page.size(), 400 * 1024);
+    const DrawProposal direct = proposeDraw(readDrawCells(QString::fromUtf8(page)), 2026);
+    EXPECT_EQ(direct.qihao.value_or("-"), "2026150");
+    EXPECT_EQ(direct.special.value_or("-"), "08");
+
+    const QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n";
+    ScriptedServer gzip(head + "Content-Encoding: gzip\r\n\r\n" + ost::test::packed(page));
+    const auto got = fetchPage(QStringLiteral("http://127.0.0.1:%1/85122/kj/2026.html").arg(gzip.port()), 3000);
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(proposeDraw(readDrawCells(*got), 2026).qihao.value_or("-"), "2026150");
+
+    const qsizetype cut = page.indexOf("<td>150期</td>") + 40; // after the period and the first numbers
+    ScriptedServer dropped(head + "Content-Length: " + QByteArray::number(page.size()) + "\r\n\r\n" + page.left(cut),
+                           ScriptedServer::End::Reset);
+    EXPECT_FALSE(fetchPage(QStringLiteral("http://127.0.0.1:%1/85122/kj/2026.html").arg(dropped.port()), 3000));
 }
 
 TEST(DrawPage, ProposedLaterWithinItsTime)

@@ -1,5 +1,6 @@
 #include "store/SettingsStore.h"
 
+#include "FileBytes.h"
 #include "FullDisk.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 using namespace ost;
+using ost::test::fileBytes;
 
 TEST(Settings, NamesAreFoundWhateverTheirLetterCase)
 {
@@ -83,14 +85,6 @@ TEST(Settings, BatchWritesOnceAtItsEnd)
     SettingsStore again(dir.path());
     EXPECT_EQ(again.value("Tumvec", "c", "b"), "2");
 }
-
-namespace {
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
-}
-} // namespace
 
 // The name of a section or a key is written with the marks that would end it
 // escaped ('[', ']', '=', ';', '#'); a value keeps them as they are.

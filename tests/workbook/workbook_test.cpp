@@ -192,6 +192,40 @@ TEST(WorkbookReader, ReadingGuidesAreNotTheCellsText)
     EXPECT_EQ(read[1].toString(), "李四");
 }
 
+// Shared texts read back as written, whatever lies between them: empty ones
+// (read as a cell without text), texts of several runs, characters of any
+// plane, and those after a text too long for a cell, which alone is refused.
+TEST(WorkbookReader, SharedTextsReadBackAsWritten)
+{
+    QTemporaryDir dir;
+    WorkbookLimits shortTexts;
+    shortTexts.textLength = 30;
+    const QByteArray shared = "<sst><si/><si><t></t></si><si><t>张三</t></si><si><r><t>a</t></r><r><t>&amp;b</t></r></si>"
+                              "<si><t>" + QByteArray(31, 'x') + "</t></si><si><t>\xF0\x9F\x98\x80 </t></si><si/></sst>";
+    QByteArray row = R"(<row r="1">)";
+    for (int i : {0, 1, 2, 3, 5, 6})
+        row += QStringLiteral(R"(<c r="%1" t="s"><v>%2</v></c>)").arg(QChar(u'A' + i) + QStringLiteral("1")).arg(i).toUtf8();
+    WorkbookReader reader(craftedBook(dir, row + "</row>", shared), shortTexts);
+    ASSERT_TRUE(reader.open()) << reader.error().toStdString();
+    SheetRow read;
+    ASSERT_TRUE(reader.readSheet(0, [&](int, const SheetRow& cells) {
+        read = cells;
+        return true;
+    })) << reader.error().toStdString();
+    ASSERT_EQ(read.size(), 7u);
+    EXPECT_TRUE(read[0].toString().isNull());
+    EXPECT_TRUE(read[1].toString().isNull());
+    EXPECT_EQ(read[2].toString(), "张三");
+    EXPECT_EQ(read[3].toString(), "a&b");
+    EXPECT_FALSE(read[4].isValid());
+    EXPECT_EQ(read[5].toString(), QStringLiteral("\U0001F600 "));
+    EXPECT_TRUE(read[6].toString().isNull());
+    WorkbookReader tooLong(craftedBook(dir, R"(<row r="1"><c r="A1" t="s"><v>4</v></c></row>)", shared), shortTexts);
+    ASSERT_TRUE(tooLong.open());
+    EXPECT_FALSE(tooLong.readSheet(0, [](int, const SheetRow&) { return true; }));
+    EXPECT_EQ(tooLong.error().toStdString(), "第1张工作表“Sheet1”的单元格A1的文字超过30个字符");
+}
+
 // Blanks between a sheet's elements cost nothing: 64 MiB of them (a file of a
 // few hundred KiB) are read through without the memory growing by them.
 TEST(WorkbookReader, BlanksBetweenElementsAreNeverHeld)

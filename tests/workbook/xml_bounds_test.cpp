@@ -275,3 +275,82 @@ TEST(WorkbookReader, APackingNotReadIsNamed)
     }
 }
 
+
+namespace {
+// A row of one inline text on a line of its own (line 3 of its sheet's part:
+// the text starts in column 43).
+QByteArray inlineRow(const QByteArray& text)
+{
+    return "\n<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
+}
+} // namespace
+
+// A character XML does not allow is refused with the part, the line and the
+// column where it stands, in the operator's words, wherever it stands: a
+// control character written as it is, one a character reference names, and
+// whatever else the XML reader finds wrong, said by its cause.
+TEST(WorkbookReader, CharactersXmlForbidsAreRefusedWhereTheyStand)
+{
+    QTemporaryDir dir;
+    const QString sheet = QStringLiteral("xl/worksheets/sheet1.xml的XML内容有误（");
+    const QString shared = QStringLiteral("xl/sharedStrings.xml的XML内容有误（");
+    struct Case {
+        const char* what;
+        QByteArray rows, sharedPart;
+        QString reason;
+    };
+    const QByteArray ok = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)";
+    const Case cases[] = {
+        {"a NUL in a text", inlineRow(QByteArray("a\0b", 3)), {}, sheet + "第3行第44列：含有XML不允许的控制字符0x00）"},
+        {"after characters of several bytes", inlineRow("张三\x01"), {}, sheet + "第3行第45列：含有XML不允许的控制字符0x01）"},
+        {"in an attribute", "\n<row r=\"1\"><c r=\"A1\" s=\"\x1f\"><v>1</v></c></row>", {},
+         sheet + "第3行第25列：含有XML不允许的控制字符0x1F）"},
+        {"in a comment", "\n<!--x\x0by-->" + ok, {}, sheet + "第3行第6列：含有XML不允许的控制字符0x0B）"},
+        {"in a section", inlineRow("<![CDATA[\x08]]>"), {}, sheet + "第3行第52列：含有XML不允许的控制字符0x08）"},
+        {"in a text too long to be kept", inlineRow(QByteArray(600, 'a') + QByteArray(1, '\0')), {},
+         sheet + "第3行第643列：含有XML不允许的控制字符0x00）"},
+        {"on a later line", "\n" + ok + inlineRow("\x0c"), {}, sheet + "第4行第43列：含有XML不允许的控制字符0x0C）"},
+        {"a reference to NUL", inlineRow("a&#0;"), {}, sheet + "第3行第44列：字符引用“&#0;”指向XML不允许的字符）"},
+        {"in hexadecimal", inlineRow("&#x1F;"), {}, sheet + "第3行第43列：字符引用“&#x1F;”指向XML不允许的字符）"},
+        {"to U+FFFE", inlineRow("&#xFFFE;"), {}, sheet + "第3行第43列：字符引用“&#xFFFE;”指向XML不允许的字符）"},
+        {"to a surrogate", inlineRow("&#xD800;"), {}, sheet + "第3行第43列：字符引用“&#xD800;”指向XML不允许的字符）"},
+        {"past the last character", inlineRow("&#1114112;"), {},
+         sheet + "第3行第43列：字符引用“&#1114112;”指向XML不允许的字符）"},
+        {"with leading zeros", inlineRow("&#000000000;"), {},
+         sheet + "第3行第43列：字符引用“&#000000000;”指向XML不允许的字符）"},
+        {"in an attribute's value", "\n<row r=\"1\"><c r=\"A1\" s=\"&#2;\"><v>1</v></c></row>", {},
+         sheet + "第3行第25列：字符引用“&#2;”指向XML不允许的字符）"},
+        {"in the shared texts", ok, "<sst>\n<si><t>a&#0;</t></si>\n</sst>",
+         shared + "第2行第9列：字符引用“&#0;”指向XML不允许的字符）"},
+        {"a NUL in the shared texts", ok, QByteArray("<sst>\n<si><t>\0</t></si>\n</sst>", 30),
+         shared + "第2行第8列：含有XML不允许的控制字符0x00）"},
+        // What the XML reader finds, where it finds it.
+        {"U+FFFE written as it is", inlineRow("ab\xEF\xBF\xBE"), {}, sheet + "第3行第45列：含有XML不允许的字符U+FFFE）"},
+        {"a byte that is no UTF-8", inlineRow("a\xFF"), {}, sheet + "第3行第44列：含有不符合UTF-8编码的字节）"},
+        {"a character cut short", inlineRow("a\xE5\xBC</t>"), {}, sheet + "第3行第44列：含有不符合UTF-8编码的字节）"},
+        {"a surrogate written as it is", inlineRow("\xED\xA0\x80"), {}, sheet + "第3行第43列：含有不符合UTF-8编码的字节）"},
+        {"a character written too long", inlineRow("\xC0\xBC"), {}, sheet + "第3行第43列：含有不符合UTF-8编码的字节）"},
+        {"a tag closed by another's end", "\n<row r=\"1\"><c r=\"A1\"><v>1</v></c></rw>", {},
+         sheet + "第3行第38列：开始标记与结束标记不一致）"},
+        {"an entity never declared", inlineRow("&nbsp;"), {}, sheet + "第3行第48列：引用了没有声明的实体“nbsp”）"},
+        {"content after the end", ok, "<sst><si><t>a</t></si></sst><sst/>", shared + "第1行第34列：文档结束之后还有内容）"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto read = readWithin(craftedBook(dir, c.rows, c.sharedPart));
+        ASSERT_TRUE(std::holds_alternative<std::string>(read));
+        EXPECT_EQ(std::get<std::string>(read), c.reason.toStdString());
+    }
+}
+
+// Every character XML allows is read, written as it is or by a reference.
+TEST(WorkbookReader, CharactersXmlAllowsAreRead)
+{
+    QTemporaryDir dir;
+    const auto read = readWithin(craftedBook(
+        dir, inlineRow("\t&#9;&#xA;&#65;&#x10FFFF;&#xFFFD;&#xe000;&#x20;&#0000066;&#xD7FF;\xEF\xBF\xBD")));
+    ASSERT_TRUE(std::holds_alternative<SheetRow>(read)) << std::get<std::string>(read);
+    ASSERT_EQ(std::get<SheetRow>(read).size(), 1u);
+    EXPECT_EQ(std::get<SheetRow>(read)[0].toString(),
+              QStringLiteral("\t\t\nA\U0010FFFF\uFFFD\uE000 B\uD7FF\uFFFD"));
+}

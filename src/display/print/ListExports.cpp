@@ -6,10 +6,11 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Store.h"
+#include "workbook/PendingFile.h"
+#include "workbook/WriteFailure.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <functional>
 
 namespace ost {
@@ -37,11 +38,15 @@ QString savedButNotOpenedText(const QString& path)
            QStringLiteral("，但没有可以打开它的程序。");
 }
 
-QString layOffNotShownText(const QString& path, bool onClipboard)
+QString layOffNotShownText(const QStringList& paths, bool onClipboard)
 {
-    return QStringLiteral("抛售列表已保存：") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) +
+    QStringList shown;
+    for (const QString& path : paths)
+        shown << QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return QStringLiteral("抛售列表已保存：") + shown.join(QStringLiteral("和")) +
            (onClipboard ? QStringLiteral("，也已复制到剪贴板") : QString()) +
-           QStringLiteral("，但没有可以打开它的程序。");
+           (paths.size() > 1 ? QStringLiteral("，但没有可以打开它们的程序。")
+                             : QStringLiteral("，但没有可以打开它的程序。"));
 }
 
 bool openWrittenFile(LedgerContext& ledger, const QString& path, const Opener& open)
@@ -102,14 +107,18 @@ Sheet postingListSheet(const PostingListModel& list)
 }
 
 namespace {
-// Writes a list's workbook into the data folder through `write` and opens it;
-// when it could not be written the operator is told the list cannot be shown.
+// Writes a list's workbook into the data folder through `write` (true when
+// written, else the system's error number in its second argument) and opens
+// it; when it could not be written the operator is told the list cannot be
+// shown, and why.
 bool showWrittenList(LedgerContext& ledger, const QString& fileName,
-                     const std::function<bool(const QString& path)>& write, const Opener& open)
+                     const std::function<bool(const QString& path, int* error)>& write, const Opener& open)
 {
     const QString path = dataPath(ledger, fileName);
-    if (!write(path)) {
-        ledger.prompter().message(kExcelMissingText, kListErrorTitle, MsgIcon::None);
+    int error = 0;
+    if (!write(path, &error)) {
+        ledger.prompter().message(kExcelMissingText + u'\n' + notWrittenText(QStringLiteral("列表"), {{path, error}}),
+                                  kListErrorTitle, MsgIcon::None);
         return false;
     }
     return openWrittenFile(ledger, path, open);
@@ -117,7 +126,7 @@ bool showWrittenList(LedgerContext& ledger, const QString& fileName,
 
 // The posting list as shown, written row by row as its pages are read: the
 // workbook holds no more than the row it writes, whatever the list's length.
-bool writePostingList(const QString& path, const PostingListModel& list)
+bool writePostingList(const QString& path, const PostingListModel& list, int* error)
 {
     WorkbookWriter out(path);
     out.addSheet();
@@ -126,19 +135,24 @@ bool writePostingList(const QString& path, const PostingListModel& list)
         for (std::size_t c = 0; c < row.size(); ++c)
             out.cell(r + 1, int(c), row[c]);
     }
-    return out.close();
+    const bool written = out.close();
+    *error = written ? 0 : out.error();
+    return written;
 }
 } // namespace
 
 bool showListWorkbook(LedgerContext& ledger, const QString& fileName, const Sheet& sheet, const Opener& open)
 {
-    return showWrittenList(ledger, fileName, [&](const QString& path) { return writeWorkbook(path, {sheet}); }, open);
+    return showWrittenList(
+        ledger, fileName, [&](const QString& path, int* error) { return writeWorkbook(path, {sheet}, {}, error); },
+        open);
 }
 
 bool mnuDaoChuClick(LedgerContext& ledger, const PostingListModel& list, const Opener& open)
 {
     return showWrittenList(ledger, QStringLiteral("Print.xlsx"),
-                           [&](const QString& path) { return writePostingList(path, list); }, open);
+                           [&](const QString& path, int* error) { return writePostingList(path, list, error); },
+                           open);
 }
 
 std::vector<LayOffLine> layOffLines(const AppState& st, LayOffList list)
@@ -183,7 +197,8 @@ ListShown printLayOff(LedgerContext& ledger, LayOffList list, const Opener& open
 {
     const std::vector<LayOffLine> lines = layOffLines(ledger.state(), list);
     const QString book = dataPath(ledger, QStringLiteral("Paochu.xlsx"));
-    const bool bookWritten = writeWorkbook(book, {layOffSheet(lines)});
+    int bookError = 0;
+    const bool bookWritten = writeWorkbook(book, {layOffSheet(lines)}, {}, &bookError);
     if (bookWritten && openFile(open, book))
         return ListShown::Workbook;
 
@@ -192,17 +207,29 @@ ListShown printLayOff(LedgerContext& ledger, LayOffList list, const Opener& open
     if (toClipboard)
         toClipboard(text);
     const QString doc = dataPath(ledger, QStringLiteral("Paochu.txt"));
-    QSaveFile file(doc);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0 && file.commit();
+    int docError = 0;
+    const bool written = writeFileWhole(doc, text.toUtf8(), &docError);
     if (written && openFile(open, doc))
         return ListShown::Document;
+    // Nothing shows the list: the operator is told where it is saved (every
+    // file written), and why a file was not written.
     const bool onClipboard = bool(toClipboard);
-    if (bookWritten || written)
-        ledger.prompter().message(layOffNotShownText(written ? doc : book, onClipboard), kSavedTitle,
-                                  MsgIcon::None);
+    QStringList saved;
+    std::vector<NotWritten> failed;
+    if (bookWritten)
+        saved << book;
+    else
+        failed.push_back({book, bookError});
+    if (written)
+        saved << doc;
+    else
+        failed.push_back({doc, docError});
+    const QString why = failed.empty() ? QString() : u'\n' + notWrittenText(QStringLiteral("抛售列表"), failed);
+    if (!saved.isEmpty())
+        ledger.prompter().message(layOffNotShownText(saved, onClipboard) + why, kSavedTitle, MsgIcon::None);
     else
         ledger.prompter().message(QStringLiteral("抛售列表无法显示") +
-                                      (onClipboard ? QStringLiteral("，已复制到剪贴板。") : QString()),
+                                      (onClipboard ? QStringLiteral("，已复制到剪贴板。") : QStringLiteral("。")) + why,
                                   kListErrorTitle, MsgIcon::None);
     return ListShown::Nothing;
 }

@@ -29,10 +29,11 @@ inline const QString kListErrorTitle = QStringLiteral("列表显示错误");
 inline const QString kSavedTitle = QStringLiteral("文件已保存");
 // "文件已保存：<full path>，但没有可以打开它的程序。"
 QString savedButNotOpenedText(const QString& path);
-// The lay-off list left where nothing shows it: "抛售列表已保存：<full path>，
-// 也已复制到剪贴板，但没有可以打开它的程序。" (without the clipboard when it
+// The lay-off list left where nothing shows it, in every file written:
+// "抛售列表已保存：<full path>和<full path>，也已复制到剪贴板，但没有可以打开
+// 它们的程序。" ("…打开它的程序。" for one file; without the clipboard when it
 // was not put there).
-QString layOffNotShownText(const QString& path, bool onClipboard);
+QString layOffNotShownText(const QStringList& paths, bool onClipboard);
 
 // Every written list and workbook is shown through here: the desktop's program
 // for it opens the file; when nothing opens it, the operator is told the file
@@ -41,8 +42,9 @@ bool openWrittenFile(LedgerContext& ledger, const QString& path, const Opener& o
 
 // Writes a one-sheet list workbook under the file name in the data folder and
 // opens it. When it cannot be written the operator is told the list cannot be
-// shown (an earlier file of that name is kept); when nothing opens it, where it
-// is saved. False unless it was written and opened.
+// shown (kExcelMissingText) and why, by notWrittenText() (an earlier file of
+// that name is kept); when nothing opens it, where it is saved. False unless it
+// was written and opened.
 bool showListWorkbook(LedgerContext& ledger, const QString& fileName, const Sheet& sheet, const Opener& open);
 
 // The cell of a list that shows the text: a number cell when the text is a
@@ -87,10 +89,12 @@ QString layOffDocument(const std::vector<LayOffLine>& lines, const QDateTime& wh
 enum class ListShown { Workbook, Document, Nothing };
 
 // "打印(&P)" / "抛售列表打印(&P)": writes Paochu.xlsx and opens it; when either
-// fails, writes the document Paochu.txt, puts its text on the clipboard and
-// opens it. When nothing shows the list the operator is told where it is: the
-// document's full path (else the workbook's) and that it is on the clipboard;
-// when nothing could be written, that it is only on the clipboard.
+// fails, writes the document Paochu.txt (through a PendingFile, as the
+// workbooks), puts its text on the clipboard and opens it. When nothing shows
+// the list the operator is told where it is: the full path of each file written
+// and that it is on the clipboard; when nothing could be written, that it is
+// only on the clipboard. A file not written is named with its cause
+// (notWrittenText) on the lines after.
 ListShown printLayOff(LedgerContext& ledger, LayOffList list, const Opener& open,
                       const std::function<void(const QString&)>& toClipboard,
                       const QDateTime& when = QDateTime::currentDateTime());

@@ -1,4 +1,4 @@
-#include "settlement/PageServer.h"
+#include "web/PageServer.h"
 #include "settlement/SettlementFixture.h"
 #include "settlement/ui/SettlementMenus.h"
 #include "settlement/ui/frmDuiJiang.h"

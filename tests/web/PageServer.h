@@ -1,5 +1,5 @@
 #pragma once
-// A small HTTP server on 127.0.0.1 for the results page tests, plain or over
+// A small HTTP server on 127.0.0.1 for the web page tests, plain or over
 // TLS. It serves on a thread of its own, as a remote server does, so that it
 // answers while the test's own thread waits for the page.
 

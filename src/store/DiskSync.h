@@ -1,0 +1,21 @@
+#pragma once
+// A file's contents and a folder's names made to reach the disk, as SQLite and
+// a careful save do: a file is synced before it takes its name, its folder
+// after, so that a power cut leaves the old file or the whole new one under
+// the name. The settings store and the workbook writers (workbook/PendingFile)
+// sync through here.
+
+#include <QByteArray>
+
+namespace ost {
+
+// Syncs an open file's contents; false, errno set, when the disk fails it.
+bool syncContents(int fd);
+
+// Syncs a folder's entries (a name made or replaced in it). A folder that
+// cannot be opened for reading, or a file system that does not sync folders,
+// leaves it to the system and counts as synced; false, errno set, when the
+// disk fails it.
+bool syncFolder(const QByteArray& folder);
+
+} // namespace ost

@@ -1,0 +1,49 @@
+#pragma once
+// What a file name of the data folder or the settings folder stands for:
+// nothing, a plain file, or something no store may read or write (a named
+// pipe, a socket, a device, a folder), looked at without opening it, links
+// followed. The ledger's files (Store), the folder's lock (FolderLock) and the
+// settings files (SettingsStore) each look before they open a file, and name
+// what they found in the operator's words when it is not a plain file; such a
+// name is not opened (one that turns into it between the look and the opening
+// is opened without waiting, and refused then), so a pipe cannot hold the
+// program, and never written, nor what a link leads to. A link to a plain
+// file counts as a plain file.
+
+#include <QString>
+
+namespace ost {
+
+enum class FileKind { Missing, Plain, Folder, Pipe, Socket, Device, Other };
+
+// One look at a file: its kind, and for one that is there its size and which
+// file it is when (its device, its number on it, the time it last changed).
+// Two equal looks at one name find the same file, unchanged as far as the
+// system tells.
+struct FileLook {
+    FileKind kind = FileKind::Missing;
+    qint64 size = -1;
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileLook&) const = default;
+};
+
+// A look at what the name stands for, its links followed. Missing also when
+// it cannot be looked at (a folder on the way that cannot be searched, a link
+// that leads nowhere): opening it fails then as it would for a missing file.
+FileLook lookAt(const QString& path);
+// A look at an open file.
+FileLook lookAt(int fd);
+
+inline FileKind fileKind(const QString& path) { return lookAt(path).kind; }
+
+// Whether a file of this kind may be read and written: a plain file, or none.
+inline bool isUsable(FileKind kind) { return kind == FileKind::Missing || kind == FileKind::Plain; }
+
+// What is wrong with a name that is not a plain file, for the operator:
+// "它是一个命名管道（FIFO），不是普通文件", or for a link
+// "它是一个链接，指向的“/dev/null”是一个设备文件，不是普通文件".
+QString notAPlainFile(const QString& path, FileKind kind);
+
+} // namespace ost

@@ -1,0 +1,193 @@
+// What the settings store does with what stands at a settings file's name: a
+// name that is no plain file is named and never opened nor written, a link to
+// a plain file is read and written through, and a write keeps each line's end.
+
+#include "store/SettingsStore.h"
+
+#include "FileBytes.h"
+#include "OddFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+} // namespace
+
+// A named pipe, a socket, a device, a folder, or a link to a device or a pipe
+// at a settings file's name, whatever its letter case: the store names it and
+// what it is without opening it (a pipe would hold it), reads no value from it,
+// refuses every value set in it, alone or in a batch, saying why, and leaves it
+// and what a link leads to as they were. The other application's file is used.
+TEST(SettingsFiles, ANameThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
+{
+    struct Name {
+        const char* app;
+        const char* file;
+        const char* other;
+    };
+    const Name names[] = {{"Tumvec", "Tumvec.ini", "Qelvar"}, {"Qelvar", "qelvar.INI", "Tumvec"}};
+    for (const OddFile& odd : oddFiles())
+        for (const Name& name : names) {
+            SCOPED_TRACE(std::string(odd.what) + " as " + name.file);
+            QTemporaryDir dir;
+            const QString path = dir.filePath(QString::fromLatin1(name.file));
+            if (!made(odd, path))
+                continue;
+            const std::string before = whatStands(path);
+            const QStringList beside = entries(dir.path());
+            const QString app = QString::fromLatin1(name.app);
+            const auto said = inChild([&] {
+                SettingsStore s(dir.path());
+                QStringList out;
+                out << s.refusal(app) << s.value(app, "Custom", "XianE", "50000");
+                out << (s.setValue(app, "Custom", "XianE", "7") ? "written" : "refused") << s.failure();
+                {
+                    SettingsStore::Batch batch(s);
+                    s.setValue(app, "Ann", "TmPeilv", "4100");
+                    out << (batch.finish() ? "written" : "refused") << s.failure();
+                }
+                out << (s.setValue(QString::fromLatin1(name.other), "Custom", "XianE", "8") ? "written" : "refused");
+                return out.join(u'\n').toStdString();
+            });
+            ASSERT_TRUE(said) << "the store waited on it, or failed";
+            const QStringList told = QString::fromStdString(*said).split(u'\n');
+            ASSERT_EQ(told.size(), 7) << *said;
+            const QString where = "设置文件“" + QDir::toNativeSeparators(path) + "”无法";
+            EXPECT_TRUE(told[0].contains(where) && namesIt(told[0], odd)) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains("本次按默认设置运行")) << told[0].toStdString();
+            EXPECT_EQ(told[1], "50000");
+            for (const int at : {2, 4}) {
+                EXPECT_EQ(told[at], "refused");
+                EXPECT_TRUE(told[at + 1].contains(where) && namesIt(told[at + 1], odd)) << told[at + 1].toStdString();
+                EXPECT_TRUE(told[at + 1].contains("设置没有保存")) << told[at + 1].toStdString();
+            }
+            EXPECT_EQ(told[6], "written");
+            EXPECT_EQ(whatStands(path), before);
+            QStringList after = beside + QStringList{QString::fromLatin1(name.other) + ".ini"};
+            after.sort(Qt::CaseInsensitive);
+            EXPECT_EQ(entries(dir.path()).join(u'|').toStdString(), after.join(u'|').toStdString());
+        }
+}
+
+// A settings file that becomes something else than a plain file after it was
+// read (a pipe put in its place) is not written: a value set in it, alone or
+// at the end of a batch, is refused, and the pipe stays.
+TEST(SettingsFiles, AFileReplacedByAPipeSinceItWasReadIsNotWritten)
+{
+    for (const bool inBatch : {false, true}) {
+        SCOPED_TRACE(inBatch ? "a batch" : "a value alone");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tumvec.ini");
+        writeFile(path, "[Custom]\nXianE=7\n");
+        const auto said = inChild([&] {
+            SettingsStore s(dir.path());
+            const QString read = s.value("Tumvec", "Custom", "XianE");
+            SettingsStore::Batch batch(s);
+            if (inBatch)
+                s.setValue("Tumvec", "Custom", "XianE", "8");
+            QFile::remove(path);
+            odd::pipe(path);
+            const bool written = inBatch ? batch.finish() : s.setValue("Tumvec", "Custom", "XianE", "8");
+            return (read + u'\n' + (written ? "written" : "refused") + u'\n' + s.failure()).toStdString();
+        });
+        ASSERT_TRUE(said) << "the store waited on the pipe, or failed";
+        const QStringList told = QString::fromStdString(*said).split(u'\n');
+        ASSERT_EQ(told.size(), 3) << *said;
+        EXPECT_EQ(told[0], "7");
+        EXPECT_EQ(told[1], "refused");
+        EXPECT_TRUE(told[2].contains("命名管道（FIFO）")) << told[2].toStdString();
+        EXPECT_EQ(whatStands(path), "pipe");
+    }
+}
+
+// A settings file that is a link to a plain file (elsewhere, named by a
+// relative or an absolute path) is read and written through: the file it
+// leads to takes the new value, and the name stays the same link.
+TEST(SettingsFiles, ALinkToAPlainFileIsReadAndWrittenThroughAndStaysALink)
+{
+    for (const bool relative : {true, false}) {
+        SCOPED_TRACE(relative ? "relative" : "absolute");
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir("config") && QDir(dir.path()).mkdir("kept"));
+        const QString real = dir.filePath("kept/Tumvec.ini");
+        writeFile(real, "; kept elsewhere\n[Custom]\nXianE=7\n");
+        const QString link = dir.filePath("config/Tumvec.ini");
+        ASSERT_TRUE(QFile::link(relative ? "../kept/Tumvec.ini" : real, link));
+        SettingsStore s(dir.filePath("config"));
+        EXPECT_TRUE(s.refusal("Tumvec").isEmpty()) << s.refusal("Tumvec").toStdString();
+        EXPECT_EQ(s.value("Tumvec", "Custom", "XianE"), "7");
+        EXPECT_TRUE(s.setValue("Tumvec", "Custom", "XianE", "8")) << s.failure().toStdString();
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(real).absoluteFilePath());
+        EXPECT_EQ(fileBytes(real), "; kept elsewhere\n[Custom]\nXianE=8\n");
+        EXPECT_EQ(entries(dir.filePath("config")).join(u'|').toStdString(), "Tumvec.ini");
+        EXPECT_EQ(SettingsStore(dir.filePath("config")).value("Tumvec", "Custom", "XianE"), "8");
+    }
+}
+
+// Each line keeps its own end, whatever the others end with: a changed line
+// keeps its end, every other line stays as it was, and a new line ends as the
+// first line does, as does a last line that had no end.
+TEST(SettingsFiles, EachLineKeepsItsOwnEnd)
+{
+    struct Case {
+        const char* what;
+        QByteArray before;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"CR LF first", "; shop\r\n[Custom]\nXianE=7\rXianEPer=500\r\n\n[Ann]\rTmPeilv=4000",
+         "; shop\r\n[Custom]\nXianE=9\rXianEPer=500\r\nPtXianE=1\r\n\n[Ann]\rTmPeilv=4100\r\n\r\n[Bob]\r\nTmPeilv=1\r\n\r\n"},
+        {"LF first", "[Custom]\nXianE=7\r\nXianEPer=500\r[Ann]\r\nTmPeilv=4000\r\n",
+         "[Custom]\nXianE=9\r\nXianEPer=500\rPtXianE=1\n[Ann]\r\nTmPeilv=4100\r\n\n[Bob]\nTmPeilv=1\n\n"},
+        {"CR first", "[Custom]\rXianE = 7 \nXianEPer=500\n\r\n[Ann]\r\nTmPeilv=4000\n",
+         "[Custom]\rXianE = 9\nXianEPer=500\nPtXianE=1\r\r\n[Ann]\r\nTmPeilv=4100\n\r[Bob]\rTmPeilv=1\r\r"},
+        // A new line ended by CR alone, before a blank line ended by LF alone,
+        // would take it as its end: it ends with CR LF, and the blank line stays.
+        {"CR first, a blank line ended by LF", "[Custom]\rXianE=7\nXianEPer=500\n\n[Ann]\nTmPeilv=4000\r",
+         "[Custom]\rXianE=9\nXianEPer=500\nPtXianE=1\r\n\n[Ann]\nTmPeilv=4100\r\r[Bob]\rTmPeilv=1\r\r"},
+        // So for the blank line before a new section, after a last line ended
+        // by CR alone.
+        {"LF first, the last line ended by CR", "[Custom]\nXianE=7\nXianEPer=500\n[Ann]\nTmPeilv=4000\r",
+         "[Custom]\nXianE=9\nXianEPer=500\nPtXianE=1\n[Ann]\nTmPeilv=4100\r\r\n[Bob]\nTmPeilv=1\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tumvec.ini");
+        writeFile(path, c.before);
+        SettingsStore s(dir.path());
+        EXPECT_EQ(s.value("Tumvec", "Custom", "XianEPer"), "500");
+        EXPECT_TRUE(s.setValue("Tumvec", "Custom", "XianE", "9"));
+        {
+            SettingsStore::Batch batch(s);
+            s.setValue("Tumvec", "Custom", "PtXianE", "1");
+            s.setValue("Tumvec", "Ann", "TmPeilv", "4100");
+            s.setValue("Tumvec", "Bob", "TmPeilv", "1");
+            EXPECT_TRUE(batch.finish());
+        }
+        EXPECT_EQ(fileBytes(path), c.after);
+        SettingsStore again(dir.path());
+        EXPECT_EQ(again.value("Tumvec", "Custom", "XianE"), "9");
+        EXPECT_EQ(again.value("Tumvec", "Custom", "PtXianE"), "1");
+        EXPECT_EQ(again.value("Tumvec", "Ann", "TmPeilv"), "4100");
+        EXPECT_EQ(again.value("Tumvec", "Bob", "TmPeilv"), "1");
+    }
+}
