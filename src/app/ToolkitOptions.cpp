@@ -27,7 +27,7 @@ constexpr std::array kToolkitOptions = {
 };
 
 // A plugin's name in a value that may carry its settings ("evdevmouse:/dev/input/mice").
-QString pluginName(const QString& spec) { return spec.section(u':', 0, 0).trimmed().toLower(); }
+QString pluginName(const QString& entry) { return entry.section(u':', 0, 0).trimmed().toLower(); }
 
 } // namespace
 
@@ -60,9 +60,9 @@ QString installedPlatforms(const QString& platform, const QStringList& installed
 {
     const QStringList named = platform.split(u';', Qt::SkipEmptyParts);
     QStringList kept;
-    for (const QString& spec : named)
-        if (installed.contains(pluginName(spec)))
-            kept << spec;
+    for (const QString& entry : named)
+        if (installed.contains(pluginName(entry)))
+            kept << entry;
     return kept.size() == named.size() ? platform : kept.join(u';');
 }
 

@@ -5,10 +5,11 @@
 // followed. The ledger's files (Store), the folder's lock (FolderLock) and the
 // settings files (SettingsStore) each look before they open a file, and name
 // what they found in the operator's words when it is not a plain file; such a
-// name is not opened (one that turns into it between the look and the opening
-// is opened without waiting, and refused then), so a pipe cannot hold the
-// program, and never written, nor what a link leads to. A link to a plain
-// file counts as a plain file.
+// name is not opened, so a pipe cannot hold the program, and never written,
+// nor what a link leads to. A settings file or the lock that turns into one
+// between the look and the opening is opened without waiting, and refused
+// then; a ledger file is handed to SQLite, which opens it as it finds it, only
+// once it is looked at. A link to a plain file counts as a plain file.
 
 #include <QString>
 
