@@ -6,6 +6,7 @@
 // sync through here.
 
 #include <QByteArray>
+#include <QString>
 
 namespace ost {
 
@@ -17,5 +18,11 @@ bool syncContents(int fd);
 // leaves it to the system and counts as synced; false, errno set, when the
 // disk fails it.
 bool syncFolder(const QByteArray& folder);
+
+// What the operator is told of a file that took its name, whole and synced,
+// when the disk then failed its folder's sync: "磁盘没有确认保存（磁盘读写出错），
+// 断电后可能丢失". The settings store and the writers' failures
+// (workbook/WriteFailure.h) say it in these words.
+QString notConfirmedByDisk();
 
 } // namespace ost

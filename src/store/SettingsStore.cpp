@@ -340,7 +340,7 @@ bool SettingsStore::write(File& f)
             refuse(QStringLiteral("设置保存失败，原设置未改动。"));
         } else if (!syncFolder(folderOfWritten(f.path))) {
             // The new file holds the name, but the disk did not confirm the name.
-            refuse(fileNamed(f.path) + QStringLiteral("已经写入，但磁盘没有确认保存（磁盘读写出错），断电后可能丢失，请检查磁盘。"));
+            refuse(fileNamed(f.path) + QStringLiteral("已经写入，但") + notConfirmedByDisk() + QStringLiteral("，请检查磁盘。"));
             written = false;
         }
     }

@@ -119,7 +119,7 @@ bool PendingFile::putInPlace()
     writePath_.clear();
     // The folder's entry for the name reaches the disk after it.
     if (placed && !syncFolder(folder_)) {
-        error_ = errno;
+        error_ = kNameNotConfirmed;
         return false;
     }
     return placed;

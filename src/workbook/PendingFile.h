@@ -25,6 +25,12 @@
 
 namespace ost {
 
+// The error() of a file that took its name, whole and synced, when the disk
+// then failed its folder's sync: the file stands under its name, but whether
+// the name survives a power cut is not known. No system error number is
+// negative.
+constexpr int kNameNotConfirmed = -1;
+
 class PendingFile {
 public:
     // Where the file lives while it is written: without a name where the file
@@ -48,7 +54,8 @@ public:
     // when the folder's new entry cannot reach the disk.
     bool putInPlace();
     // The system's error number of the last failure (0 for none); EISDIR when
-    // a folder holds the target's name (found before anything is written).
+    // a folder holds the target's name (found before anything is written),
+    // kNameNotConfirmed when the file took its name but its folder's sync failed.
     int error() const { return error_; }
 
 private:

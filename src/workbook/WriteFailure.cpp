@@ -1,5 +1,8 @@
 #include "workbook/WriteFailure.h"
 
+#include "store/DiskSync.h"
+#include "workbook/PendingFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
@@ -17,6 +20,7 @@ QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 struct Reason {
     QString wrong;
     QString todo;
+    bool placed = false; // the file stands under its name, its surviving a power cut not known
     bool operator==(const Reason&) const = default;
 };
 
@@ -25,6 +29,8 @@ Reason reasonFor(const QString& path, int error)
     const QFileInfo file(path);
     const QString folder = u'“' + shown(file.absolutePath()) + u'”';
     switch (error) {
+    case kNameNotConfirmed:
+        return {notConfirmedByDisk(), QStringLiteral("请检查磁盘后重试。"), true};
     case EACCES:
     case EPERM:
         return {QStringLiteral("本程序没有写入文件夹%1的权限").arg(folder),
@@ -71,8 +77,11 @@ QString notWrittenText(const QString& what, const std::vector<NotWritten>& files
     }
     QStringList lines;
     for (const auto& [reason, paths] : reasons)
-        lines << reason.wrong + QStringLiteral("，") + what + QStringLiteral("没有保存到文件") +
-                     paths.join(QStringLiteral("和")) + QStringLiteral("。") + reason.todo;
+        lines << (reason.placed ? what + QStringLiteral("已经写入文件") + paths.join(QStringLiteral("和")) +
+                                      QStringLiteral("，但") + reason.wrong
+                                : reason.wrong + QStringLiteral("，") + what + QStringLiteral("没有保存到文件") +
+                                      paths.join(QStringLiteral("和")))
+            + QStringLiteral("。") + reason.todo;
     return lines.join(u'\n');
 }
 

@@ -110,16 +110,18 @@ TEST(WorkbookSync, AFileReachesTheDiskBeforeItTakesItsNameAndItsFolderAfter)
         }
 }
 
-// A sync the disk fails is a failed write, on that error. The file's sync
-// fails before any call names the file: the old file stays whole under its
+// A sync the disk fails is a failed write. The file's sync fails before any
+// call names the file, on the disk's error: the old file stays whole under its
 // name, and nothing of the new one is left. The folder's sync fails after the
-// new file has taken the name, whose surviving a power cut is then not known.
+// new file has taken the name, whose surviving a power cut is then not known:
+// kNameNotConfirmed, which the operator is told as written but not confirmed.
 TEST(WorkbookSync, AFailedSyncFailsTheWrite)
 {
     const struct {
         WatchedCall::Kind failing;
         const char* left; // what the name holds afterwards
-    } cases[] = {{WatchedCall::SyncFile, "old"}, {WatchedCall::SyncFolder, "new"}};
+        int error;        // what the writer says it failed on
+    } cases[] = {{WatchedCall::SyncFile, "old", EIO}, {WatchedCall::SyncFolder, "new", kNameNotConfirmed}};
     for (const auto& c : cases)
         for (const Writer& writer : kWriters) {
             SCOPED_TRACE(std::string(writer.what) + ", failing " + c.left);
@@ -132,7 +134,7 @@ TEST(WorkbookSync, AFailedSyncFailsTheWrite)
                                            [&](const WatchedCall& call) { return call.kind == c.failing ? EIO : 0; });
             if (!watched)
                 GTEST_SKIP() << "a process cannot watch its own system calls here";
-            EXPECT_EQ(error, EIO);
+            EXPECT_EQ(error, c.error);
             EXPECT_EQ(written(path), c.left);
             EXPECT_EQ(entries(dir.path()), QStringList{"jilu.xlsx"});
             if (c.failing == WatchedCall::SyncFile)
@@ -178,6 +180,7 @@ TEST(WorkbookSync, TheCauseIsSaidInTheOperatorsWords)
         {EIO, "磁盘读写出错，下注数据没有保存到文件“" + f + "”。请检查磁盘后重试。"},
         {ENAMETOOLONG, "文件名“jilu.xlsx”太长，下注数据没有保存到文件“" + f + "”。请换一个短一些的文件名后重试。"},
         {0, "文件无法写入，下注数据没有保存到文件“" + f + "”。请重试。"},
+        {kNameNotConfirmed, "下注数据已经写入文件“" + f + "”，但磁盘没有确认保存（磁盘读写出错），断电后可能丢失。请检查磁盘后重试。"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(notWrittenText("下注数据", {{f, c.error}}), c.text) << c.error;
