@@ -30,6 +30,8 @@ bool isXmlCharacter(uint code)
         || (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
 }
 
+QString notXmlCharacterText(uint code) { return QStringLiteral("XML不允许的字符U+%1").arg(hex(code, 4)); }
+
 XmlBounds::XmlBounds(int textLength, int levels)
     : keep_(qint64(textLength) + 1), mark_(std::max(textLength, 256)), tagMax_(qint64(mark_) * 16),
       levels_(levels)
@@ -81,7 +83,7 @@ bool XmlBounds::advance(unsigned char b)
         utf8Low_ = 0x80;
         utf8High_ = 0xBF;
         if (--utf8Left_ == 0 && !isXmlCharacter(code_))
-            return refuseAt(line_, column_, QStringLiteral("含有XML不允许的字符U+%1").arg(hex(code_, 4)));
+            return refuseAt(line_, column_, QStringLiteral("含有") + notXmlCharacterText(code_));
         return true;
     }
     if (b == '\n') {

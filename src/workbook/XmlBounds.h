@@ -32,6 +32,9 @@ namespace ost {
 // U+FFFE and U+FFFF.
 bool isXmlCharacter(uint code);
 
+// Such a character as the operator is told of it: "XML不允许的字符U+FFFE".
+QString notXmlCharacterText(uint code);
+
 class XmlBounds {
 public:
     // textLength: the characters a cell may hold; levels: the elements that

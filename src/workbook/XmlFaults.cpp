@@ -58,7 +58,7 @@ QString named(const QString& text)
 {
     const QList<uint> codes = text.toUcs4();
     if (codes.size() == 1 && !isXmlCharacter(codes[0]))
-        return QStringLiteral("XML不允许的字符U+%1").arg(QString::number(codes[0], 16).toUpper().rightJustified(4, u'0'));
+        return notXmlCharacterText(codes[0]);
     if (codes.size() == 1 && codes[0] == ' ')
         return QStringLiteral("空格");
     return QStringLiteral("“%1”").arg(text.left(20));
