@@ -1,5 +1,7 @@
 #include "workbook/ReaderParts.h"
 
+#include "store/FileKind.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -88,6 +90,11 @@ qint64 WorkbookReader::declaredSize(int sheet) const
 bool WorkbookReader::open()
 {
     const QString notAWorkbook = QStringLiteral("不是可以读取的EXCEL表格（.xlsx）");
+    // A name that stands for no plain file is refused unopened: the zip
+    // library would wait on a named pipe for ever, and read a device as long
+    // as it gives bytes. The threads reading ahead open the file looked at here.
+    if (const FileKind kind = fileKind(path_); kind != FileKind::Plain && kind != FileKind::Missing)
+        return fail(notAWorkbook + QStringLiteral("：") + notAPlainFile(path_, kind));
     zip_ = std::make_unique<Zip>();
     zip_->file = unzOpen64(QFile::encodeName(path_).constData());
     if (!zip_->file)

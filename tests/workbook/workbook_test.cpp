@@ -4,6 +4,7 @@
 
 #include "CraftedBook.h"
 #include "FullDisk.h"
+#include "OddFiles.h"
 #include "PeakReset.h"
 #include "Sanitizers.h"
 #include "ZipParts.h"
@@ -108,6 +109,31 @@ TEST(Workbook, NotAWorkbook)
     f.close();
     EXPECT_FALSE(readWorkbook(path).has_value());
     EXPECT_FALSE(readWorkbook(dir.filePath("missing.xlsx")).has_value());
+}
+
+// A workbook's name that stands for no plain file (a named pipe, a device …)
+// is refused with what it is, without being opened: a pipe would hold the
+// reader for ever. What stands there is left as it was.
+TEST(Workbook, ANameThatIsNoPlainFileIsRefusedUnopened)
+{
+    using namespace ost::test;
+    for (const OddFile& odd : oddFiles()) {
+        SCOPED_TRACE(odd.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("jilu.xlsx");
+        if (!made(odd, path))
+            continue;
+        const std::string before = whatStands(path);
+        const auto said = inChild([&] {
+            WorkbookReader reader(path);
+            return (reader.open() ? QStringLiteral("opened") : reader.error()).toStdString();
+        });
+        ASSERT_TRUE(said) << "the reader waited on it, or failed";
+        const QString told = QString::fromStdString(*said);
+        EXPECT_TRUE(told.startsWith("不是可以读取的EXCEL表格（.xlsx）：")) << *said;
+        EXPECT_TRUE(namesIt(told, odd)) << *said;
+        EXPECT_EQ(whatStands(path), before);
+    }
 }
 
 
