@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace ost;
 using namespace ost::test;
@@ -189,5 +191,51 @@ TEST(SettingsFiles, EachLineKeepsItsOwnEnd)
         EXPECT_EQ(again.value("Tumvec", "Custom", "PtXianE"), "1");
         EXPECT_EQ(again.value("Tumvec", "Ann", "TmPeilv"), "4100");
         EXPECT_EQ(again.value("Tumvec", "Bob", "TmPeilv"), "1");
+    }
+}
+
+// The store reads a file again only when a look at it differs from the one it
+// read: another file in its place, its size, or its time. Each of these
+// changed alone, by another program, brings the new value; a change that keeps
+// the look (the same size, the time set back) is not seen, and the store keeps
+// what it holds.
+TEST(SettingsFiles, AFileChangedInAnyOneOfItsMarksIsReadAgain)
+{
+    const auto stamp = [](const QString& path, qint64 seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    };
+    const struct {
+        const char* what;
+        const char* value;   // written by the other program, the size kept or not
+        bool replaced;       // another file takes the name, by rename
+        qint64 seconds;      // the time it is given
+        const char* read;    // what the store reads then
+    } cases[] = {
+        {"nothing of its look", "5", false, 1000, "1"}, // held as it was read
+        {"the time alone", "2", false, 2000, "2"},
+        {"the size alone", "33", false, 1000, "33"},
+        {"another file alone", "4", true, 1000, "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tumvec.ini");
+        writeFile(path, "[Custom]\nXianE=1\n");
+        stamp(path, 1000);
+        SettingsStore s(dir.path());
+        ASSERT_EQ(s.value("Tumvec", "Custom", "XianE"), "1");
+        const QByteArray bytes = "[Custom]\nXianE=" + QByteArray(c.value) + "\n";
+        const QString written = c.replaced ? dir.filePath("other.ini") : path;
+        {
+            QFile f(written);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite)); // in place, the file's number kept
+            ASSERT_TRUE(f.resize(0));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        stamp(written, c.seconds);
+        if (c.replaced)
+            ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
+        EXPECT_EQ(s.value("Tumvec", "Custom", "XianE"), c.read);
     }
 }
