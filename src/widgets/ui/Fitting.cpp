@@ -5,6 +5,8 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -401,6 +403,27 @@ void ControlScaler::scale(float kx, float ky)
             e.pointSize = e.control->font().pointSizeF();
     const auto sx = [kx](int v) { return int(std::lround(float(v) * kx)); };
     const auto sy = [ky](int v) { return int(std::lround(float(v) * ky)); };
+    // The controls move with their windows' updates held (setUpdatesEnabled),
+    // and each window is painted whole once they stand. Moved one by one in a
+    // shown window, a control that keeps its size has its pixels copied to its
+    // new place (Qt's fast move, which QT_NO_FAST_MOVE turns off) and is marked
+    // as moved; where the window was already due a repaint there, the mark
+    // outlives that repaint, and Qt paints the control's next update without
+    // cutting out the opaque controls above it: the board's figures over the
+    // fill-in sheet.
+    std::vector<QPointer<QWidget>> held;
+    for (const Entry& e : entries_) {
+        QWidget* window = e.control ? e.control->window() : nullptr;
+        if (window && window->updatesEnabled()) {
+            window->setUpdatesEnabled(false);
+            held.emplace_back(window);
+        }
+    }
+    const auto release = qScopeGuard([&held] {
+        for (const QPointer<QWidget>& window : held)
+            if (window)
+                window->setUpdatesEnabled(true); // updates the window and every control in it
+    });
     for (const Entry& e : entries_) {
         QWidget* w = e.control.data();
         if (!w)

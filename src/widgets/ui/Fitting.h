@@ -128,7 +128,8 @@ public:
     // first scaling is its design font.
     void place(QWidget* control, ControlKind kind, const QRect& design);
 
-    // Puts every recorded control at its design geometry scaled by kx and ky.
+    // Puts every recorded control at its design geometry scaled by kx and ky,
+    // with the updates of their windows held; each window is painted whole after.
     void scale(float kx, float ky);
 
     bool contains(const QWidget* control) const { return index_.contains(control); }
