@@ -34,7 +34,7 @@ info=$(dpkg-deb --info "$deb")
 grep -q '^ Package: ostrevan$' <<<"$info" || fail "package name"
 grep -q "^ Version: ${version}-${release}\$" <<<"$info" || fail "version"
 depends=$(grep '^ Depends:' <<<"$info") || fail "no Depends"
-for dep in libqt6widgets6 libqt6sql6-sqlite libxlsxwriter libminizip libgumbo libsodium libcurl4 \
+for dep in libqt6widgets6 libqt6sql6-sqlite libxlsxwriter libminizip libgumbo libsodium libcurl4 libbrotli1 \
            fonts-noto-cjk xdg-utils qt6-translations-l10n; do
   grep -q "$dep" <<<"$depends" || fail "Depends lacks $dep"
 done

@@ -10,6 +10,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libxlsxwriter-dev libminizip-dev zlib1g-dev libgumbo-dev libsodium-dev libsqlite3-dev libxcb1-dev libcurl4-openssl-dev
+  libbrotli-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-noto-cjk xvfb xauth openbox
   xdg-utils qt6-translations-l10n

@@ -49,27 +49,42 @@ bool isElement(const GumboNode* n, GumboTag tag)
     return n->type == GUMBO_NODE_ELEMENT && n->v.element.tag == tag;
 }
 
-// The rows of a table as the table's rows collection lists them: its own rows and
-// those of its head, bodies and foot, not those of nested tables.
+// The rows of a table as a browser's rows collection lists them: the rows of
+// its heads first, then its own rows and those of its bodies, then the rows of
+// its feet, each group in the order of the document; not those of nested
+// tables. A footer written before the body (as HTML 4 had it) still lists last.
 std::vector<const GumboNode*> tableRows(const GumboNode* table)
 {
     std::vector<const GumboNode*> rows;
     const GumboVector& ch = table->v.element.children;
-    for (unsigned i = 0; i < ch.length; ++i) {
-        const auto* c = static_cast<const GumboNode*>(ch.data[i]);
-        if (isElement(c, GUMBO_TAG_TR)) {
-            rows.push_back(c);
-        } else if (isElement(c, GUMBO_TAG_THEAD) || isElement(c, GUMBO_TAG_TBODY)
-                   || isElement(c, GUMBO_TAG_TFOOT)) {
-            const GumboVector& sec = c->v.element.children;
-            for (unsigned j = 0; j < sec.length; ++j) {
-                const auto* r = static_cast<const GumboNode*>(sec.data[j]);
-                if (isElement(r, GUMBO_TAG_TR))
-                    rows.push_back(r);
-            }
+    const auto rowsOf = [&rows](const GumboNode* section) {
+        const GumboVector& sec = section->v.element.children;
+        for (unsigned j = 0; j < sec.length; ++j) {
+            const auto* r = static_cast<const GumboNode*>(sec.data[j]);
+            if (isElement(r, GUMBO_TAG_TR))
+                rows.push_back(r);
+        }
+    };
+    for (const GumboTag group : {GUMBO_TAG_THEAD, GUMBO_TAG_TBODY, GUMBO_TAG_TFOOT}) {
+        for (unsigned i = 0; i < ch.length; ++i) {
+            const auto* c = static_cast<const GumboNode*>(ch.data[i]);
+            if (group == GUMBO_TAG_TBODY && isElement(c, GUMBO_TAG_TR))
+                rows.push_back(c);
+            else if (isElement(c, group))
+                rowsOf(c);
         }
     }
     return rows;
+}
+
+// Whether a table ends in the page itself: closed by its own end tag in the
+// source, not by one the parser supplied where the input ran out (or where
+// another table's start tag broke into it). A page that stops inside the table
+// leaves its last row and cell cut wherever the page stops.
+bool endsInThePage(const GumboNode* table)
+{
+    return !(table->parse_flags & GUMBO_INSERTION_IMPLICIT_END_TAG)
+        && table->v.element.original_end_tag.length > 0;
 }
 
 std::vector<const GumboNode*> rowCells(const GumboNode* row)
@@ -190,7 +205,7 @@ DrawCells readDrawCells(const QString& page, const ParseBounds& bounds)
     if (!doc)
         return cells;
     const GumboNode* table = findById(doc->document(), "main");
-    if (table && isElement(table, GUMBO_TAG_TABLE)) {
+    if (table && isElement(table, GUMBO_TAG_TABLE) && endsInThePage(table)) {
         const auto rows = tableRows(table);
         const auto c = rows.size() > 1 ? rowCells(rows[1]) : std::vector<const GumboNode*>{};
         const auto text = [&](std::size_t i) -> std::optional<QString> {

@@ -28,14 +28,18 @@ struct DrawProposal {
 // kilobytes: a page larger than this, as unpacked, is not read.
 constexpr qint64 kMaxPageBytes = 4 * 1024 * 1024;
 
-// The rendered text of cells 1, 2 and 3 of row 1 of the table with id "main";
-// nullopt for a cell (or all) that the page lacks or does not show (the cell or
-// an element around it hidden), and for all of them when the page is larger
-// than kMaxPageBytes or its parse reaches the bounds (HtmlDocument.h). The
-// markup is read as a browser reads it: links, fonts and paragraphs left
-// unclosed, elements nested however deep. Text a browser does not show
-// (scripts, styles, <noscript>, an element hidden by its hidden attribute or an
-// inline display:none) is left out of a cell's text.
+// The rendered text of cells 1, 2 and 3 of row 1 of the table with id "main",
+// its rows counted as a browser's rows collection counts them (the head's,
+// then the bodies', then the foot's); nullopt for a cell (or all) that the
+// page lacks or does not show (the cell or an element around it hidden), and
+// for all of them when the table does not end in the page (no </table> of its
+// own: the page stops inside it, wherever the transfer said it ended), when
+// the page is larger than kMaxPageBytes or its parse reaches the bounds
+// (HtmlDocument.h). The markup is read as a browser reads it: the end tags of
+// cells, rows and bodies left out, links, fonts and paragraphs left unclosed,
+// elements nested however deep. Text a browser does not show (scripts,
+// styles, <noscript>, an element hidden by its hidden attribute or an inline
+// display:none) is left out of a cell's text.
 struct DrawCells {
     std::optional<QString> cell1, cell2, cell3;
 };

@@ -2,6 +2,7 @@
 // few tens of milliseconds so that a stop asked is answered between them.
 
 #include "web/HttpFetch.h"
+#include "web/ContentCoding.h"
 
 #include <QDeadlineTimer>
 #include <QUrl>
@@ -94,6 +95,23 @@ void trustAsTheEnvironmentSays(CURL* c)
         curl_easy_setopt(c, CURLOPT_CAPATH, dir.constData());
 }
 
+// The request's own headers, beside those libcurl sends; nothing when
+// curl_slist_append cannot make the list.
+std::unique_ptr<curl_slist, ListFree> requestHeaders()
+{
+    const QByteArray acceptEncoding = QByteArray("Accept-Encoding: ") + kAcceptedCodings;
+    curl_slist* list = nullptr;
+    for (const char* header : {kAccept, kAcceptLanguage, acceptEncoding.constData()}) {
+        curl_slist* longer = curl_slist_append(list, header);
+        if (!longer) {
+            curl_slist_free_all(list);
+            return nullptr;
+        }
+        list = longer;
+    }
+    return std::unique_ptr<curl_slist, ListFree>(list);
+}
+
 void setUp(CURL* c, const WebRequest& request, const QByteArray& url, curl_slist* headers, Received& got)
 {
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
@@ -102,8 +120,10 @@ void setUp(CURL* c, const WebRequest& request, const QByteArray& url, curl_slist
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, long(request.maxRedirects));
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L); // an error page is no page: its body is not read
-    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, ""); // every packing libcurl unpacks
-    curl_easy_setopt(c, CURLOPT_COOKIEFILE, "");      // cookies kept along the redirects, in memory only
+    // The body comes packed as sent and is unpacked here (web/ContentCoding.h):
+    // libcurl's own unpacking takes a packed stream that stops short for whole.
+    curl_easy_setopt(c, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+    curl_easy_setopt(c, CURLOPT_COOKIEFILE, ""); // cookies kept along the redirects, in memory only
     curl_easy_setopt(c, CURLOPT_USERAGENT, userAgent().constData()); // copied by libcurl
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, long(request.timeoutMs));
@@ -118,6 +138,24 @@ void setUp(CURL* c, const WebRequest& request, const QByteArray& url, curl_slist
     trustAsTheEnvironmentSays(c);
 }
 
+// The Content-Encoding of the last answer, its header lines joined into one
+// list as curl_easy_header gives them; nothing when libcurl cannot tell.
+std::optional<QByteArray> contentEncoding(CURL* c)
+{
+    QByteArray codings;
+    curl_header* h = nullptr;
+    for (std::size_t i = 0;; ++i) {
+        const CURLHcode r = curl_easy_header(c, "Content-Encoding", i, CURLH_HEADER, -1, &h);
+        if (r == CURLHE_MISSING || r == CURLHE_NOHEADERS)
+            return codings; // sent unpacked
+        if (r != CURLHE_OK)
+            return std::nullopt;
+        codings += (i ? "," : "") + QByteArray(h->value);
+        if (i + 1 >= h->amount)
+            return codings;
+    }
+}
+
 } // namespace
 
 std::optional<WebPage> httpFetch(const WebRequest& request)
@@ -129,11 +167,10 @@ std::optional<WebPage> httpFetch(const WebRequest& request)
     const QDeadlineTimer deadline(request.timeoutMs);
     const std::unique_ptr<CURL, EasyFree> easy(curl_easy_init());
     const std::unique_ptr<CURLM, MultiFree> multi(curl_multi_init());
-    curl_slist* list = curl_slist_append(nullptr, kAccept);
-    if (list)
-        list = curl_slist_append(list, kAcceptLanguage);
-    const std::unique_ptr<curl_slist, ListFree> headers(list);
-    if (!easy || !multi || !headers)
+    if (!easy || !multi)
+        return std::nullopt;
+    const std::unique_ptr<curl_slist, ListFree> headers = requestHeaders();
+    if (!headers)
         return std::nullopt;
     Received got;
     got.maxBytes = request.maxBytes;
@@ -160,7 +197,11 @@ std::optional<WebPage> httpFetch(const WebRequest& request)
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &type);
     if (status < 200 || status >= 300)
         return std::nullopt;
-    return WebPage{std::move(got.body), QByteArray(type)};
+    const std::optional<QByteArray> codings = contentEncoding(easy.get());
+    std::optional<QByteArray> body = codings ? unpackBody(got.body, *codings, request.maxBytes) : std::nullopt;
+    if (!body)
+        return std::nullopt;
+    return WebPage{std::move(*body), QByteArray(type)};
 }
 
 } // namespace ost

@@ -140,6 +140,19 @@ QByteArray metaCharset(const std::vector<Attribute>& attrs)
     return contentType ? charsetParameter(content) : QByteArray();
 }
 
+// A page that names no character set, as a browser set up for a Chinese
+// reader reads it: UTF-8 when its bytes are UTF-8, else GB18030 (which holds
+// GBK and GB2312). A last character that the page's end cuts off does not
+// make UTF-8 bytes other than UTF-8: the decoder holds it back unread.
+QString undeclaredText(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QStringDecoder("GB18030")(bytes);
+}
+
 } // namespace
 
 QByteArray charsetOfContentType(const QByteArray& contentType) { return charsetParameter(contentType); }
@@ -206,7 +219,7 @@ QString pageText(const QByteArray& page, const QByteArray& contentType)
         if (!decode.isValid())
             decode = decoderFor(charsetOfMeta(page));
         if (!decode.isValid())
-            decode = QStringDecoder(QStringDecoder::Utf8);
+            return undeclaredText(bytes);
     }
     return decode(bytes);
 }

@@ -196,6 +196,57 @@ TEST(HttpFetch, APageCutShortIsAFailure)
     }
 }
 
+// A packed page is whole only where its packed stream reaches its own end:
+// gzip, deflate (in zlib's wrapper or bare) or brotli, one packing over
+// another, that stops short in its data or before its closing checksum, or
+// whose checksum does not hold, is no page, though the transfer ended cleanly
+// with all its Content-Length. A packing other than those offered is no page.
+TEST(HttpFetch, APackedStreamThatStopsShortIsAFailure)
+{
+    const QByteArray page = QByteArray(kPage).repeated(50);
+    const QByteArray gzip = packed(page, 31), zlib = packed(page, 15), bare = packed(page, -15);
+    const QByteArray br = ost::test::brotliPacked(page), brOverGzip = ost::test::brotliPacked(gzip);
+    QByteArray badChecksum = gzip;
+    badChecksum[badChecksum.size() - 5] = char(badChecksum[badChecksum.size() - 5] ^ 1); // the CRC-32's last byte
+    const auto sent = [](const QByteArray& codings, const QByteArray& body) {
+        return answer("Content-Encoding: " + codings + "\r\nContent-Length: " + QByteArray::number(body.size())
+                          + "\r\n",
+                      body);
+    };
+    const struct {
+        const char* what;
+        QByteArray answer;
+        bool whole;
+    } cases[] = {
+        {"gzip", sent("gzip", gzip), true},
+        {"x-gzip", sent("X-Gzip", gzip), true},
+        {"deflate", sent("deflate", zlib), true},
+        {"bare deflate", sent("deflate", bare), true},
+        {"brotli", sent("br", br), true},
+        {"brotli over gzip", sent("gzip, br", brOverGzip), true},
+        {"identity", sent("identity", page), true},
+        {"gzip cut in its data", sent("gzip", gzip.left(gzip.size() / 2)), false},
+        {"gzip cut in its checksum", sent("gzip", gzip.chopped(6)), false},
+        {"gzip without its length at the end", sent("gzip", gzip.chopped(1)), false},
+        {"gzip whose checksum does not hold", sent("gzip", badChecksum), false},
+        {"deflate cut", sent("deflate", zlib.chopped(2)), false},
+        {"bare deflate cut", sent("deflate", bare.left(bare.size() / 2)), false},
+        {"brotli cut", sent("br", br.left(br.size() / 2)), false},
+        {"brotli without its last byte", sent("br", br.chopped(1)), false},
+        {"gzip cut under brotli", sent("gzip, br", ost::test::brotliPacked(gzip.chopped(4))), false},
+        {"nothing for gzip", sent("gzip", ""), false},
+        {"a packing not offered", sent("compress", gzip), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedServer server(c.answer);
+        const auto got = fetch(at(server));
+        EXPECT_EQ(got.has_value(), c.whole);
+        if (c.whole && got)
+            EXPECT_EQ(got->body, page);
+    }
+}
+
 namespace {
 
 // A listening socket on 127.0.0.1:port whose queue is full, so that a new

@@ -1,5 +1,6 @@
-// A page's text in the character set a browser reads it in: its byte order
-// mark, else its Content-Type, else its <meta>, else UTF-8.
+// A page's text in the character set a browser for a Chinese reader reads it
+// in: its byte order mark, else its Content-Type, else its <meta>, else UTF-8
+// where its bytes are UTF-8 and GB18030 where not.
 
 #include "web/PageText.h"
 
@@ -27,10 +28,16 @@ QByteArray withMeta(const QByteArray& meta, const QByteArray& body)
 
 } // namespace
 
+// The byte order mark, the Content-Type and the <meta> name the character set,
+// in that order. A page that names none (or one nothing decodes) is read as
+// UTF-8 when its bytes are UTF-8, a last character cut by the page's end
+// aside, and as GB18030 (which holds GBK and GB2312) when they are not; a page
+// that names UTF-8 is read as UTF-8 whatever its bytes.
 TEST(PageText, TheCharacterSetIsFoundAsABrowserFindsIt)
 {
     const QByteArray gbk = encoded("GBK", kRow), big5 = encoded("Big5", QString::fromUtf8("<td>期數</td>"));
     const QByteArray utf8 = kRow.toUtf8();
+    const QString beyondGbk = QString::fromUtf8("<td>期</td><td>03，17</td><td>\xf0\xa0\x80\x80</td>");
     const struct {
         const char* what;
         QByteArray page;
@@ -53,6 +60,12 @@ TEST(PageText, TheCharacterSetIsFoundAsABrowserFindsIt)
         {"UTF-16 big-endian by its mark", "\xfe\xff" + encoded("UTF-16BE", kRow), "", kRow},
         {"UTF-16 by the Content-Type", encoded("UTF-16LE", kRow), "text/html; charset=utf-16", kRow},
         {"a <meta> that names UTF-16 reads as UTF-8", withMeta("<meta charset=utf-16>", utf8), "", kRow},
+        {"UTF-8 named nowhere, cut in its last character", utf8 + "<p>\xe6\x9c", "", kRow + "<p>"},
+        {"plain ASCII named nowhere", "<td>08</td>", "", QStringLiteral("<td>08</td>")},
+        {"GBK named nowhere", gbk, "text/html", kRow},
+        {"GBK with a <meta> of another kind", withMeta("<meta name=charset content=gbk>", gbk), "", kRow},
+        {"GBK named as nothing decodes", gbk, "text/html; charset=no-such-set", kRow},
+        {"GB18030 beyond GBK named nowhere", encoded("GB18030", beyondGbk), "", beyondGbk},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -60,6 +73,7 @@ TEST(PageText, TheCharacterSetIsFoundAsABrowserFindsIt)
         EXPECT_TRUE(text.contains(c.expected)) << text.toStdString();
         EXPECT_FALSE(text.startsWith(QChar(0xfeff))); // the mark is no text
     }
+    EXPECT_TRUE(pageText(gbk, "text/html; charset=utf-8").contains(QChar(0xfffd)));
 }
 
 // Only a <meta> of the page's head counts: one in a comment, in a script, in
