@@ -16,7 +16,12 @@ struct ReaderFault {
     int arg;
 };
 
-// Every fault the reader names, as its context "QXmlStream" writes them.
+// Every fault the reader can name here, as its context "QXmlStream" writes
+// them. It never says "Invalid document." (only its raiseError() without a
+// message does, which this reader never calls), "Expected character data."
+// (only its readElementText() does, never called here) nor "Unexpected
+// character '%1' in public id literal." (its check of a public identifier
+// refuses each such character before, as "%1 is an invalid PUBLIC identifier.").
 constexpr ReaderFault kFaults[] = {
     {"Opening and ending tag mismatch.", "开始标记与结束标记不一致", 0},
     {"Extra content at end of document.", "文档结束之后还有内容", 0},
@@ -36,8 +41,6 @@ constexpr ReaderFault kFaults[] = {
     {"Encountered incorrectly encoded content.", "含有不符合文档编码的字节", 0},
     {"Sequence ']]>' not allowed in content.", "文字中不能出现“]]>”", 0},
     {"Start tag expected.", "缺少开始标记", 0},
-    {"Invalid document.", "不是完整的XML文档", 0},
-    {"Expected character data.", "此处应为文字", 0},
     {"XML declaration not at start of document.", "XML声明不在文档开头", 0},
     {"Invalid XML version string.", "XML声明的版本有误", 0},
     {"Unsupported XML version.", "XML声明的版本无法读取", 0},
@@ -49,7 +52,8 @@ constexpr ReaderFault kFaults[] = {
     {"%1 is an invalid processing instruction name.", "处理指令的名称%1无效", 1},
     {"Invalid processing instruction name.", "处理指令的名称无效", 0},
     {"NDATA in parameter entity declaration.", "参数实体的声明中不能有NDATA", 0},
-    {"Unexpected character '%1' in public id literal.", "公共标识符中不应出现%1", 1},
+    {"%1 is an invalid PUBLIC identifier.", "公共标识符%1含有不允许的字符", 1},
+    {"Invalid XML name.", "元素的名称无效", 0},
 };
 
 // A character named as the reader gave it: in quotes, or by its code where

@@ -326,8 +326,10 @@ bool MainWindow::filterMouse(QObject* watched, const QMouseEvent* me)
     return false;
 }
 
-// Enter in the amount box posts; keys on the forwarding controls go to the
-// keyboard entry. Returns whether the key was taken.
+// Enter in the selection box (Text1) reads its text as numbers and toggles
+// each on the board; its other keys edit the box as usual. Keys on the
+// forwarding controls go to the keyboard entry. The amount box (Text2) has no
+// key handler: it is typed in like any box. Returns whether the key was taken.
 bool MainWindow::filterKey(QObject* watched, QKeyEvent* ke)
 {
     if (watched == ui_.Text1) {
