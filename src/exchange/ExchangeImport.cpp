@@ -1,11 +1,13 @@
 #include "exchange/ExchangeImport.h"
 
+#include "exchange/ImportTexts.h"
 #include "exchange/ImportedNames.h"
 #include "customers/Customers.h"
 #include "exposure/StakeMirror.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "ledger/RunTotals.h"
+#include "posting/Addict.h"
 #include "posting/Journal.h"
 #include "store/Db.h"
 #include "store/Sqlite.h"
@@ -86,6 +88,13 @@ public:
         ++result_.rows[std::size_t(k_)];
         if (isBlank(cellAt(cells, 1)))
             ++result_.unnamed;
+        const QVariant& time = values_[2];
+        const bool ledgerTime =
+            time.typeId() == QMetaType::QString && isBetTimeText(*static_cast<const QString*>(time.constData()));
+        if (!ledgerTime && oddTimes_.rows++ == 0) {
+            oddTimes_.firstRow = r + 1;
+            oddTimes_.first = time.toString();
+        }
         if (!stakeTable_)
             result_.ptlJournal += isPtlBet(values_[std::size_t(betColumn_)]) ? 1 : 0;
         else if (staked_) {
@@ -104,6 +113,10 @@ public:
     {
         if (unread_ > 0)
             result_.unread.push_back({label_, nextRow_ + 1, unread_});
+        if (oddTimes_.rows > 0) {
+            oddTimes_.sheet = label_;
+            result_.oddTimes.push_back(std::move(oddTimes_));
+        }
     }
 
 private:
@@ -169,8 +182,9 @@ private:
     }
 
     // The new row's values, column by column, into values_; or why the row
-    // cannot be one of the table's. A row may have no more cells than the
-    // table's columns, must have a Time that is not blanks only, and holds in
+    // cannot be one of the table's. A date cell is first what its column takes
+    // of it (dateCell). A row may have no more cells than the table's columns,
+    // must have a Time that is not blanks only, and holds in
     // every number or yes/no column a value of that kind or nothing, each
     // number within the bound a posting holds its totals to, and a journal
     // amount that reads as a number within it (fieldFault); a column a posting
@@ -185,13 +199,18 @@ private:
     {
         if (cells.size() > kinds_.size())
             return QStringLiteral("有%1个单元格，多于该表的%2列").arg(cells.size()).arg(kinds_.size());
-        if (cellAt(cells, 2).toString().trimmed().isEmpty())
+        const QVariant& time = cellAt(cells, 2);
+        if (!workbookDate(time) && time.toString().trimmed().isEmpty())
             return QStringLiteral("没有时间（第3列）");
         values_.clear();
         staked_ = false;
         for (std::size_t c = 0; c < kinds_.size(); ++c) {
-            const QVariant& cell = cellAt(cells, c);
             const FieldKind kind = kinds_[c];
+            QVariant undated; // a date cell as its column takes it
+            const WorkbookDate* date = workbookDate(cellAt(cells, c));
+            if (date)
+                undated = dateCell(*date, kind, int(c) == moneyColumn_);
+            const QVariant& cell = date ? undated : cellAt(cells, c);
             if (c == 1) {
                 // A hidden character is refused before the name is stored: the
                 // store keeps a name that begins with a byte-order mark as the
@@ -258,17 +277,8 @@ private:
     int nextRow_ = 0;   // the row (from 0) the next one is to be; once ended, the blank row
     bool ended_ = false;
     int unread_ = 0;    // rows with data below the blank row
+    OddTimes oddTimes_; // rows appended whose Time is not the ledger's own
 };
-
-// The closing texts of an import. The reason's sentence ends in one full stop,
-// whether or not the reason brings its own.
-QString refusedText(const QString& why)
-{
-    QString reason = why;
-    while (reason.endsWith(u'。') || reason.endsWith(u'.'))
-        reason.chop(1);
-    return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(reason);
-}
 
 // A refused, failed or cancelled import appends nothing, so it counts nothing.
 void dropCounts(AppendResult& result)
@@ -365,33 +375,6 @@ std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringLis
     return sheetOf;
 }
 
-// The closing text of an import that appended its rows.
-QString appendedText(const AppendResult& result)
-{
-    int rows = 0;
-    for (int n : result.rows)
-        rows += n;
-    QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
-    if (result.unnamed > 0)
-        text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
-    if (result.unjournaled > 0)
-        text += QStringLiteral("\n\n有%1行下注金额没有同一时间、同一用户名的下注记录：这些下注计入统计和结算，"
-                               "但下注列表中不显示。")
-                    .arg(result.unjournaled);
-    if (!result.unread.empty())
-        text += QStringLiteral("\n");
-    for (const UnreadRows& unread : result.unread)
-        text += QStringLiteral("\n%1在第%2行的空行之后还有%3行数据没有导入。")
-                    .arg(unread.sheet)
-                    .arg(unread.blankRow)
-                    .arg(unread.rows);
-    if (!result.ptlSheet && result.ptlJournal > 0)
-        text += QStringLiteral("\n\n该文件没有平特连肖工作表（PtlShengxiao），导入的%1行平特连肖下注记录没有下注金额，"
-                               "不计入统计和结算。")
-                    .arg(result.ptlJournal);
-    return text;
-}
-
 } // namespace
 
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
@@ -418,16 +401,22 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
     const auto ptl = std::find(tables.begin(), tables.end(), stakeTableName(StakeTable::PtlShengxiao));
     result.ptlSheet = (*sheetOf)[std::size_t(ptl - tables.begin())] >= 0;
     qint64 total = 0;
+    std::vector<int> inReadOrder;
     for (const TableSheet& read : reads) {
         reader.describeSheet(read.sheet, sheetLabel(read.sheet + 1, read.tableNo));
         total += reader.declaredSize(read.sheet);
+        inReadOrder.push_back(read.sheet);
+    }
+    // A workbook that says it is larger than the import reads is refused
+    // before its sheets are read, with its size; the reader still holds every
+    // part read to the bound, whatever it said.
+    if (const qint64 bytes = reader.declaredBytes(inReadOrder); bytes > kImportBytes) {
+        result.error = tooLargeText(bytes);
+        return result;
     }
 
     // The sheets are read ahead on threads of their own while their rows are
     // checked and stored here, one sheet after another.
-    std::vector<int> inReadOrder;
-    for (const TableSheet& read : reads)
-        inReadOrder.push_back(read.sheet);
     reader.readAhead(inReadOrder);
 
     qint64 done = 0;

@@ -7,21 +7,26 @@
 //
 // Where each check lives:
 // - the file (its zip, XML and parts, the limits below, every cell's value: a
-//   number cell that holds no number, a formula without its stored value, a
-//   cell whose reference names another row, a text too long): the workbook
-//   reader, src/workbook/ (WorkbookReader.cpp opens the file, SheetScan.cpp
-//   reads the cells);
+//   number cell that holds no number, a date cell that holds no date, a
+//   formula without its stored value, a cell whose reference names another
+//   row, a text too long; which number cells are dates): the workbook reader,
+//   src/workbook/ (WorkbookReader.cpp opens the file, DateCells.cpp reads its
+//   styles, SheetScan.cpp reads the cells);
+// - the unzipped bytes the file declares for the parts read, before they are
+//   read, against kImportBytes: appendExchangeWorkbook, in the words of
+//   ImportTexts.cpp, which holds every text the import shows;
 // - which sheet holds which table: findTableSheets in ExchangeImport.cpp;
 // - a row (its width, its Time, each cell against its column, each stake
 //   column's total against the bound a posting keeps): SheetAppender in
 //   ExchangeImport.cpp;
-// - a cell as its column's kind, every number of a row as a number (one out
-//   of range told apart from what is no number), and the values a posting
-//   writes in a column (whole numbers, the odds' and rebates' range, the row
-//   kinds, the zodiac positions, the Type never blank): ImportFields.cpp;
-// - the stake rows that have no journal row of their posting, and the rows
-//   with data below the blank row that ends a sheet, counted for the closing
-//   message: SheetAppender;
+// - a date cell as its column takes it (dateCell), a cell as its column's
+//   kind, every number of a row as a number (one out of range told apart from
+//   what is no number), and the values a posting writes in a column (whole
+//   numbers, the odds' and rebates' range, the row kinds, the zodiac
+//   positions, the Type never blank): ImportFields.cpp;
+// - the stake rows that have no journal row of their posting, the rows with
+//   data below the blank row that ends a sheet, and the rows whose Time is not
+//   the ledger's own, counted for the closing message: SheetAppender;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
 //   name in src/model/Names;
 // - what the database itself refuses: the insert, inside the transaction.
@@ -68,6 +73,17 @@ struct UnreadRows {
     int rows = 0;
 };
 
+// The rows of a table's sheet whose Time, read, is not the ledger's own time
+// text ("yyyy-MM-dd HH:mm:ss", isBetTimeText): appended all the same, and
+// told in the closing message, for the rows of a posting are tied by that
+// text alone.
+struct OddTimes {
+    QString sheet;    // as messages name it ("第1张工作表（下注记录）")
+    int rows = 0;
+    int firstRow = 0; // from 1
+    QString first;    // the first one's Time
+};
+
 // Rows appended per table, in table order, and what the closing message says
 // of them.
 struct AppendResult {
@@ -81,6 +97,7 @@ struct AppendResult {
     int ptlJournal = 0;         // 平特连肖 journal rows appended
     int unjournaled = 0;        // stake rows appended holding a stake, whose posting has no journal row
     std::vector<UnreadRows> unread; // per sheet read, where rows with data stood below its blank row
+    std::vector<OddTimes> oddTimes; // per sheet read, its rows whose Time is not the ledger's own
 };
 
 // Reads a workbook file and appends the rows of its table sheets to the tables
@@ -91,9 +108,10 @@ struct AppendResult {
 // sheets 1 to 11 or any row fails its checks or cannot be stored; stored holds
 // the stake rows stored before, whose totals per stake column
 // (StakeMirror::stakeTotal) the appended stakes may not take past
-// kMaxStakeTotal. The names of the appended rows that the register lacks are
-// added to it in the same transaction. progress (may be null) hears how far it
-// has come and may cancel.
+// kMaxStakeTotal. A workbook whose parts say they unzip to more than
+// kImportBytes is refused before any sheet is read. The names of the appended
+// rows that the register lacks are added to it in the same transaction.
+// progress (may be null) hears how far it has come and may cancel.
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
                                     ImportProgress* progress);
 
@@ -104,8 +122,9 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
 // holding a stake have no journal row of their posting, in the workbook or in
 // the ledger, so that the posting list does not show them, from a workbook
 // without the 平特连肖 sheet how many 平特连肖 journal rows came without their
-// stakes, and per sheet how many rows with data stood below the blank row
-// that ended it, and were not appended) and which names were added, with
+// stakes, per sheet how many rows with data stood below the blank row that
+// ended it, and were not appended, and per sheet how many rows have a Time
+// that is not the ledger's own time text) and which names were added, with
 // whose odds. On failure the operator is told why ("导入错误") and the tables
 // stay as they were; a cancelled import leaves them so too.
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
@@ -146,6 +165,13 @@ const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column);
 // too large for a double among them, it is out of range, and the message says
 // the range. Every number of a row is read here.
 QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, bool money, int column);
+
+// A date cell (WorkbookDate: a number the spreadsheet shows as a date, or a
+// date cell) as its column takes it: in a text column the ledger's own time
+// text ("yyyy-MM-dd HH:mm:ss", as a posting writes its Time), but in the
+// journal's amount (money) and in every other column its number, as the
+// number cell it is. fieldFault and fieldOf then take it as any other cell.
+QVariant dateCell(const WorkbookDate& date, FieldKind kind, bool money);
 
 // A cell that fieldFault took, as the table takes it: a yes/no as 1 or 0, a
 // whole-number column's number rounded (halves to even), an amount as it

@@ -2,6 +2,7 @@
 
 #include "ledger/RunTotals.h"
 #include "model/Amount.h"
+#include "posting/Addict.h"
 
 #include <cmath>
 
@@ -131,6 +132,13 @@ QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, 
             .arg(money ? QStringLiteral("金额") : QStringLiteral("数值"), bound);
     }
     return QString();
+}
+
+QVariant dateCell(const WorkbookDate& date, FieldKind kind, bool money)
+{
+    if (kind == FieldKind::Text && !money)
+        return QVariant(betTimeText(date.at));
+    return QVariant(date.serial);
 }
 
 QVariant fieldOf(const QVariant& cell, FieldKind kind)

@@ -88,6 +88,30 @@ QString betTimeText(const QDateTime& when)
     return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+bool isBetTimeText(QStringView text)
+{
+    if (text.size() != 19)
+        return false;
+    int parts[6] = {};
+    int part = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        // The separators' places: 2026-03-01 09:00:14
+        const char16_t separator = i == 4 || i == 7 ? u'-' : i == 10 ? u' ' : i == 13 || i == 16 ? u':' : 0;
+        if (separator) {
+            if (c != separator)
+                return false;
+            ++part;
+        } else if (c >= u'0' && c <= u'9') {
+            parts[part] = parts[part] * 10 + (c - u'0');
+        } else {
+            return false;
+        }
+    }
+    return QDate::isValid(parts[0], parts[1], parts[2]) && parts[0] > 0 && parts[3] < 24 && parts[4] < 60
+        && parts[5] < 60;
+}
+
 PostingDraft newDraft(const AppState& st, const QDateTime& when)
 {
     return PostingDraft{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};

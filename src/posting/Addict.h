@@ -65,6 +65,9 @@ void addictRows(PostingDraft& d, const JournalTail& tail);
 
 // The time string of a posting made at the given moment: "yyyy-MM-dd HH:mm:ss".
 QString betTimeText(const QDateTime& when);
+// Whether a text is such a time string: a day of the calendar and a time of
+// the day, each part of its digits, nothing before nor after.
+bool isBetTimeText(QStringView text);
 
 // An empty posting made at the given moment: its time string, the highest
 // number the range kinds spread onto (48 under Ign49) and the run's staked

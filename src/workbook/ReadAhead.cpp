@@ -37,6 +37,12 @@ QByteArray WorkbookReader::Ahead::packed(const Batch& batch)
         put(item.bytes);
         put(quint32(item.cells.size()));
         for (const QVariant& cell : item.cells) {
+            if (const WorkbookDate* date = workbookDate(cell)) {
+                put(char('D'));
+                put(date->serial);
+                put(date->at.toMSecsSinceEpoch());
+                continue;
+            }
             switch (cell.typeId()) {
             case QMetaType::Double:
                 put(char('d'));
@@ -85,6 +91,13 @@ WorkbookReader::Ahead::Batch WorkbookReader::Ahead::unpacked(const QByteArray& i
                 double d = 0;
                 get(d);
                 cell = d;
+            } else if (tag == 'D') {
+                WorkbookDate date;
+                qint64 ms = 0;
+                get(date.serial);
+                get(ms);
+                date.at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+                cell = QVariant::fromValue(date);
             } else if (tag == 'T' || tag == 'F') {
                 cell = tag == 'T';
             } else if (tag == 'n') {

@@ -2,16 +2,18 @@
 // What the workbook reader is made of, for the reader's own files only: the zip
 // file it reads, one part of it unzipped piece by piece into an XML reader (its
 // bytes counted against the read's limits, its faults told in the operator's
-// words), the shared texts, and the sheets read ahead on threads of their own.
-// WorkbookReader.cpp opens the workbook and reads its shared texts,
-// SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads sheets ahead,
-// XmlFaults.cpp says what the XML reader found wrong.
+// words), the shared texts, the styles that tell which number cells are dates,
+// and the sheets read ahead on threads of their own. WorkbookReader.cpp opens
+// the workbook and reads its shared texts, DateCells.cpp its styles and a date
+// cell's value, SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads
+// sheets ahead, XmlFaults.cpp says what the XML reader found wrong.
 
 #include "workbook/Workbook.h"
 #include "workbook/XmlBounds.h"
 
 #include <QXmlStreamReader>
 #include <atomic>
+#include <optional>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -28,6 +30,10 @@ struct WorkbookReader::Zip {
             unzClose(file);
     }
 };
+
+// What one part that lists things (the workbook's sheets, its relations, its
+// styles) may take, unzipped.
+inline constexpr qint64 kListPartBytes = 16 << 20;
 
 // The name of the packing of the zip's current part when it is neither
 // stored nor deflated (bzip2, LZMA …); empty for those two.
@@ -175,6 +181,42 @@ private:
     QList<quint32> ends_;
 };
 
+// The workbook's date system and which of its cell formats (cellXfs, counted
+// from 0 as a cell's s attribute names them) show a number as a date or a
+// time; read once by open(), then only read (by the threads reading ahead
+// too). A bit per cell format.
+struct WorkbookReader::Styles {
+    bool date1904 = false;
+    std::vector<bool> dateFormat; // by cell format
+    bool anyDate = false;         // some cell format shows a date
+    // Whether a number cell of this s attribute shows a date; false for a
+    // format the styles do not hold.
+    bool isDate(QStringView s) const
+    {
+        if (!anyDate || s.isEmpty())
+            return false;
+        bool ok = false;
+        const uint xf = s.toUInt(&ok);
+        return ok && xf < dateFormat.size() && dateFormat[xf];
+    }
+};
+
+// Whether a number format shows a date or a time (WorkbookDate says which
+// do): a built-in one by its id, a workbook's own by its code.
+bool isDateFormatId(uint id);
+bool isDateFormatCode(QStringView code);
+
+// The date a number cell of a date format holds in the workbook's date
+// system (WorkbookDate); nullopt where it would fall outside the years 1 to
+// 9999.
+std::optional<WorkbookDate> serialDate(double serial, bool date1904);
+
+// The date a date cell's text (ISO 8601: a date, a date and a time after a
+// "T" or a blank, or a time alone; seconds with a fraction, a zone after them
+// that is not applied) stands for in the workbook's date system; nullopt for
+// a text that is no such date.
+std::optional<WorkbookDate> isoDate(QStringView text, bool date1904);
+
 // The sheets read ahead: one thread each, whose rows and progress reports wait
 // until the caller takes that sheet. A few batches wait in memory; the rest go
 // to a spill file of their own, beside the workbook or else in the temporary
@@ -230,7 +272,7 @@ struct WorkbookReader::Ahead {
     void halt();
 
     // One batch as bytes: per item its row, bytes and cells, each cell a tag
-    // and its value.
+    // and its value (a date's: its number and its time in milliseconds).
     static QByteArray packed(const Batch& batch);
 
     // The batch that packed() made these bytes of.

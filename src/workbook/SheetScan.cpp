@@ -46,7 +46,7 @@ QString cellName(int row, int col)
 }
 
 // A cell's type: a number, a shared text, yes/no, a text of its own (kept
-// even when empty), a date as text, or a type no reader knows.
+// even when empty), a date written as text, or a type no reader knows.
 enum class CellKind { Number, Shared, Boolean, Text, Date, Unknown };
 
 CellKind cellKind(QStringView t)
@@ -89,7 +89,7 @@ private:
     bool cellEnd();
     bool cellFault(const QString& what);
     static QString cellValue(CellKind kind, const QString& raw, const SharedTexts& texts, int textLength,
-                             QVariant& v);
+                             const Styles* dateStyle, QVariant& v);
 
     WorkbookReader& r_;
     Part& part_;
@@ -104,6 +104,7 @@ private:
     bool inCell_ = false, inValue_ = false, haveValue_ = false;
     bool formula_ = false; // the cell holds a formula
     bool referenced_ = false; // the cell names its own position
+    bool dated_ = false; // a number cell whose style shows a date
     int phonetic_ = 0; // depth inside reading guides of an inline text
 };
 
@@ -111,9 +112,12 @@ private:
 // are taken from texts, where those too long to be a cell's are marked. A
 // number written beyond the largest double ("1e400") is that sign's
 // infinity, a number out of any field's range; what is not written as a
-// number (a word, "NaN", "inf") is none.
+// number (a word, "NaN", "inf") is none. A number cell whose style shows a
+// date (dateStyle, the styles then, else nullptr) and a date cell are the
+// date they show in the styles' date system; a date cell's text that is no
+// date is refused.
 QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, const SharedTexts& texts,
-                                             int textLength, QVariant& v)
+                                             int textLength, const Styles* dateStyle, QVariant& v)
 {
     const QStringView trimmed = QStringView(raw).trimmed();
     switch (kind) {
@@ -133,9 +137,14 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
         v = trimmed == QLatin1String("1");
         return QString();
     case CellKind::Text:
-    case CellKind::Date:
         v = raw;
         return QString();
+    case CellKind::Date:
+        if (const auto date = isoDate(trimmed, dateStyle->date1904)) {
+            v = QVariant::fromValue(*date);
+            return QString();
+        }
+        return QStringLiteral("的日期无法读取");
     case CellKind::Number: {
         bool ok = false;
         const double d = trimmed.toDouble(&ok);
@@ -143,7 +152,10 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
         // where it comes back infinite (anything else comes back as 0).
         if (ok ? !std::isfinite(d) : !std::isinf(d))
             return QStringLiteral("的数值无法读取");
-        v = d;
+        if (const auto date = dateStyle ? serialDate(d, dateStyle->date1904) : std::nullopt)
+            v = QVariant::fromValue(*date);
+        else
+            v = d;
         return QString();
     }
     case CellKind::Unknown:
@@ -219,8 +231,8 @@ bool WorkbookReader::SheetScan::rowStart()
 bool WorkbookReader::SheetScan::cellStart()
 {
     // The attributes read once, as views into the reader's own text.
-    QStringView ref, type;
-    bool haveRef = false, haveType = false;
+    QStringView ref, type, style;
+    bool haveRef = false, haveType = false, haveStyle = false;
     const QXmlStreamAttributes attributes = part_.xml.attributes();
     for (const QXmlStreamAttribute& a : attributes) {
         const QStringView q = a.qualifiedName();
@@ -230,11 +242,15 @@ bool WorkbookReader::SheetScan::cellStart()
         } else if (!haveType && q == QLatin1String("t")) {
             type = a.value();
             haveType = true;
+        } else if (!haveStyle && q == QLatin1String("s")) {
+            style = a.value();
+            haveStyle = true;
         }
     }
     if (!cellPosition(ref))
         return false;
     kind_ = cellKind(type);
+    dated_ = kind_ == CellKind::Number && r_.styles_->isDate(style);
     raw_.resize(0); // keeps its room for the next cell
     phonetic_ = 0;
     inCell_ = true;
@@ -292,7 +308,8 @@ bool WorkbookReader::SheetScan::cellEnd()
     if (!haveValue_ || (raw_.isEmpty() && kind_ != CellKind::Text))
         return !formula_ || cellFault(QStringLiteral("是没有保存计算结果的公式"));
     QVariant v;
-    if (const QString why = cellValue(kind_, raw_, *r_.shared_, r_.limits_.textLength, v); !why.isEmpty())
+    const Styles* dateStyle = dated_ || kind_ == CellKind::Date ? r_.styles_.get() : nullptr;
+    if (const QString why = cellValue(kind_, raw_, *r_.shared_, r_.limits_.textLength, dateStyle, v); !why.isEmpty())
         return cellFault(why);
     if (referenced_ && row_ != rowElement_)
         return cellFault(rowElement_ < 0 ? QStringLiteral("不在任何一行中")

@@ -1,7 +1,7 @@
 #pragma once
 // Workbooks (.xlsx): written with libxlsxwriter, read back with minizip and an
 // XML reader. A sheet is a grid of cells, row by row, each a text, a number, a
-// yes/no value or empty (an invalid QVariant).
+// yes/no value, a date (WorkbookDate) or empty (an invalid QVariant).
 //
 // The writer holds no more than the row it is writing (libxlsxwriter's
 // constant-memory mode: texts go inline into the sheet, and each sheet into a
@@ -17,16 +17,22 @@
 // another row than the row it is written in, and a part packed other than by
 // deflate (named: bzip2, LZMA …). A number cell written beyond the largest
 // double ("1e400") comes back as that sign's infinity: a number, which the
-// caller holds to its field's range. Sheets are read one row at a time, so
-// nothing is sized by what a cell reference claims, and every XML token is
-// bounded while it is read (XmlBounds.h): no text longer than a cell, nor a
-// long run of blanks, is ever held, and a longer attribute, comment,
-// instruction or tag, or elements nested deeper than any workbook needs, are
-// refused at once. The shared texts cost their bytes and four more each.
+// caller holds to its field's range. A number cell whose style shows a date
+// or a time, and a date cell, come back as the date they show (WorkbookDate);
+// a date cell whose text is no date makes the workbook unreadable. Sheets are
+// read one row at a time, so nothing is sized by what a cell reference claims,
+// and every XML token is bounded while it is read (XmlBounds.h): no text
+// longer than a cell, nor a long run of blanks, is ever held, and a longer
+// attribute, comment, instruction or tag, or elements nested deeper than any
+// workbook needs, are refused at once. The shared texts cost their bytes and
+// four more each; the styles a bit per cell format, and while they are read
+// eight bytes per number format of the workbook's own.
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
 // the ledger, and the exchange and the printed lists write and read through it.
 
+#include <QDateTime>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -40,6 +46,32 @@ namespace ost {
 
 using SheetRow = std::vector<QVariant>;
 using Sheet = std::vector<SheetRow>;
+
+// A cell that the spreadsheet holds as a date: a number cell whose style shows
+// it as a date or a time (the built-in formats 14 to 22 and 45 to 47, the East
+// Asian ones 27 to 36 and 50 to 58, or a format of the workbook's own with a
+// year, month, day, hour, minute or second outside its quotes and brackets, an
+// elapsed [h], [mm] or [ss] among them), or a date cell (t="d", its text in
+// ISO 8601). serial: its number, days from the workbook's epoch (the 1900
+// date system, or 1904 where the workbook says date1904), as the number cell
+// holds it; a date cell's worked out from its text. at: the date and time it
+// shows, rounded to the second, in UTC (no local clock's change moves it). The
+// 1900 system counts a 29 February 1900 that never was, as the spreadsheets
+// do: below day 61 its days begin on 31 December 1899, from day 61 on (and
+// below day 0) on 30 December 1899. A number cell whose date would fall
+// outside the years 1 to 9999 stays a number.
+struct WorkbookDate {
+    double serial = 0;
+    QDateTime at;
+    bool operator==(const WorkbookDate&) const = default;
+};
+
+// The date a cell holds; nullptr when it holds none.
+inline const WorkbookDate* workbookDate(const QVariant& cell)
+{
+    return cell.metaType() == QMetaType::fromType<WorkbookDate>() ? static_cast<const WorkbookDate*>(cell.constData())
+                                                                    : nullptr;
+}
 
 // One sheet's cells, rows and columns from 0, a row's cells before the next
 // row's. The sheets of a workbook written so share nothing while their cells
@@ -110,8 +142,8 @@ bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets,
                    const QStringList& names = {}, int* error = nullptr);
 
 // Reads every sheet of a workbook in sheet order; nullopt when the file is not a
-// readable workbook. Cells come back as text (QString), number (double) or yes/no
-// (bool); rows and columns keep their positions, gaps are empty QVariants. The
+// readable workbook. Cells come back as text (QString), number (double), yes/no
+// (bool) or date (WorkbookDate); rows and columns keep their positions, gaps are empty QVariants. The
 // tests read written workbooks back with it; the program reads sheet by sheet.
 std::optional<std::vector<Sheet>> readWorkbook(const QString& path);
 
@@ -147,6 +179,11 @@ public:
     void describeSheet(int sheet, const QString& label);
     // The unzipped size a sheet's part declares (a measure for progress only).
     qint64 declaredSize(int sheet) const;
+    // The unzipped bytes that reading these sheets takes, as the file declares
+    // them: the parts open() read and each sheet's part. What a read is
+    // refused for is what it reads; this is for telling, before the read, how
+    // far past the bound a workbook lies.
+    qint64 declaredBytes(const std::vector<int>& sheets) const;
 
     // Called with each row that holds a value (its index from 0 and its cells,
     // from column A, as wide as its last value), in order. Returning false stops.
@@ -172,12 +209,14 @@ private:
     struct Zip;
     class Part;
     struct SharedTexts;
+    struct Styles;
     class SheetScan;
     struct Ahead;
     // A reader of one sheet for a thread of its own: this one's sheets and
     // texts, with a handle of its own on the file.
     WorkbookReader(const WorkbookReader& parent, int);
     bool readSharedTexts();
+    bool readStyles(const QString& name);
     bool readAheadSheet(const RowSink& onRow, const ProgressSink& progress);
     QString overBudget(qint64 cap) const;
     bool fail(const QString& why);
@@ -189,6 +228,7 @@ private:
     QStringList parts_;
     QStringList labels_;
     std::shared_ptr<SharedTexts> shared_; // read once, then only read, also by the threads reading ahead
+    std::shared_ptr<Styles> styles_;      // so too
     qint64 budgetUsed_ = 0;
     QString error_;
     std::unique_ptr<Ahead> ahead_; // stopped first, before what its threads read

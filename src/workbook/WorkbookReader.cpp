@@ -40,13 +40,14 @@ QString unreadablePacking(unzFile zip)
 }
 
 WorkbookReader::WorkbookReader(QString path, WorkbookLimits limits)
-    : path_(std::move(path)), limits_(limits), shared_(std::make_shared<SharedTexts>())
+    : path_(std::move(path)), limits_(limits), shared_(std::make_shared<SharedTexts>()),
+      styles_(std::make_shared<Styles>())
 {
 }
 
 WorkbookReader::WorkbookReader(const WorkbookReader& parent, int)
     : path_(parent.path_), limits_(parent.limits_), names_(parent.names_), parts_(parent.parts_),
-      labels_(parent.labels_), shared_(parent.shared_), budgetUsed_(parent.budgetUsed_)
+      labels_(parent.labels_), shared_(parent.shared_), styles_(parent.styles_), budgetUsed_(parent.budgetUsed_)
 {
     zip_ = std::make_unique<Zip>();
     zip_->file = unzOpen64(QFile::encodeName(path_).constData());
@@ -87,6 +88,19 @@ qint64 WorkbookReader::declaredSize(int sheet) const
     return qint64(std::min<quint64>(info.uncompressed_size, quint64(limits_.unzippedBytes)));
 }
 
+qint64 WorkbookReader::declaredBytes(const std::vector<int>& sheets) const
+{
+    qint64 bytes = budgetUsed_;
+    for (int sheet : sheets) {
+        unz_file_info64 info;
+        if (zip_ && sheet >= 0 && sheet < parts_.size()
+            && unzLocateFile(zip_->file, parts_[sheet].toUtf8().constData(), 0) == UNZ_OK
+            && unzGetCurrentFileInfo64(zip_->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
+            bytes += qint64(std::min<quint64>(info.uncompressed_size, quint64(1) << 50)); // no sum overflows
+    }
+    return bytes;
+}
+
 bool WorkbookReader::open()
 {
     const QString notAWorkbook = QStringLiteral("不是可以读取的EXCEL表格（.xlsx）");
@@ -99,25 +113,33 @@ bool WorkbookReader::open()
     zip_->file = unzOpen64(QFile::encodeName(path_).constData());
     if (!zip_->file)
         return fail(notAWorkbook);
-    const qint64 listCap = 16 << 20;
-
     QHash<QString, QString> targets;
+    QString styles = QStringLiteral("xl/styles.xml"); // where the relations do not name it
     {
-        Part rels(*this, QStringLiteral("xl/_rels/workbook.xml.rels"), listCap);
+        Part rels(*this, QStringLiteral("xl/_rels/workbook.xml.rels"), kListPartBytes);
         if (!rels.open())
             return false;
-        while (rels.next())
-            if (rels.isStart("Relationship"))
-                targets.insert(rels.attribute("Id"), rels.attribute("Target"));
+        while (rels.next()) {
+            if (!rels.isStart("Relationship"))
+                continue;
+            targets.insert(rels.attribute("Id"), rels.attribute("Target"));
+            if (rels.attribute("Type").endsWith(QLatin1String("/styles")))
+                styles = resolveTarget(rels.attribute("Target"));
+        }
         if (!error_.isEmpty() || !rels.finish())
             return false;
     }
     {
-        Part book(*this, QStringLiteral("xl/workbook.xml"), listCap);
+        Part book(*this, QStringLiteral("xl/workbook.xml"), kListPartBytes);
         if (!book.open())
             return false;
         QSet<QString> seenNames, seenParts;
         while (book.next()) {
+            if (book.isStart("workbookPr")) {
+                const QString system = book.attribute("date1904");
+                styles_->date1904 = system == QLatin1String("1") || system == QLatin1String("true");
+                continue;
+            }
             if (!book.isStart("sheet"))
                 continue;
             QString rid;
@@ -141,7 +163,7 @@ bool WorkbookReader::open()
         if (!error_.isEmpty() || !book.finish())
             return false;
     }
-    return readSharedTexts();
+    return readSharedTexts() && readStyles(styles);
 }
 
 bool WorkbookReader::SharedTexts::add(QStringView text)

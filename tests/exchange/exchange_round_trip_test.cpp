@@ -47,16 +47,34 @@ protected:
         return out;
     }
 
-    // Exports the ledger, clears the period and imports the workbook.
-    void exportClearImport(const QString& name)
+    // Exports the ledger, clears the period and imports the workbook, after
+    // resave (when given) has changed the file as a spreadsheet's save would.
+    void exportClearImport(const QString& name, const std::function<void(const QString& file)>& resave = {})
     {
         exportAs(name);
+        if (resave)
+            ASSERT_NO_FATAL_FAILURE(resave(path(name + ".xlsx")));
         ASSERT_TRUE(Command12Click(ledger));
         for (const QString& t : postingTableNames())
             ASSERT_EQ(rowCount(db(), t), 0) << t.toStdString();
         prompter.shown.clear();
         ASSERT_TRUE(importExchangeWorkbook(ledger, path(name + ".xlsx")))
             << (messages().empty() ? "" : messages().back().toStdString());
+    }
+
+    // Every customer's settlement, field by field.
+    static void expectSameSettlement(const std::vector<ResultRow>& again, const std::vector<ResultRow>& settled)
+    {
+        ASSERT_EQ(again.size(), settled.size());
+        for (std::size_t i = 0; i < settled.size(); ++i) {
+            SCOPED_TRACE(settled[i].Name.toStdString());
+            EXPECT_EQ(again[i].Name, settled[i].Name);
+            EXPECT_EQ(again[i].Xiazhu, settled[i].Xiazhu);
+            EXPECT_EQ(again[i].Jiangjin, settled[i].Jiangjin);
+            EXPECT_EQ(again[i].Huishui, settled[i].Huishui);
+            EXPECT_EQ(again[i].Yingfu, settled[i].Yingfu);
+            EXPECT_EQ(again[i].Shuying, settled[i].Shuying);
+        }
     }
 
     std::vector<ResultRow> settle()
@@ -83,19 +101,42 @@ TEST_F(ExchangeRoundTrip, EveryKindOfPostingComesBackAndSettlesTheSame)
 
     ASSERT_NO_FATAL_FAILURE(exportClearImport("every"));
     EXPECT_EQ(storedTables(), stored);
-    const auto again = settle();
-    ASSERT_EQ(again.size(), settled.size());
-    for (std::size_t i = 0; i < settled.size(); ++i) {
-        SCOPED_TRACE(settled[i].Name.toStdString());
-        EXPECT_EQ(again[i].Name, settled[i].Name);
-        EXPECT_EQ(again[i].Xiazhu, settled[i].Xiazhu);
-        EXPECT_EQ(again[i].Jiangjin, settled[i].Jiangjin);
-        EXPECT_EQ(again[i].Huishui, settled[i].Huishui);
-        EXPECT_EQ(again[i].Yingfu, settled[i].Yingfu);
-        EXPECT_EQ(again[i].Shuying, settled[i].Shuying);
-    }
+    expectSameSettlement(settle(), settled);
     // Every stake came with its posting.
     EXPECT_FALSE(messages().front().contains("下注金额")) << messages().front().toStdString();
+}
+
+// An exported workbook saved again by a spreadsheet program that holds every
+// Time as a date (a number in a date format, as Calc saves one, or a date
+// cell, as other programs write one) comes back row for row, each posting's
+// rows tied together by its time text, and settles to the same figures.
+TEST_F(ExchangeRoundTrip, TimesSavedAsDatesComeBackAsTheSamePostings)
+{
+    ASSERT_NO_FATAL_FAILURE(postEveryKind(29));
+    const auto stored = storedTables();
+    const auto settled = settle();
+
+    int dated = 0;
+    ASSERT_NO_FATAL_FAILURE(exportClearImport("dated", [&](const QString& file) {
+        ASSERT_TRUE(saveCellsAs(file, datedStyles(R"(YYYY\-MM\-DD\ HH:MM:SS)", 0), false,
+                                [&](int, QStringView column, const QString& cell) {
+                                    const auto time = timeCell(column, cell);
+                                    if (!time)
+                                        return QString();
+                                    QString t = time->second;
+                                    return ++dated % 2 == 0
+                                        ? QStringLiteral(R"(<c r="%1" s="1"><v>%2</v></c>)")
+                                              .arg(time->first, serialOf(time->second))
+                                        : QStringLiteral(R"(<c r="%1" t="d"><v>%2</v></c>)")
+                                              .arg(time->first, t.replace(u' ', u'T'));
+                                }));
+    }));
+    EXPECT_GT(dated, 20);
+    EXPECT_EQ(storedTables(), stored);
+    expectSameSettlement(settle(), settled);
+    ASSERT_FALSE(messages().empty());
+    EXPECT_FALSE(messages().front().contains("下注金额")) << messages().front().toStdString();
+    EXPECT_FALSE(messages().front().contains("时间")) << messages().front().toStdString();
 }
 
 // Rows whose odds, rebates or zodiac count were stored empty (as earlier
@@ -126,7 +167,10 @@ TEST_F(ExchangeRoundTrip, BlankOddsRebatesAndZodiacCountsComeBackEmpty)
 // the closing message; rows that hold no stake are not counted.
 TEST_F(ExchangeRoundTrip, StakesWithoutTheirPostingAreCounted)
 {
-    ASSERT_TRUE(appendRow(db(), "XiaZu", {{"idx", 1}, {"Name", "Ann"}, {"Time", "t1"}, {"Bet", "码3"}}));
+    // Each posting's own time, as a posting writes it.
+    const char *t1 = "2026-03-01 10:00:01", *t2 = "2026-03-01 10:00:02", *t3 = "2026-03-01 10:00:03",
+               *t4 = "2026-03-01 10:00:04", *t5 = "2026-03-01 10:00:05", *t6 = "2026-03-01 10:00:06";
+    ASSERT_TRUE(appendRow(db(), "XiaZu", {{"idx", 1}, {"Name", "Ann"}, {"Time", t1}, {"Bet", "码3"}}));
     const auto tema = [](const char* name, const char* time, const char* column, const QVariant& stake) {
         SheetRow row = postedRow(4, 1.0, name, time);
         if (column)
@@ -134,15 +178,15 @@ TEST_F(ExchangeRoundTrip, StakesWithoutTheirPostingAreCounted)
         return row;
     };
     auto book = emptyBook();
-    book[0] = tableSheet(0, {{1.0, "Cat", "t6", "码9"}});
-    book[4] = tableSheet(4, {tema("Bob", "t2", "num1", 100.0),   // no journal row: counted
-                             tema("Bob", "t2", "num2", -20.0),   // the same posting's next row: counted
-                             tema("Ann", "t1", "num3", 50.0),    // journaled in the ledger
-                             tema("Bob", "t3", nullptr, {}),     // a posting with nothing chosen
-                             tema("Bob", "t4", "num5", 0.0),     // a lay-off's row of 0
-                             tema("Cat", "t6", "num6", 10.0),    // journaled in the workbook
-                             tema("Dan", "t6", "num6", 10.0)});  // another customer's journal row: counted
-    SheetRow zodiac = postedRow(5, 1.0, "Bob", "t5");
+    book[0] = tableSheet(0, {{1.0, "Cat", t6, "码9"}});
+    book[4] = tableSheet(4, {tema("Bob", t2, "num1", 100.0),   // no journal row: counted
+                             tema("Bob", t2, "num2", -20.0),   // the same posting's next row: counted
+                             tema("Ann", t1, "num3", 50.0),    // journaled in the ledger
+                             tema("Bob", t3, nullptr, {}),     // a posting with nothing chosen
+                             tema("Bob", t4, "num5", 0.0),     // a lay-off's row of 0
+                             tema("Cat", t6, "num6", 10.0),    // journaled in the workbook
+                             tema("Dan", t6, "num6", 10.0)});  // another customer's journal row: counted
+    SheetRow zodiac = postedRow(5, 1.0, "Bob", t5);
     zodiac[std::size_t(columnOf("Shengxiao", "Sx3") - 1)] = 20.0;
     book[5] = tableSheet(5, {zodiac});
     ASSERT_TRUE(writeBook(path("unjournaled.xlsx"), book));
@@ -156,8 +200,8 @@ TEST_F(ExchangeRoundTrip, StakesWithoutTheirPostingAreCounted)
     // A workbook whose every stake comes with its posting says nothing of it.
     prompter.shown.clear();
     book = emptyBook();
-    book[0] = tableSheet(0, {{1.0, "Bob", "t2", "码1"}});
-    book[4] = tableSheet(4, {tema("Bob", "t2", "num1", 100.0), tema("Ann", "t1", "num1", 100.0)});
+    book[0] = tableSheet(0, {{1.0, "Bob", t2, "码1"}});
+    book[4] = tableSheet(4, {tema("Bob", t2, "num1", 100.0), tema("Ann", t1, "num1", 100.0)});
     ASSERT_TRUE(writeBook(path("journaled.xlsx"), book));
     ASSERT_TRUE(importExchangeWorkbook(ledger, path("journaled.xlsx")));
     EXPECT_EQ(messages().front(), "已导入3行下注数据。");
@@ -168,12 +212,15 @@ TEST_F(ExchangeRoundTrip, StakesWithoutTheirPostingAreCounted)
 // journal rows came without their stakes.
 TEST_F(ExchangeRoundTrip, AWorkbookWithoutTheLinkedZodiacSheetSaysWhatItLacks)
 {
+    // Each posting's own time, as a posting writes it.
+    const char *t1 = "2026-03-01 10:00:01", *t2 = "2026-03-01 10:00:02", *t3 = "2026-03-01 10:00:03",
+               *t4 = "2026-03-01 10:00:04";
     std::vector<Sheet> book(12); // by position, as other ledgers write it
-    book[0] = {{1.0, "Bob", "t1", "平特2连肖", "否", false, true},
-               {2.0, "Bob", "t2", "平特3连肖", "否", false, true},
-               {3.0, "Ann", "t3", "平特2连肖", "否", false, true},
-               {4.0, "Ann", "t4", "码7", "是", true}};
-    book[4] = {{1.0, "Ann", "t4", false, 0.0, false, 10.0, 4200.0, QVariant(), QVariant(), QVariant(), QVariant(),
+    book[0] = {{1.0, "Bob", t1, "平特2连肖", "否", false, true},
+               {2.0, "Bob", t2, "平特3连肖", "否", false, true},
+               {3.0, "Ann", t3, "平特2连肖", "否", false, true},
+               {4.0, "Ann", t4, "码7", "是", true}};
+    book[4] = {{1.0, "Ann", t4, false, 0.0, false, 10.0, 4200.0, QVariant(), QVariant(), QVariant(), QVariant(),
                 QVariant(), QVariant(), 100.0}};
     ASSERT_TRUE(writeWorkbook(path("peer.xlsx"), book));
     ASSERT_TRUE(importExchangeWorkbook(ledger, path("peer.xlsx")));
@@ -186,8 +233,8 @@ TEST_F(ExchangeRoundTrip, AWorkbookWithoutTheLinkedZodiacSheetSaysWhatItLacks)
     // With the sheet, the same journal rows bring their stakes and nothing is said.
     prompter.shown.clear();
     auto named = emptyBook();
-    named[0] = tableSheet(0, {{1.0, "Bob", "t1", "平特2连肖", "否", false, true}});
-    named[sheetAt(11)] = tableSheet(11, {{1.0, "Bob", "t1", 3.0, 4.0, QVariant(), QVariant(), 12.0, QVariant(),
+    named[0] = tableSheet(0, {{1.0, "Bob", t1, "平特2连肖", "否", false, true}});
+    named[sheetAt(11)] = tableSheet(11, {{1.0, "Bob", t1, 3.0, 4.0, QVariant(), QVariant(), 12.0, QVariant(),
                                           QVariant(), 0.0, 0.0, 400.0}});
     ASSERT_TRUE(writeBook(path("named.xlsx"), named));
     ASSERT_TRUE(importExchangeWorkbook(ledger, path("named.xlsx")));

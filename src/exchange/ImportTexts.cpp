@@ -1,0 +1,73 @@
+#include "exchange/ImportTexts.h"
+
+namespace ost {
+
+namespace {
+
+QString megabytes(qint64 bytes) { return QString::number((bytes + (1 << 20) - 1) >> 20); }
+
+// A cell's text as a message quotes it: on one line, and cut short.
+QString quoted(const QString& text)
+{
+    const QString line = text.simplified();
+    return line.size() > 30 ? line.left(30) + u'…' : line;
+}
+
+} // namespace
+
+QString refusedText(const QString& why)
+{
+    QString reason = why;
+    while (reason.endsWith(u'。') || reason.endsWith(u'.'))
+        reason.chop(1);
+    return QStringLiteral("所选文件无法导入：%1。\n\n没有导入任何数据。").arg(reason);
+}
+
+// A spreadsheet program's save (Calc, Gnumeric) takes about 1.5 times the
+// bytes a posting takes in the export: the bound comes at about 120 000
+// postings, not 180 000.
+QString tooLargeText(qint64 bytes)
+{
+    return QStringLiteral("解压后的数据有%1 MB，超过%2 MB的上限；用电子表格软件保存过的工作簿比本软件导出的大一半左右，"
+                          "约12万笔下注就会超过这一上限")
+        .arg(megabytes(bytes), megabytes(kImportBytes));
+}
+
+QString appendedText(const AppendResult& result)
+{
+    int rows = 0;
+    for (int n : result.rows)
+        rows += n;
+    QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
+    if (result.unnamed > 0)
+        text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
+    if (result.unjournaled > 0)
+        text += QStringLiteral("\n\n有%1行下注金额没有同一时间、同一用户名的下注记录：这些下注计入统计和结算，"
+                               "但下注列表中不显示。")
+                    .arg(result.unjournaled);
+    if (!result.unread.empty())
+        text += QStringLiteral("\n");
+    for (const UnreadRows& unread : result.unread)
+        text += QStringLiteral("\n%1在第%2行的空行之后还有%3行数据没有导入。")
+                    .arg(unread.sheet)
+                    .arg(unread.blankRow)
+                    .arg(unread.rows);
+    if (!result.oddTimes.empty())
+        text += QStringLiteral("\n");
+    for (const OddTimes& odd : result.oddTimes)
+        text += QStringLiteral("\n%1有%2行的时间不是本软件的格式，第一行是第%3行的“%4”。")
+                    .arg(odd.sheet)
+                    .arg(odd.rows)
+                    .arg(odd.firstRow)
+                    .arg(quoted(odd.first));
+    if (!result.oddTimes.empty())
+        text += QStringLiteral("\n本软件的时间格式是“年-月-日 时:分:秒”（如2026-03-01 09:00:14）；"
+                               "一笔下注的各行靠相同的时间和用户名相连，时间不同的行对不上。");
+    if (!result.ptlSheet && result.ptlJournal > 0)
+        text += QStringLiteral("\n\n该文件没有平特连肖工作表（PtlShengxiao），导入的%1行平特连肖下注记录没有下注金额，"
+                               "不计入统计和结算。")
+                    .arg(result.ptlJournal);
+    return text;
+}
+
+} // namespace ost

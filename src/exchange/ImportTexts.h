@@ -1,0 +1,24 @@
+#pragma once
+// The import's words to the operator: why a workbook was refused, and what an
+// import that appended its rows brought. ExchangeImport.cpp shows them.
+
+#include "exchange/ExchangeImport.h"
+
+#include <QString>
+
+namespace ost {
+
+// "所选文件无法导入：<why>。" and that nothing was imported; the reason's
+// sentence ends in one full stop, whether or not it brings its own.
+QString refusedText(const QString& why);
+
+// Why a workbook whose parts, unzipped, take more bytes than the import reads
+// (kImportBytes) is refused: its size and the bound, and that a spreadsheet's
+// own save makes a workbook larger than the export does, so that such a
+// workbook reaches the bound with fewer postings.
+QString tooLargeText(qint64 bytes);
+
+// The closing text of an import that appended its rows.
+QString appendedText(const AppendResult& result);
+
+} // namespace ost
