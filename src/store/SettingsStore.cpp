@@ -52,7 +52,8 @@ QString SettingsStore::defaultFolder()
 
 QString SettingsStore::escapeName(const QString& name) { return escapeIniName(name); }
 QString SettingsStore::escapeValue(const QString& value) { return escapeIniValue(value); }
-QString SettingsStore::unescape(const QString& text) { return unescapeIni(text); }
+QString SettingsStore::unescapeName(const QString& text) { return unescapeIniName(text); }
+QString SettingsStore::unescapeValue(const QString& text) { return unescapeIniValue(text); }
 
 QString SettingsStore::pathFor(const QString& app) const
 {
