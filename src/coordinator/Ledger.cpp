@@ -9,7 +9,7 @@
 #include "store/SettingsStore.h"
 #include "store/Db.h"
 #include "store/Store.h"
-#include "workbook/PendingFile.h"
+#include "store/PendingFile.h"
 
 #include <QDate>
 #include <QSqlRecord>
