@@ -106,10 +106,10 @@ bool Ledger::startUp(const std::function<bool()>& login)
     // What a program that ended while writing a workbook left under a hidden
     // name goes (the program holds the data folder's lock by now).
     removeUnfinishedFiles(store_.folder());
-    // A data folder the program cannot write is told at once, not at the first posting.
+    // A data folder or a ledger file the program cannot write is told at
+    // once, by what is read-only, not at the first posting.
     if (!store_.writable())
-        prompter_.message(QStringLiteral("数据文件夹只读，无法下注。"), QStringLiteral("数据文件"),
-                          MsgIcon::Warning);
+        prompter_.message(store_.readOnlyText(), QStringLiteral("数据文件"), MsgIcon::Warning);
     // So is a settings file the store does not use (too large to read, not
     // text it reads, one it cannot read, or no plain file, such as a named
     // pipe): the program runs on the defaults.

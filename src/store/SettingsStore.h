@@ -12,11 +12,12 @@
 // file larger than kMaxFileBytes, one that is not such text (another
 // encoding, such as GBK), one that is there but cannot be read (its rights),
 // or a name that stands for no plain file (a named pipe, a socket, a device, a
-// folder: looked at, never opened) is neither read nor written, nor is what a
-// link leads to: refusal() says so, and the start-up
-// tells the operator; a write refused so, or one that fails, says why in
-// failure(), which the ledger shows. A link to a plain file is read and
-// written through, and stays a link.
+// folder, a link that leads nowhere: looked at, never opened) is neither read
+// nor written, nor is what a link leads to, nor is a file made where a link
+// leads: refusal() says so, and the start-up tells the operator; a write
+// refused so, or one that fails, says why in failure(), which the ledger
+// shows. A link to a plain file is read and written through, and stays a
+// link.
 
 #include "store/FileKind.h"
 #include "store/IniText.h"

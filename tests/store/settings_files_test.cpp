@@ -1,6 +1,7 @@
 // What the settings store does with what stands at a settings file's name: a
-// name that is no plain file is named and never opened nor written, a link to
-// a plain file is read and written through, and a write keeps each line's end.
+// name that is no plain file (a link that leads nowhere too) is named and
+// never opened nor written, a link to a plain file is read and written
+// through, and a write keeps each line's end.
 
 #include "store/SettingsStore.h"
 
@@ -32,11 +33,13 @@ QStringList entries(const QString& folder)
 }
 } // namespace
 
-// A named pipe, a socket, a device, a folder, or a link to a device or a pipe
-// at a settings file's name, whatever its letter case: the store names it and
-// what it is without opening it (a pipe would hold it), reads no value from it,
-// refuses every value set in it, alone or in a batch, saying why, and leaves it
-// and what a link leads to as they were. The other application's file is used.
+// A named pipe, a socket, a device, a folder, a link to a device or a pipe, or
+// a link that leads nowhere (to a missing file, into a missing folder, a
+// loop) at a settings file's name, whatever its letter case: the store names
+// it and what it is (where a link points) without opening it (a pipe would
+// hold it), reads no value from it, refuses every value set in it, alone or
+// in a batch, saying why, and leaves it and what a link leads to as they
+// were: no file is made where a link leads. The other application's file is used.
 TEST(SettingsFiles, ANameThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
 {
     struct Name {
@@ -72,12 +75,12 @@ TEST(SettingsFiles, ANameThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
             const QStringList told = QString::fromStdString(*said).split(u'\n');
             ASSERT_EQ(told.size(), 7) << *said;
             const QString where = "设置文件“" + QDir::toNativeSeparators(path) + "”无法";
-            EXPECT_TRUE(told[0].contains(where) && namesIt(told[0], odd)) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(where) && namesIt(told[0], odd, path)) << told[0].toStdString();
             EXPECT_TRUE(told[0].contains("本次按默认设置运行")) << told[0].toStdString();
             EXPECT_EQ(told[1], "50000");
             for (const int at : {2, 4}) {
                 EXPECT_EQ(told[at], "refused");
-                EXPECT_TRUE(told[at + 1].contains(where) && namesIt(told[at + 1], odd)) << told[at + 1].toStdString();
+                EXPECT_TRUE(told[at + 1].contains(where) && namesIt(told[at + 1], odd, path)) << told[at + 1].toStdString();
                 EXPECT_TRUE(told[at + 1].contains("设置没有保存")) << told[at + 1].toStdString();
             }
             EXPECT_EQ(told[6], "written");
