@@ -103,9 +103,11 @@ void Ledger::readAdmin()
 
 bool Ledger::startUp(const std::function<bool()>& login)
 {
-    // What a program that ended while writing a workbook left under a hidden
-    // name goes (the program holds the data folder's lock by now).
+    // What a program that ended while writing a workbook or a settings file
+    // left under a hidden name goes (the program holds the data folder's lock
+    // by now; one still written by another program is held locked and stays).
     removeUnfinishedFiles(store_.folder());
+    removeUnfinishedFiles(settings_.folder());
     // A data folder or a ledger file the program cannot write is told at
     // once, by what is read-only, not at the first posting.
     if (!store_.writable())

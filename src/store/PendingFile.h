@@ -1,8 +1,10 @@
 #pragma once
 // A file written beside the one it is to replace, under no name until it is
 // whole, then put in that one's place in a single step: the workbook writer
-// writes every workbook so (the exchange export and the printed lists), and
-// the start-up removes what a program that ended meanwhile left.
+// writes every workbook so (the exchange export and the printed lists), the
+// settings store every settings file, and the start-up removes what a
+// program that ended meanwhile left, in the data folder and in the settings
+// folder.
 //
 // A process that ends before the file is put in place (killed, or the machine
 // stopping) leaves nothing of it where the file system makes files without a
@@ -82,8 +84,8 @@ bool takeNameOf(const QByteArray& from, const QByteArray& to);
 
 // Removes the files that a program ended before putting them in place left in
 // the folder under their hidden names, and nothing else: not one that a
-// running program holds locked while it writes it. The start-up calls it once
-// it holds the data folder's lock.
+// running program holds locked while it writes it. The start-up calls it for
+// the data folder (once it holds its lock) and the settings folder.
 void removeUnfinishedFiles(const QString& folder);
 
 // Writes bytes to path through a PendingFile: the old file is replaced only by

@@ -17,7 +17,8 @@
 // leads: refusal() says so, and the start-up tells the operator; a write
 // refused so, or one that fails, says why in failure(), which the ledger
 // shows. A link to a plain file is read and written through, and stays a
-// link.
+// link. A file is written whole beside the one it replaces, under no name
+// until then (PendingFile), so a write cut short leaves nothing behind.
 
 #include "store/FileKind.h"
 #include "store/IniText.h"

@@ -3,6 +3,7 @@
 #include "OrdinaryUser.h"
 #include "ledger/Passwords.h"
 #include "store/Db.h"
+#include "store/PendingFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -10,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace ost;
 using namespace ost::test;
@@ -308,18 +311,38 @@ TEST(StartUp, ALedgerDamagedBeyondItsFirstPagesIsSaidToBeDamaged)
     EXPECT_FALSE(told.contains(QStringLiteral("重新启动"))) << told.toStdString();
 }
 
-// What a program that ended while writing a workbook left under its hidden
-// name goes at the next start; the data folder's other files stay.
-TEST(StartUp, AWorkbookLeftUnfinishedGoes)
+// What a program that ended while writing a workbook or a settings file left
+// under its hidden name (where the file system makes no file without a name)
+// goes at the next start, from the data folder and from the settings folder;
+// one still written by another program, which holds it locked, stays, and so
+// do the folders' other files.
+TEST(StartUp, AFileLeftUnfinishedGoesAndOneStillWrittenStays)
 {
     LedgerFixture f;
-    const QDir folder(f.store.folder());
-    for (const char* name : {".ostrevan-unfinished-k3j9x0qa", "jilu.xlsx"}) {
-        QFile file(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("PK");
+    const struct {
+        const char* what;
+        QString folder;
+        const char* kept;    // another file of the folder
+        const char* written; // what another program writes there meanwhile
+    } folders[] = {{"the data folder", f.store.folder(), "jilu.xlsx", "Print.xlsx"},
+                   {"the settings folder", f.config.path(), "Tumvec.ini", "Qelvar.ini"}};
+    std::vector<std::unique_ptr<PendingFile>> written;
+    for (const auto& c : folders) {
+        const QDir folder(c.folder);
+        for (const char* name : {".ostrevan-unfinished-k3j9x0qa", c.kept}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("PK");
+        }
+        written.push_back(std::make_unique<PendingFile>(folder.filePath(c.written), PendingFile::Naming::Hidden));
+        ASSERT_TRUE(written.back()->isOpen());
     }
     ASSERT_TRUE(f.startUp());
-    EXPECT_FALSE(QFile::exists(folder.filePath(".ostrevan-unfinished-k3j9x0qa")));
-    EXPECT_TRUE(QFile::exists(folder.filePath("jilu.xlsx")));
+    for (std::size_t i = 0; i < std::size(folders); ++i) {
+        SCOPED_TRACE(folders[i].what);
+        const QDir folder(folders[i].folder);
+        EXPECT_FALSE(QFile::exists(folder.filePath(".ostrevan-unfinished-k3j9x0qa")));
+        EXPECT_TRUE(QFile::exists(folder.filePath(folders[i].kept)));
+        EXPECT_TRUE(QFile::exists(QFile::decodeName(written[i]->writePath())));
+    }
 }
