@@ -129,7 +129,10 @@ QString Store::dataFolderFor(const QString& home, const QString& programFolder,
 {
     if (!home.isEmpty())
         return home;
-    if (!programFolder.isEmpty() && QFileInfo::exists(QDir(programFolder).filePath(mainFileName())))
+    // Whatever holds the name, a link that leads nowhere too: the ledger is
+    // there, and the start says what is wrong with it rather than begin an
+    // empty one elsewhere.
+    if (!programFolder.isEmpty() && fileKind(QDir(programFolder).filePath(mainFileName())) != FileKind::Missing)
         return programFolder;
     return QDir(userDataFolder).filePath(QStringLiteral("Ostrevan"));
 }

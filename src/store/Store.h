@@ -35,7 +35,8 @@ public:
     Store& operator=(const Store&) = delete;
 
     // The folder of the ledger: OSTREVAN_HOME when set; else the program's own
-    // folder when it already holds Galdorn.db (a folder set up as delivered);
+    // folder when it already holds Galdorn.db (a folder set up as delivered;
+    // a link there that leads nowhere counts, and is named at the start);
     // else Ostrevan in the user's data folder ($XDG_DATA_HOME, ~/.local/share),
     // made on the first start.
     static QString defaultDataFolder();
