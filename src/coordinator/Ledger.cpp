@@ -9,7 +9,7 @@
 #include "store/SettingsStore.h"
 #include "store/Db.h"
 #include "store/Store.h"
-#include "workbook/PendingFile.h"
+#include "store/PendingFile.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -103,13 +103,15 @@ void Ledger::readAdmin()
 
 bool Ledger::startUp(const std::function<bool()>& login)
 {
-    // What a program that ended while writing a workbook left under a hidden
-    // name goes (the program holds the data folder's lock by now).
+    // What a program that ended while writing a workbook or a settings file
+    // left under a hidden name goes (the program holds the data folder's lock
+    // by now; one still written by another program is held locked and stays).
     removeUnfinishedFiles(store_.folder());
-    // A data folder the program cannot write is told at once, not at the first posting.
+    removeUnfinishedFiles(settings_.folder());
+    // A data folder or a ledger file the program cannot write is told at
+    // once, by what is read-only, not at the first posting.
     if (!store_.writable())
-        prompter_.message(QStringLiteral("数据文件夹只读，无法下注。"), QStringLiteral("数据文件"),
-                          MsgIcon::Warning);
+        prompter_.message(store_.readOnlyText(), QStringLiteral("数据文件"), MsgIcon::Warning);
     // So is a settings file the store does not use (too large to read, not
     // text it reads, one it cannot read, or no plain file, such as a named
     // pipe): the program runs on the defaults.

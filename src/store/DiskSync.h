@@ -2,8 +2,8 @@
 // A file's contents and a folder's names made to reach the disk, as SQLite and
 // a careful save do: a file is synced before it takes its name, its folder
 // after, so that a power cut leaves the old file or the whole new one under
-// the name. The settings store and the workbook writers (workbook/PendingFile)
-// sync through here.
+// the name. Every file written whole (PendingFile: the settings files, the
+// workbooks, the lists) and a ledger file made new (Store) sync through here.
 
 #include <QByteArray>
 #include <QString>

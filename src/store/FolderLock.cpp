@@ -19,13 +19,13 @@ namespace ost {
 
 namespace {
 
-// Whether the open file is still the one the path names: a program that ends
-// removes its lock file, so a lock taken on a file just removed is taken again
-// on the file that now bears the name.
+// Whether the open file is still the one the path names, itself and not
+// through a link: a program that ends removes its lock file, so a lock taken
+// on a file just removed is taken again on the file that now bears the name.
 bool stillNamed(int fd, const QByteArray& path)
 {
     struct stat open {}, named {};
-    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 && open.st_dev == named.st_dev
         && open.st_ino == named.st_ino;
 }
 
@@ -68,8 +68,10 @@ int FolderLock::openLocked(int& error) const
     // between its opening and its locking.
     for (int turn = 0; turn < 8; ++turn) {
         // Without waiting: a pipe put in the file's place since it was looked
-        // at is refused below, not waited on.
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+        // at is refused below, not waited on. Without following a link
+        // (O_NOFOLLOW): one put there since fails with ELOOP, and nothing is
+        // written or made where it leads.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
         if (fd < 0) {
             error = errno;
             return -1;
@@ -98,16 +100,16 @@ bool FolderLock::acquire()
     if (fd_ >= 0)
         return true;
     QDir().mkpath(folder_);
-    // A name that is no plain file is neither opened nor removed.
-    if (const FileKind kind = fileKind(path_); !isUsable(kind)) {
-        refusal_ = QStringLiteral("锁文件无法使用，程序不能启动：\n%1\n%2。请将它移走后重新启动程序。")
-                       .arg(QDir::toNativeSeparators(path_), notAPlainFile(path_, kind));
+    // A name that is no plain file, or a link, is neither opened nor removed.
+    if (const QString why = notALockFile(); !why.isEmpty()) {
+        refusal_ = why;
         return false;
     }
     int error = 0;
     fd_ = openLocked(error);
     if (fd_ < 0) {
-        refusal_ = error == EWOULDBLOCK ? heldMessage() : unwritableMessage(error);
+        const QString why = error == ELOOP ? notALockFile() : QString();
+        refusal_ = error == EWOULDBLOCK ? heldMessage() : !why.isEmpty() ? why : unwritableMessage(error);
         return false;
     }
     if (!writeHolder(fd_)) {
@@ -130,12 +132,27 @@ void FolderLock::release()
     fd_ = -1;
 }
 
+QString FolderLock::notALockFile() const
+{
+    const QString what = notAnOwnPlainFile(path_, QStringLiteral("写入锁文件"));
+    if (what.isEmpty())
+        return QString();
+    return QStringLiteral("锁文件无法使用，程序不能启动：\n%1\n%2。请将它移走后重新启动程序。")
+        .arg(QDir::toNativeSeparators(path_), what);
+}
+
 QString FolderLock::unwritableMessage(int error) const
 {
     const QString file = QDir::toNativeSeparators(path_);
     const QByteArray folder = QFile::encodeName(folder_);
     if (!QFileInfo(folder_).isDir())
         return QStringLiteral("无法建立数据文件夹，程序不能启动：\n%1").arg(QDir::toNativeSeparators(folder_));
+    // A lock file that is there fails to open on its own rights, one that is
+    // not on its folder's.
+    struct stat st {};
+    const bool there = ::lstat(QFile::encodeName(path_).constData(), &st) == 0;
+    if (there && (error == EACCES || error == EPERM))
+        return QStringLiteral("锁文件是只读的（没有写入权限），程序不能启动：\n%1\n请将它删除后重新启动程序。").arg(file);
     if (error == EACCES || error == EPERM || ::access(folder.constData(), W_OK) != 0)
         return QStringLiteral("数据文件夹没有写入权限，无法建立锁文件，程序不能启动：\n%1").arg(file);
     struct statvfs room {};

@@ -23,9 +23,11 @@ public:
 
     // Takes the lock for as long as this object lives. False when it cannot be
     // taken: another running program holds it, the lock file cannot be
-    // written (no folder, no write access, a full disk), or its name holds
-    // something else than a plain file (a pipe, a socket, a device, a folder:
-    // left as it is); refusal() says which.
+    // written (no folder, no write access to the folder or to the file, a
+    // full disk), or its name holds something else than a plain file (a pipe,
+    // a socket, a device, a folder, a link of any kind, one that leads
+    // nowhere too: left as it is, and nothing made or written where a link
+    // leads); refusal() says which.
     bool acquire();
 
     // Why acquire() refused, as shown to the operator; empty after a success.
@@ -37,8 +39,11 @@ public:
 private:
     // The file opened and locked, or -1 with the errno of what failed.
     int openLocked(int& error) const;
-    // Why the lock file could not be written: no folder, no write access, a full
-    // disk, or another fault of the disk.
+    // Why the name cannot hold the lock: what stands there, when it is no
+    // plain file or a link; empty when it may.
+    QString notALockFile() const;
+    // Why the lock file could not be written: no folder, no write access to
+    // the folder or to the file, a full disk, or another fault of the disk.
     QString unwritableMessage(int error) const;
     void release();
 

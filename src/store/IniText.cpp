@@ -65,27 +65,6 @@ std::optional<quint32> findIn(const Table& t, quint32 hash, Matches matches)
 }
 } // namespace
 
-QString unescapeIni(const QString& text)
-{
-    if (!text.contains(u'%'))
-        return text;
-    QString out;
-    out.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%' && i + 4 < text.size()) {
-            bool ok = false;
-            const uint code = text.mid(i + 1, 4).toUInt(&ok, 16);
-            if (ok) {
-                out += QChar(char16_t(code));
-                i += 4;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
 IniText::IniText() : lineEnd_(QStringLiteral("\n")), seed_(QHashSeed::globalSeed()) {}
 
 void IniText::clear() { *this = IniText(); }
@@ -96,7 +75,7 @@ QString IniText::nameText(const Name& n) const
 {
     if (n.size == kNone)
         return names_[n.at];
-    return unescapeIni(QStringView(text_).sliced(n.at, n.size).toString());
+    return unescapeIniName(QStringView(text_).sliced(n.at, n.size).toString());
 }
 
 QString IniText::folded(const Name& n) const { return nameText(n).toCaseFolded(); }
@@ -350,7 +329,7 @@ std::optional<QString> IniText::value(const QString& section, const QString& key
     if (const auto set = values_.constFind(*k); set != values_.cend())
         return *set;
     const quint32 from = keys_[*k].value;
-    return unescapeIni(QStringView(text_).sliced(from, contentEnd(from) - from).trimmed().toString());
+    return unescapeIniValue(QStringView(text_).sliced(from, contentEnd(from) - from).trimmed().toString());
 }
 
 void IniText::set(const QString& section, const QString& key, const QString& value)

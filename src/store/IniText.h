@@ -15,7 +15,7 @@
 // escapeIniValue) and read unescaped. Two heads of one name, whatever its case,
 // are one section; a key named twice in it takes its last line's value.
 // IniText.cpp reads the text and finds in it; IniTextWrite.cpp composes it
-// again with the values set, and escapes what is written.
+// again with the values set, and holds the escapes both ways.
 
 #include <QHash>
 #include <QString>
@@ -26,11 +26,15 @@
 namespace ost {
 
 // Escaping of names and values as the file holds them: '%' and every control
-// character become "%" and four hex digits, and so do a name's '[', ']', '=',
-// ';', '#', and a space or a tab at either end of either.
+// character become "%" and four lower-case hex digits, and so do a name's '[',
+// ']', '=', ';', '#', and a space at either end of either. Reading back
+// decodes those escapes alone, each where the writer makes it, so a file
+// typed by hand reads as typed: "%20be", "%E5%BC%80" or a name's "%0020"
+// inside it stay text.
 QString escapeIniName(const QString& name);
 QString escapeIniValue(const QString& value);
-QString unescapeIni(const QString& text);
+QString unescapeIniName(const QString& text);
+QString unescapeIniValue(const QString& text);
 
 class IniText {
 public:

@@ -36,6 +36,45 @@ QString escape(const QString& s, Written as)
     return out;
 }
 
+// The character of an escape as escape() writes it: '%' and four lower-case
+// hexadecimal digits; -1 for any other text.
+int escaped(QStringView four)
+{
+    int code = 0;
+    for (const QChar c : four) {
+        const char16_t u = c.unicode();
+        const int digit = u >= u'0' && u <= u'9' ? u - u'0' : u >= u'a' && u <= u'f' ? u - u'a' + 10 : -1;
+        if (digit < 0)
+            return -1;
+        code = code * 16 + digit;
+    }
+    return code;
+}
+
+// Only what escape() writes is read back as a character: an escape of a
+// character it escapes there, a blank only at either end. Every other '%'
+// (an address's own "%20", "%E5", a name typed by hand) is text.
+QString unescape(const QString& text, Written as)
+{
+    if (!text.contains(u'%'))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'%' && i + 4 < text.size()) {
+            const int code = escaped(QStringView(text).sliced(i + 1, 4));
+            const bool atEdge = i == 0 || i + 5 == text.size();
+            if (code >= 0 && needsEscape(QChar(char16_t(code)), as, atEdge)) {
+                out += QChar(char16_t(code));
+                i += 4;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 // Whether the last line of a text that ends with its line's end holds more
 // than blanks.
 bool lastLineHasText(QStringView text)
@@ -54,6 +93,8 @@ bool lastLineHasText(QStringView text)
 
 QString escapeIniName(const QString& name) { return escape(name, Written::Name); }
 QString escapeIniValue(const QString& value) { return escape(value, Written::Value); }
+QString unescapeIniName(const QString& text) { return unescape(text, Written::Name); }
+QString unescapeIniValue(const QString& text) { return unescape(text, Written::Value); }
 
 QString IniText::keyLine(quint32 key) const
 {

@@ -1,11 +1,11 @@
 #include "store/SettingsStore.h"
 
 #include "store/DiskSync.h"
+#include "store/PendingFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <algorithm>
@@ -52,7 +52,8 @@ QString SettingsStore::defaultFolder()
 
 QString SettingsStore::escapeName(const QString& name) { return escapeIniName(name); }
 QString SettingsStore::escapeValue(const QString& value) { return escapeIniValue(value); }
-QString SettingsStore::unescape(const QString& text) { return unescapeIni(text); }
+QString SettingsStore::unescapeName(const QString& text) { return unescapeIniName(text); }
+QString SettingsStore::unescapeValue(const QString& text) { return unescapeIniValue(text); }
 
 QString SettingsStore::pathFor(const QString& app) const
 {
@@ -298,19 +299,31 @@ void SettingsStore::forgetUnwritten()
     }
 }
 
-// The file written whole under a temporary name, then put in place of the old
-// one (of the file a link leads to, the link kept); the store then holds what
-// it wrote. A file that would grow past the limit is not written: the store
-// could not read it back. Nor is a name that is no longer a plain file (a
-// pipe, a device, a folder put in its place since it was read): the write
-// would put a file in its place, or what it leads to.
+// The file written whole beside the old one under no name, then put in its
+// place (of the file a link leads to, the link kept; a new file takes only a
+// name that nothing holds); the store then holds what it wrote. A file that
+// would grow past the limit is not written: the store could not read it back.
+// Nor is a name that is no longer a plain file (a pipe, a device, a folder, a
+// link that leads nowhere put in its place since it was read): the write
+// would put a file in its place, or where it leads. Nor is a file this
+// program may not write: it is left as it is, as an editor leaves it.
 namespace {
-// The folder whose entry a save through a name changed: the folder of the
-// file a link leads to, where the save writes through it.
-QByteArray folderOfWritten(const QString& path)
+// Why a write of the file at path (written at real, where a link leads)
+// failed, by the system's error number.
+QString notSaved(const QString& path, const QString& real, int error)
 {
-    const QString real = QFileInfo(path).canonicalFilePath();
-    return QFile::encodeName(QFileInfo(real.isEmpty() ? path : real).absolutePath());
+    const QString folder = QDir::toNativeSeparators(QFileInfo(real).absolutePath());
+    switch (error) {
+    case kNameNotConfirmed:
+        return fileNamed(path) + QStringLiteral("已经写入，但") + notConfirmedByDisk() + QStringLiteral("，请检查磁盘。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("设置文件夹“%1”没有写入权限，设置没有保存，原设置未改动。").arg(folder);
+    case EROFS:
+        return QStringLiteral("设置文件夹“%1”所在的磁盘是只读的，设置没有保存，原设置未改动。").arg(folder);
+    default:
+        return QStringLiteral("设置保存失败，原设置未改动。");
+    }
 }
 } // namespace
 
@@ -320,35 +333,33 @@ bool SettingsStore::write(File& f)
     QStringEncoder encoder(f.format.encoding, f.format.bom ? QStringConverter::Flag::WriteBom
                                                             : QStringConverter::Flag::Default);
     QByteArray bytes = encoder(text);
-    const FileKind kind = fileKind(f.path);
+    const FileLook look = lookAt(f.path);
+    // Where the file is written: where a link leads.
+    const QString real = look.link ? QFileInfo(f.path).canonicalFilePath() : f.path;
     bool written = false;
-    if (!isUsable(kind)) {
-        refuse(fileNamed(f.path) + QStringLiteral("无法写入：") + notAPlainFile(f.path, kind)
+    if (!isUsable(look.kind)) {
+        refuse(fileNamed(f.path) + QStringLiteral("无法写入：") + notAPlainFile(f.path, look.kind)
                + QStringLiteral("，程序不会改动它：设置没有保存。"));
     } else if (bytes.size() > kMaxFileBytes) {
         refuse(fileNamed(f.path) + QStringLiteral("将大于") + megabytes() + QStringLiteral("，设置没有保存，原设置未改动。"));
+    } else if (look.kind == FileKind::Plain && ::access(QFile::encodeName(real).constData(), W_OK) != 0) {
+        refuse(fileNamed(f.path) + QStringLiteral("是只读的，设置没有保存，原设置未改动。"));
     } else {
-        QDir().mkpath(QFileInfo(f.path).absolutePath());
-        QSaveFile out(f.path);
-        // The disk is reached at the flush: on a full disk the write fails there.
-        // The new file is synced before it takes the name (the toolkit's own
-        // sync lets a failure pass), and the folder after.
-        written = !encoder.hasError() && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size()
-                  && out.flush() && out.error() == QFileDevice::NoError && syncContents(int(out.handle()))
-                  && out.commit();
-        if (!written) {
-            refuse(QStringLiteral("设置保存失败，原设置未改动。"));
-        } else if (!syncFolder(folderOfWritten(f.path))) {
-            // The new file holds the name, but the disk did not confirm the name.
-            refuse(fileNamed(f.path) + QStringLiteral("已经写入，但") + notConfirmedByDisk() + QStringLiteral("，请检查磁盘。"));
-            written = false;
-        }
+        QDir().mkpath(QFileInfo(real).absolutePath());
+        int error = 0;
+        // The disk is reached at the write: on a full disk it fails there. The
+        // new file is synced before it takes the name, and the folder after.
+        const auto replacing = look.kind == FileKind::Plain ? PendingFile::Replacing::Any : PendingFile::Replacing::Nothing;
+        written = !encoder.hasError() && writeFileWhole(real, bytes, &error, replacing);
+        if (!written)
+            refuse(notSaved(f.path, real, encoder.hasError() ? 0 : error));
     }
     bytes = QByteArray();
     f.dirty = false;
     if (!written) {
         text = QString();
-        // The old file stays; forget what it does not hold by reading it again.
+        // The old file stays (or the new one, when only its name was not
+        // confirmed); forget what it does not hold by reading it again.
         f.readAgain();
         reloadIfChanged(f);
         return false;

@@ -8,14 +8,17 @@
 // its size, and held as its text and a few numbers per section and key
 // (IniText); a write keeps the file's encoding, its mark, each line's own end,
 // and every line it does not change (comments, keys before the first section,
-// lines it cannot make out). A file larger than kMaxFileBytes, one that is not
-// such text (another encoding, such as GBK), one that is there but cannot be
-// read (its rights), or a name that stands for no plain file (a named pipe, a
-// socket, a device, a folder: looked at, never opened) is neither read nor
-// written, nor is what a link leads to: refusal() says so, and the start-up
-// tells the operator; a write refused so, or one that fails, says why in
-// failure(), which the ledger shows. A link to a plain file is read and
-// written through, and stays a link.
+// lines it cannot make out); only the escapes it writes are read as such. A
+// file larger than kMaxFileBytes, one that is not such text (another
+// encoding, such as GBK), one that is there but cannot be read (its rights),
+// or a name that stands for no plain file (a named pipe, a socket, a device, a
+// folder, a link that leads nowhere: looked at, never opened) is neither read
+// nor written, nor is what a link leads to, nor is a file made where a link
+// leads: refusal() says so, and the start-up tells the operator; a write
+// refused so, or one that fails, says why in failure(), which the ledger
+// shows. A link to a plain file is read and written through, and stays a
+// link. A file is written whole beside the one it replaces, under no name
+// until then (PendingFile), so a write cut short leaves nothing behind.
 
 #include "store/FileKind.h"
 #include "store/IniText.h"
@@ -85,10 +88,13 @@ public:
         bool open_ = true;
     };
 
-    // Escaping of names and values as written in the file (exposed for tests).
+    // Names and values as the file holds them, and read back (IniText.h):
+    // called by the tests, which check that each reads back as it was and
+    // that nothing else is read as an escape.
     static QString escapeName(const QString& name);
     static QString escapeValue(const QString& value);
-    static QString unescape(const QString& text);
+    static QString unescapeName(const QString& text);
+    static QString unescapeValue(const QString& text);
 
 private:
     // How a file's text is written: as it was found, so that the editor that

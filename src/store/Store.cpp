@@ -3,6 +3,7 @@
 #include "store/Db.h"
 #include "store/DiskSync.h"
 #include "store/FileKind.h"
+#include "store/PendingFile.h"
 #include "store/Sqlite.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,11 @@
 #include <QStringList>
 #include <QTemporaryFile>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace ost {
 
@@ -28,6 +33,30 @@ namespace {
 std::atomic<int> g_storeCounter{0};
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
+
+// Why making a file in the data folder failed, in the operator's words and
+// the system's own.
+QString systemReason(int error)
+{
+    QString words;
+    switch (error) {
+    case EACCES:
+    case EPERM: words = QStringLiteral("没有写入数据文件夹的权限"); break;
+    case EROFS: words = QStringLiteral("数据文件夹所在的磁盘是只读的"); break;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: words = QStringLiteral("磁盘已满"); break;
+    case EEXIST: words = QStringLiteral("这个名称已被另一个文件占用"); break;
+    case ENOENT:
+    case ENOTDIR: words = QStringLiteral("数据文件夹不存在"); break;
+    case EIO: words = QStringLiteral("读写磁盘时出错"); break;
+    default: words = QStringLiteral("系统错误"); break;
+    }
+    return words + QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral("）");
+}
+
+// The files SQLite keeps beside a ledger file while it writes it.
+constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
 QString createSql(const TableDef& t)
 {
@@ -100,7 +129,10 @@ QString Store::dataFolderFor(const QString& home, const QString& programFolder,
 {
     if (!home.isEmpty())
         return home;
-    if (!programFolder.isEmpty() && QFileInfo::exists(QDir(programFolder).filePath(mainFileName())))
+    // Whatever holds the name, a link that leads nowhere too: the ledger is
+    // there, and the start says what is wrong with it rather than begin an
+    // empty one elsewhere.
+    if (!programFolder.isEmpty() && fileKind(QDir(programFolder).filePath(mainFileName())) != FileKind::Missing)
         return programFolder;
     return QDir(userDataFolder).filePath(QStringLiteral("Ostrevan"));
 }
@@ -117,65 +149,100 @@ QString Store::pathOf(const QString& fileName) const { return QDir(folder_).file
 bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
                        const std::vector<IndexDef>& indexes, const QString& connectionName, QString* error)
 {
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    // Built under a temporary name, so that a half-made file is never left
+    // behind. The file is made here first, for the system's reason when it
+    // cannot be, whatever stood at the name before gone (a journal of a build
+    // that was cut short with it).
+    const QString tmp = path + QStringLiteral(".new");
+    const QByteArray tmpName = QFile::encodeName(tmp);
+    ::unlink(QFile::encodeName(tmp + QStringLiteral("-journal")).constData());
+    ::unlink(tmpName.constData());
+    const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail(systemReason(errno));
+    ::close(fd);
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        // Build under a temporary name so that a half-made file is never left behind.
-        const QString tmp = path + QStringLiteral(".new");
-        QFile::remove(tmp);
         db.setDatabaseName(tmp);
         if (!db.open()) {
-            ok = false;
-            if (error)
-                *error = failureText(db.lastError());
+            ok = fail(failureText(db.lastError()));
         } else {
             Transaction tx(db);
             for (const auto& t : tables) {
                 QString err;
                 if (!exec(db, createSql(t), {}, &err) || !seedRows(db, t)) {
-                    ok = false;
-                    if (error)
-                        *error = err.isEmpty() ? QStringLiteral("table %1").arg(t.name) : err;
+                    ok = fail(err.isEmpty() ? QStringLiteral("table %1").arg(t.name) : err);
                     break;
                 }
             }
             QString err;
-            if (ok && !createIndexes(db, indexes, &err)) {
-                ok = false;
-                if (error)
-                    *error = err;
-            }
+            if (ok && !createIndexes(db, indexes, &err))
+                ok = fail(err);
             ok = ok && tx.commit();
             db.close();
         }
-        // SQLite synced the file at its commit; its name reaches the disk after.
-        if (ok)
-            ok = QFile::rename(tmp, path) && syncFolder(QFile::encodeName(QFileInfo(path).absolutePath()));
-        else
-            QFile::remove(tmp);
     }
     QSqlDatabase::removeDatabase(connectionName);
+    // SQLite synced the file at its commit. It takes the name only where
+    // nothing holds it (never through a link, nor in a link's place), and the
+    // name reaches the disk after.
+    if (ok && !takeNameOf(tmpName, QFile::encodeName(path)))
+        ok = fail(systemReason(errno));
+    else if (ok && !syncFolder(QFile::encodeName(QFileInfo(path).absolutePath())))
+        ok = fail(notConfirmedByDisk());
+    ::unlink(tmpName.constData());
     return ok;
 }
 
-// A name that is no plain file (a pipe, a socket, a device, a folder) is
-// never handed to SQLite, nor is a file of such a name beside it where SQLite
-// keeps a file's journal (which it opens when one is there): opening a pipe
-// waits for a writer, and a write would go to the device.
+// A name that is no plain file (a pipe, a socket, a device, a folder, a link
+// that leads nowhere) is never handed to SQLite, nor is a file of such a name,
+// or a link, where SQLite keeps a file's journal (beside the file a link
+// leads to), which it opens when one is there: opening a pipe waits for a
+// writer, a write would go to the device, and a link that leads nowhere would
+// have SQLite make a new, empty file where it leads.
 bool Store::plainFiles(const QString& path)
 {
-    for (const char* companion : {"", "-journal", "-wal", "-shm"}) {
-        const QString name = path + QLatin1String(companion);
-        const FileKind kind = fileKind(name);
-        if (isUsable(kind))
+    const FileLook look = lookAt(path);
+    if (!isUsable(look.kind)) {
+        const QString what = look.kind == FileKind::DanglingLink
+            ? QStringLiteral("请让它指向可以找到的数据文件（例如接上它所在的磁盘），或将它移走（程序会建立新的空数据文件），然后重新启动程序。")
+            : QStringLiteral("请将它换回原来的数据文件，或将它移走（程序会建立新的空数据文件），然后重新启动程序。");
+        error_ = unreadableFileText(path, notAPlainFile(path, look.kind) + u'。' + what);
+        return false;
+    }
+    const QString real = look.link ? QFileInfo(path).canonicalFilePath() : path;
+    for (const char* companion : kCompanions) {
+        const QString name = real + QLatin1String(companion);
+        const QString what = notAnOwnPlainFile(name, QStringLiteral("使用数据文件的日志文件"));
+        if (what.isEmpty())
             continue;
-        const QString what = *companion == 0
-            ? QStringLiteral("请将它换回原来的数据文件，或将它移走（程序会建立新的空数据文件），然后重新启动程序。")
-            : QStringLiteral("请将它移走后重新启动程序。");
-        error_ = unreadableFileText(name, notAPlainFile(name, kind) + u'。' + what);
+        error_ = unreadableFileText(name, what + QStringLiteral("。请将它移走后重新启动程序。"));
         return false;
     }
     return true;
+}
+
+// SQLite fails a file whose journal beside it it may not read and write (a
+// journal left by another user) as if the file could not be opened: the
+// journal is named instead.
+void Store::blameCompanion(const QString& path)
+{
+    const QFileInfo file(path);
+    const QString real = file.isSymLink() ? file.canonicalFilePath() : path;
+    for (const char* companion : kCompanions) {
+        const QString name = real + QLatin1String(companion);
+        const QByteArray encoded = QFile::encodeName(name);
+        if (::access(encoded.constData(), F_OK) == 0 && ::access(encoded.constData(), R_OK | W_OK) != 0) {
+            error_ = unreadableFileText(name, QStringLiteral("本程序没有读写它的权限。请让运行本程序的用户可以读写它，然后重新启动程序。"));
+            return;
+        }
+    }
 }
 
 bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
@@ -197,6 +264,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     db.setDatabaseName(path);
     if (!db.open()) {
         error_ = QStringLiteral("无法打开数据文件 %1：%2").arg(where, failureText(db.lastError()));
+        blameCompanion(path);
         return false;
     }
     keepStatements(sqliteHandle(db));
@@ -206,6 +274,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         error_ = unreadableFileText(path, failureText(probe.lastError()));
+        blameCompanion(path);
         return false;
     }
     QStringList present;
@@ -232,15 +301,21 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
 bool Store::open()
 {
     error_.clear();
+    readOnly_.clear();
     writable_ = false;
     if (!(openOne(ureg_, uregFileName(), uregTables(), {}, QStringLiteral("ureg"))
           && openOne(proc_, procFileName(), procTables(), {}, QStringLiteral("proc"))
           && openOne(main_, mainFileName(), mainTables(), mainIndexes(), QStringLiteral("main"))))
         return false;
     // SQLite opens a file it may not write for reading only, and says so.
-    writable_ = (!probe_ || probe_(folder_))
-        && sqlite3_db_readonly(sqliteHandle(main_), "main") == 0
-        && sqlite3_db_readonly(sqliteHandle(ureg_), "main") == 0;
+    QStringList readOnly;
+    if (probe_ && !probe_(folder_))
+        readOnly << QStringLiteral("数据文件夹只读，无法下注。");
+    for (const auto& [db, name] : {std::pair{&main_, mainFileName()}, std::pair{&ureg_, uregFileName()}})
+        if (sqlite3_db_readonly(sqliteHandle(*db), "main") != 0)
+            readOnly << QStringLiteral("数据文件 %1 是只读的，无法下注。").arg(QDir::toNativeSeparators(pathOf(name)));
+    readOnly_ = readOnly.join(u'\n');
+    writable_ = readOnly.isEmpty();
     return true;
 }
 

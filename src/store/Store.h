@@ -2,11 +2,12 @@
 // The three database files of the data folder: Galdorn.db (the ledger),
 // dbProc.db (its User rows decide whether an operator must log in) and Ureg
 // (operators and the super-administrator password). A missing file is made as
-// delivered; an existing file is never altered. A name that stands for no
-// plain file (a named pipe, a socket, a device, a folder; see FileKind), that
-// of a file or of its journal beside it, is refused as a file that cannot be
-// read, and never handed to SQLite. Its connections keep their
-// prepared statements (see keepStatements in Sqlite.h) until it ends.
+// delivered, where nothing at all holds its name; an existing file is never
+// altered. A name that stands for no plain file (a named pipe, a socket, a
+// device, a folder, a link that leads nowhere; see FileKind), that of a file
+// or of its journal beside it, is refused as a file that cannot be read, and
+// never handed to SQLite, nor is a journal that is a link. Its connections
+// keep their prepared statements (see keepStatements in Sqlite.h) until it ends.
 
 #include "store/Schema.h"
 
@@ -34,7 +35,8 @@ public:
     Store& operator=(const Store&) = delete;
 
     // The folder of the ledger: OSTREVAN_HOME when set; else the program's own
-    // folder when it already holds Galdorn.db (a folder set up as delivered);
+    // folder when it already holds Galdorn.db (a folder set up as delivered;
+    // a link there that leads nowhere counts, and is named at the start);
     // else Ostrevan in the user's data folder ($XDG_DATA_HOME, ~/.local/share),
     // made on the first start.
     static QString defaultDataFolder();
@@ -54,6 +56,10 @@ public:
     // takes no new files (SQLite writes its journal there) or SQLite could open a
     // file for reading only.
     bool writable() const { return writable_; }
+    // Why not, for the operator, one line for the folder and one for each file
+    // that is read-only: "数据文件夹只读，无法下注。", "数据文件 <file> 是只读的，
+    // 无法下注。"; empty while the ledger can be written.
+    const QString& readOnlyText() const { return readOnly_; }
 
     QSqlDatabase& main() { return main_; }
     QSqlDatabase& proc() { return proc_; }
@@ -62,7 +68,8 @@ public:
     QString pathOf(const QString& fileName) const;
 
     // Makes one file as delivered, with the program's indexes (used by open()
-    // for a missing file).
+    // for a missing file): it takes the name only where nothing holds it, and
+    // leaves nothing when it fails, error saying why.
     static bool createFile(const QString& path, const std::vector<TableDef>& tables,
                            const std::vector<IndexDef>& indexes, const QString& connectionName, QString* error);
 
@@ -70,6 +77,9 @@ private:
     // False, with error() set, when a file's name, or that of its journal
     // beside it, stands for something else than a plain file.
     bool plainFiles(const QString& path);
+    // Names instead in error() a journal beside the file that this user may
+    // not read and write, when there is one.
+    void blameCompanion(const QString& path);
     bool openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
                  const std::vector<IndexDef>& indexes, const QString& tag);
 
@@ -77,6 +87,7 @@ private:
     QString prefix_; // unique connection-name prefix of this store
     QSqlDatabase main_, proc_, ureg_;
     QString error_;
+    QString readOnly_;
     FolderProbe probe_;
     bool writable_ = false;
 };

@@ -92,7 +92,7 @@ private:
 };
 
 // A workbook written sheet after sheet and, within a sheet, row after row. It is
-// written beside path under no name (PendingFile.h) and replaces the old file
+// written beside path under no name (store/PendingFile.h) and replaces the old file
 // only when close() has written it whole; one left unclosed, or by a process
 // that ended meanwhile, leaves nothing, the old file kept.
 class WorkbookWriter {

@@ -1,4 +1,4 @@
-#include "workbook/PendingFile.h"
+#include "store/PendingFile.h"
 #include "workbook/Workbook.h"
 #include "workbook/WriteFailure.h"
 

@@ -1,7 +1,7 @@
 #include "workbook/WriteFailure.h"
 
 #include "store/DiskSync.h"
-#include "workbook/PendingFile.h"
+#include "store/PendingFile.h"
 
 #include <QDir>
 #include <QFileInfo>

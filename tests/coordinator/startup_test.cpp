@@ -1,7 +1,9 @@
 #include "LedgerFixture.h"
 #include "OddFiles.h"
+#include "OrdinaryUser.h"
 #include "ledger/Passwords.h"
 #include "store/Db.h"
+#include "store/PendingFile.h"
 
 #include <QDate>
 #include <QDir>
@@ -9,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace ost;
 using namespace ost::test;
@@ -141,6 +145,32 @@ TEST(StartUp, AReadOnlyDataFolderIsToldAtOnce)
     EXPECT_EQ(prompter.messages[0].text, "数据文件夹只读，无法下注。");
 }
 
+// A ledger file that is read-only to an ordinary user, in a data folder the
+// user may write, is told at start-up by its own name, not as a read-only
+// folder.
+TEST(StartUp, AReadOnlyLedgerFileIsToldByItsName)
+{
+    LedgerFixture f;
+    const QString file = f.store.pathOf(Store::mainFileName());
+    for (const QString& name : QDir(f.data.path()).entryList(QDir::Files))
+        ASSERT_TRUE(rights(f.data.filePath(name), f.data.filePath(name) == file ? 0444 : 0666));
+    ASSERT_TRUE(openToAll(f.data.path()) && openToAll(f.config.path()));
+    const auto said = inChild([&] {
+        if (!becomeOrdinaryUser())
+            return std::string("still root");
+        if (!f.store.open() || !f.startUp())
+            return ("not started: " + f.store.error()).toStdString();
+        QStringList out;
+        for (const auto& m : f.prompter.messages)
+            out << m.title + ": " + m.text;
+        return out.join(u'\n').toStdString();
+    });
+    ASSERT_TRUE(said) << "the start-up failed";
+    if (*said == "still root")
+        GTEST_SKIP() << "a child process cannot become an ordinary user here";
+    EXPECT_EQ(*said, ("数据文件: 数据文件 " + QDir::toNativeSeparators(file) + " 是只读的，无法下注。").toStdString());
+}
+
 // A settings file too large to read is told at start-up, naming the file; the
 // program starts on the defaults and leaves the file as it is.
 TEST(StartUp, ASettingsFileTooLargeToReadIsTold)
@@ -186,10 +216,11 @@ TEST(StartUp, ASettingsFileThatIsNotTextIsTold)
 }
 
 // A settings file that is no plain file (a named pipe, a socket, a device, a
-// folder, a link to a device or a pipe) is told at start-up, in time (a pipe
-// does not hold it), naming the file and what stands there; the program
-// starts on the defaults, a setting changed in that file is refused saying
-// why, and what stands at the name stays as it was.
+// folder, a link to a device or a pipe, a link that leads nowhere) is told at
+// start-up, in time (a pipe does not hold it), naming the file and what
+// stands there (where a link points); the program starts on the defaults, a
+// setting changed in that file is refused saying why, and what stands at the
+// name stays as it was: no file is made where a link leads.
 TEST(StartUp, ASettingsFileThatIsNoPlainFileIsToldAndLeftAsItIs)
 {
     struct Case {
@@ -226,9 +257,9 @@ TEST(StartUp, ASettingsFileThatIsNoPlainFileIsToldAndLeftAsItIs)
             ASSERT_EQ(told.size(), 7) << *said;
             EXPECT_EQ(told.mid(0, 3), (QStringList{"started", "50000", "49 ignored"}));
             const QString where = "设置文件“" + QDir::toNativeSeparators(path) + "”无法";
-            EXPECT_TRUE(told[3].startsWith("设置文件: " + where) && namesIt(told[3], odd)) << told[3].toStdString();
+            EXPECT_TRUE(told[3].startsWith("设置文件: " + where) && namesIt(told[3], odd, path)) << told[3].toStdString();
             EXPECT_TRUE(told[3].contains("本次按默认设置运行")) << told[3].toStdString();
-            EXPECT_TRUE(told[4].startsWith("保存设置: " + where) && namesIt(told[4], odd)) << told[4].toStdString();
+            EXPECT_TRUE(told[4].startsWith("保存设置: " + where) && namesIt(told[4], odd, path)) << told[4].toStdString();
             EXPECT_TRUE(told[4].contains("设置没有保存")) << told[4].toStdString();
             EXPECT_EQ(told.mid(5), (QStringList{"50000", "49 ignored"}));
             EXPECT_EQ(whatStands(path), before);
@@ -280,18 +311,38 @@ TEST(StartUp, ALedgerDamagedBeyondItsFirstPagesIsSaidToBeDamaged)
     EXPECT_FALSE(told.contains(QStringLiteral("重新启动"))) << told.toStdString();
 }
 
-// What a program that ended while writing a workbook left under its hidden
-// name goes at the next start; the data folder's other files stay.
-TEST(StartUp, AWorkbookLeftUnfinishedGoes)
+// What a program that ended while writing a workbook or a settings file left
+// under its hidden name (where the file system makes no file without a name)
+// goes at the next start, from the data folder and from the settings folder;
+// one still written by another program, which holds it locked, stays, and so
+// do the folders' other files.
+TEST(StartUp, AFileLeftUnfinishedGoesAndOneStillWrittenStays)
 {
     LedgerFixture f;
-    const QDir folder(f.store.folder());
-    for (const char* name : {".ostrevan-unfinished-k3j9x0qa", "jilu.xlsx"}) {
-        QFile file(folder.filePath(QString::fromLatin1(name)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("PK");
+    const struct {
+        const char* what;
+        QString folder;
+        const char* kept;    // another file of the folder
+        const char* written; // what another program writes there meanwhile
+    } folders[] = {{"the data folder", f.store.folder(), "jilu.xlsx", "Print.xlsx"},
+                   {"the settings folder", f.config.path(), "Tumvec.ini", "Qelvar.ini"}};
+    std::vector<std::unique_ptr<PendingFile>> written;
+    for (const auto& c : folders) {
+        const QDir folder(c.folder);
+        for (const char* name : {".ostrevan-unfinished-k3j9x0qa", c.kept}) {
+            QFile file(folder.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("PK");
+        }
+        written.push_back(std::make_unique<PendingFile>(folder.filePath(c.written), PendingFile::Naming::Hidden));
+        ASSERT_TRUE(written.back()->isOpen());
     }
     ASSERT_TRUE(f.startUp());
-    EXPECT_FALSE(QFile::exists(folder.filePath(".ostrevan-unfinished-k3j9x0qa")));
-    EXPECT_TRUE(QFile::exists(folder.filePath("jilu.xlsx")));
+    for (std::size_t i = 0; i < std::size(folders); ++i) {
+        SCOPED_TRACE(folders[i].what);
+        const QDir folder(folders[i].folder);
+        EXPECT_FALSE(QFile::exists(folder.filePath(".ostrevan-unfinished-k3j9x0qa")));
+        EXPECT_TRUE(QFile::exists(folder.filePath(folders[i].kept)));
+        EXPECT_TRUE(QFile::exists(QFile::decodeName(written[i]->writePath())));
+    }
 }

@@ -21,11 +21,11 @@ inline IniSections readIniSections(const QString& path)
     QString section;
     for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n')) {
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            section = SettingsStore::unescape(line.mid(1, line.size() - 2));
+            section = SettingsStore::unescapeName(line.mid(1, line.size() - 2));
             out[section];
         } else if (const auto eq = line.indexOf(u'='); eq > 0) {
-            out[section][SettingsStore::unescape(line.left(eq))] =
-                SettingsStore::unescape(line.mid(eq + 1));
+            out[section][SettingsStore::unescapeName(line.left(eq))] =
+                SettingsStore::unescapeValue(line.mid(eq + 1));
         }
     }
     return out;

@@ -1,19 +1,26 @@
 // What the settings store does with what stands at a settings file's name: a
-// name that is no plain file is named and never opened nor written, a link to
-// a plain file is read and written through, and a write keeps each line's end.
+// name that is no plain file (a link that leads nowhere too) is named and
+// never opened nor written, a link to a plain file is read and written
+// through, a write keeps each line's end and the file's rights and leaves
+// nothing behind when it is cut short, and what is read-only is named.
 
+#include "store/PendingFile.h"
 #include "store/SettingsStore.h"
 
 #include "FileBytes.h"
 #include "OddFiles.h"
+#include "OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace ost;
 using namespace ost::test;
@@ -32,11 +39,13 @@ QStringList entries(const QString& folder)
 }
 } // namespace
 
-// A named pipe, a socket, a device, a folder, or a link to a device or a pipe
-// at a settings file's name, whatever its letter case: the store names it and
-// what it is without opening it (a pipe would hold it), reads no value from it,
-// refuses every value set in it, alone or in a batch, saying why, and leaves it
-// and what a link leads to as they were. The other application's file is used.
+// A named pipe, a socket, a device, a folder, a link to a device or a pipe, or
+// a link that leads nowhere (to a missing file, into a missing folder, a
+// loop) at a settings file's name, whatever its letter case: the store names
+// it and what it is (where a link points) without opening it (a pipe would
+// hold it), reads no value from it, refuses every value set in it, alone or
+// in a batch, saying why, and leaves it and what a link leads to as they
+// were: no file is made where a link leads. The other application's file is used.
 TEST(SettingsFiles, ANameThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
 {
     struct Name {
@@ -72,12 +81,12 @@ TEST(SettingsFiles, ANameThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
             const QStringList told = QString::fromStdString(*said).split(u'\n');
             ASSERT_EQ(told.size(), 7) << *said;
             const QString where = "设置文件“" + QDir::toNativeSeparators(path) + "”无法";
-            EXPECT_TRUE(told[0].contains(where) && namesIt(told[0], odd)) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(where) && namesIt(told[0], odd, path)) << told[0].toStdString();
             EXPECT_TRUE(told[0].contains("本次按默认设置运行")) << told[0].toStdString();
             EXPECT_EQ(told[1], "50000");
             for (const int at : {2, 4}) {
                 EXPECT_EQ(told[at], "refused");
-                EXPECT_TRUE(told[at + 1].contains(where) && namesIt(told[at + 1], odd)) << told[at + 1].toStdString();
+                EXPECT_TRUE(told[at + 1].contains(where) && namesIt(told[at + 1], odd, path)) << told[at + 1].toStdString();
                 EXPECT_TRUE(told[at + 1].contains("设置没有保存")) << told[at + 1].toStdString();
             }
             EXPECT_EQ(told[6], "written");
@@ -238,4 +247,96 @@ TEST(SettingsFiles, AFileChangedInAnyOneOfItsMarksIsReadAgain)
             ASSERT_EQ(::rename(QFile::encodeName(written).constData(), QFile::encodeName(path).constData()), 0);
         EXPECT_EQ(s.value("Tumvec", "Custom", "XianE"), c.read);
     }
+}
+
+// A write killed at any moment leaves the old file or the new one under the
+// name, whole, and nothing else in the folder once the next start has removed
+// what was left unfinished: the new file has no name until it takes the old
+// one's place, but for the moment it holds a hidden name on its way there.
+TEST(SettingsFiles, AWriteKilledAtAnyMomentLeavesNothingBehind)
+{
+    QTemporaryDir dir;
+    const QString padding(1000000, u'x'); // so that a write takes a while
+    ASSERT_TRUE(SettingsStore(dir.path()).setValue("Qelvar", "Ign49", "Default", "True"));
+    int killed = 0;
+    for (int round = 0; round < 16; ++round) {
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            SettingsStore s(dir.path());
+            for (int i = 0;; ++i) {
+                SettingsStore::Batch batch(s);
+                s.setValue("Qelvar", "Ign49", "Default", i % 2 ? "True" : "False");
+                s.setValue("Qelvar", "Pad", "Default", padding);
+            }
+        }
+        ::usleep(useconds_t(2000 + 1500 * round));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ::waitpid(writer, &status, 0);
+        killed += WIFSIGNALED(status) ? 1 : 0;
+        removeUnfinishedFiles(dir.path());
+        EXPECT_EQ(entries(dir.path()).join(u'|').toStdString(), "Qelvar.ini") << "round " << round;
+        const QString read = SettingsStore(dir.path()).value("Qelvar", "Ign49", "Default");
+        EXPECT_TRUE(read == "True" || read == "False") << read.toStdString();
+    }
+    EXPECT_EQ(killed, 16);
+}
+
+// What is read-only to an ordinary user is named when a setting is not saved:
+// a settings file that is (in a folder the user may write), the settings
+// folder that is, whether the file is there or not. The file stays as it was.
+TEST(SettingsFiles, WhatIsReadOnlyIsNamedWhenASettingIsNotSaved)
+{
+    const struct {
+        const char* what;
+        mode_t fileRights;   // 0: no file
+        mode_t folderRights;
+        const char* told;    // after the file's or the folder's name
+    } cases[] = {
+        {"a read-only file", 0444, 0777, "”是只读的，设置没有保存，原设置未改动。"},
+        {"a read-only folder", 0, 0555, "”没有写入权限，设置没有保存，原设置未改动。"},
+        {"a file in a read-only folder", 0666, 0555, "”没有写入权限，设置没有保存，原设置未改动。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tumvec.ini");
+        if (c.fileRights != 0) {
+            writeFile(path, "[Custom]\nXianE=7\n");
+            ASSERT_TRUE(rights(path, c.fileRights));
+        }
+        ASSERT_TRUE(rights(dir.path(), c.folderRights));
+        const auto said = inChild([&] {
+            if (!becomeOrdinaryUser())
+                return std::string("still root");
+            SettingsStore s(dir.path());
+            const bool written = s.setValue("Tumvec", "Custom", "XianE", "8");
+            return ((written ? "written\n" : "refused\n") + s.failure() + u'\n' + s.value("Tumvec", "Custom", "XianE"))
+                .toStdString();
+        });
+        rights(dir.path(), 0700);
+        ASSERT_TRUE(said) << "the store failed";
+        if (*said == "still root")
+            GTEST_SKIP() << "a child process cannot become an ordinary user here";
+        const QString named = c.fileRights == 0444 ? "设置文件“" + QDir::toNativeSeparators(path)
+                                                   : "设置文件夹“" + QDir::toNativeSeparators(dir.path());
+        const QString kept = c.fileRights != 0 ? "7" : "";
+        EXPECT_EQ(*said, ("refused\n" + named + QString::fromUtf8(c.told) + u'\n' + kept).toStdString());
+        EXPECT_EQ(entries(dir.path()).join(u'|').toStdString(), c.fileRights != 0 ? "Tumvec.ini" : "");
+        if (c.fileRights != 0)
+            EXPECT_EQ(fileBytes(path), "[Custom]\nXianE=7\n");
+    }
+}
+
+// A write keeps the file's own rights: a file only its user may read stays so.
+TEST(SettingsFiles, AWriteKeepsTheFilesRights)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Tumvec.ini");
+    writeFile(path, "[Custom]\nXianE=7\n");
+    ASSERT_TRUE(rights(path, 0600));
+    ASSERT_TRUE(SettingsStore(dir.path()).setValue("Tumvec", "Custom", "XianE", "8"));
+    EXPECT_EQ(fileBytes(path), "[Custom]\nXianE=8\n");
+    EXPECT_EQ(QFileInfo(path).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }

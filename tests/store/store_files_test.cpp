@@ -1,28 +1,34 @@
 // What the ledger's files and the data folder's lock do with what stands at
-// their names: a name that is no plain file is named and never opened nor
-// written, a link to a plain file is used through and stays a link.
+// their names: a name that is no plain file (a link that leads nowhere too)
+// is named and never opened nor written, a link to a plain file is used
+// through and stays a link, but for the lock and a journal; what cannot be
+// made, or is read-only, is named with why.
 
 #include "store/Db.h"
 #include "store/FolderLock.h"
 #include "store/Store.h"
 
 #include "OddFiles.h"
+#include "OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ost;
 using namespace ost::test;
 
-// A named pipe, a socket, a device, a folder, or a link to a device or a pipe
-// in the place of Galdorn.db, dbProc.db or Ureg, or of the journal SQLite
-// keeps beside one: the store does not open, in time (a pipe would hold it),
-// saying which file it is and what stands there, as it says of a damaged
-// file; that name and what a link leads to stay as they were, and no file is
-// made in its place or beside it.
+// A named pipe, a socket, a device, a folder, a link to a device or a pipe,
+// or a link that leads nowhere (to a missing file, into a missing folder, a
+// loop) in the place of Galdorn.db, dbProc.db or Ureg, or of the journal
+// SQLite keeps beside one: the store does not open, in time (a pipe would
+// hold it), saying which file it is and what stands there (where a link
+// points), as it says of a damaged file; that name and what a link leads to
+// stay as they were, no file is made in its place or beside it, nor where a
+// link leads.
 TEST(StoreFiles, AFileThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
 {
     const QString names[] = {Store::mainFileName(), Store::procFileName(), Store::uregFileName(),
@@ -43,7 +49,7 @@ TEST(StoreFiles, AFileThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
             ASSERT_TRUE(said) << "the store waited on it, or failed";
             const QString told = QString::fromStdString(*said);
             EXPECT_TRUE(told.startsWith("refused\n无法读取数据文件 " + QDir::toNativeSeparators(path) + "：")) << *said;
-            EXPECT_TRUE(namesIt(told, odd)) << *said;
+            EXPECT_TRUE(namesIt(told, odd, path)) << *said;
             EXPECT_TRUE(told.contains("重新启动程序")) << *said;
             EXPECT_EQ(whatStands(path), before);
             const QStringList left = QDir(dir.path()).entryList({name + "*"}, QDir::AllEntries | QDir::Hidden | QDir::System);
@@ -52,7 +58,8 @@ TEST(StoreFiles, AFileThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
 }
 
 // The same in the place of the data folder's lock: the start is refused,
-// saying so, and the name is neither opened nor removed.
+// saying so, and the name is neither opened nor removed, and nothing is made
+// where a link leads.
 TEST(StoreFiles, ALockThatIsNoPlainFileRefusesTheStartAndStays)
 {
     for (const OddFile& odd : oddFiles()) {
@@ -70,7 +77,7 @@ TEST(StoreFiles, ALockThatIsNoPlainFileRefusesTheStartAndStays)
         ASSERT_TRUE(said) << "the lock waited on it, or failed";
         const QString told = QString::fromStdString(*said);
         EXPECT_TRUE(told.startsWith("refused\n锁文件无法使用，程序不能启动")) << *said;
-        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path)) && namesIt(told, odd)) << *said;
+        EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path)) && namesIt(told, odd, path)) << *said;
         EXPECT_EQ(whatStands(path), before);
     }
 }
@@ -99,4 +106,187 @@ TEST(StoreFiles, ALinkToAPlainFileIsUsedThroughAndStaysALink)
     Store kept(dir.filePath("kept"));
     ASSERT_TRUE(kept.open()) << kept.error().toStdString();
     EXPECT_EQ(rowCount(kept.main(), "Custom"), 1);
+}
+
+// A journal beside a ledger file (-journal, -wal, -shm) that is a link, even
+// to a plain file, is named by its own name and never used: SQLite would roll
+// back into the ledger whatever the link leads to, and write through it. The
+// link and what it leads to stay as they were.
+TEST(StoreFiles, AJournalThatIsALinkIsNamedByItsOwnNameAndNeverUsed)
+{
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        SCOPED_TRACE(companion);
+        QTemporaryDir dir;
+        {
+            Store made(dir.path());
+            ASSERT_TRUE(made.open()) << made.error().toStdString();
+        }
+        const QString kept = dir.filePath("precious");
+        {
+            QFile f(kept);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("precious");
+        }
+        const QString path = dir.filePath(Store::mainFileName() + QLatin1String(companion));
+        ASSERT_TRUE(QFile::link(kept, path));
+        const std::string before = whatStands(path);
+        Store store(dir.path());
+        EXPECT_FALSE(store.open());
+        EXPECT_TRUE(store.error().startsWith("无法读取数据文件 " + QDir::toNativeSeparators(path) + "：它是一个链接，指向“"
+                                             + QDir::toNativeSeparators(kept) + "”"))
+            << store.error().toStdString();
+        EXPECT_EQ(whatStands(path), before);
+    }
+}
+
+// The lock is never written through a link: a link in its place, even to a
+// plain file, refuses the start, naming it and where it points; what it leads
+// to keeps its bytes, and the link stays, also once the refused lock is gone.
+TEST(StoreFiles, TheLockIsNeverWrittenThroughALink)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("data"));
+    const QString kept = dir.filePath("precious");
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    const QString path = dir.filePath("data/" + FolderLock::fileName());
+    ASSERT_TRUE(QFile::link(kept, path));
+    const std::string before = whatStands(path);
+    {
+        FolderLock lock(dir.filePath("data"));
+        EXPECT_FALSE(lock.acquire());
+        EXPECT_TRUE(lock.refusal().startsWith("锁文件无法使用，程序不能启动")) << lock.refusal().toStdString();
+        EXPECT_TRUE(lock.refusal().contains("它是一个链接，指向“" + QDir::toNativeSeparators(kept) + "”"))
+            << lock.refusal().toStdString();
+    }
+    EXPECT_EQ(whatStands(path), before);
+}
+
+// A ledger file that cannot be made says the system's reason, and leaves
+// nothing behind: no half-made file under a temporary name, nothing where a
+// link leads, nothing in a link's place.
+TEST(StoreFiles, ALedgerFileThatCannotBeMadeSaysWhyAndLeavesNothing)
+{
+    const struct {
+        const char* what;
+        const char* reason; // in the message
+        std::function<bool(const QString& dir)> prepare; // false: it cannot be made here
+        std::function<QString(const QString& dir)> make; // what the store said
+    } cases[] = {
+        {"a link put in its place since it was looked at", "这个名称已被另一个文件占用",
+         [](const QString& dir) { return odd::linkToNothing(QDir(dir).filePath(Store::mainFileName())); },
+         [](const QString& dir) {
+             QString error;
+             const bool made = Store::createFile(QDir(dir).filePath(Store::mainFileName()), mainTables(), mainIndexes(),
+                                                 "made-under-a-link", &error);
+             return made ? QStringLiteral("made") : error;
+         }},
+        {"a data folder whose name a file holds", "数据文件夹不存在",
+         [](const QString& dir) {
+             QFile f(QDir(dir).filePath("data"));
+             return f.open(QIODevice::WriteOnly);
+         },
+         [](const QString& dir) {
+             Store store(QDir(dir).filePath("data"));
+             return store.open() ? QStringLiteral("made") : store.error();
+         }},
+        {"a data folder the user may not write", "没有写入数据文件夹的权限",
+         [](const QString& dir) { return rights(dir, 0555); },
+         [](const QString& dir) {
+             if (!becomeOrdinaryUser())
+                 return QStringLiteral("still root");
+             Store store(dir);
+             return store.open() ? QStringLiteral("made") : store.error();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(c.prepare(dir.path()));
+        const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const std::string stood = whatStands(dir.filePath(Store::mainFileName()));
+        const auto said = inChild([&] { return c.make(dir.path()).toStdString(); });
+        rights(dir.path(), 0700);
+        ASSERT_TRUE(said) << "the store failed";
+        if (*said == "still root")
+            GTEST_SKIP() << "a child process cannot become an ordinary user here";
+        const QString told = QString::fromStdString(*said);
+        EXPECT_TRUE(told.contains(QString::fromUtf8(c.reason)) && told.contains("（")) << *said;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+        EXPECT_EQ(whatStands(dir.filePath(Store::mainFileName())), stood);
+    }
+}
+
+// What is read-only to an ordinary user is named: a ledger file that is, in a
+// folder it may write; the data folder, when it is; a journal beside the
+// ledger that the user may not read and write, by its own name (SQLite says
+// only that the ledger cannot be opened); the lock file, or the folder where
+// it would be made.
+TEST(StoreFiles, WhatIsReadOnlyIsNamedByItsOwnName)
+{
+    const auto ledger = [](const QString& dir) {
+        Store store(dir);
+        store.open();
+        return store.error() + store.readOnlyText();
+    };
+    const auto lock = [](const QString& dir) {
+        FolderLock lock(dir);
+        lock.acquire();
+        return lock.refusal();
+    };
+    const auto file = [](const QString& dir, const char* name) { return QDir::toNativeSeparators(QDir(dir).filePath(name)); };
+    const struct {
+        const char* what;
+        const char* readOnly;  // with every right taken away but reading, or "" for none
+        mode_t folderRights;
+        const char* made;      // made by root, readable by every user, writable by root alone
+        std::function<QString(const QString& dir)> step;
+        std::function<QString(const QString& dir)> told;
+    } cases[] = {
+        {"a read-only ledger file", "Galdorn.db", 0777, "", ledger,
+         [&](const QString& dir) { return "数据文件 " + file(dir, "Galdorn.db") + " 是只读的，无法下注。"; }},
+        {"a read-only data folder", "", 0555, "", ledger,
+         [](const QString&) { return QStringLiteral("数据文件夹只读，无法下注。"); }},
+        {"a journal the user may not write, left by another", "", 0777, "Galdorn.db-journal", ledger,
+         [&](const QString& dir) {
+             return "无法读取数据文件 " + file(dir, "Galdorn.db-journal") + "：本程序没有读写它的权限。"
+                 + "请让运行本程序的用户可以读写它，然后重新启动程序。";
+         }},
+        {"a read-only lock file", "", 0777, "Ostrevan.lock", lock,
+         [&](const QString& dir) {
+             return "锁文件是只读的（没有写入权限），程序不能启动：\n" + file(dir, "Ostrevan.lock") + "\n请将它删除后重新启动程序。";
+         }},
+        {"a read-only folder without a lock file", "", 0555, "", lock,
+         [&](const QString& dir) {
+             return "数据文件夹没有写入权限，无法建立锁文件，程序不能启动：\n" + file(dir, "Ostrevan.lock");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        {
+            Store made(dir.path());
+            ASSERT_TRUE(made.open()) << made.error().toStdString();
+        }
+        for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
+            ASSERT_TRUE(rights(dir.filePath(name), name == QLatin1String(c.readOnly) ? 0444 : 0666));
+        if (*c.made) {
+            // A journal's first bytes, as SQLite writes them: one it must roll back.
+            QFile f(dir.filePath(c.made));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8) + QByteArray(1016, '\0'));
+        }
+        ASSERT_TRUE(rights(dir.path(), c.folderRights));
+        const auto said = inChild([&] {
+            return (becomeOrdinaryUser() ? c.step(dir.path()) : QStringLiteral("still root")).toStdString();
+        });
+        rights(dir.path(), 0700);
+        ASSERT_TRUE(said) << "the step failed";
+        if (*said == "still root")
+            GTEST_SKIP() << "a child process cannot become an ordinary user here";
+        EXPECT_EQ(QString::fromStdString(*said).toStdString(), c.told(dir.path()).toStdString());
+    }
 }

@@ -280,9 +280,15 @@ TEST(Store, DataFolderIsTheHomeThenAFolderSetUpThenTheUsersDataFolder)
               QStringLiteral("/srv/ledger"));
     // A program folder without a ledger (a build tree, /usr/bin) is never used.
     EXPECT_EQ(Store::dataFolderFor(QString(), program.path(), user.path()), userLedger);
-    // A program folder that holds Galdorn.db keeps working where it is.
+    // A program folder that holds Galdorn.db keeps working where it is, also
+    // when it is a link that leads nowhere today (a drive not mounted): the
+    // start names it, and begins no empty ledger elsewhere.
+    const QString ledger = QDir(program.path()).filePath(Store::mainFileName());
+    ASSERT_TRUE(QFile::link(QDir(program.path()).filePath("usb/Galdorn.db"), ledger));
+    EXPECT_EQ(Store::dataFolderFor(QString(), program.path(), user.path()), program.path());
+    ASSERT_TRUE(QFile::remove(ledger));
     {
-        QFile f(QDir(program.path()).filePath(Store::mainFileName()));
+        QFile f(ledger);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     EXPECT_EQ(Store::dataFolderFor(QString(), program.path(), user.path()), program.path());

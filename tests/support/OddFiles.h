@@ -1,11 +1,12 @@
 #pragma once
 // Names that stand for something other than a plain file (a named pipe, a
-// socket, a device, a folder, a link to a device or a pipe), made for the
-// tests of the files the program opens (the ledger's files, the data folder's
-// lock, the settings files); what stands at a name, to compare before and
-// after a step that may not touch it; and a step run in a child process with
-// a time limit, so that one that would wait for ever on a pipe fails instead
-// of holding the tests.
+// socket, a device, a folder, a link to a device or a pipe, a link that leads
+// nowhere: to a missing file, into a missing folder, a loop of links), made
+// for the tests of the files the program opens (the ledger's files, the data
+// folder's lock, the settings files); what stands at a name, to compare
+// before and after a step that may not touch it; and a step run in a child
+// process with a time limit, so that one that would wait for ever on a pipe
+// fails instead of holding the tests.
 
 #include <QDir>
 #include <QFile>
@@ -75,11 +76,28 @@ inline bool linkToPipe(const QString& path)
 }
 
 inline bool folder(const QString& path) { return QDir().mkdir(path); }
+
+// A link to a file that is not there, in a folder that is (a drive's file,
+// the drive not mounted).
+inline bool linkToNothing(const QString& path) { return QFile::link(beside(path, "missing"), path); }
+
+// A link to a file in a folder that is not there.
+inline bool linkIntoNoFolder(const QString& path)
+{
+    return QFile::link(beside(path, "gone") + u'/' + QFileInfo(path).fileName(), path);
+}
+
+// Two links that lead to each other.
+inline bool linkLoop(const QString& path)
+{
+    const QString other = beside(path, "loop");
+    return QFile::link(path, other) && QFile::link(other, path);
+}
 } // namespace odd
 
 struct OddFile {
     const char* what;  // as the tests name it
-    const char* named; // what the operator is told it is (or what the link leads to)
+    const char* named; // what the operator is told it is (or what the link leads to, or why nowhere)
     bool link;
     bool (*make)(const QString& path); // false: it cannot be made here
 };
@@ -93,6 +111,9 @@ inline const std::vector<OddFile>& oddFiles()
         {"a link to a device", "一个设备文件", true, &odd::linkToDevice},
         {"a link to a named pipe", "一个命名管道（FIFO）", true, &odd::linkToPipe},
         {"a folder", "一个文件夹", false, &odd::folder},
+        {"a link to a missing file", "”不存在", true, &odd::linkToNothing},
+        {"a link into a missing folder", "也不存在", true, &odd::linkIntoNoFolder},
+        {"a loop of links", "链接之间形成了循环", true, &odd::linkLoop},
     };
     return cases;
 }
@@ -107,24 +128,30 @@ inline bool made(const OddFile& odd, const QString& path)
     return false;
 }
 
-// Whether a message names what stands at a name: the kind, and the link.
-inline bool namesIt(const QString& message, const OddFile& odd)
+// Whether a message names what stands at a name at path: the kind, and the
+// link with where it points (its last step for a link that leads nowhere, its
+// first for a loop).
+inline bool namesIt(const QString& message, const OddFile& odd, const QString& path)
 {
+    const QString pointsTo = QFile::symLinkTarget(path);
+    if (odd.make == &odd::linkIntoNoFolder && !message.contains(QDir::toNativeSeparators(QFileInfo(pointsTo).absolutePath())))
+        return false;
     return message.contains(QString::fromUtf8(odd.named))
-        && message.contains(QStringLiteral("链接")) == odd.link;
+        && message.contains(QStringLiteral("链接")) == odd.link
+        && (!odd.link || message.contains(QDir::toNativeSeparators(pointsTo)));
 }
 
 // What stands at a name, links not followed, and what a link leads to: its
-// kind and, for a device, its number; for a link, its target; for a folder,
-// its entries; for a file, its bytes.
-inline std::string whatStands(const QString& path)
+// kind and, for a device, its number; for a link, its target (a loop told
+// once round); for a folder, its entries; for a file, its bytes.
+inline std::string whatStands(const QString& path, int links = 0)
 {
     struct stat st {};
     if (::lstat(odd::name(path).constData(), &st) != 0)
         return "nothing";
     if (S_ISLNK(st.st_mode)) {
         const QString target = QFile::symLinkTarget(path);
-        return "link to " + target.toStdString() + ": " + whatStands(target);
+        return "link to " + target.toStdString() + ": " + (links < 2 ? whatStands(target, links + 1) : "…");
     }
     if (S_ISFIFO(st.st_mode))
         return "pipe";

@@ -2,7 +2,7 @@
 // the process that writes it, and with nothing of an unfinished one left
 // behind.
 
-#include "workbook/PendingFile.h"
+#include "store/PendingFile.h"
 #include "workbook/Workbook.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // that fails is a failed write, told by its error number, and the old file
 // stays whole. Also, why a file could not be written, in the operator's words.
 
-#include "workbook/PendingFile.h"
+#include "store/PendingFile.h"
 #include "workbook/Workbook.h"
 #include "workbook/WriteFailure.h"
 

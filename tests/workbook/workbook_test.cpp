@@ -131,7 +131,7 @@ TEST(Workbook, ANameThatIsNoPlainFileIsRefusedUnopened)
         ASSERT_TRUE(said) << "the reader waited on it, or failed";
         const QString told = QString::fromStdString(*said);
         EXPECT_TRUE(told.startsWith("不是可以读取的EXCEL表格（.xlsx）：")) << *said;
-        EXPECT_TRUE(namesIt(told, odd)) << *said;
+        EXPECT_TRUE(namesIt(told, odd, path)) << *said;
         EXPECT_EQ(whatStands(path), before);
     }
 }

@@ -6,7 +6,7 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Store.h"
-#include "workbook/PendingFile.h"
+#include "store/PendingFile.h"
 #include "workbook/WriteFailure.h"
 
 #include <QDir>

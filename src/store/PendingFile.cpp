@@ -1,4 +1,4 @@
-#include "workbook/PendingFile.h"
+#include "store/PendingFile.h"
 
 #include "store/DiskSync.h"
 
@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstdio>
+#include <utility>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +55,8 @@ PendingFile::PendingFile(const QString& target, Naming naming)
         // files by name; linked to a name only once whole.
         fd_ = ::open(folder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
+            // Locked for the moment it may bear a hidden name (see putInPlace).
+            ::flock(fd_, LOCK_EX);
             writePath_ = "/proc/self/fd/" + QByteArray::number(fd_);
             if (::access(writePath_.constData(), W_OK) == 0)
                 return;
@@ -60,29 +65,46 @@ PendingFile::PendingFile(const QString& target, Naming naming)
             writePath_.clear();
         }
     }
-    int named = -1;
+    // Held locked while it is written, so that another program's start does
+    // not take it for one left unfinished.
     const bool made = underHiddenName(folder_, hidden_, [&](const QByteArray& name) {
-        named = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        return named >= 0;
+        held_ = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        return held_ >= 0;
     });
     if (!made) {
         error_ = errno;
         hidden_.clear();
         return;
     }
-    ::close(named);
+    ::flock(held_, LOCK_EX);
     writePath_ = hidden_;
 }
 
 PendingFile::~PendingFile()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
     if (!hidden_.isEmpty())
         ::unlink(hidden_.constData());
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (held_ >= 0)
+        ::close(held_);
 }
 
-bool PendingFile::putInPlace()
+bool takeNameOf(const QByteArray& from, const QByteArray& to)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return false;
+    // A file system that cannot rename so: a second name (link does not
+    // replace what holds it, nor follow a link there), then the first goes.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
+bool PendingFile::putInPlace(Replacing replacing)
 {
     if (!isOpen())
         return false;
@@ -99,17 +121,19 @@ bool PendingFile::putInPlace()
         };
         placed = linkTo(target_);
         // An older file holds the name: the new one takes a hidden name first,
-        // then the old one's place.
-        if (!placed && (errno != EEXIST || !underHiddenName(folder_, hidden_, linkTo))) {
+        // then the old one's place, where it may.
+        if (!placed
+            && (errno != EEXIST || replacing == Replacing::Nothing || !underHiddenName(folder_, hidden_, linkTo))) {
             error_ = errno;
             hidden_.clear();
             return false;
         }
-        ::close(fd_);
-        fd_ = -1;
+        // Kept open, and so locked, until the hidden name is gone.
+        held_ = std::exchange(fd_, -1);
     }
     if (!placed) {
-        placed = ::rename(hidden_.constData(), target_.constData()) == 0;
+        placed = replacing == Replacing::Any ? ::rename(hidden_.constData(), target_.constData()) == 0
+                                             : takeNameOf(hidden_, target_);
         if (!placed) {
             error_ = errno;
             ::unlink(hidden_.constData());
@@ -127,17 +151,8 @@ bool PendingFile::putInPlace()
 
 bool PendingFile::syncWritten()
 {
-    if (fd_ >= 0)
-        return syncContents(fd_);
-    // Written under its hidden name by another handle: any handle syncs it.
-    const int fd = ::open(hidden_.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = syncContents(fd);
-    const int why = errno;
-    ::close(fd);
-    errno = why;
-    return synced;
+    // Written by another handle: any handle syncs it.
+    return syncContents(fd_ >= 0 ? fd_ : held_);
 }
 
 void removeUnfinishedFiles(const QString& folder)
@@ -147,11 +162,19 @@ void removeUnfinishedFiles(const QString& folder)
     const QDir dir(folder);
     const QStringList names = dir.entryList({QString::fromLatin1(kUnfinishedPrefix) + letter.repeated(kHiddenLetters)},
                                             QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-    for (const QString& name : names)
-        QFile::remove(dir.filePath(name));
+    for (const QString& name : names) {
+        // One that another program holds locked is still being written.
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
-bool writeFileWhole(const QString& path, const QByteArray& bytes, int* error)
+bool writeFileWhole(const QString& path, const QByteArray& bytes, int* error, PendingFile::Replacing replacing)
 {
     PendingFile file(path);
     bool written = file.isOpen();
@@ -172,11 +195,15 @@ bool writeFileWhole(const QString& path, const QByteArray& bytes, int* error)
         }
         done += n;
     }
+    // The new file takes the old one's permissions, as a file written in place keeps them.
+    struct stat old {};
+    if (written && ::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
     if (fd >= 0 && ::close(fd) != 0 && written) {
         written = false;
         why = errno;
     }
-    if (written && !file.putInPlace()) {
+    if (written && !file.putInPlace(replacing)) {
         written = false;
         why = file.error();
     }
