@@ -2,6 +2,8 @@
 
 #include "FileBytes.h"
 #include "FullDisk.h"
+#include "OddFiles.h"
+#include "OrdinaryUser.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +15,10 @@
 
 using namespace ost;
 using ost::test::fileBytes;
+using ost::test::becomeOrdinaryUser;
+using ost::test::inChild;
+using ost::test::openToAll;
+using ost::test::rights;
 
 TEST(Settings, NamesAreFoundWhateverTheirLetterCase)
 {
@@ -379,36 +385,51 @@ TEST(Settings, AFileThatIsNotTextIsNeitherReadNorChanged)
 }
 
 // A settings file that is there but cannot be read (a folder in its place, a
-// file its user may not read) is named at start-up as unreadable and is never
-// written: its values read as missing, and a value set is refused, naming it.
-// A file the test can read whatever its rights (run by the superuser) is left out.
+// file its user may write but not read) is named at start-up as unreadable and
+// is never written: its values read as missing, and a value set is refused,
+// naming it. The store runs as an ordinary user, to whom the rights apply.
 TEST(Settings, AFileThatCannotBeReadIsNeverWritten)
 {
     const QByteArray held = "[Custom]\nXianE=7\n[Ann]\nTmPeilv=4321\n";
     const auto folder = [](const QString& path) { return QDir().mkdir(path); };
     const auto unreadable = [&held](const QString& path) {
         writeFile(path, held);
-        QFile::setPermissions(path, QFile::WriteOwner);
-        return !QFile(path).open(QIODevice::ReadOnly);
+        return rights(path, 0222);
     };
     const struct {
         const char* what;
-        std::function<bool(const QString&)> make; // false: the case cannot be made here
+        std::function<bool(const QString&)> make;
     } cases[] = {{"a folder in its place", folder}, {"a file it may not read", unreadable}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
         const QString path = dir.filePath("Tumvec.ini");
-        if (!c.make(path))
-            continue;
-        SettingsStore s(dir.path());
-        EXPECT_TRUE(s.refusal("Tumvec").contains(QDir::toNativeSeparators(path) + "”无法读取"))
-            << s.refusal("Tumvec").toStdString();
-        EXPECT_EQ(s.value("Tumvec", "Custom", "XianE", "50000"), "50000");
-        EXPECT_FALSE(s.setValue("Tumvec", "Ann", "TmPeilv", "4000"));
-        EXPECT_TRUE(s.failure().contains(QDir::toNativeSeparators(path) + "”无法读取")) << s.failure().toStdString();
-        EXPECT_TRUE(s.refusal("Qelvar").isEmpty());
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(c.make(path));
+        ASSERT_TRUE(openToAll(dir.path()));
+        const auto said = inChild([&] {
+            if (!becomeOrdinaryUser())
+                return std::string("still root");
+            SettingsStore s(dir.path());
+            const QString refusal = s.refusal("Tumvec");
+            const QString value = s.value("Tumvec", "Custom", "XianE", "50000");
+            const bool written = s.setValue("Tumvec", "Ann", "TmPeilv", "4000");
+            return QStringList{refusal, value, written ? "written" : "refused", s.failure(), s.refusal("Qelvar")}
+                .join(u'\n')
+                .toStdString();
+        });
+        rights(dir.path(), 0700);
+        ASSERT_TRUE(said) << "the store failed";
+        if (*said == "still root")
+            GTEST_SKIP() << "a child process cannot become an ordinary user here";
+        const QStringList told = QString::fromStdString(*said).split(u'\n');
+        ASSERT_EQ(told.size(), 5) << *said;
+        const QString named = QDir::toNativeSeparators(path) + "”无法读取";
+        EXPECT_TRUE(told[0].contains(named)) << told[0].toStdString();
+        EXPECT_EQ(told[1], "50000");
+        EXPECT_EQ(told[2], "refused");
+        EXPECT_TRUE(told[3].contains(named)) << told[3].toStdString();
+        EXPECT_TRUE(told[4].isEmpty()) << told[4].toStdString();
+        rights(path, 0600);
         if (QFileInfo(path).isFile())
             EXPECT_EQ(fileBytes(path), held);
         else
