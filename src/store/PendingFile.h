@@ -19,7 +19,7 @@
 //
 // The file's contents reach the disk (fsync) before it is linked or renamed to
 // its name, and the folder's entry for the name after (fsync on the folder),
-// as QSaveFile and SQLite do: a power cut leaves the old file or the whole new
+// as SQLite does: a power cut leaves the old file or the whole new
 // one, never an empty or partial file under the name. An fsync that fails is a
 // failed write: the old file stays (the folder's fails only after the linkat
 // or rename, and says so as well).
