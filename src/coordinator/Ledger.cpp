@@ -105,7 +105,8 @@ bool Ledger::startUp(const std::function<bool()>& login)
 {
     // What a program that ended while writing a workbook or a settings file
     // left under a hidden name goes (the program holds the data folder's lock
-    // by now; one still written by another program is held locked and stays).
+    // by now; one still written by another program is held locked (flock) and
+    // stays).
     removeUnfinishedFiles(store_.folder());
     removeUnfinishedFiles(settings_.folder());
     // A data folder or a ledger file the program cannot write is told at

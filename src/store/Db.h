@@ -118,10 +118,10 @@ QString editLogTable(const QString& table);
 
 // A group of writes that is stored whole or not at all: rolled back unless
 // commit() succeeds before the guard ends. It takes the file for writing when it
-// begins, waiting under the busy timeout while another connection writes. A
-// guard made while the connection is already inside a transaction joins it: its
-// writes are stored or undone with the enclosing ones, and its commit() leaves
-// the decision to the enclosing guard.
+// begins (BEGIN IMMEDIATE), waiting under the busy timeout while another
+// connection writes. A guard made while the connection is already inside a
+// transaction joins it: its writes are stored or undone with the enclosing
+// ones, and its commit() leaves the decision to the enclosing guard.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase& db);

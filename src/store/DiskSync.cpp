@@ -17,12 +17,13 @@ bool syncContents(int fd)
 
 bool syncFolder(const QByteArray& folder)
 {
-    // A folder this process may write but not read (-wx) cannot be opened to
-    // be synced; it is left to the system, as SQLite leaves it.
+    // A folder this process may write but not read (-wx) cannot be opened
+    // (open O_RDONLY) for fsync; it is left to the system, as SQLite leaves it.
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return true;
-    // A file system that does not sync folders says EINVAL: nothing to wait for.
+    // A file system that refuses fsync on folders says EINVAL (or ENOTSUP):
+    // nothing to wait for.
     const bool synced = syncContents(fd) || errno == EINVAL || errno == ENOTSUP;
     const int why = errno;
     ::close(fd);

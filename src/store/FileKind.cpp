@@ -55,8 +55,8 @@ QString kindName(FileKind kind)
 
 QString shown(const QString& path) { return QDir::toNativeSeparators(path); }
 
-// What a link names, as an absolute path (a relative one is taken from the
-// link's folder, as the system takes it); empty when it is no link.
+// What a link names (readlink), as an absolute path (a relative one is taken
+// from the link's folder, as the system takes it); empty when it is no link.
 QString readLink(const QString& link)
 {
     QByteArray target(4096, Qt::Uninitialized);
@@ -68,8 +68,9 @@ QString readLink(const QString& link)
                                        : QDir::cleanPath(QFileInfo(link).absolutePath() + u'/' + named);
 }
 
-// Where a link that leads nowhere stops: its links followed one at a time, as
-// the system follows them, to the first name that cannot be reached.
+// Where a link that leads nowhere stops: its links followed one at a time
+// (readlink, lstat), as the system follows them, to the first name that
+// cannot be reached.
 QString leadsNowhere(const QString& path)
 {
     const QString first = readLink(path);

@@ -5,14 +5,14 @@
 // read or write (a named pipe, a socket, a device, a folder), looked at
 // without opening it: lstat on the name, then stat on what a link leads to.
 // The ledger's files (Store), the folder's lock (FolderLock) and the settings
-// files (SettingsStore) each look before they open a file, and name what they
-// found in the operator's words when it is not a plain file; such a name is
-// not opened, so a pipe cannot hold the program, and never written, nor what
-// a link leads to: a link that leads nowhere is never followed to make a file
-// at its target. A settings file or the lock that turns into one between the
-// look and the opening is opened without waiting, and refused then; a ledger
-// file is handed to SQLite, which opens it as it finds it, only once it is
-// looked at. A link to a plain file counts as a plain file, save for the lock
+// files (SettingsStore) each lstat a name before they open it, and name what
+// they found in the operator's words when it is not a plain file; such a name
+// is not opened, so a pipe cannot hold the program, and never written, nor
+// what a link leads to: a link that leads nowhere is never followed to make a
+// file at its target. A settings file or the lock that turns into one between
+// the lstat and the open is opened with O_NONBLOCK, and refused then (fstat);
+// a ledger file is handed to SQLite, which opens it as it finds it, only after
+// that lstat. A link to a plain file counts as a plain file, save for the lock
 // and the journal beside a ledger file, which are never used through a link.
 
 #include <QString>
@@ -21,10 +21,10 @@ namespace ost {
 
 enum class FileKind { Missing, Plain, Folder, Pipe, Socket, Device, Other, DanglingLink };
 
-// One look at a file: its kind, whether the name is a link, and for one that
-// is there its size and which file it is when (its device, its number on it,
-// the time it last changed). Two equal looks at one name find the same file,
-// unchanged as far as the system tells.
+// One look at a file (lstat, stat or fstat): its kind, whether the name is a
+// link, and for one that is there its size and which file it is when (its
+// device, its number on it, the time it last changed). Two equal looks at one
+// name find the same file, unchanged as far as the system tells.
 struct FileLook {
     FileKind kind = FileKind::Missing;
     bool link = false; // the name is a link; kind is what it leads to
@@ -35,13 +35,14 @@ struct FileLook {
     bool operator==(const FileLook&) const = default;
 };
 
-// A look at what the name stands for, its links followed. Missing when the
-// name is not there, also when it cannot be looked at (a folder on the way
-// that cannot be searched): opening it fails then as it would for a missing
-// file. A link whose target cannot be reached (missing, in a missing folder,
-// a loop, behind a folder that cannot be searched) is DanglingLink.
+// A look at what the name stands for, its links followed: lstat, then stat
+// when it is a link. Missing when the name is not there, also when lstat fails
+// on it (a folder on the way that cannot be searched): opening it fails then
+// as it would for a missing file. A link whose target cannot be reached
+// (missing, in a missing folder, a loop, behind a folder that cannot be
+// searched) is DanglingLink.
 FileLook lookAt(const QString& path);
-// A look at an open file.
+// A look at an open file (fstat).
 FileLook lookAt(int fd);
 
 inline FileKind fileKind(const QString& path) { return lookAt(path).kind; }

@@ -20,8 +20,9 @@ namespace ost {
 namespace {
 
 // Whether the open file is still the one the path names, itself and not
-// through a link: a program that ends removes its lock file, so a lock taken
-// on a file just removed is taken again on the file that now bears the name.
+// through a link (fstat and lstat give one device and inode): a program that
+// ends unlinks its lock file, so a lock taken on a file just unlinked is taken
+// again on the file that now bears the name.
 bool stillNamed(int fd, const QByteArray& path)
 {
     struct stat open {}, named {};
@@ -64,11 +65,11 @@ FolderLock::~FolderLock()
 int FolderLock::openLocked(int& error) const
 {
     const QByteArray path = QFile::encodeName(path_);
-    // A few turns at most: each one only repeats when the file was removed
-    // between its opening and its locking.
+    // A few turns at most: each one only repeats when the file was unlinked
+    // between its open and its flock.
     for (int turn = 0; turn < 8; ++turn) {
-        // Without waiting: a pipe put in the file's place since it was looked
-        // at is refused below, not waited on. Without following a link
+        // Without waiting (O_NONBLOCK): a pipe put in the file's place since
+        // the lstat is refused below, not waited on. Without following a link
         // (O_NOFOLLOW): one put there since fails with ELOOP, and nothing is
         // written or made where it leads.
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
@@ -121,8 +122,9 @@ bool FolderLock::acquire()
     return true;
 }
 
-// The file goes while still locked, so that nobody takes the lock on it after
-// this program: whoever opened it meanwhile finds it gone and opens it again.
+// The file is unlinked while still locked (flock), so that nobody takes the
+// lock on it after this program: whoever opened it meanwhile finds it gone
+// (stillNamed) and opens it again.
 void FolderLock::release()
 {
     if (fd_ < 0)
@@ -147,8 +149,8 @@ QString FolderLock::unwritableMessage(int error) const
     const QByteArray folder = QFile::encodeName(folder_);
     if (!QFileInfo(folder_).isDir())
         return QStringLiteral("无法建立数据文件夹，程序不能启动：\n%1").arg(QDir::toNativeSeparators(folder_));
-    // A lock file that is there fails to open on its own rights, one that is
-    // not on its folder's.
+    // A lock file that is there (lstat) fails to open on its own rights, one
+    // that is not on its folder's.
     struct stat st {};
     const bool there = ::lstat(QFile::encodeName(path_).constData(), &st) == 0;
     if (there && (error == EACCES || error == EPERM))

@@ -1,8 +1,8 @@
 #pragma once
 // The data folder's lock: one program at a time works on one data folder, so
 // that no two of them each hold half of the postings in memory. The lock is the
-// operating system's lock on the file Ostrevan.lock in the folder, held by the
-// running program on the file it keeps open; it ends with that program,
+// operating system's lock (flock) on the file Ostrevan.lock in the folder, held
+// by the running program on the file it keeps open; it ends with that program,
 // however the program ends. The file itself only tells who holds it: a lock
 // file that nobody holds locked (left by a program that ended, or copied with
 // the folder from a running one) refuses nobody. The main program takes the
@@ -37,7 +37,8 @@ public:
     static QString heldMessage() { return QStringLiteral("该数据文件夹已被另一个Ostrevan窗口使用。"); }
 
 private:
-    // The file opened and locked, or -1 with the errno of what failed.
+    // The file opened (O_NOFOLLOW) and locked (flock), or -1 with the errno of
+    // what failed.
     int openLocked(int& error) const;
     // Why the name cannot hold the lock: what stands there, when it is no
     // plain file or a link; empty when it may.

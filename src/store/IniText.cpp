@@ -225,7 +225,7 @@ namespace {
 constexpr std::size_t kLinesAtOnce = 1024;
 constexpr std::size_t kAhead = 16;
 
-// Asks for the cell a hash starts at to be fetched into the cache.
+// Asks for the cell a hash starts at to be fetched into the cache (__builtin_prefetch).
 template <typename Table>
 void prefetch(const Table& t, quint32 hash)
 {

@@ -28,9 +28,9 @@ long statusKiB(const QByteArray& field)
 void keepResidentSetFlat()
 {
 #if defined(__GLIBC__)
-    // A fixed trim threshold also fixes the threshold above which a block is
-    // mapped on its own (128 KiB): without it the allocator raises both after
-    // each large block it frees, which is how a burst's memory stays behind.
+    // A fixed M_TRIM_THRESHOLD also fixes M_MMAP_THRESHOLD, above which a block
+    // is mmap'ed on its own (128 KiB): without it malloc raises both after each
+    // large block it frees, which is how a burst's memory stays behind.
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024);
 #endif
 }

@@ -7,15 +7,15 @@
 
 namespace ost {
 
-// Makes the allocator hand freed memory back to the system instead of keeping
-// it for later: a large block is mapped on its own and unmapped when freed, and
-// free memory at the top of the heap is given back beyond a megabyte. Without
-// it the resident set keeps the high-water mark of every burst (a posting's
-// temporary buffers, a list's pages). The threads of the start-up, the export
-// and the import keep heaps of their own, so they do not wait for each other;
-// the start-up's readers give theirs back when they end. Call it first thing,
-// before any thread starts. Does nothing where the C library has no such
-// settings.
+// Makes malloc hand freed memory back to the system instead of keeping it for
+// later (mallopt M_TRIM_THRESHOLD): a large block is mmap'ed on its own and
+// munmap'ed when freed, and free memory at the top of the heap is given back
+// beyond a megabyte. Without it the resident set keeps the high-water mark of
+// every burst (a posting's temporary buffers, a list's pages). The threads of
+// the start-up, the export and the import keep heaps of their own, so they do
+// not wait for each other; the start-up's readers give theirs back when they
+// end (malloc_trim). Call it first thing, before any thread starts. Does
+// nothing where the C library has no mallopt.
 void keepResidentSetFlat();
 
 // The peak resident set of this process in KiB (VmHWM), 0 where unknown.

@@ -44,7 +44,8 @@ bool underHiddenName(const QByteArray& folder, QByteArray& name, Take take)
 PendingFile::PendingFile(const QString& target, Naming naming)
     : folder_(QFile::encodeName(QFileInfo(target).absolutePath())), target_(QFile::encodeName(target))
 {
-    // A folder holds the name: no file could take its place, so none is written.
+    // A folder holds the name (lstat): no file could be renamed over it, so none
+    // is written.
     struct stat held {};
     if (::lstat(target_.constData(), &held) == 0 && S_ISDIR(held.st_mode)) {
         error_ = EISDIR;
@@ -52,10 +53,10 @@ PendingFile::PendingFile(const QString& target, Naming naming)
     }
     if (naming == Naming::NamelessWherePossible) {
         // Written through its handle's name in /proc, as another library opens
-        // files by name; linked to a name only once whole.
+        // files by name; linked to a name (linkat) only once whole.
         fd_ = ::open(folder_.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
-            // Locked for the moment it may bear a hidden name (see putInPlace).
+            // Locked (flock) for the moment it may bear a hidden name (see putInPlace).
             ::flock(fd_, LOCK_EX);
             writePath_ = "/proc/self/fd/" + QByteArray::number(fd_);
             if (::access(writePath_.constData(), W_OK) == 0)
@@ -65,8 +66,8 @@ PendingFile::PendingFile(const QString& target, Naming naming)
             writePath_.clear();
         }
     }
-    // Held locked while it is written, so that another program's start does
-    // not take it for one left unfinished.
+    // Held locked (flock) while it is written, so that another program's start
+    // does not take it for one left unfinished.
     const bool made = underHiddenName(folder_, hidden_, [&](const QByteArray& name) {
         held_ = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
         return held_ >= 0;
@@ -96,8 +97,9 @@ bool takeNameOf(const QByteArray& from, const QByteArray& to)
         return true;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return false;
-    // A file system that cannot rename so: a second name (link does not
-    // replace what holds it, nor follow a link there), then the first goes.
+    // A file system that refuses RENAME_NOREPLACE: link to the second name
+    // (link does not replace what holds it, nor follow a link there), then
+    // unlink the first.
     if (::link(from.constData(), to.constData()) != 0)
         return false;
     ::unlink(from.constData());
@@ -108,8 +110,8 @@ bool PendingFile::putInPlace(Replacing replacing)
 {
     if (!isOpen())
         return false;
-    // The contents reach the disk before the file takes its name: a power cut
-    // leaves the old file or the whole new one under it.
+    // The contents reach the disk (fsync) before the file is linked or renamed
+    // to its name: a power cut leaves the old file or the whole new one under it.
     if (!syncWritten()) {
         error_ = errno;
         return false; // the destructor lets the file go
@@ -120,15 +122,15 @@ bool PendingFile::putInPlace(Replacing replacing)
             return ::linkat(AT_FDCWD, writePath_.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0;
         };
         placed = linkTo(target_);
-        // An older file holds the name: the new one takes a hidden name first,
-        // then the old one's place, where it may.
+        // An older file holds the name (EEXIST): the new one is linked to a
+        // hidden name first, then renamed over the old one, where it may.
         if (!placed
             && (errno != EEXIST || replacing == Replacing::Nothing || !underHiddenName(folder_, hidden_, linkTo))) {
             error_ = errno;
             hidden_.clear();
             return false;
         }
-        // Kept open, and so locked, until the hidden name is gone.
+        // Kept open, and so locked (flock), until the hidden name is gone.
         held_ = std::exchange(fd_, -1);
     }
     if (!placed) {
@@ -141,7 +143,7 @@ bool PendingFile::putInPlace(Replacing replacing)
         hidden_.clear();
     }
     writePath_.clear();
-    // The folder's entry for the name reaches the disk after it.
+    // The folder's entry for the name reaches the disk (fsync) after it.
     if (placed && !syncFolder(folder_)) {
         error_ = kNameNotConfirmed;
         return false;
@@ -151,7 +153,7 @@ bool PendingFile::putInPlace(Replacing replacing)
 
 bool PendingFile::syncWritten()
 {
-    // Written by another handle: any handle syncs it.
+    // Written by another handle: an fsync on any handle syncs it.
     return syncContents(fd_ >= 0 ? fd_ : held_);
 }
 
@@ -163,7 +165,7 @@ void removeUnfinishedFiles(const QString& folder)
     const QStringList names = dir.entryList({QString::fromLatin1(kUnfinishedPrefix) + letter.repeated(kHiddenLetters)},
                                             QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
     for (const QString& name : names) {
-        // One that another program holds locked is still being written.
+        // One that another program holds locked (flock) is still being written.
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0)
@@ -195,7 +197,8 @@ bool writeFileWhole(const QString& path, const QByteArray& bytes, int* error, Pe
         }
         done += n;
     }
-    // The new file takes the old one's permissions, as a file written in place keeps them.
+    // The new file takes the old one's permissions (stat, fchmod), as a file
+    // written in place keeps them.
     struct stat old {};
     if (written && ::stat(QFile::encodeName(path).constData(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);

@@ -103,9 +103,9 @@ SettingsStore::File& SettingsStore::file(const QString& app) const
     return *it;
 }
 
-// The file is read again only when it is another file, or its size or time
-// changed; one larger than the limit, or a name that is no plain file, is not
-// opened at all.
+// The file is read again only when lstat and stat find another file (device,
+// inode), or its size or time changed; one larger than the limit, or a name
+// that is no plain file, is not opened at all.
 void SettingsStore::reloadIfChanged(File& f) const
 {
     if (f.dirty)
@@ -147,9 +147,9 @@ bool decode(const QByteArray& bytes, QStringConverter::Encoding& encoding, bool&
 // What reading a file found: its bytes, up to one past the limit.
 enum class Read { Bytes, Missing, NotPlain, Failed };
 
-// Reads at most limit + 1 bytes of a file. It is opened without waiting (a
-// pipe put in its place since it was looked at does not hold the program) and
-// read only when it is a plain file; kind tells what it is otherwise.
+// Reads at most limit + 1 bytes of a file. It is opened with O_NONBLOCK (a
+// pipe put in its place since the lstat does not hold the program) and read
+// only when fstat finds a plain file; kind tells what it is otherwise.
 Read readBytes(const QString& path, qint64 limit, QByteArray& bytes, FileKind& kind)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -159,7 +159,7 @@ Read readBytes(const QString& path, qint64 limit, QByteArray& bytes, FileKind& k
     kind = look.kind;
     Read result = Read::NotPlain;
     if (look.kind == FileKind::Plain) {
-        // Room for the size looked at and one byte more, grown while the file
+        // Room for the size fstat gives and one byte more, grown while the file
         // still gives more (it grew since, or tells no size), up to the limit.
         bytes.resize(std::min(look.size, limit) + 1);
         qsizetype done = 0;
@@ -187,7 +187,7 @@ Read readBytes(const QString& path, qint64 limit, QByteArray& bytes, FileKind& k
 } // namespace
 
 // The file's text, read once through its sections and keys; one that grew past
-// the limit since its size was looked at is refused as well, so is one that is
+// the limit since lstat gave its size is refused as well, so is one that is
 // not text, or one that is no longer a plain file.
 void SettingsStore::load(File& f)
 {
@@ -299,14 +299,15 @@ void SettingsStore::forgetUnwritten()
     }
 }
 
-// The file written whole beside the old one under no name, then put in its
-// place (of the file a link leads to, the link kept; a new file takes only a
-// name that nothing holds); the store then holds what it wrote. A file that
-// would grow past the limit is not written: the store could not read it back.
+// The file written whole beside the old one under no name, then linked or
+// renamed into its place (linkat, rename; of the file a link leads to, the
+// link kept; a new file takes only a name that nothing holds,
+// Replacing::Nothing); the store then holds what it wrote. A file that would
+// grow past the limit is not written: the store could not read it back.
 // Nor is a name that is no longer a plain file (a pipe, a device, a folder, a
 // link that leads nowhere put in its place since it was read): the write
 // would put a file in its place, or where it leads. Nor is a file this
-// program may not write: it is left as it is, as an editor leaves it.
+// program may not write (access): it is left as it is, as an editor leaves it.
 namespace {
 // Why a write of the file at path (written at real, where a link leads)
 // failed, by the system's error number.
@@ -347,8 +348,9 @@ bool SettingsStore::write(File& f)
     } else {
         QDir().mkpath(QFileInfo(real).absolutePath());
         int error = 0;
-        // The disk is reached at the write: on a full disk it fails there. The
-        // new file is synced before it takes the name, and the folder after.
+        // The disk's room is taken at write(): on a full disk it fails there.
+        // The new file is fsynced before it is linked or renamed to the name,
+        // and the folder after.
         const auto replacing = look.kind == FileKind::Plain ? PendingFile::Replacing::Any : PendingFile::Replacing::Nothing;
         written = !encoder.hasError() && writeFileWhole(real, bytes, &error, replacing);
         if (!written)

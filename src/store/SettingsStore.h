@@ -12,13 +12,14 @@
 // file larger than kMaxFileBytes, one that is not such text (another
 // encoding, such as GBK), one that is there but cannot be read (its rights),
 // or a name that stands for no plain file (a named pipe, a socket, a device, a
-// folder, a link that leads nowhere: looked at, never opened) is neither read
+// folder, a link that leads nowhere: lstat only, never opened) is neither read
 // nor written, nor is what a link leads to, nor is a file made where a link
 // leads: refusal() says so, and the start-up tells the operator; a write
 // refused so, or one that fails, says why in failure(), which the ledger
 // shows. A link to a plain file is read and written through, and stays a
 // link. A file is written whole beside the one it replaces, under no name
-// until then (PendingFile), so a write cut short leaves nothing behind.
+// (O_TMPFILE) until then (PendingFile), so a write cut short leaves nothing
+// behind.
 
 #include "store/FileKind.h"
 #include "store/IniText.h"
@@ -65,8 +66,8 @@ public:
                   const QString& value);
 
     // A number that changes whenever an application's settings may have
-    // changed: a value was set here, or its file changed on disk (looked at
-    // now). The same number means the same settings; no two stores in one
+    // changed: a value was set here, or its file changed on disk (lstat and
+    // stat now). The same number means the same settings; no two stores in one
     // program hand out the same number.
     quint64 revision(const QString& app) const;
 
@@ -114,7 +115,7 @@ private:
         Refused refused = Refused::No;
         FileKind kind = FileKind::Missing; // what the name stands for, when NotPlain
         quint64 revision = 0; // renewed whenever the values change
-        void readAgain() { loaded.size = -2; } // at the next look, whatever it finds
+        void readAgain() { loaded.size = -2; } // at the next lstat, whatever it finds
     };
 
     File& file(const QString& app) const;

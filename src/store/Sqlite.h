@@ -27,9 +27,10 @@ namespace ost {
 // nullptr when there is none (another driver, or a closed connection).
 sqlite3* sqliteHandle(const QSqlDatabase& db);
 
-// The file of an open connection that other connections can read as it is:
-// empty for a database without a file or a connection inside an open
-// transaction (whose rows no other connection sees).
+// The file of an open connection that other connections can read as it is
+// (sqlite3_db_filename): empty for a database without a file or a connection
+// inside an open transaction (sqlite3_get_autocommit; whose rows no other
+// connection sees).
 std::string sharedFile(sqlite3* of);
 
 // A second connection, for reading only, on the file of an open connection,
@@ -64,8 +65,9 @@ private:
 //   (sqlite3_trace_v2) to be told of the close;
 // - the SQL text, byte for byte, is the key: one idle statement is kept per
 //   text, and two Statements of one text alive at once each have their own;
-// - a statement given back has been reset (it holds no lock and no read
-//   transaction) and has no bindings left, so it runs as a fresh one would;
+// - a statement given back has been reset (sqlite3_reset: it holds no lock and
+//   no read transaction) and has no bindings left (sqlite3_clear_bindings), so
+//   it runs as a fresh one would;
 // - at most kKeptStatements are kept per connection, the least recently given
 //   back finalized first (some texts vary: IN lists, conditions);
 // - a change of the schema (a table dropped and made again, temporary

@@ -155,9 +155,9 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
         return false;
     };
     // Built under a temporary name, so that a half-made file is never left
-    // behind. The file is made here first, for the system's reason when it
-    // cannot be, whatever stood at the name before gone (a journal of a build
-    // that was cut short with it).
+    // behind. The file is made here first (open with O_CREAT | O_EXCL |
+    // O_NOFOLLOW), for the system's errno when it cannot be, whatever stood at
+    // the name before unlinked (a journal of a build that was cut short with it).
     const QString tmp = path + QStringLiteral(".new");
     const QByteArray tmpName = QFile::encodeName(tmp);
     ::unlink(QFile::encodeName(tmp + QStringLiteral("-journal")).constData());
@@ -189,9 +189,9 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
         }
     }
     QSqlDatabase::removeDatabase(connectionName);
-    // SQLite synced the file at its commit. It takes the name only where
-    // nothing holds it (never through a link, nor in a link's place), and the
-    // name reaches the disk after.
+    // SQLite fsynced the file at its commit. It is renamed to the name only
+    // where nothing holds it (takeNameOf: never through a link, nor in a link's
+    // place), and the folder is fsynced after (syncFolder).
     if (ok && !takeNameOf(tmpName, QFile::encodeName(path)))
         ok = fail(systemReason(errno));
     else if (ok && !syncFolder(QFile::encodeName(QFileInfo(path).absolutePath())))
@@ -307,7 +307,8 @@ bool Store::open()
           && openOne(proc_, procFileName(), procTables(), {}, QStringLiteral("proc"))
           && openOne(main_, mainFileName(), mainTables(), mainIndexes(), QStringLiteral("main"))))
         return false;
-    // SQLite opens a file it may not write for reading only, and says so.
+    // SQLite opens a file it may not write for reading only, and says so
+    // (sqlite3_db_readonly).
     QStringList readOnly;
     if (probe_ && !probe_(folder_))
         readOnly << QStringLiteral("数据文件夹只读，无法下注。");

@@ -23,8 +23,8 @@ QString unreadableFileText(const QString& path, const QString& reason);
 
 class Store {
 public:
-    // Whether new files can be made in a folder: a small file is made there and
-    // removed again.
+    // Whether new files can be made in a folder: a QTemporaryFile is opened
+    // there and removed again.
     static bool folderAcceptsFiles(const QString& folder);
     using FolderProbe = bool (*)(const QString& folder);
 
@@ -68,8 +68,9 @@ public:
     QString pathOf(const QString& fileName) const;
 
     // Makes one file as delivered, with the program's indexes (used by open()
-    // for a missing file): it takes the name only where nothing holds it, and
-    // leaves nothing when it fails, error saying why.
+    // for a missing file): it is renamed to the name only where nothing holds
+    // it (takeNameOf: renameat2 with RENAME_NOREPLACE), and leaves nothing when
+    // it fails, error saying why.
     static bool createFile(const QString& path, const std::vector<TableDef>& tables,
                            const std::vector<IndexDef>& indexes, const QString& connectionName, QString* error);
 
@@ -78,7 +79,7 @@ private:
     // beside it, stands for something else than a plain file.
     bool plainFiles(const QString& path);
     // Names instead in error() a journal beside the file that this user may
-    // not read and write, when there is one.
+    // not read and write (access), when there is one.
     void blameCompanion(const QString& path);
     bool openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
                  const std::vector<IndexDef>& indexes, const QString& tag);

@@ -117,9 +117,9 @@ WorkbookReader::Ahead::Batch WorkbookReader::Ahead::unpacked(const QByteArray& i
 
 namespace {
 
-// A file of no name in the folder, open to read and write; -1 when none can
-// be made there. Where the file system cannot make one without a name, one is
-// made under a name that is removed at once.
+// A file of no name in the folder (O_TMPFILE), open to read and write; -1 when
+// none can be made there. Where the file system cannot make one without a
+// name, one is made under a name (mkostemp) that is unlinked at once.
 int namelessFile(const QString& folder)
 {
     const QByteArray dir = QFile::encodeName(folder);
@@ -135,7 +135,7 @@ int namelessFile(const QString& folder)
     return named;
 }
 
-// Every byte written or read at that offset; false short of that.
+// Every byte written or read at that offset (pwrite, pread); false short of that.
 template <typename Io, typename Buffer>
 bool wholeAt(Io io, int fd, Buffer data, qint64 size, qint64 at)
 {

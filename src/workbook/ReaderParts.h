@@ -1,12 +1,13 @@
 #pragma once
 // What the workbook reader is made of, for the reader's own files only: the zip
-// file it reads, one part of it unzipped piece by piece into an XML reader (its
-// bytes counted against the read's limits, its faults told in the operator's
-// words), the shared texts, the styles that tell which number cells are dates,
-// and the sheets read ahead on threads of their own. WorkbookReader.cpp opens
-// the workbook and reads its shared texts, DateCells.cpp its styles and a date
-// cell's value, SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads
-// sheets ahead, XmlFaults.cpp says what the XML reader found wrong.
+// file it reads, one part of it unzipped piece by piece (unzReadCurrentFile)
+// into a QXmlStreamReader (its bytes counted against the read's limits, its
+// faults told in the operator's words), the shared texts, the styles that tell
+// which number cells are dates, and the sheets read ahead on threads of their
+// own. WorkbookReader.cpp opens the workbook and reads its shared texts,
+// DateCells.cpp its styles and a date cell's value, SheetScan.cpp reads one
+// sheet's cells, ReadAhead.cpp reads sheets ahead, XmlFaults.cpp says what the
+// XML reader found wrong.
 
 #include "workbook/Workbook.h"
 #include "workbook/XmlBounds.h"
@@ -100,7 +101,7 @@ public:
         }
     }
 
-    // After the document's end: the part's checksum.
+    // After the document's end: the part's checksum (unzCloseCurrentFile).
     bool finish()
     {
         open_ = false;
@@ -221,8 +222,9 @@ std::optional<WorkbookDate> isoDate(QStringView text, bool date1904);
 // until the caller takes that sheet. A few batches wait in memory; the rest go
 // to a spill file of their own, beside the workbook or else in the temporary
 // folder, so every sheet is read at once whatever its size while the memory
-// held stays the same. A spill file has no name: it goes with the program,
-// however the program ends. Where none can be made, a thread waits for room.
+// held stays the same. A spill file has no name (O_TMPFILE, else unlinked as
+// soon as mkostemp made it): it goes with the program, however the program
+// ends. Where none can be made, a thread waits for room.
 
 struct WorkbookReader::Ahead {
     // A row read (row >= 0), or a progress report of the sheet's bytes read.
@@ -251,7 +253,7 @@ struct WorkbookReader::Ahead {
         bool done = false, ok = false;
         QString error;
         // Written by the thread and read by the caller, each at its own
-        // offsets; closed when the channel goes.
+        // offsets (pwrite, pread); closed when the channel goes.
         struct Spill {
             int fd = -1;
             ~Spill();

@@ -77,7 +77,8 @@ public:
     // The part's current token taken in; false on a fault (the reader's error
     // set) or when the sink stopped the read.
     bool take();
-    // After the part's last token: the last row handed over, the part's checksum.
+    // After the part's last token: the last row handed over, the part's
+    // checksum (unzCloseCurrentFile).
     bool finish();
 
 private:

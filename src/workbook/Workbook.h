@@ -1,7 +1,8 @@
 #pragma once
-// Workbooks (.xlsx): written with libxlsxwriter, read back with minizip and an
-// XML reader. A sheet is a grid of cells, row by row, each a text, a number, a
-// yes/no value, a date (WorkbookDate) or empty (an invalid QVariant).
+// Workbooks (.xlsx): written with libxlsxwriter, read back with minizip
+// (unzOpen64, unzReadCurrentFile) and QXmlStreamReader. A sheet is a grid of
+// cells, row by row, each a text, a number, a yes/no value, a date
+// (WorkbookDate) or empty (an invalid QVariant).
 //
 // The writer holds no more than the row it is writing (libxlsxwriter's
 // constant-memory mode: texts go inline into the sheet, and each sheet into a
@@ -92,9 +93,10 @@ private:
 };
 
 // A workbook written sheet after sheet and, within a sheet, row after row. It is
-// written beside path under no name (store/PendingFile.h) and replaces the old file
-// only when close() has written it whole; one left unclosed, or by a process
-// that ended meanwhile, leaves nothing, the old file kept.
+// written beside path under no name (O_TMPFILE, store/PendingFile.h) and is
+// linked or renamed to path (linkat, rename), replacing the old file, only when
+// close() has written it whole; one left unclosed, or by a process that ended
+// meanwhile, leaves nothing, the old file kept.
 class WorkbookWriter {
 public:
     explicit WorkbookWriter(const QString& path);
@@ -116,8 +118,8 @@ public:
     // A cell by its value's type: yes/no, number or text; nothing for an
     // invalid or null value.
     bool cell(int row, int col, const QVariant& value);
-    // Writes the file, syncs it to the disk and puts it in place of the old
-    // one; false on any failure.
+    // Writes the file (workbook_close), fsyncs it and links or renames it in
+    // place of the old one; false on any failure.
     bool close();
     // After a failed close(): the system's error number the file failed on
     // (0 when none is known), which notWrittenText() (WriteFailure.h) puts in
@@ -169,8 +171,8 @@ public:
     WorkbookReader(const WorkbookReader&) = delete;
     WorkbookReader& operator=(const WorkbookReader&) = delete;
 
-    // Opens the file and reads its list of sheets and its shared texts. False
-    // when it is not a readable workbook; error() says why.
+    // Opens the file (unzOpen64) and reads its list of sheets, its shared texts
+    // and its styles. False when it is not a readable workbook; error() says why.
     bool open();
     // The sheets' names in sheet order.
     const QStringList& sheetNames() const { return names_; }
@@ -196,7 +198,8 @@ public:
     bool readSheet(int sheet, const RowSink& onRow, const ProgressSink& progress = {});
 
     // Starts reading these sheets at once, each on a thread of its own with its
-    // own handle on the file; readSheet then takes them in exactly this order.
+    // own handle on the file (unzOpen64 again); readSheet then takes them in
+    // exactly this order.
     // A sheet read ahead waits in a small queue (memory stays the same whatever
     // its size), and its caller sees the same rows, progress reports, faults and
     // stops, in the same order, as when the sheets are read one after another.
@@ -213,7 +216,7 @@ private:
     class SheetScan;
     struct Ahead;
     // A reader of one sheet for a thread of its own: this one's sheets and
-    // texts, with a handle of its own on the file.
+    // texts, with a handle of its own on the file (unzOpen64).
     WorkbookReader(const WorkbookReader& parent, int);
     bool readSharedTexts();
     bool readStyles(const QString& name);

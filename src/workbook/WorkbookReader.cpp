@@ -26,7 +26,7 @@ QString unreadablePacking(unzFile zip)
 {
     unz_file_info64 info;
     if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-        return QString(); // the part's opening tells
+        return QString(); // unzOpenCurrentFile tells
     // The methods of the zip format that minizip, as built here, does not unpack.
     static const std::pair<uLong, const char*> kNamed[] = {
         {9, "Deflate64"}, {12, "bzip2"}, {14, "LZMA"}, {93, "Zstandard"}, {95, "XZ"}, {98, "PPMd"}, {99, "AES"},
@@ -104,9 +104,10 @@ qint64 WorkbookReader::declaredBytes(const std::vector<int>& sheets) const
 bool WorkbookReader::open()
 {
     const QString notAWorkbook = QStringLiteral("不是可以读取的EXCEL表格（.xlsx）");
-    // A name that stands for no plain file is refused unopened: the zip
-    // library would wait on a named pipe for ever, and read a device as long
-    // as it gives bytes. The threads reading ahead open the file looked at here.
+    // A name that stands for no plain file is refused unopened (lstat, stat):
+    // unzOpen64 would wait on a named pipe for ever, and read a device as long
+    // as it gives bytes. The threads reading ahead unzOpen64 the same name
+    // again, without a second lstat.
     if (const FileKind kind = fileKind(path_); kind != FileKind::Plain && kind != FileKind::Missing)
         return fail(notAWorkbook + QStringLiteral("：") + notAPlainFile(path_, kind));
     zip_ = std::make_unique<Zip>();

@@ -59,7 +59,7 @@ bool WorkbookSheet::boolean(int row, int col, bool value)
 
 struct WorkbookWriter::Book {
     explicit Book(const QString& path) : file(path) {}
-    PendingFile file; // the new workbook until it takes the old one's place
+    PendingFile file; // the new workbook until putInPlace() links or renames it to its name
     QByteArray tmpDir;
     lxw_workbook* wb = nullptr;
     std::deque<WorkbookSheet> sheets; // every sheet added; the last is the writer's own
@@ -168,8 +168,9 @@ bool WorkbookWriter::close()
         b.ok = workbook_add_worksheet(b.wb, nullptr) != nullptr; // a workbook has a sheet
     for (const WorkbookSheet& sheet : b.sheets)
         b.ok = b.ok && sheet.ok();
-    // The library packs the workbook into its file only now; where that fails,
-    // the system's error number is the write's (it says so itself).
+    // The library packs the workbook into its file only now (workbook_close);
+    // where that fails, the system's error number is the write's (it says so
+    // itself).
     const bool wasOk = b.ok;
     errno = 0;
     b.check(workbook_close(b.wb));
@@ -178,7 +179,7 @@ bool WorkbookWriter::close()
     b.wb = nullptr;
     b.ws = nullptr;
     // Replace the old file only now that the new one is complete, in one step:
-    // the old one stays whole until the new one takes its name.
+    // the old one stays whole until the new one is renamed over it.
     if (b.ok && !b.file.putInPlace()) {
         b.ok = false;
         b.writeError = b.file.error();

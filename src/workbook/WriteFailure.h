@@ -21,9 +21,9 @@ struct NotWritten {
 
 // "<what is wrong>，<what>没有保存到文件“<full path>”。<what to do>", one line
 // per reason: files that failed for the same reason share their line ("文件“A”
-// 和“B”"). what names what was not saved ("下注数据", "列表" …). A file that
-// took its name but whose folder the disk did not sync (kNameNotConfirmed) is
-// said to be written: "<what>已经写入文件“…”，但磁盘没有确认保存…".
+// 和“B”"). what names what was not saved ("下注数据", "列表" …). A file linked
+// or renamed to its name whose folder's fsync then failed (kNameNotConfirmed)
+// is said to be written: "<what>已经写入文件“…”，但磁盘没有确认保存…".
 QString notWrittenText(const QString& what, const std::vector<NotWritten>& files);
 
 // Whether the error number says the disk (or the user's share of it) is too

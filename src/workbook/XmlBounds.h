@@ -1,9 +1,9 @@
 #pragma once
 // The bounds of one XML token, held as the bytes of a workbook's part come
-// unzipped, before the XML reader sees them. The reader holds a token whole
-// until its end, and reads a comment again from its start with each piece
-// added, so a long token would cost its size twice in memory, or time that
-// grows with its square. Here each byte is looked at once:
+// unzipped, before the XML reader (QXmlStreamReader) sees them. The reader
+// holds a token whole until its end, and reads a comment again from its start
+// with each piece added, so a long token would cost its size twice in memory,
+// or time that grows with its square. Here each byte is looked at once:
 //   - a text between marks (a cell's value among them) is cut after one
 //     character more than a cell may hold: it is too long either way, and the
 //     reader's own checks refuse it where a cell uses it;
