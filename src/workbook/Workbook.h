@@ -179,7 +179,8 @@ public:
     // How messages about a sheet (from 0) name it; by default its position and
     // name ("第2张工作表“Sheet2”").
     void describeSheet(int sheet, const QString& label);
-    // The unzipped size a sheet's part declares (a measure for progress only).
+    // The unzipped size a sheet's part declares, which the read does not trust:
+    // a measure for progress and for telling a workbook too large.
     qint64 declaredSize(int sheet) const;
     // The unzipped bytes that reading these sheets takes, as the file declares
     // them: the parts open() read and each sheet's part. What a read is

@@ -85,19 +85,14 @@ qint64 WorkbookReader::declaredSize(int sheet) const
     if (unzLocateFile(zip_->file, parts_[sheet].toUtf8().constData(), 0) != UNZ_OK
         || unzGetCurrentFileInfo64(zip_->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
         return 0;
-    return qint64(std::min<quint64>(info.uncompressed_size, quint64(limits_.unzippedBytes)));
+    return qint64(std::min<quint64>(info.uncompressed_size, quint64(1) << 50)); // no sum of them overflows
 }
 
 qint64 WorkbookReader::declaredBytes(const std::vector<int>& sheets) const
 {
     qint64 bytes = budgetUsed_;
-    for (int sheet : sheets) {
-        unz_file_info64 info;
-        if (zip_ && sheet >= 0 && sheet < parts_.size()
-            && unzLocateFile(zip_->file, parts_[sheet].toUtf8().constData(), 0) == UNZ_OK
-            && unzGetCurrentFileInfo64(zip_->file, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK)
-            bytes += qint64(std::min<quint64>(info.uncompressed_size, quint64(1) << 50)); // no sum overflows
-    }
+    for (int sheet : sheets)
+        bytes += declaredSize(sheet);
     return bytes;
 }
 
