@@ -66,7 +66,9 @@ void addictRows(PostingDraft& d, const JournalTail& tail);
 // The time string of a posting made at the given moment: "yyyy-MM-dd HH:mm:ss".
 QString betTimeText(const QDateTime& when);
 // Whether a text is such a time string: a day of the calendar and a time of
-// the day, each part of its digits, nothing before nor after.
+// the day, each part of its digits, nothing before nor after. Read by hand, not
+// by QDateTime::fromString: the import asks it of every row it appends, and
+// the toolkit's parser of formats takes about 30 microseconds a call.
 bool isBetTimeText(QStringView text);
 
 // An empty posting made at the given moment: its time string, the highest

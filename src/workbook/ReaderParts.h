@@ -215,7 +215,10 @@ std::optional<WorkbookDate> serialDate(double serial, bool date1904);
 // The date a date cell's text (ISO 8601: a date, a date and a time after a
 // "T" or a blank, or a time alone; seconds with a fraction, a zone after them
 // that is not applied) stands for in the workbook's date system; nullopt for
-// a text that is no such date.
+// a text that is no such date. Read here rather than by QDateTime::fromString
+// with Qt::ISODate, which takes "24:00:00" for the next day's start, applies a
+// zone where the cell shows the time written, and reads a time without a zone
+// as local time, which a change to summer time can shift or refuse.
 std::optional<WorkbookDate> isoDate(QStringView text, bool date1904);
 
 // The sheets read ahead: one thread each, whose rows and progress reports wait
