@@ -2,11 +2,14 @@
 // calls, beside its floor measured in the same run through SQLite's C interface:
 //   the settlement of the period      / a bare read of every stake row;
 //   the printed posting list          / a bare read of the journal;
-//   the exchange export / import      / a bare read / a bare commit of its tables.
+//   the exchange export / import      / a bare read / a bare commit of its tables;
+//   the import of that workbook saved again by a spreadsheet program, every
+//   Time a date                       / the same bare commit.
 // They run after the day's operations of mixed_day_bench.cpp, each on a copy of
 // the book as prepared: the day's benchmarks add postings to their copies, and
 // an operation must read the rows its floor reads.
 
+#include "DatedParts.h"
 #include "MixedBenchRun.h"
 
 #include "display/print/ListExports.h"
@@ -138,10 +141,32 @@ QString exchangeWorkbook(int postings)
     return path;
 }
 
-// "下注数据从EXCEL导入(&I)" of the workbook into an empty ledger made untimed.
-void BM_MixedImport(benchmark::State& state)
+// The exchange workbook saved again as a spreadsheet program saves it where
+// it holds every Time as a date: a number in a date format, as Calc writes
+// one. Kept beside the books, as the workbook is.
+QString datedExchangeWorkbook(int postings)
 {
-    const QString path = exchangeWorkbook(int(state.range(0)));
+    const QString path = bookCacheFolder() + QStringLiteral("/mixed-exchange-dated-v1-%1.xlsx").arg(postings);
+    if (QFile::exists(path))
+        return path;
+    const QString made = path + QStringLiteral(".new");
+    QFile::remove(made);
+    const bool saved = QFile::copy(exchangeWorkbook(postings), made)
+        && test::saveCellsAs(made, test::datedStyles(R"(yyyy\-mm\-dd\ hh:mm:ss)", 0), false,
+                             [](int, QStringView column, const QString& cell) {
+                                 const auto time = test::timeCell(column, cell);
+                                 return time ? QStringLiteral(R"(<c r="%1" s="1"><v>%2</v></c>)")
+                                                   .arg(time->first, QString::fromLatin1(test::serialOf(time->second)))
+                                             : QString();
+                             });
+    if (!saved || !QFile::rename(made, path))
+        throw std::runtime_error("the dated exchange workbook could not be written");
+    return path;
+}
+
+// "下注数据从EXCEL导入(&I)" of a workbook into an empty ledger made untimed.
+void importInto(benchmark::State& state, const QString& path)
+{
     std::unique_ptr<EmptyLedger> target;
     for (auto _ : state) {
         state.PauseTiming();
@@ -154,6 +179,11 @@ void BM_MixedImport(benchmark::State& state)
         }
     }
 }
+
+void BM_MixedImport(benchmark::State& state) { importInto(state, exchangeWorkbook(int(state.range(0)))); }
+
+// The same import of the workbook whose every Time is a date cell.
+void BM_MixedImportDated(benchmark::State& state) { importInto(state, datedExchangeWorkbook(int(state.range(0)))); }
 
 // Its floor: the same rows (those of the workbook's tables in the book) committed
 // into an empty data file in one transaction, each read from the book and bound
@@ -218,6 +248,7 @@ BENCHMARK(BM_JournalBareSelect)->Apply(mixedSizes)->Unit(benchmark::kMillisecond
 BENCHMARK(BM_MixedExport)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExchangeTablesBareSelect)->Apply(mixedSizes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MixedImport)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MixedImportDated)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExchangeTablesBareCommit)->Apply(mixedSizes)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

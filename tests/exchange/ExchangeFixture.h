@@ -238,9 +238,6 @@ protected:
     PostingListModel list_;
 };
 
-// The position (from 0) of the sheet of table k (from 0).
-inline std::size_t sheetAt(int k) { return std::size_t(exchangeSheetOf(k + 1) - 1); }
-
 // A workbook of its table sheets, each with its header only, and a list sheet
 // between the eleventh and the twelfth.
 inline std::vector<Sheet> emptyBook()
@@ -295,52 +292,6 @@ inline QStringList exportedSheetNames()
 inline bool writeBook(const QString& path, const std::vector<Sheet>& book)
 {
     return writeWorkbook(path, book, exportedSheetNames());
-}
-
-// The part that holds table sheet k (from 0).
-inline QString sheetPart(int k) { return QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheetAt(k) + 1); }
-
-// The cells of a workbook's table sheets rewritten, as a spreadsheet program
-// saves them: restyled(k, column, cell) gets table sheet k's cells (column
-// "C" …, the cell's whole XML) and gives the XML to put in its place, or
-// nothing to keep it; the styles and the date system as given.
-inline bool saveCellsAs(const QString& path, const QByteArray& styles, bool date1904,
-                        const std::function<QString(int k, QStringView column, const QString& cell)>& restyled)
-{
-    ZipParts parts = readZipParts(path);
-    if (!useStyles(parts, styles, date1904))
-        return false;
-    static const QRegularExpression cellXml(R"re(<c r="([A-Z]+)\d+"[^>]*>.*?</c>)re");
-    for (int k = 0; k < kExchangeTables; ++k) {
-        QByteArray* sheet = zipPart(parts, sheetPart(k));
-        if (!sheet)
-            return false;
-        const QString xml = QString::fromUtf8(*sheet);
-        QString out;
-        qsizetype from = 0;
-        for (const QRegularExpressionMatch& m : cellXml.globalMatch(xml)) {
-            const QString instead = restyled(k, m.capturedView(1), m.captured());
-            out += QStringView(xml).mid(from, m.capturedStart() - from);
-            out += instead.isEmpty() ? m.captured() : instead;
-            from = m.capturedEnd();
-        }
-        out += QStringView(xml).mid(from);
-        *sheet = out.toUtf8();
-    }
-    return writeZipParts(path, parts);
-}
-
-// A Time cell (column C) of a workbook the program wrote, holding a time text
-// of the ledger's: its reference ("C2") and its text; nothing for any other
-// cell (the header's among them).
-inline std::optional<std::pair<QString, QString>> timeCell(QStringView column, const QString& cell)
-{
-    static const QRegularExpression text(
-        R"re(<c r="(C\d+)" t="inlineStr"><is><t>(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)</t></is></c>)re");
-    const QRegularExpressionMatch m = text.match(cell);
-    if (column != QLatin1String("C") || !m.hasMatch())
-        return std::nullopt;
-    return std::make_pair(m.captured(1), m.captured(2));
 }
 
 } // namespace ost::test
