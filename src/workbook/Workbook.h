@@ -1,6 +1,6 @@
 #pragma once
 // Workbooks (.xlsx): written with libxlsxwriter, read back with minizip
-// (unzOpen64, unzReadCurrentFile) and QXmlStreamReader. A sheet is a grid of
+// (unzOpen2_64, unzReadCurrentFile) and QXmlStreamReader. A sheet is a grid of
 // cells, row by row, each a text, a number, a yes/no value, a date
 // (WorkbookDate) or empty (an invalid QVariant).
 //
@@ -31,6 +31,8 @@
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
 // the ledger, and the exchange and the printed lists write and read through it.
+
+#include "store/FileKind.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -171,7 +173,7 @@ public:
     WorkbookReader(const WorkbookReader&) = delete;
     WorkbookReader& operator=(const WorkbookReader&) = delete;
 
-    // Opens the file (unzOpen64) and reads its list of sheets, its shared texts
+    // Opens the file (unzOpen2_64) and reads its list of sheets, its shared texts
     // and its styles. False when it is not a readable workbook; error() says why.
     bool open();
     // The sheets' names in sheet order.
@@ -199,8 +201,9 @@ public:
     bool readSheet(int sheet, const RowSink& onRow, const ProgressSink& progress = {});
 
     // Starts reading these sheets at once, each on a thread of its own with its
-    // own handle on the file (unzOpen64 again); readSheet then takes them in
-    // exactly this order.
+    // own handle on the file (unzOpen2_64 again, on the file open() found and
+    // nothing put at its name since); readSheet then takes them in exactly
+    // this order.
     // A sheet read ahead waits in a small queue (memory stays the same whatever
     // its size), and its caller sees the same rows, progress reports, faults and
     // stops, in the same order, as when the sheets are read one after another.
@@ -217,7 +220,7 @@ private:
     class SheetScan;
     struct Ahead;
     // A reader of one sheet for a thread of its own: this one's sheets and
-    // texts, with a handle of its own on the file (unzOpen64).
+    // texts, with a handle of its own on the file (openZip), the same file.
     WorkbookReader(const WorkbookReader& parent, int);
     bool readSharedTexts();
     bool readStyles(const QString& name);
@@ -226,6 +229,7 @@ private:
     bool fail(const QString& why);
 
     QString path_;
+    FileLook look_; // the file open() found (lstat, stat); every handle opens it alone
     WorkbookLimits limits_;
     std::unique_ptr<Zip> zip_;
     QStringList names_;

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace ost {
 
@@ -18,6 +22,40 @@ QString resolveTarget(const QString& target)
     if (target.startsWith(u'/'))
         return QDir::cleanPath(target.mid(1));
     return QDir::cleanPath(QStringLiteral("xl/") + target);
+}
+
+// minizip's open of the file (zopen64_file): open with O_NONBLOCK, so that a
+// named pipe put at the name does not hold the reader, then fstat: a plain
+// file, the very one the look found (opaque, a FileLook) when it found one;
+// else no handle, which unzOpen2_64 takes for a file it cannot open. The
+// other functions stay fill_fopen64_filefunc's, on the FILE it makes.
+voidpf ZCALLBACK openPlainFile(voidpf opaque, const void* filename, int mode)
+{
+    if (!filename || (mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ)
+        return nullptr;
+    const int fd = ::open(static_cast<const char*>(filename), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    const FileLook& found = *static_cast<const FileLook*>(opaque);
+    const FileLook now = lookAt(fd);
+    const bool same = found.kind != FileKind::Plain || (now.device == found.device && now.inode == found.inode);
+    const int flags = ::fcntl(fd, F_GETFL);
+    const bool plain = now.kind == FileKind::Plain && same && flags >= 0
+        && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0; // reads wait for the disk as usual
+    FILE* file = plain ? ::fdopen(fd, "rb") : nullptr;
+    if (!file)
+        ::close(fd);
+    return file;
+}
+
+// The workbook opened through openPlainFile.
+unzFile openZip(const QString& path, const FileLook& found)
+{
+    zlib_filefunc64_def io;
+    fill_fopen64_filefunc(&io);
+    io.zopen64_file = openPlainFile;
+    io.opaque = const_cast<FileLook*>(&found);
+    return unzOpen2_64(QFile::encodeName(path).constData(), &io);
 }
 
 } // namespace
@@ -46,11 +84,11 @@ WorkbookReader::WorkbookReader(QString path, WorkbookLimits limits)
 }
 
 WorkbookReader::WorkbookReader(const WorkbookReader& parent, int)
-    : path_(parent.path_), limits_(parent.limits_), names_(parent.names_), parts_(parent.parts_),
+    : path_(parent.path_), look_(parent.look_), limits_(parent.limits_), names_(parent.names_), parts_(parent.parts_),
       labels_(parent.labels_), shared_(parent.shared_), styles_(parent.styles_), budgetUsed_(parent.budgetUsed_)
 {
     zip_ = std::make_unique<Zip>();
-    zip_->file = unzOpen64(QFile::encodeName(path_).constData());
+    zip_->file = openZip(path_, look_);
     if (!zip_->file) {
         zip_.reset();
         fail(QStringLiteral("不是可以读取的EXCEL表格（.xlsx）"));
@@ -100,13 +138,15 @@ bool WorkbookReader::open()
 {
     const QString notAWorkbook = QStringLiteral("不是可以读取的EXCEL表格（.xlsx）");
     // A name that stands for no plain file is refused unopened (lstat, stat):
-    // unzOpen64 would wait on a named pipe for ever, and read a device as long
-    // as it gives bytes. The threads reading ahead unzOpen64 the same name
-    // again, without a second lstat.
-    if (const FileKind kind = fileKind(path_); kind != FileKind::Plain && kind != FileKind::Missing)
-        return fail(notAWorkbook + QStringLiteral("：") + notAPlainFile(path_, kind));
+    // opened, a named pipe would hold the reader for ever, and a device be
+    // read as long as it gives bytes. Every handle on the file, the threads'
+    // reading ahead among them, opens it through openZip, which refuses what
+    // was put at the name since.
+    look_ = lookAt(path_);
+    if (!isUsable(look_.kind))
+        return fail(notAWorkbook + QStringLiteral("：") + notAPlainFile(path_, look_.kind));
     zip_ = std::make_unique<Zip>();
-    zip_->file = unzOpen64(QFile::encodeName(path_).constData());
+    zip_->file = openZip(path_, look_);
     if (!zip_->file)
         return fail(notAWorkbook);
     QHash<QString, QString> targets;

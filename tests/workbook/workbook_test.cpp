@@ -509,3 +509,37 @@ TEST(Workbook, SheetsFilledOnThreadsReadBackInPlace)
             ASSERT_EQ((*back)[k][r], expected[k][r]) << k << ":" << r;
     }
 }
+
+// The threads reading ahead read the file that open() found, and nothing put
+// at its name since: another workbook is refused, and a named pipe neither
+// holds them nor the caller (each case in a child with a time limit).
+TEST(WorkbookReader, SheetsReadAheadReadTheFileOpenFound)
+{
+    const struct {
+        const char* what;
+        std::function<bool(const QString& path, const QString& other)> put;
+    } cases[] = {
+        {"another workbook", [](const QString& path, const QString& other) {
+             return QFile::remove(path) && QFile::rename(other, path);
+         }},
+        {"a named pipe", [](const QString& path, const QString&) { return QFile::remove(path) && test::odd::pipe(path); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = fiveSheets(dir, "found.xlsx");
+        const QString other = fiveSheets(dir, "other.xlsx");
+        const auto said = test::inChild([&] {
+            WorkbookReader reader(path);
+            if (!reader.open())
+                return "not opened: " + reader.error().toStdString();
+            if (!c.put(path, other))
+                return std::string("not put");
+            reader.readAhead({0});
+            const bool read = reader.readSheet(0, [](int, const SheetRow&) { return true; });
+            return (read ? "read: " : "refused: ") + reader.error().toStdString();
+        });
+        ASSERT_TRUE(said) << "the reader did not end";
+        EXPECT_EQ(*said, "refused: " + QStringLiteral("不是可以读取的EXCEL表格（.xlsx）").toStdString());
+    }
+}
