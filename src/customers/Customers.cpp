@@ -260,10 +260,11 @@ AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCell
         return AddResult::StoreFailed;
     }
 
-    AppState& st = ledger.state();
-    st.CusName = name;
-    st.customers << name;
-    st.odds = *odds;
+    // He joins the customer box and becomes current as a name picked there
+    // does: his odds read back from the settings, the figures and the list
+    // redone for him.
+    ledger.state().customers << name;
+    Combo1Click(ledger, name);
     ledger.view().showCustomers();
     return AddResult::Added;
 }

@@ -82,7 +82,8 @@ enum class Combo1Check {
 };
 Combo1Check Combo1Validate(LedgerContext& ledger, const QString& text);
 
-// The add dialog's OK: adds the name with the grid's values and makes him current.
+// The add dialog's OK: adds the name with the grid's values and makes him
+// current as Combo1Click does (his odds loaded, recomputed and redisplayed by view).
 // The register row and his odds are stored together or not at all: when the
 // settings cannot be written the row is taken back (SettingsFailed).
 enum class AddResult { Added, EmptyName, Reserved, Duplicate, OutOfRange, StoreFailed, SettingsFailed };

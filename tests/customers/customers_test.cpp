@@ -118,7 +118,7 @@ TEST_F(Customers, LeavingTheBoxChecksTheTypedName)
 
 // --- adding --------------------------------------------------------------------
 
-TEST_F(Customers, AddingStoresTheRowAndAll34KeysAndMakesHimCurrentWithoutRecomputing)
+TEST_F(Customers, AddingStoresTheRowAndAll34KeysAndMakesHimCurrent)
 {
     registerCustomers({"Ann"});
     // The starting values come from the program-wide section.
@@ -129,8 +129,8 @@ TEST_F(Customers, AddingStoresTheRowAndAll34KeysAndMakesHimCurrentWithoutRecompu
     EXPECT_EQ(st.customers, QStringList({"Ann", "Bob"}));
     EXPECT_EQ(st.CusName, "Bob");
     EXPECT_EQ(view.customers, 1);
-    EXPECT_EQ(view.computations, 0);
-    EXPECT_EQ(view.postingLists, 0);
+    EXPECT_EQ(view.computations, 1);
+    EXPECT_EQ(view.postingLists, 1);
     EXPECT_TRUE(prompter.shown.empty());
 
     OddsSet expected = OddsSet::defaults();
@@ -148,6 +148,28 @@ TEST_F(Customers, AddingStoresTheRowAndAll34KeysAndMakesHimCurrentWithoutRecompu
     for (const char* key : {"ptsxPeilv=", "ptsxHuishui=", "sxPeilv=", "sxHuishui=", "sxPeilv5=",
                             "sxHuishui5=", "BsDxDsPeilv=", "BsDxDsHuishui="})
         EXPECT_TRUE(file.contains(QString::fromLatin1(key))) << key;
+}
+
+// A customer just added is current as one picked from the box: the figures,
+// the lay-off recommended at his odds among them, are those of a fresh
+// computation for him.
+TEST_F(Customers, AddingRecomputesAtTheNewCustomersOdds)
+{
+    registerCustomers({"Ann"});
+    ASSERT_TRUE(appendRow(db(), "Tema", {{"Time", "2024-05-01 09:30:00"}, {"Name", "Ann"}, {"Type", 0},
+                                         {"Peilv", 4000}, {"Huishui", 10}, {"num5", 5000}, {"num6", 3000}}));
+    st.bolChkTm = true;
+    ASSERT_TRUE(startUp()); // the limits and the stakes as the program starts
+    const auto annLayOff = st.exp.MaiJinE;
+    ASSERT_LT(annLayOff[5], 0);
+
+    OddsSet bob = startingOdds(settings);
+    bob.peilv[RowTm] = 4500;
+    ASSERT_EQ(addCustomer(ledger, "Bob", cellsFromOdds(bob)), AddResult::Added);
+    const auto added = st.exp.MaiJinE;
+    EXPECT_NE(added, annLayOff);
+    ledger.refreshByView();
+    EXPECT_EQ(added, st.exp.MaiJinE);
 }
 
 TEST_F(Customers, AddingReadsEachCellsLeadingNumberRoundedHalfToEven)
