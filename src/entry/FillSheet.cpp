@@ -79,12 +79,28 @@ bool sheetGuardHolds(const AppState& st, FillSheet& sheet)
     return confirmGuardHolds(st) && st.entry.guardedSheet == sheetBoxes(sheet);
 }
 
+// The sheet's boxes "每码" and "集合散列" are in force for its own postings only;
+// the main window's boxes are again once the sheet is done.
+class SheetBoxesInForce {
+public:
+    SheetBoxesInForce(AppState& st, const FillSheet& sheet) : st_(st)
+    {
+        st.bolMeima = sheet.meima;
+        st.bolSanlie = sheet.sanlie;
+    }
+    ~SheetBoxesInForce() { takeEntryBoxes(st_); }
+    SheetBoxesInForce(const SheetBoxesInForce&) = delete;
+    SheetBoxesInForce& operator=(const SheetBoxesInForce&) = delete;
+
+private:
+    AppState& st_;
+};
+
 void postSheet(LedgerContext& ledger, FillSheet& sheet, const std::optional<QDateTime>& when)
 {
     AppState& st = ledger.state();
     StakeEntry& e = st.entry;
-    st.bolMeima = sheet.meima;
-    st.bolSanlie = sheet.sanlie;
+    const SheetBoxesInForce inForce(st, sheet);
     e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;
     if (sheetGuardHolds(st, sheet))
         return;

@@ -56,6 +56,11 @@ void numberPhase(StakeEntry& e)
 void entryLoad(AppState& st)
 {
     st.bolMeimaSaved = true;
+    takeEntryBoxes(st);
+}
+
+void takeEntryBoxes(AppState& st)
+{
     st.bolMeima = st.entry.chkMeima;
     st.bolSanlie = st.entry.chkSanlie;
 }
@@ -113,8 +118,7 @@ void cmdNumOKClick(LedgerContext& ledger, const QString& amountText)
 {
     AppState& st = ledger.state();
     st.entry.Text2 = amountText;
-    st.bolMeima = st.entry.chkMeima;
-    st.bolSanlie = st.entry.chkSanlie;
+    takeEntryBoxes(st);
     setDivisors(st);
     if (!confirmGuardHolds(st) && takeAmount(ledger))
         Addict(ledger);
@@ -125,6 +129,7 @@ void cmdNumOKLostFocus(LedgerContext& ledger) { ledger.state().entry.bolQueren =
 
 void PostSelection(LedgerContext& ledger)
 {
+    takeEntryBoxes(ledger.state());
     setDivisors(ledger.state());
     Addict(ledger);
     setConfirmGuard(ledger.state());

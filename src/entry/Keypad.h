@@ -19,6 +19,11 @@ struct AppState;
 // state of "每码" on, bolMeima and bolSanlie from the boxes.
 void entryLoad(AppState& st);
 
+// The flags in force are the main window's boxes "每码" and "集合散列": the
+// keypad's confirm and the Enter key take them before they post, and the
+// fill-in sheet gives them back once its own boxes have posted.
+void takeEntryBoxes(AppState& st);
+
 // The stake typed in an amount box: the leading number, blanks anywhere ignored,
 // rounded to a whole number with halves to even, negated when selling; nullopt
 // when it does not fit the stake's 32 bits.
@@ -41,7 +46,8 @@ bool confirmGuardHolds(const AppState& st);
 void cmdNumOKClick(LedgerContext& ledger, const QString& amountText);
 void cmdNumOKLostFocus(LedgerContext& ledger);
 
-// The Enter-key twin of the confirm: posts whatever the guard says.
+// The Enter-key twin of the confirm: posts with the boxes as the window shows
+// them, whatever the guard says.
 void PostSelection(LedgerContext& ledger);
 
 // A key typed on the main window or forwarded by its controls (Backspace 8,

@@ -158,6 +158,7 @@ TEST_F(SheetWindow, EnterMovesThroughTheNumberBoxesUpTo49)
 
 // The board's 3, 15 and 27 go with the first box: with the sheet's "每码" unticked
 // its 100 is shared over the four numbers, whatever the entry frame's "每码" says.
+// Once the sheet is done, the entry frame's boxes are in force again.
 TEST_F(SheetWindow, TheSheetsOwnEntryBoxesRuleItsPostings)
 {
     addCustomers({"甲"});
@@ -171,9 +172,10 @@ TEST_F(SheetWindow, TheSheetsOwnEntryBoxesRuleItsPostings)
     click(ui().Check5);
     type(ui().txtInNum[10], "100");
     confirmSheet();
-    EXPECT_FALSE(state.bolMeima);
-    EXPECT_TRUE(state.bolSanlie);
+    EXPECT_TRUE(state.bolMeima);
+    EXPECT_FALSE(state.bolSanlie);
     EXPECT_TRUE(ui().Check1->isChecked());
+    EXPECT_FALSE(ui().Check4->isChecked());
     for (int n : {3, 10, 15, 27})
         EXPECT_EQ(temaStake(n), 25) << n;
     EXPECT_EQ(posted().size(), 4u);

@@ -84,8 +84,9 @@ TEST_F(FillSheetTest, EachBoxIsAPostingOfItsOwn)
     EXPECT_EQ(st.sel.nSltNum, 0);
 }
 
-// The sheet's boxes set the entry flags, which stay in force; every divisor is
-// 1, so an item box posts its whole amount under the option "每项" too.
+// The sheet's boxes set the entry flags of its own postings; every divisor is
+// 1, so an item box posts its whole amount under the option "每项" too. Once
+// the sheet is done the main window's boxes are in force again.
 TEST_F(FillSheetTest, SheetBoxesSetTheEntryFlagsAndDivisorsOfOne)
 {
     option3Click(ledger, 1); // "每项"
@@ -95,8 +96,10 @@ TEST_F(FillSheetTest, SheetBoxesSetTheEntryFlagsAndDivisorsOfOne)
     sheet.dx[1] = QStringLiteral("240");
     fillSheetConfirm(ledger, sheet, kWhen);
 
-    EXPECT_FALSE(st.bolMeima);
-    EXPECT_TRUE(st.bolSanlie);
+    EXPECT_EQ(st.bolMeima, st.entry.chkMeima);
+    EXPECT_EQ(st.bolSanlie, st.entry.chkSanlie);
+    EXPECT_EQ(journal("Meima"), (QStringList{"否", "否"}));
+    EXPECT_EQ(journal("Sanlie"), (QStringList{"是", "是"}));
     EXPECT_EQ(st.entry.nBs, 1);
     EXPECT_EQ(st.entry.nDuo, 1);
     const auto bose = rows("Bose");
@@ -105,6 +108,24 @@ TEST_F(FillSheetTest, SheetBoxesSetTheEntryFlagsAndDivisorsOfOne)
     EXPECT_EQ(rows("Daxiao")[1].value("Dx1").toDouble(), 240);
     EXPECT_EQ(stakedNumbers(temaOf(3, 1)).front(), (std::pair<int, double>{25, 10})); // 240 / 24
     EXPECT_EQ(journal("hefen").last(), "每项");
+}
+
+// After the sheet, the Enter key on the board posts with the main window's
+// boxes as they show, not with the sheet's.
+TEST_F(FillSheetTest, TheBoardPostsWithTheMainWindowsBoxesAfterTheSheet)
+{
+    ASSERT_TRUE(st.entry.chkMeima);
+    ASSERT_FALSE(st.entry.chkSanlie);
+    sheet.meima = false;
+    sheet.sanlie = true;
+    sheet.num[1] = QStringLiteral("10");
+    fillSheetConfirm(ledger, sheet, kWhen);
+
+    for (QChar key : QStringLiteral("2+3+100") + QChar(13))
+        formKeyPress(ledger, key);
+    EXPECT_EQ(stakedNumbers(temaOf(0, 1)), (std::vector<std::pair<int, double>>{{2, 100}, {3, 100}}));
+    EXPECT_EQ(journal("Meima").last(), "是");
+    EXPECT_EQ(journal("Sanlie").last(), "否");
 }
 
 TEST_F(FillSheetTest, NumberBoxAmounts)

@@ -242,7 +242,9 @@ TEST_F(KeypadTest, DivisorsCountTheItemsOfEachKindUnderPerItem)
     EXPECT_EQ(divisors(), (Div{1, 1, 1, 1, 1, 1, 1, 1, 1}));
 }
 
-TEST_F(KeypadTest, KeypadConfirmReadsTheBoxesTheEnterKeyDoesNot)
+// The keypad's confirm and the Enter key post with the boxes "每码" and "集合散列"
+// as they show, whatever the flags held before.
+TEST_F(KeypadTest, KeypadConfirmAndTheEnterKeyReadTheBoxes)
 {
     st.entry.chkMeima = false;
     st.entry.chkSanlie = true; // as if the boxes changed without their handlers
@@ -250,14 +252,18 @@ TEST_F(KeypadTest, KeypadConfirmReadsTheBoxesTheEnterKeyDoesNot)
     lblNumMouseUp(ledger, 2, Qt::LeftButton);
     st.entry.Text2 = QStringLiteral("5");
     type("\r");
-    EXPECT_TRUE(st.bolMeima);
-    EXPECT_FALSE(st.bolSanlie);
-    lblNumMouseUp(ledger, 2, Qt::LeftButton);
-    cmdNumOKLostFocus(ledger);
-    cmdNumOKClick(ledger, QStringLiteral("5"));
     EXPECT_FALSE(st.bolMeima);
     EXPECT_TRUE(st.bolSanlie);
     EXPECT_EQ(rows("XiaZu").back().value("Sanlie").toString(), "是");
+
+    st.entry.chkMeima = true;
+    st.entry.chkSanlie = false;
+    lblNumMouseUp(ledger, 2, Qt::LeftButton);
+    cmdNumOKLostFocus(ledger);
+    cmdNumOKClick(ledger, QStringLiteral("5"));
+    EXPECT_TRUE(st.bolMeima);
+    EXPECT_FALSE(st.bolSanlie);
+    EXPECT_EQ(rows("XiaZu").back().value("Sanlie").toString(), "否");
 }
 
 TEST_F(KeypadTest, PerItemOptionUnticksTheBoxAndGivesItBack)

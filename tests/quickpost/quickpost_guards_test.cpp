@@ -5,6 +5,8 @@
 #include "QuickPostFixture.h"
 
 #include "entry/Board.h"
+#include "entry/FillSheet.h"
+#include "entry/Keypad.h"
 
 using namespace ost;
 using namespace ost::test;
@@ -39,6 +41,24 @@ TEST_F(QuickPost, ThePostingClearsTheSelectionButLeavesItsText)
     EXPECT_EQ(view.totals, 1);
     EXPECT_EQ(view.computations, computations + 1);
     EXPECT_EQ(view.postingLists, lists + 1);
+}
+
+// Once the fill-in sheet has posted with its own boxes, the menu posts with the
+// main window's boxes as they show.
+TEST_F(QuickPost, AfterTheSheetTheMenuPostsWithTheMainWindowsBoxes)
+{
+    entryLoad(st); // "每码" ticked, "集合散列" not, as the window starts
+    FillSheet sheet;
+    sheet.meima = false;
+    sheet.sanlie = true;
+    sheet.num[1] = QStringLiteral("10");
+    fillSheetConfirm(ledger, sheet, kMorning);
+    st.sel.bolSltBs[1] = true;
+    ASSERT_TRUE(post(k100, kMorning.addSecs(1)));
+    const QSqlRecord last = rows("XiaZu").back();
+    EXPECT_EQ(last.value("Bet").toString(), "红波");
+    EXPECT_EQ(last.value("Meima").toString(), "是");
+    EXPECT_EQ(last.value("Sanlie").toString(), "否");
 }
 
 // A bet without a customer of the register would never be settled: the menu
