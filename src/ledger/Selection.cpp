@@ -25,6 +25,21 @@ const QStringList& itemNames(BoardItem item)
     return none;
 }
 
+std::optional<ItemKind> itemKindOf(BoardItem item)
+{
+    switch (item) {
+    case BoardItem::Bs: return ItemKind::Bose;
+    case BoardItem::Bsds: return ItemKind::BoseDs;
+    case BoardItem::BsDx: return ItemKind::BoseDx;
+    case BoardItem::DxDs: return ItemKind::DxDs;
+    case BoardItem::Dx: return ItemKind::Daxiao;
+    case BoardItem::Ds: return ItemKind::Danshuang;
+    case BoardItem::HeDs: return ItemKind::Hedanshuang;
+    case BoardItem::Sx: break;
+    }
+    return std::nullopt;
+}
+
 std::span<bool> itemFlags(Selection& sel, BoardItem item)
 {
     switch (item) {

@@ -2,10 +2,13 @@
 // The selection for the next posting and the entry settings that go with it,
 // with the item kinds of the board that index its flags and marks.
 
+#include "model/Items.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace ost {
@@ -74,6 +77,9 @@ enum class BoardItem {
 std::span<bool> itemFlags(Selection& sel, BoardItem item);
 std::span<const bool> itemFlags(const Selection& sel, BoardItem item);
 std::span<bool> itemMarks(Selection& sel, BoardItem item);
+
+// The colour or range kind of the item table that a board kind stakes (Sx: none).
+std::optional<ItemKind> itemKindOf(BoardItem item);
 
 // The item names as the selection text shows them ("红", "红单" …; index 0 empty;
 // empty for Sx, whose names follow the year).

@@ -1,5 +1,9 @@
 #include "maintenance/AmountChange.h"
 
+#include "ledger/AppState.h"
+#include "maintenance/Replay.h"
+#include "maintenance/TimeRows.h"
+
 #include "model/Amount.h"
 #include "model/Items.h"
 #include "model/Numbers.h"
@@ -7,8 +11,8 @@
 #include "store/Db.h"
 #include "store/Sqlite.h"
 
-#include <QHash>
 #include <QStringList>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -126,154 +130,205 @@ void zodiacs(Plan& p, const ChangeContext& c)
     }
 }
 
-// The stake rows of one table carrying the posting's time string, as they
-// stood before the change, with the cells that the change has given a value.
-struct TableCells {
-    std::vector<qint64> rowids;
-    int width = 0;                            // the columns of a row
-    std::vector<std::optional<double>> cells; // every row's cells as numberOf reads them, row after row
-    std::vector<std::map<QString, qint64>> written;
-    QHash<QString, int> columns; // position of each column in the rows, by its name in lower case
-    int duoXiao = -1;            // position of DuoXiao
-
-    // The position of a column in the rows (names compared without regard to case), or -1.
-    int column(const QString& name) const { return columns.value(name.toLower(), -1); }
-    // The number a row's cell at a position held before the change (none at -1).
-    std::optional<double> before(std::size_t row, int column) const
-    {
-        return column < 0 ? std::nullopt : cells[row * std::size_t(width) + std::size_t(column)];
-    }
+// What a change writes: each journal row's new amount text and each stake
+// cell's new value, by their places among the time string's rows.
+struct Rewrite {
+    std::map<std::size_t, QVariant> journal;
+    std::array<std::map<std::size_t, std::map<QString, QVariant>>, kStakeTables> stakes;
 };
 
-bool readTable(QSqlDatabase& db, const QString& table, const QString& time, TableCells& out)
+// The rows of a table that belong to the customer.
+std::vector<std::size_t> rowsOf(const StoredTable& t, const QString& name)
 {
-    Statement st(sqliteHandle(db), QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ?").arg(table),
-                 {time});
-    if (!st.ok())
-        return false;
-    // The layout is taken after the first step: a kept statement is prepared
-    // again there when the table was made anew since.
-    bool row = st.next();
-    out.width = st.columnCount();
-    // The first of two columns of one name is the one a look-up by name finds.
-    for (int i = out.width - 1; i >= 0; --i)
-        out.columns.insert(st.columnName(i).toLower(), i);
-    out.duoXiao = out.column(QStringLiteral("DuoXiao"));
-    for (; row; row = st.next()) {
-        out.rowids.push_back(st.integer(0));
-        for (int i = 0; i < out.width; ++i)
-            out.cells.push_back(numberOf(st, i));
-        out.written.emplace_back();
-    }
-    return !st.failed();
+    std::vector<std::size_t> out;
+    for (std::size_t r = 0; r < t.size(); ++r)
+        if (t.nameOf(r) == name)
+            out.push_back(r);
+    return out;
 }
 
-// Whether the update seeks the cell at position `column` of a row (-1: none):
-// its value before the change equals the sought value, or, for a multi-zodiac
-// column, is a stake other than 0 in a row whose size (at the table's DuoXiao)
-// is the update's.
-bool seeks(const AmountUpdate& u, const TableCells& t, std::size_t row, int column)
+// The customer's journal rows whose amount reads as exactly the old one take
+// the new amount's text. The journal keeps its amounts as text.
+void journalOfAmount(const TimeRows& rows, const QString& name, std::int64_t oldAmount, std::int64_t newAmount,
+                     Rewrite& w)
 {
-    const auto v = t.before(row, column);
+    const StoredTable& j = rows.journal;
+    const int money = j.column(QStringLiteral("Money"));
+    for (const std::size_t r : rowsOf(j, name))
+        if (const auto v = parseNumber(j.cell(r, money).toString()); !j.cell(r, money).isNull() && v
+            && *v == double(oldAmount))
+            w.journal[r] = QString::number(newAmount);
+}
+
+// Whether the update seeks a row's cell at position `column` (-1: none): its
+// value before the change equals the sought value, or, for a multi-zodiac
+// column, is a stake other than 0 in a row whose size (at DuoXiao) is the update's.
+bool seeks(const AmountUpdate& u, const StoredTable& t, std::size_t row, int column)
+{
+    const auto v = t.number(row, column);
     if (!v)
         return false;
     if (u.sought)
         return *v == double(*u.sought);
-    const auto rowSize = t.before(row, t.duoXiao);
+    const auto rowSize = t.number(row, t.column(QStringLiteral("DuoXiao")));
     return *v != 0 && rowSize && *rowSize == double(u.duoXiao);
 }
 
-// The posting's stake rows, by table, with the cells the change gives a value.
-using StakeCells = std::map<QString, TableCells>;
-
-// Takes the updates in order over the posting's stake rows, each cell written
-// by the first update that seeks it.
-bool findStakeCells(QSqlDatabase& db, const QString& time, const std::vector<AmountUpdate>& updates,
-                    StakeCells& tables)
+// Rows no entry path explains: the updates in order over the customer's stake
+// rows, each cell written by the first update that seeks it.
+void seekByRules(const TimeRows& rows, const QString& name, const std::vector<AmountUpdate>& updates, Rewrite& w)
 {
     for (const AmountUpdate& u : updates) {
-        auto it = tables.find(u.table);
-        if (it == tables.end()) {
-            it = tables.emplace(u.table, TableCells{}).first;
-            if (!readTable(db, u.table, time, it->second))
+        const auto table = stakeTableOf(u.table);
+        if (!table)
+            continue;
+        const StoredTable& t = rows.stake(*table);
+        const int column = t.column(u.column);
+        if (column < 0)
+            continue;
+        auto& written = w.stakes[std::size_t(*table)];
+        for (const std::size_t r : rowsOf(t, name))
+            if (!written[r].contains(t.columnNames[column]) && seeks(u, t, r, column))
+                written[r].emplace(t.columnNames[column], qint64(u.value));
+    }
+}
+
+// A lay-off's rows: only numbers, each in a special-number row of its own kind
+// 0, and 平特 rows; every journal row names a number or a 平特 bet.
+bool isLayOff(const TimeRows& rows, const QString& name)
+{
+    for (int t = 0; t < kStakeTables; ++t) {
+        const auto table = StakeTable(t);
+        const StoredTable& tb = rows.stake(table);
+        for (const std::size_t r : rowsOf(tb, name)) {
+            if (table == StakeTable::PtShengxiao || table == StakeTable::PtlShengxiao)
+                continue;
+            if (table != StakeTable::Tema || tb.number(r, tb.column(QStringLiteral("Type"))).value_or(0) != 0)
                 return false;
         }
-        TableCells& t = it->second;
-        const int column = t.column(u.column);
-        for (std::size_t r = 0; r < t.rowids.size(); ++r)
-            if (!t.written[r].contains(u.column) && seeks(u, t, r, column))
-                t.written[r].emplace(u.column, qint64(u.value));
+    }
+    const StoredTable& j = rows.journal;
+    for (const std::size_t r : rowsOf(j, name)) {
+        const QString bet = j.cell(r, j.column(QStringLiteral("Bet"))).toString();
+        if (!bet.startsWith(QStringLiteral("码")) && !bet.startsWith(QStringLiteral("平特")))
+            return false;
+    }
+    return true;
+}
+
+// A lay-off's every row holds its own amount: each stake cell of the old
+// amount takes the new one, as its journal row does.
+void layOffOfAmount(const TimeRows& rows, const QString& name, std::int64_t oldAmount, std::int64_t newAmount,
+                    Rewrite& w)
+{
+    for (int t = 0; t < kStakeTables; ++t) {
+        const StoredTable& tb = rows.stakes[std::size_t(t)];
+        for (const std::size_t r : rowsOf(tb, name))
+            for (int c = 0; c < tb.width; ++c)
+                if (isStakeColumn(tb.columnNames[c]) && tb.number(r, c) == double(oldAmount))
+                    w.stakes[std::size_t(t)][r].emplace(tb.columnNames[c], qint64(newAmount));
+    }
+}
+
+// A posting read back takes what it stores at the new amount: its journal
+// rows' amount text and every stake cell that differs. False when the rows
+// at the new amount are not laid out as the stored ones.
+bool rebuildAtAmount(const AppState& st, const TimeRows& rows, const QString& name, const ReplayedPosting& p,
+                     std::int32_t newAmount, Rewrite& w)
+{
+    const auto rebuilt = rebuiltRows(st, p, name, newAmount);
+    if (rebuilt.size() != p.rows.size())
+        return false;
+    for (std::size_t i = 0; i < rebuilt.size(); ++i) {
+        const RowRef& ref = p.rows[i];
+        const Row& row = rebuilt[i].row;
+        if (ref.table < 0) {
+            for (const auto& [column, value] : row)
+                if (column == QStringLiteral("Money"))
+                    w.journal[ref.row] = value;
+            continue;
+        }
+        const StoredTable& t = rows.stakes[std::size_t(ref.table)];
+        for (int c = 0; c < t.width; ++c) {
+            if (!isStakeColumn(t.columnNames[c]))
+                continue;
+            QVariant value;
+            for (const auto& [column, v] : row)
+                if (column.compare(t.columnNames[c], Qt::CaseInsensitive) == 0)
+                    value = v;
+            if (numberOf(value) != t.number(ref.row, c))
+                w.stakes[std::size_t(ref.table)][ref.row][t.columnNames[c]] = value;
+        }
+    }
+    return true;
+}
+
+// Every customer's rows of the time string: postings read back take what they
+// store at the new amount when they hold the old one, a lay-off's rows of the
+// old amount take the new one, and rows no path explains are sought by the
+// updates. False when a posting read back cannot be made again.
+bool planChange(const AppState& st, const TimeRows& rows, std::int64_t oldAmount, std::int64_t newAmount,
+                const std::vector<AmountUpdate>& updates, Rewrite& w)
+{
+    for (const QString& name : rows.customers()) {
+        if (const auto postings = replayPostings(st, rows, name)) {
+            for (const ReplayedPosting& p : *postings)
+                if (p.amount && *p.amount == oldAmount
+                    && !rebuildAtAmount(st, rows, name, p, std::int32_t(newAmount), w))
+                    return false;
+        } else if (isLayOff(rows, name)) {
+            journalOfAmount(rows, name, oldAmount, newAmount, w);
+            layOffOfAmount(rows, name, oldAmount, newAmount, w);
+        } else {
+            journalOfAmount(rows, name, oldAmount, newAmount, w);
+            seekByRules(rows, name, updates, w);
+        }
     }
     return true;
 }
 
 // What the change adds to each stake column's staked total: every cell's new
 // size less its old one.
-StakeShifts shiftsOf(const StakeCells& tables)
+StakeShifts shiftsOf(const TimeRows& rows, const Rewrite& w)
 {
     StakeShifts shifts;
-    for (const auto& [table, t] : tables) {
-        const auto stake = stakeTableOf(table);
-        if (!stake)
-            continue;
-        for (std::size_t r = 0; r < t.rowids.size(); ++r)
-            for (const auto& [column, value] : t.written[r]) {
-                const int col = StakeMirror::column(*stake, column);
-                if (!StakeMirror::isStakeColumn(*stake, col))
+    for (int t = 0; t < kStakeTables; ++t) {
+        const StoredTable& tb = rows.stakes[std::size_t(t)];
+        for (const auto& [r, cells] : w.stakes[std::size_t(t)])
+            for (const auto& [column, value] : cells) {
+                const int col = StakeMirror::column(StakeTable(t), column);
+                if (!StakeMirror::isStakeColumn(StakeTable(t), col))
                     continue;
-                const double old = t.before(r, t.column(column)).value_or(0.0);
-                shifts[{int(*stake), col}] += std::fabs(double(value)) - std::fabs(old);
+                const double old = tb.number(r, tb.column(column)).value_or(0.0);
+                shifts[{t, col}] += std::fabs(numberOf(value).value_or(0.0)) - std::fabs(old);
             }
     }
     return shifts;
 }
 
-// Stores every changed row (its rowid added to changed).
-bool storeStakeCells(QSqlDatabase& db, const StakeCells& tables, StakeMirror::RowIds& changed)
+// Stores every changed row (the stake rows' rowids added to changed).
+bool storeRewrite(QSqlDatabase& db, const TimeRows& rows, const Rewrite& w, StakeMirror::RowIds& changed)
 {
-    for (const auto& [table, t] : tables)
-        for (std::size_t r = 0; r < t.rowids.size(); ++r) {
-            if (t.written[r].empty())
+    for (const auto& [r, money] : w.journal)
+        if (!exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {money, rows.journal.rowids[r]}))
+            return false;
+    for (int t = 0; t < kStakeTables; ++t) {
+        const StoredTable& tb = rows.stakes[std::size_t(t)];
+        for (const auto& [r, cells] : w.stakes[std::size_t(t)]) {
+            if (cells.empty())
                 continue;
             QStringList sets;
             Binds binds;
-            for (const auto& [column, value] : t.written[r]) {
+            for (const auto& [column, value] : cells) {
                 sets << column + QStringLiteral(" = ?");
                 binds.push_back(value);
             }
-            binds.push_back(t.rowids[r]);
-            if (!exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(table, sets.join(u',')), binds))
+            binds.push_back(tb.rowids[r]);
+            if (!exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tb.name, sets.join(u',')), binds))
                 return false;
-            if (const auto stake = stakeTableOf(table))
-                changed[std::size_t(*stake)].push_back(t.rowids[r]);
+            changed[std::size_t(t)].push_back(tb.rowids[r]);
         }
-    return true;
-}
-
-// Sets the journal rows of the time string whose amount reads as exactly
-// oldAmount to the new amount. The journal keeps its amounts as text: a row
-// changes when its text reads as a number equal to the old amount.
-bool storeJournalAmounts(QSqlDatabase& db, const QString& time, std::int64_t oldAmount, std::int64_t newAmount)
-{
-    std::vector<qint64> rows;
-    {
-        Statement q(sqliteHandle(db), QStringLiteral("SELECT rowid, Money FROM XiaZu WHERE Time = ?"),
-                    {time});
-        if (!q.ok())
-            return false;
-        while (q.next()) {
-            const QVariant money = q.value(1);
-            const auto v = parseNumber(money.toString());
-            if (!money.isNull() && v && *v == double(oldAmount))
-                rows.push_back(q.integer(0));
-        }
-        if (q.failed())
-            return false;
     }
-    const QString newText = QString::number(newAmount);
-    for (const qint64 rowid : rows)
-        if (!exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {newText, rowid}))
-            return false;
     return true;
 }
 
@@ -328,20 +383,21 @@ std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time)
         .toLongLong();
 }
 
-AmountChangeResult applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
-                                     std::int64_t newAmount, const std::vector<AmountUpdate>& updates,
-                                     const StakeMirror& stored, StakeMirror::RowIds* changed)
+AmountChangeResult applyAmountChange(QSqlDatabase& db, const AppState& st, const QString& time,
+                                     std::int64_t oldAmount, std::int64_t newAmount,
+                                     const std::vector<AmountUpdate>& updates, const StakeMirror& stored,
+                                     StakeMirror::RowIds* changed)
 {
     Transaction tx(db);
-    StakeCells cells;
-    if (!tx.ok() || !findStakeCells(db, time, updates, cells))
+    TimeRows rows;
+    Rewrite w;
+    if (!tx.ok() || !readTimeRows(db, time, rows) || !planChange(st, rows, oldAmount, newAmount, updates, w))
         return AmountChangeResult::Failed;
     // Checked before anything is written, as a posting is.
-    if (!stakeTotalsInRange(stored, shiftsOf(cells)))
+    if (!stakeTotalsInRange(stored, shiftsOf(rows, w)))
         return AmountChangeResult::OutOfRange;
     StakeMirror::RowIds rewritten;
-    if (!storeJournalAmounts(db, time, oldAmount, newAmount) || !storeStakeCells(db, cells, rewritten)
-        || !tx.commit())
+    if (!storeRewrite(db, rows, w, rewritten) || !tx.commit())
         return AmountChangeResult::Failed;
     if (changed)
         for (std::size_t t = 0; t < rewritten.size(); ++t)

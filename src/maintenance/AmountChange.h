@@ -1,13 +1,18 @@
 #pragma once
-// The rewrites that change the amount of one posting: its journal rows and the
-// stake columns that hold the amount sought, found by the posting's time string.
-// The rewrites of the last posting and of the picked posting differ in which
-// columns they seek; both are lists of column updates taken in order. Every
-// cell is matched against the value it held before the change and is written
-// at most once, by the first update that finds it: a value just written is
-// never taken for one still to be sought. A change that would take a stake
-// column's staked total past the bound a posting keeps writes nothing.
-
+// The rewrites that change the amount of the postings of one time string.
+//
+// A customer's postings that the entry paths made (the keypad, the Enter key,
+// the fill-in sheet, the amount menu) are read back from their rows
+// (maintenance/Replay): each that holds the old amount takes exactly what the
+// same posting made at the new amount stores, in every journal row and stake
+// cell, the number columns its items spread onto among them. A lay-off's rows
+// each hold their own amount: those of the old amount take the new one. Rows
+// that no entry path stores so (written by another program, say) are sought by
+// a list of column updates, the last posting's and the picked posting's
+// differing in which columns they seek: every cell is matched against the
+// value it held before the change and is written at most once, by the first
+// update that finds it. A change that would take a stake column's staked total
+// past the bound a posting keeps writes nothing.
 #include "exposure/StakeMirror.h"
 
 #include <QSqlDatabase>
@@ -17,6 +22,8 @@
 #include <vector>
 
 namespace ost {
+
+struct AppState;
 
 // One column of one stake table: rows of the posting whose column holds the
 // sought value take the new one. Without a sought value the column is sought
@@ -62,15 +69,16 @@ std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time);
 // Refused, nothing is changed.
 enum class AmountChangeResult { Changed, Failed, OutOfRange };
 
-// Rewrites the journal rows of the time string whose amount reads as exactly
-// oldAmount, then takes the updates in order over the stake rows of that time
-// string, each cell matched by its value before the change and written once;
-// all of it or nothing. Before anything is written, the staked totals of the
-// stored rows as `stored` holds them, each cell's old size taken out and its
-// new one put in, must stay within the bound every posting keeps.
-// The rowids of the stake rows rewritten are added to changed when given.
-AmountChangeResult applyAmountChange(QSqlDatabase& db, const QString& time, std::int64_t oldAmount,
-                                     std::int64_t newAmount, const std::vector<AmountUpdate>& updates,
-                                     const StakeMirror& stored, StakeMirror::RowIds* changed = nullptr);
+// Changes the amount of the postings of the time string from oldAmount to
+// newAmount as the file's header says, each customer's rows in turn (the
+// updates seek the rows no entry path explains); all of it or nothing. Before
+// anything is written, the staked totals of the stored rows as `stored` holds
+// them, each cell's old size taken out and its new one put in, must stay
+// within the bound every posting keeps. The rowids of the stake rows rewritten
+// are added to changed when given.
+AmountChangeResult applyAmountChange(QSqlDatabase& db, const AppState& st, const QString& time,
+                                     std::int64_t oldAmount, std::int64_t newAmount,
+                                     const std::vector<AmountUpdate>& updates, const StakeMirror& stored,
+                                     StakeMirror::RowIds* changed = nullptr);
 
 } // namespace ost

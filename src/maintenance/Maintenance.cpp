@@ -172,8 +172,8 @@ void changeAmount(LedgerContext& ledger, const QString& time, std::int64_t oldAm
     // A raise that would take a stake column's total past the bound is
     // answered as a posting that would is.
     const auto write = [&] {
-        switch (applyAmountChange(ledger.store().main(), time, oldAmount, newAmount, updates, ledger.mirror(),
-                                  &changed)) {
+        switch (applyAmountChange(ledger.store().main(), ledger.state(), time, oldAmount, newAmount, updates,
+                                  ledger.mirror(), &changed)) {
         case AmountChangeResult::Changed:
             return Written::Stored;
         case AmountChangeResult::OutOfRange:

@@ -96,6 +96,7 @@ JournalSettings journalSettings(JournalEntrySettings rule, const AppState& st)
 QString numberBet(int n) { return QStringLiteral("码%1").arg(n); }
 QString ptxBet(const QString& zodiacName) { return QStringLiteral("平特-") + zodiacName; }
 QString ptlBet(int size) { return QStringLiteral("平特%1连肖").arg(size); }
+QString duoXiaoBet(int size) { return QStringLiteral("%1肖").arg(size); }
 
 JournalWriter::JournalWriter(PostingDraft& d, JournalTail tail) : d_(d), tail_(std::move(tail)) {}
 
@@ -209,7 +210,48 @@ void JournalRows::duoXiaoRows(const JournalBlockRule& rule)
     const Selection& sel = d_.st.sel;
     for (int n = 4; n <= 6; ++n)
         if (sel.bolSltDuoXiao[std::size_t(n)])
-            row(rule, "bolSx", QStringLiteral("%1肖").arg(n), orEmpty(sel.DuoXiaoBeiZhu[std::size_t(n)]));
+            row(rule, "bolSx", duoXiaoBet(n), orEmpty(sel.DuoXiaoBeiZhu[std::size_t(n)]));
+}
+
+std::optional<JournalItem> journalItem(const QString& flagColumn, const QString& bet,
+                                       const std::array<QString, 13>& sxName)
+{
+    const auto is = [&](const char* column) { return flagColumn.compare(QLatin1String(column), Qt::CaseInsensitive) == 0; };
+    if (is("bolTm")) {
+        for (int n = 1; n <= kNumbers; ++n)
+            if (bet == numberBet(n))
+                return JournalItem{JournalBlock::Numbers, n};
+        return std::nullopt;
+    }
+    if (is("bolSx")) {
+        for (int z = 1; z <= kZodiacs; ++z) {
+            if (sxName[std::size_t(z)].isEmpty())
+                continue;
+            if (bet == sxName[std::size_t(z)])
+                return JournalItem{JournalBlock::Zodiacs, z};
+            if (bet == ptxBet(sxName[std::size_t(z)]))
+                return JournalItem{JournalBlock::Ptx, z};
+        }
+        for (int n = 2; n <= 4; ++n)
+            if (bet == ptlBet(n))
+                return JournalItem{JournalBlock::Ptlx, n};
+        for (int n = 4; n <= 6; ++n)
+            if (bet == duoXiaoBet(n))
+                return JournalItem{JournalBlock::DuoXiao, n};
+        return std::nullopt;
+    }
+    for (const JournalBlock b : {JournalBlock::Bs, JournalBlock::Bsds, JournalBlock::BsDx, JournalBlock::DxDs,
+                                 JournalBlock::Dx, JournalBlock::Ds, JournalBlock::HeDs}) {
+        const ItemBlockRows items = *itemBlockRows(b);
+        if (!is(items.flagColumn))
+            continue;
+        const QStringList& names = itemNames(items.item);
+        for (int i = 1; i < int(names.size()); ++i)
+            if (bet == names[i] + QString::fromUtf8(items.suffix))
+                return JournalItem{b, i, items.item};
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 void journalBlocks(PostingDraft& d, JournalTail tail)

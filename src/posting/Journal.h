@@ -7,7 +7,11 @@
 // row) each states it in a table of block rules. The lay-off writes its rows
 // through the same writer, with the same entry settings and bet texts.
 
+#include "ledger/Selection.h"
+
 #include <QString>
+#include <array>
+#include <optional>
 #include <span>
 
 namespace ost {
@@ -72,10 +76,11 @@ enum class JournalEntrySettings {
 JournalSettings journalSettings(JournalEntrySettings rule, const AppState& st);
 
 // The bet texts that every path writes alike: "码" and the number, "平特-" and
-// the zodiac's name, "平特" with the chain's size and "连肖".
+// the zodiac's name, "平特" with the chain's size and "连肖", the size and "肖".
 QString numberBet(int n);
 QString ptxBet(const QString& zodiacName);
 QString ptlBet(int size);
+QString duoXiaoBet(int size);
 
 // How one block is written. stakeAfterRow, when given, stores a stake row right
 // after each of the block's rows, told the row's zodiac position (平特肖) or
@@ -111,6 +116,18 @@ private:
     JournalWriter w_;
     QString money_;
 };
+
+// The item that a journal row written by these blocks records, read back from
+// its kind flag column and its bet text: its block and its index (the number,
+// the zodiac position, the item's index on the board, the chain's size or the
+// multi-zodiac size). nullopt for a row that no block writes so.
+struct JournalItem {
+    JournalBlock block;
+    int index;
+    BoardItem board = BoardItem::Sx; // the board kind of an item block's row
+};
+std::optional<JournalItem> journalItem(const QString& flagColumn, const QString& bet,
+                                       const std::array<QString, 13>& sxName);
 
 // Adds the keypad's journal rows of every chosen item to the draft (the amount
 // in the precision's pattern), with the 平特肖 and 平特连肖 stake rows right after

@@ -155,7 +155,9 @@ void zodiacRows(PostingDraft& d)
     d.append(QStringLiteral("Shengxiao"), std::move(own));
 }
 
-// Every row of a quick posting, in the order they are stored.
+
+} // namespace
+
 void quickRows(PostingDraft& d, const JournalTail& tail)
 {
     const AppState& st = d.st;
@@ -176,8 +178,6 @@ void quickRows(PostingDraft& d, const JournalTail& tail)
     rangeRows(d, ItemKind::Hedanshuang);
     duoXiaoRows(d, double(st.entry.Jine));
 }
-
-} // namespace
 
 bool mnuXiazhuClick(LedgerContext& ledger, int index) { return mnuXiazhuClick(ledger, index, QDateTime::currentDateTime()); }
 

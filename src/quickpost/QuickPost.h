@@ -13,6 +13,8 @@
 namespace ost {
 
 class LedgerContext;
+struct JournalTail;
+struct PostingDraft;
 
 inline constexpr int kQuickAmountCount = 33;
 
@@ -22,6 +24,11 @@ std::int32_t quickAmount(int index);
 
 // The 33 amounts in menu order.
 const std::array<std::int32_t, kQuickAmountCount>& quickAmounts();
+
+// Every row of a posting of the selection from the menu, at the stake the
+// state holds, built onto the draft after the journal's tail in the order they
+// are stored. mnuXiazhuClick stores these.
+void quickRows(PostingDraft& d, const JournalTail& tail);
 
 // Posts the selection with the amount of entry index (negated in sell mode),
 // then shows the staked totals, clears the selection and refreshes by view.

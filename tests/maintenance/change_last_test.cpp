@@ -45,17 +45,31 @@ TEST_F(ChangeTest, LastNumbersPostingTakesTheNewAmountEverywhereItHeldTheOld)
     expectMirrorFresh();
 }
 
-TEST_F(ChangeTest, LastPostingWithoutMeimaSharesTheNewAmountOverItsJournalRows)
+// Numbers alone, each row and each number column holding its own amount (as a
+// lay-off stores them): those of the old amount take the new one, whatever the
+// box "每码" says now, as the list shows them.
+TEST_F(ChangeTest, LastPostingOfNumbersEachHoldingItsAmountTakesTheNewOneWhateverTheBox)
 {
-    st.bolMeima = false;
-    for (const char* bet : {"码1", "码2", "码3"})
-        journal(kT2, "Ann", bet, "100");
-    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num1", 100}, {"num2", 100}, {"num3", 100}});
-    changeLast("200");
-    for (int r : {0, 1, 2})
-        EXPECT_EQ(at("XiaZu", "Money", r).toString(), "200");
-    for (const char* c : {"num1", "num2", "num3"})
-        EXPECT_EQ(cell("Tema", c).toDouble(), 66) << c;
+    for (const bool meima : {false, true}) {
+        SCOPED_TRACE(meima);
+        startCase(meima, true);
+        for (const char* bet : {"码1", "码2", "码3"})
+            journal(kT2, "Ann", bet, "100");
+        journal(kT2, "Ann", "码4", "70");
+        stake("Tema", kT2, "Ann", {{"Type", 0}, {"num1", 100}});
+        stake("Tema", kT2, "Ann", {{"Type", 0}, {"num2", 100}});
+        stake("Tema", kT2, "Ann", {{"Type", 0}, {"num3", 100}});
+        stake("Tema", kT2, "Ann", {{"Type", 0}, {"num4", 70}});
+        prompter.answers = {"200"};
+        mnuModfyZhuClick(ledger, {kT2, "码1", 100});
+        for (int r : {0, 1, 2})
+            EXPECT_EQ(at("XiaZu", "Money", r).toString(), "200");
+        EXPECT_EQ(at("XiaZu", "Money", 3).toString(), "70");
+        for (int r : {0, 1, 2})
+            EXPECT_EQ(at("Tema", QStringLiteral("num%1").arg(r + 1), r).toDouble(), 200) << r;
+        EXPECT_EQ(at("Tema", "num4", 3).toDouble(), 70);
+        expectMirrorFresh();
+    }
 }
 
 TEST_F(ChangeTest, LastZodiacPostingFollowsTheBoxAndTheSwitch)

@@ -1,0 +1,491 @@
+#include "maintenance/Replay.h"
+
+#include "entry/Keypad.h"
+#include "ledger/AppState.h"
+#include "maintenance/TimeRows.h"
+#include "model/Amount.h"
+#include "model/Items.h"
+#include "posting/Addict.h"
+#include "posting/Journal.h"
+#include "quickpost/QuickPost.h"
+
+#include <array>
+#include <span>
+
+namespace ost {
+
+namespace {
+
+constexpr int kJournal = -1;
+
+// How many postings are made again at the most in reading one customer's rows
+// of a time string: rows that no staking stores are given up after them.
+constexpr int kReplayBudget = 20000;
+
+// A customer's rows: their places in each table, in stored order.
+struct Group {
+    std::vector<std::size_t> journal;
+    std::array<std::vector<std::size_t>, kStakeTables> stakes;
+};
+
+Group groupOf(const TimeRows& rows, const QString& name)
+{
+    Group g;
+    for (std::size_t r = 0; r < rows.journal.size(); ++r)
+        if (rows.journal.nameOf(r) == name)
+            g.journal.push_back(r);
+    for (int t = 0; t < kStakeTables; ++t)
+        for (std::size_t r = 0; r < rows.stakes[std::size_t(t)].size(); ++r)
+            if (rows.stakes[std::size_t(t)].nameOf(r) == name)
+                g.stakes[std::size_t(t)].push_back(r);
+    return g;
+}
+
+// How far the postings read so far reach into each table's rows of the group.
+struct Cursor {
+    std::size_t journal = 0;
+    std::array<std::size_t, kStakeTables> stakes{};
+
+    bool atEnd(const Group& g) const
+    {
+        for (int t = 0; t < kStakeTables; ++t)
+            if (stakes[std::size_t(t)] < g.stakes[std::size_t(t)].size())
+                return false;
+        return journal == g.journal.size();
+    }
+};
+
+// The amount a journal row holds, when it is a stake the entry paths can post.
+std::optional<std::int32_t> journalAmount(const StoredTable& j, std::size_t row)
+{
+    const auto v = j.number(row, j.column(QStringLiteral("Money")));
+    if (!v || roundHalfEven(*v) != *v)
+        return std::nullopt;
+    return toInt32(*v);
+}
+
+// The item a stored journal row records: one kind flag set, and its bet text.
+std::optional<JournalItem> storedItem(const AppState& st, const StoredTable& j, std::size_t row)
+{
+    QString flag;
+    for (int c = 0; c < j.width; ++c)
+        if (j.columnNames[c].startsWith(QLatin1String("bol"), Qt::CaseInsensitive)
+            && j.number(row, c).value_or(0) != 0) {
+            if (!flag.isEmpty())
+                return std::nullopt; // no posting sets two kinds on one row
+            flag = j.columnNames[c];
+        }
+    return journalItem(flag, j.cell(row, j.column(QStringLiteral("Bet"))).toString(), st.SxName);
+}
+
+// The rows of a stake table that the group holds from the cursor on.
+std::vector<std::size_t> ahead(const Group& g, const Cursor& cur, StakeTable t)
+{
+    const auto& all = g.stakes[std::size_t(t)];
+    return {all.begin() + std::ptrdiff_t(cur.stakes[std::size_t(t)]), all.end()};
+}
+
+// The items of the journal rows [cur.journal, cur.journal + count) chosen on a
+// board: a chain's zodiacs from the next chain rows, a multi-zodiac pick's
+// from the next multi-zodiac rows, as the posting stores them after the
+// journal's. False when a row records no item a posting writes.
+bool chooseItems(const AppState& st, const TimeRows& rows, const Group& g, const Cursor& cur, std::size_t count,
+                 Selection& sel)
+{
+    sel = Selection{};
+    const StoredTable& ptl = rows.stake(StakeTable::PtlShengxiao);
+    const StoredTable& sx = rows.stake(StakeTable::Shengxiao);
+    const auto chains = ahead(g, cur, StakeTable::PtlShengxiao);
+    std::vector<std::size_t> picks;
+    for (const std::size_t r : ahead(g, cur, StakeTable::Shengxiao))
+        if (sx.number(r, sx.column(QStringLiteral("DuoXiao"))).value_or(0) >= 4)
+            picks.push_back(r);
+    std::size_t chainsRead = 0, picksRead = 0;
+
+    const StoredTable& j = rows.journal;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t row = g.journal[cur.journal + k];
+        const auto item = storedItem(st, j, row);
+        if (!item)
+            return false;
+        const auto i = std::size_t(item->index);
+        const QString beiZhu = j.cell(row, j.column(QStringLiteral("BeiZhu"))).toString();
+        switch (item->block) {
+        case JournalBlock::Numbers:
+            if (!sel.bolSltNum[i]) {
+                sel.bolSltNum[i] = true;
+                ++sel.nSltNum;
+            }
+            break;
+        case JournalBlock::Zodiacs: sel.bolSltSx[i] = true; break;
+        case JournalBlock::Ptx:
+            sel.bolSltPtx = true;
+            sel.PtxIdx = std::int16_t(i);
+            break;
+        case JournalBlock::Ptlx:
+            sel.bolSltPtlx[i] = true;
+            sel.PtlBeiZhu[i] = beiZhu;
+            if (chainsRead < chains.size()) {
+                const std::size_t c = chains[chainsRead++];
+                for (std::size_t p = 1; p <= i; ++p)
+                    sel.PtlSx[i][p] = std::int16_t(
+                        ptl.number(c, ptl.column(QStringLiteral("S") + QString::number(p))).value_or(0));
+            }
+            break;
+        case JournalBlock::DuoXiao:
+            sel.bolSltDuoXiao[i] = true;
+            sel.DuoXiaoBeiZhu[i] = beiZhu;
+            if (picksRead < picks.size()) {
+                const std::size_t c = picks[picksRead++];
+                std::size_t p = 1;
+                for (int z = 1; z <= kZodiacs && p <= i; ++z)
+                    if (sx.number(c, sx.column(QStringLiteral("Sx") + QString::number(z))))
+                        sel.DuoXiaoSx[i][p++] = std::int16_t(z);
+            }
+            break;
+        default: itemFlags(sel, item->board)[i] = true; break;
+        }
+    }
+    return true;
+}
+
+// The group's next row of a stake table from the cursor on that holds
+// `value` in `column` (any row without a column), if there is one.
+std::optional<std::size_t> nextRow(const TimeRows& rows, const Group& g, const Cursor& cur, StakeTable t,
+                                   const char* column = nullptr, double value = 0)
+{
+    const StoredTable& tb = rows.stake(t);
+    for (const std::size_t r : ahead(g, cur, t))
+        if (!column || tb.number(r, tb.column(QString::fromLatin1(column))).value_or(0) == value)
+            return r;
+    return std::nullopt;
+}
+
+// Whether the chosen items of each kind are those a posting's next rows
+// stake: every keypad and amount-menu posting stores one special-number row
+// of kind 0 with a column for each chosen number, one plain zodiac row with a
+// column for each chosen zodiac and one row of each colour and range table
+// with a column for each chosen item.
+bool itemsAgree(const TimeRows& rows, const Group& g, const Cursor& cur, const Selection& sel)
+{
+    const auto agree = [&](std::optional<std::size_t> row, StakeTable t, const char* prefix,
+                           std::span<const bool> chosen) {
+        if (!row)
+            return false;
+        const StoredTable& tb = rows.stake(t);
+        for (std::size_t i = 1; i < chosen.size(); ++i)
+            if (tb.number(*row, tb.column(QString::fromLatin1(prefix) + QString::number(i))).has_value() != chosen[i])
+                return false;
+        return true;
+    };
+    if (!agree(nextRow(rows, g, cur, StakeTable::Tema, "Type", TypeTm), StakeTable::Tema, "num", sel.bolSltNum)
+        || !agree(nextRow(rows, g, cur, StakeTable::Shengxiao, "DuoXiao", 0), StakeTable::Shengxiao, "Sx",
+                  sel.bolSltSx))
+        return false;
+    for (const BoardItem item : {BoardItem::Bs, BoardItem::Bsds, BoardItem::BsDx, BoardItem::DxDs, BoardItem::Dx,
+                                 BoardItem::Ds, BoardItem::HeDs}) {
+        const ItemKindInfo& info = itemKindInfo(*itemKindOf(item));
+        if (!agree(nextRow(rows, g, cur, info.table), info.table, info.column, itemFlags(sel, item)))
+            return false;
+    }
+    return true;
+}
+
+// What the rows record of how a run of journal rows was staked. The boxes as
+// a number's, a zodiac's or an item's row records them (a 大小单双 row of the
+// amount menu records "每码" as ticked whatever the box said); the option as
+// the plain zodiac row records it (both paths write it there), and the path
+// where a zodiac's or an item's row records the option too (the keypad) or
+// records "每码" under "每项" (the amount menu); the amount's decimals, which
+// the keypad writes in the precision's pattern, to try first.
+struct Recorded {
+    std::optional<bool> meima, sanlie, meixiang;
+    std::optional<EntryPath> path;
+    int decimals = 0;
+};
+
+Recorded recorded(const AppState& st, const TimeRows& rows, const Group& g, const Cursor& cur, std::size_t count)
+{
+    Recorded r;
+    r.decimals = st.TzJq;
+    const StoredTable& j = rows.journal;
+    const auto text = [&](std::size_t row, const char* column) {
+        return j.cell(row, j.column(QString::fromLatin1(column))).toString();
+    };
+    const StoredTable& sx = rows.stake(StakeTable::Shengxiao);
+    if (const auto own = nextRow(rows, g, cur, StakeTable::Shengxiao, "DuoXiao", 0))
+        r.meixiang = sx.number(*own, sx.column(QStringLiteral("Meima"))).value_or(0) == 0;
+    if (count == 0)
+        return r;
+    const QString money = text(g.journal[cur.journal], "Money");
+    const auto point = money.indexOf(u'.');
+    r.decimals = point < 0 ? 0 : int(money.size() - point - 1);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t row = g.journal[cur.journal + k];
+        const auto item = storedItem(st, j, row);
+        if (!item || item->block == JournalBlock::Ptx || item->block == JournalBlock::Ptlx
+            || item->block == JournalBlock::DuoXiao)
+            continue;
+        r.sanlie = text(row, "Sanlie") == QStringLiteral("是");
+        if (item->block != JournalBlock::DxDs && !r.meima)
+            r.meima = text(row, "Meima") == QStringLiteral("是");
+        if (item->block != JournalBlock::Numbers && r.meixiang && *r.meixiang && !r.path)
+            r.path = text(row, "hefen") == QStringLiteral("每项") ? EntryPath::Keypad : EntryPath::AmountMenu;
+    }
+    return r;
+}
+
+// The recorded value alone, or both with the one in force now first.
+std::vector<bool> either(std::optional<bool> known, bool now)
+{
+    return known ? std::vector<bool>{*known} : std::vector<bool>{now, !now};
+}
+
+// Every way the posting may have been staked that the rows leave open, in the
+// order they are tried: the settings in force now first. Ign49 and Szty are
+// taken as they stand where no zodiac and no item is chosen, since nothing
+// else reads them; SXRHM also decides whether the keypad stores a zodiac's
+// special-number row at all.
+std::vector<Staking> stakings(const AppState& st, const Recorded& rec, const Selection& sel)
+{
+    const auto any = [](auto flags) {
+        for (bool f : flags)
+            if (f)
+                return true;
+        return false;
+    };
+    const bool read = any(sel.bolSltSx) || any(sel.bolSltBs) || any(sel.bolSltBsds) || any(sel.bolSltBsdx)
+                      || any(sel.bolSltDxds) || any(sel.bolSltDx) || any(sel.bolSltDs) || any(sel.bolSltHeds);
+    const auto counts = [](bool chosen) {
+        return chosen ? std::vector<std::int16_t>{1, 2, 3, 4, 5, 6} : std::vector<std::int16_t>{1};
+    };
+    std::vector<int> decimals{rec.decimals};
+    for (int d = 0; d <= 2; ++d)
+        if (d != rec.decimals)
+            decimals.push_back(d);
+    std::vector<EntryPath> paths{EntryPath::Keypad, EntryPath::AmountMenu};
+    if (rec.path)
+        paths = {*rec.path};
+
+    std::vector<Staking> out;
+    for (const EntryPath path : paths) {
+        const bool keypad = path == EntryPath::Keypad;
+        for (const bool meima : either(rec.meima, st.bolMeima))
+            for (const bool sanlie : either(rec.sanlie, st.bolSanlie))
+                for (const bool meixiang : either(rec.meixiang, st.entry.bolMeixiang))
+                    for (const int dec : keypad ? decimals : std::vector<int>{0})
+                        for (const bool itemCounts : keypad && meixiang ? std::vector<bool>{true, false}
+                                                                        : std::vector<bool>{true})
+                            for (const auto nBsds : counts(!keypad && any(sel.bolSltBsds)))
+                                for (const auto nBsdx : counts(!keypad && any(sel.bolSltBsdx)))
+                                    for (const bool ign49 : either(read ? std::nullopt : std::optional(st.bolIgn49), st.bolIgn49))
+                                        for (const bool sxrhm : either(std::nullopt, st.bolSxRHm))
+                                            for (const bool szty : either(read ? std::nullopt : std::optional(st.bolSzty), st.bolSzty))
+                                                out.push_back({path, meima, sanlie, meixiang, ign49, sxrhm, szty,
+                                                               dec, itemCounts, nBsds, nBsdx});
+    }
+    return out;
+}
+
+// The state a posting of the selection at the amount reads under a staking.
+void stakeAs(AppState& s, const Staking& k, const Selection& sel, const QString& name, std::int32_t amount)
+{
+    s.CusName = name;
+    s.sel = sel;
+    s.entry.Jine = amount;
+    s.entry.bolMeixiang = k.meixiang;
+    s.bolMeima = k.meima;
+    s.bolSanlie = k.sanlie;
+    s.bolIgn49 = k.ign49;
+    s.bolSxRHm = k.sxrhm;
+    s.bolSzty = k.szty;
+    s.TzJq = std::int16_t(k.decimals);
+    s.JqFormat = jqFormatFor(k.decimals);
+    StakeEntry& e = s.entry;
+    if (k.path == EntryPath::Keypad && k.itemCounts)
+        setDivisors(s);
+    else
+        e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;
+    if (k.path == EntryPath::AmountMenu) {
+        e.nBsds = k.nBsds;
+        e.nBsdx = k.nBsdx;
+    }
+}
+
+// The rows the path stores for the state, after a journal tail of another time.
+std::vector<PostingDraft::StoredRow> postingRows(const AppState& s, EntryPath path)
+{
+    PostingDraft d = newDraft(s, QDateTime());
+    const JournalTail tail{0, QStringLiteral("-")};
+    if (path == EntryPath::Keypad)
+        addictRows(d, tail);
+    else
+        quickRows(d, tail);
+    return std::move(d.rows);
+}
+
+const QVariant* valueIn(const Row& row, const QString& column)
+{
+    for (const auto& [name, value] : row)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return &value;
+    return nullptr;
+}
+
+// A cell that holds no stake, read for comparing: no value, 0, no and an empty
+// text alike (an exchange workbook brings an unwritten yes/no back as no).
+QString settingText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QString();
+    if (const auto n = numberOf(v))
+        return *n == 0 ? QString() : QString::number(*n, 'g', 17);
+    return v.toString();
+}
+
+// Whether a stored row holds what the draft's row writes: every stake (and the
+// journal's amount) as the same number or none, every other cell alike as
+// settingText reads it; the customer, the time, the odds and the row numbers
+// aside. The journal's running numbers are compared by their steps from the
+// posting's first row.
+bool sameRow(const Row& draft, const StoredTable& t, std::size_t row, bool journal, qint64 idxStep)
+{
+    for (int c = 0; c < t.width; ++c) {
+        const QString name = t.columnNames[c].toLower();
+        if (name == u"rowid_" || name == u"name" || name == u"time" || name == u"peilv" || name == u"huishui"
+            || name == u"peilv5" || name == u"huishui5" || name == u"idl" || (name == u"idx" && !journal))
+            continue;
+        const QVariant* d = valueIn(draft, name);
+        const QVariant draftValue = d ? *d : QVariant();
+        if (name == u"idx") {
+            if (!d || !t.number(row, c) || qint64(*t.number(row, c)) - idxStep != draftValue.toLongLong())
+                return false;
+        } else if (isStakeColumn(name) || (journal && name == u"money")) {
+            if (numberOf(draftValue) != t.number(row, c))
+                return false;
+        } else if (settingText(draftValue) != settingText(t.cell(row, c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the draft's rows are the group's next rows: its journal rows the
+// `count` from the cursor on, each stake row the next of its table. The rows
+// matched are listed in the draft's order.
+bool sameRows(const std::vector<PostingDraft::StoredRow>& draft, const TimeRows& rows, const Group& g,
+              const Cursor& cur, std::size_t count, std::vector<RowRef>& refs)
+{
+    refs.clear();
+    std::size_t journal = 0;
+    std::array<std::size_t, kStakeTables> taken{};
+    qint64 idxStep = 0;
+    for (const auto& r : draft) {
+        if (!r.stake) {
+            if (journal == count)
+                return false;
+            const std::size_t row = g.journal[cur.journal + journal++];
+            if (journal == 1) {
+                const auto stored = rows.journal.number(row, rows.journal.column(QStringLiteral("idx")));
+                const QVariant* idx = valueIn(r.row, QStringLiteral("idx"));
+                idxStep = (stored ? qint64(*stored) : 0) - (idx ? idx->toLongLong() : 0);
+            }
+            if (!sameRow(r.row, rows.journal, row, true, idxStep))
+                return false;
+            refs.push_back({kJournal, row});
+            continue;
+        }
+        const auto table = stakeTableOf(r.table);
+        if (!table)
+            return false;
+        const auto t = std::size_t(*table);
+        const std::size_t at = cur.stakes[t] + taken[t]++;
+        if (at >= g.stakes[t].size() || !sameRow(r.row, rows.stakes[t], g.stakes[t][at], false, 0))
+            return false;
+        refs.push_back({int(t), g.stakes[t][at]});
+    }
+    return journal == count;
+}
+
+// How many journal rows from the cursor on hold the same amount: no posting's
+// rows reach past them.
+std::size_t sameAmountRun(const StoredTable& j, const Group& g, const Cursor& cur)
+{
+    std::size_t n = 0;
+    const auto first = cur.journal < g.journal.size() ? journalAmount(j, g.journal[cur.journal]) : std::nullopt;
+    while (first && cur.journal + n < g.journal.size() && journalAmount(j, g.journal[cur.journal + n]) == first)
+        ++n;
+    return n;
+}
+
+// What reading a customer's postings goes by: his rows, the state to post
+// from, and how many more postings may be made before the rows are given up.
+struct Reading {
+    const AppState& st;
+    AppState scratch;
+    const TimeRows& rows;
+    Group g;
+    QString name;
+    int budget = kReplayBudget;
+};
+
+// Reads the postings of the group from the cursor on: the next posting is the
+// fewest journal rows from there (none last: a posting of nothing chosen)
+// that some staking stores together with the group's next stake rows, such
+// that the postings after it read too. True when the rows are read to their end.
+bool readFrom(Reading& r, const Cursor& cur, std::vector<ReplayedPosting>& out)
+{
+    if (cur.atEnd(r.g))
+        return true;
+    const std::size_t longest = sameAmountRun(r.rows.journal, r.g, cur);
+    for (std::size_t count = longest > 0 ? 1 : 0;; count = count == longest ? 0 : count + 1) {
+        ReplayedPosting p;
+        if (chooseItems(r.st, r.rows, r.g, cur, count, p.sel) && itemsAgree(r.rows, r.g, cur, p.sel)) {
+            if (count > 0)
+                p.amount = journalAmount(r.rows.journal, r.g.journal[cur.journal]);
+            for (const Staking& k : stakings(r.st, recorded(r.st, r.rows, r.g, cur, count), p.sel)) {
+                if (r.budget-- <= 0)
+                    return false;
+                stakeAs(r.scratch, k, p.sel, r.name, p.amount.value_or(0));
+                if (!sameRows(postingRows(r.scratch, k.path), r.rows, r.g, cur, count, p.rows))
+                    continue;
+                p.staking = k;
+                Cursor next = cur;
+                next.journal += count;
+                for (const RowRef& ref : p.rows)
+                    if (ref.table != kJournal)
+                        ++next.stakes[std::size_t(ref.table)];
+                out.push_back(p);
+                if (readFrom(r, next, out))
+                    return true;
+                out.pop_back();
+            }
+        }
+        if (count == 0)
+            return false;
+    }
+}
+
+} // namespace
+
+std::optional<std::vector<ReplayedPosting>> replayPostings(const AppState& st, const TimeRows& rows,
+                                                           const QString& name)
+{
+    Reading r{st, st, rows, groupOf(rows, name), name};
+    std::vector<ReplayedPosting> out;
+    if (!readFrom(r, Cursor{}, out))
+        return std::nullopt;
+    return out;
+}
+
+std::vector<PostingDraft::StoredRow> rebuiltRows(const AppState& st, const ReplayedPosting& posting,
+                                                 const QString& name, std::int32_t amount)
+{
+    AppState scratch = st;
+    stakeAs(scratch, posting.staking, posting.sel, name, amount);
+    return postingRows(scratch, posting.staking.path);
+}
+
+} // namespace ost

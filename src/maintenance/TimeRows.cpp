@@ -1,0 +1,71 @@
+#include "maintenance/TimeRows.h"
+
+#include "model/Amount.h"
+#include "store/Sqlite.h"
+
+namespace ost {
+
+namespace {
+
+bool readTable(QSqlDatabase& db, const QString& table, const QString& time, StoredTable& out)
+{
+    out.name = table;
+    Statement st(sqliteHandle(db),
+                 QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ? ORDER BY rowid").arg(table),
+                 {time});
+    if (!st.ok())
+        return false;
+    // The layout is taken after the first step: a kept statement is prepared
+    // again there when the table was made anew since.
+    bool row = st.next();
+    out.width = st.columnCount();
+    for (int i = 0; i < out.width; ++i)
+        out.columnNames << st.columnName(i);
+    // The first of two columns of one name is the one a look-up by name finds.
+    for (int i = out.width - 1; i >= 0; --i)
+        out.columns.insert(out.columnNames[i].toLower(), i);
+    for (; row; row = st.next()) {
+        out.rowids.push_back(st.integer(0));
+        for (int i = 0; i < out.width; ++i)
+            out.cells.push_back(st.value(i));
+    }
+    return !st.failed();
+}
+
+} // namespace
+
+std::optional<double> StoredTable::number(std::size_t row, int column) const
+{
+    return column < 0 ? std::nullopt : numberOf(cell(row, column));
+}
+
+QString StoredTable::nameOf(std::size_t row) const { return cell(row, column(QStringLiteral("Name"))).toString(); }
+
+QStringList TimeRows::customers() const
+{
+    QStringList out;
+    const auto add = [&out](const StoredTable& t) {
+        for (std::size_t r = 0; r < t.size(); ++r)
+            if (const QString name = t.nameOf(r); !out.contains(name))
+                out << name;
+    };
+    add(journal);
+    for (const StoredTable& t : stakes)
+        add(t);
+    return out;
+}
+
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out)
+{
+    out = TimeRows{};
+    if (!readTable(db, kJournalTable, time, out.journal))
+        return false;
+    for (const QString& table : stakeTableNames()) {
+        out.stakes.emplace_back();
+        if (!readTable(db, table, time, out.stakes.back()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace ost

@@ -1,0 +1,56 @@
+#pragma once
+// The rows that carry one time string, as they stood before an amount change
+// rewrites them: the journal's and every stake table's, each table's rows in
+// stored order with every cell as stored. The amount change reads them once,
+// works out from them the new cells of each row (maintenance/AmountChange) and
+// how each customer's postings among them were made (maintenance/Replay).
+
+#include "store/Schema.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <vector>
+
+namespace ost {
+
+// One table's rows of the time string.
+struct StoredTable {
+    QString name;               // the table's name as the schema writes it
+    std::vector<qint64> rowids; // the rows in stored order
+    int width = 0;              // the columns of a row
+    std::vector<QVariant> cells; // every row's cells, row after row
+    QStringList columnNames;     // the columns in the rows' order
+    QHash<QString, int> columns; // position of each column, by its name in lower case
+
+    std::size_t size() const { return rowids.size(); }
+    // The position of a column (names compared without regard to case), or -1.
+    int column(const QString& name) const { return columns.value(name.toLower(), -1); }
+    // A cell as stored (a null QVariant at column -1).
+    QVariant cell(std::size_t row, int column) const
+    {
+        return column < 0 ? QVariant() : cells[row * std::size_t(width) + std::size_t(column)];
+    }
+    // A cell as the ledger's arithmetic reads it (see numberOf).
+    std::optional<double> number(std::size_t row, int column) const;
+    // The customer a row belongs to.
+    QString nameOf(std::size_t row) const;
+};
+
+struct TimeRows {
+    StoredTable journal;
+    std::vector<StoredTable> stakes; // indexed by StakeTable
+
+    const StoredTable& stake(StakeTable t) const { return stakes[std::size_t(t)]; }
+    // The customers of the rows, each once, in the order their first rows come
+    // (the journal's first, then each stake table's).
+    QStringList customers() const;
+};
+
+// Reads every row of the time string; false when a table cannot be read.
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out);
+
+} // namespace ost
