@@ -4,6 +4,7 @@
 // "集合散列", changed by either command, against the posting made afresh.
 
 #include "MaintenanceFixture.h"
+#include "MixedBets.h"
 
 #include "display/PostingList.h"
 #include "entry/FillSheet.h"
@@ -436,6 +437,60 @@ TEST(ChangeReplaysThePosting, WhereTheRowsCannotTellTheSwitchAsItStandsDecides)
             now.szty = sztyNow;
             EXPECT_EQ(differs(book, red, e, 100, 200, true, now, now), std::nullopt);
         }
+}
+
+// Random postings of one to three kinds at once, in the mix of a period and
+// under drawn entry settings, switches and paths, changed to a drawn amount
+// (the menu's own amounts for the menu): each holds what the same posting
+// made at that amount holds.
+TEST(ChangeReplaysThePosting, RandomPostingsOfSeveralKinds)
+{
+    Book book;
+    AppState& st = book.st;
+    QStringList failed;
+    int cases = 0;
+    for (std::uint32_t seed = 1; seed <= 300; ++seed) {
+        MixedBets bets(seed);
+        st.sel = Selection{};
+        const int kinds = 1 + bets.below(3);
+        for (int k = 0; k < kinds; ++k)
+            bets.prepareNext(st);
+        // The board counts each chosen number once, however many bets chose it.
+        st.sel.nSltNum = 0;
+        for (const bool chosen : st.sel.bolSltNum)
+            st.sel.nSltNum = std::int16_t(st.sel.nSltNum + (chosen ? 1 : 0));
+        setDivisors(st);
+        const bool menu = bets.below(3) == 0;
+        st.bolIgn49 = bets.below(2);
+        st.bolSxRHm = bets.below(2);
+        st.bolSzty = bets.below(2);
+        const AppState prepared = st;
+        const int sign = st.entry.bolTuma ? -1 : 1;
+        const int fromIndex = bets.below(kQuickAmountCount), toIndex = bets.below(kQuickAmountCount);
+        const int from = menu ? sign * quickAmount(fromIndex) : st.entry.Jine;
+        const int to = sign * (menu ? quickAmount(toIndex) : 1 + bets.below(2000));
+        // Posts the prepared bet at the amount by its path.
+        const auto post = [&](int amount, int index) {
+            book.clear();
+            st.sel = prepared.sel;
+            st.entry = prepared.entry;
+            st.bolMeima = prepared.bolMeima;
+            st.bolSanlie = prepared.bolSanlie;
+            st.entry.Jine = amount;
+            return menu ? mnuXiazhuClick(book.ledger, index, kWhen) : Addict(book.ledger, kWhen);
+        };
+        if (!post(from, fromIndex))
+            continue; // a stake past the bound: nothing to change
+        ++cases;
+        const bool picked = seed % 2 == 0;
+        book.change(from, to, picked);
+        const QStringList changed = book.rows();
+        if (!post(to, toIndex))
+            continue;
+        if (changed != book.rows())
+            failed << QStringLiteral("seed %1 %2 %3→%4").arg(seed).arg(menu ? "下注菜单" : "键盘").arg(from).arg(to);
+    }
+    EXPECT_EQ(failed, QStringList{}) << failed.size() << " of " << cases;
 }
 
 } // namespace
