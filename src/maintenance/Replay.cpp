@@ -347,22 +347,18 @@ QString settingText(const QVariant& v)
 
 // Whether a stored row holds what the draft's row writes: every stake (and the
 // journal's amount) as the same number or none, every other cell alike as
-// settingText reads it; the customer, the time, the odds and the row numbers
-// aside. The journal's running numbers are compared by their steps from the
-// posting's first row.
-bool sameRow(const Row& draft, const StoredTable& t, std::size_t row, bool journal, qint64 idxStep)
+// settingText reads it; the customer, the time, the odds and the running
+// numbers aside (an import numbers a posting's journal rows on, one by one).
+bool sameRow(const Row& draft, const StoredTable& t, std::size_t row, bool journal)
 {
     for (int c = 0; c < t.width; ++c) {
         const QString name = t.columnNames[c].toLower();
         if (name == u"rowid_" || name == u"name" || name == u"time" || name == u"peilv" || name == u"huishui"
-            || name == u"peilv5" || name == u"huishui5" || name == u"idl" || (name == u"idx" && !journal))
+            || name == u"peilv5" || name == u"huishui5" || name == u"idl" || name == u"idx")
             continue;
         const QVariant* d = valueIn(draft, name);
         const QVariant draftValue = d ? *d : QVariant();
-        if (name == u"idx") {
-            if (!d || !t.number(row, c) || qint64(*t.number(row, c)) - idxStep != draftValue.toLongLong())
-                return false;
-        } else if (isStakeColumn(name) || (journal && name == u"money")) {
+        if (isStakeColumn(name) || (journal && name == u"money")) {
             if (numberOf(draftValue) != t.number(row, c))
                 return false;
         } else if (settingText(draftValue) != settingText(t.cell(row, c))) {
@@ -381,18 +377,12 @@ bool sameRows(const std::vector<PostingDraft::StoredRow>& draft, const TimeRows&
     refs.clear();
     std::size_t journal = 0;
     std::array<std::size_t, kStakeTables> taken{};
-    qint64 idxStep = 0;
     for (const auto& r : draft) {
         if (!r.stake) {
             if (journal == count)
                 return false;
             const std::size_t row = g.journal[cur.journal + journal++];
-            if (journal == 1) {
-                const auto stored = rows.journal.number(row, rows.journal.column(QStringLiteral("idx")));
-                const QVariant* idx = valueIn(r.row, QStringLiteral("idx"));
-                idxStep = (stored ? qint64(*stored) : 0) - (idx ? idx->toLongLong() : 0);
-            }
-            if (!sameRow(r.row, rows.journal, row, true, idxStep))
+            if (!sameRow(r.row, rows.journal, row, true))
                 return false;
             refs.push_back({kJournal, row});
             continue;
@@ -402,7 +392,7 @@ bool sameRows(const std::vector<PostingDraft::StoredRow>& draft, const TimeRows&
             return false;
         const auto t = std::size_t(*table);
         const std::size_t at = cur.stakes[t] + taken[t]++;
-        if (at >= g.stakes[t].size() || !sameRow(r.row, rows.stakes[t], g.stakes[t][at], false, 0))
+        if (at >= g.stakes[t].size() || !sameRow(r.row, rows.stakes[t], g.stakes[t][at], false))
             return false;
         refs.push_back({int(t), g.stakes[t][at]});
     }

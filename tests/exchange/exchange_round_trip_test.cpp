@@ -106,6 +106,41 @@ TEST_F(ExchangeRoundTrip, EveryKindOfPostingComesBackAndSettlesTheSame)
     EXPECT_FALSE(messages().front().contains("下注金额")) << messages().front().toStdString();
 }
 
+// Postings brought back by the import change as those the ledger made do: the
+// change reads how each was made from the rows the workbook brought (blank
+// yes/no cells come back as no, a posting's journal rows numbered one by one).
+TEST_F(ExchangeRoundTrip, ImportedPostingsChangeAsTheLedgersOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(postEveryKind(23));
+    exportAs("made");
+    // Every posting's time and amount, as its first journal row holds them.
+    std::vector<std::pair<QString, std::int32_t>> postings;
+    for (const QSqlRecord& r : rows("XiaZu")) {
+        const QString time = r.value("Time").toString();
+        if (postings.empty() || postings.back().first != time)
+            postings.emplace_back(time, std::int32_t(r.value("Money").toDouble()));
+    }
+    ASSERT_GE(postings.size(), 10u);
+    const auto changeEach = [&] {
+        for (const auto& [time, amount] : postings) {
+            prompter.confirmations = {true};
+            prompter.answers = {QString::number(amount * 3 + 7)};
+            mnuModfyZhuClick(ledger, {time, QString(), amount});
+        }
+        return storedTables();
+    };
+    const auto changed = changeEach();
+    ASSERT_TRUE(Command12Click(ledger));
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("made.xlsx")));
+    const auto again = changeEach();
+    for (const auto& [table, rowsChanged] : changed) {
+        const StoredRows& rowsAgain = again.at(table);
+        ASSERT_EQ(rowsAgain.size(), rowsChanged.size()) << table.toStdString();
+        for (std::size_t r = 0; r < rowsChanged.size(); ++r)
+            EXPECT_EQ(rowsAgain[r], rowsChanged[r]) << table.toStdString() << " row " << r;
+    }
+}
+
 // An exported workbook saved again by a spreadsheet program that holds every
 // Time as a date (a number in a date format, as Calc saves one, or a date
 // cell, as other programs write one) comes back row for row, each posting's
