@@ -26,7 +26,7 @@
 // longer than a cell, nor a long run of blanks, is ever held, and a longer
 // attribute, comment, instruction or tag, or elements nested deeper than any
 // workbook needs, are refused at once. The shared texts cost their bytes and
-// four more each; the styles a bit per cell format, and while they are read
+// four more each; the styles two bits per cell format, and while they are read
 // eight bytes per number format of the workbook's own.
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
@@ -63,9 +63,20 @@ using Sheet = std::vector<SheetRow>;
 // do: below day 61 its days begin on 31 December 1899, from day 61 on (and
 // below day 0) on 30 December 1899. A number cell whose date would fall
 // outside the years 1 to 9999 stays a number.
+//
+// day: what it shows of its day. A day of the calendar, at's own; or none, a
+// time of day alone: a number below 1 (day 0 of either system) whose format
+// shows a time and no date (a time typed as 12:30 is held so), or a date cell
+// that holds a time alone; or, in the 1900 system, day 0 in a format that
+// shows a date, which the spreadsheets show as 1900-01-00, or day 60, their
+// 29 February 1900: days no calendar has. Where day is not Calendar, at's time
+// is the time shown and its date the day the count reaches from the epoch
+// (31 December 1899, 1 March 1900, or the 1904 system's 1 January 1904).
 struct WorkbookDate {
+    enum class Day : quint8 { Calendar, None, January0, February29 };
     double serial = 0;
     QDateTime at;
+    Day day = Day::Calendar;
     bool operator==(const WorkbookDate&) const = default;
 };
 
