@@ -170,7 +170,12 @@ QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, 
 // date cell) as its column takes it: in a text column the ledger's own time
 // text ("yyyy-MM-dd HH:mm:ss", as a posting writes its Time), but in the
 // journal's amount (money) and in every other column its number, as the
-// number cell it is. fieldFault and fieldOf then take it as any other cell.
+// number cell it is. A text column takes what shows no day of the calendar
+// as the spreadsheet shows it, in that form: a time of day alone as
+// "12:30:00", the 1900 date system's day 0 and day 60 as "1900-01-00 …" and
+// "1900-02-29 …"; none is a time of the ledger's, so each is counted with
+// the Times not of its form. fieldFault and fieldOf then take it as any
+// other cell.
 QVariant dateCell(const WorkbookDate& date, FieldKind kind, bool money);
 
 // A cell that fieldFault took, as the table takes it: a yes/no as 1 or 0, a
