@@ -6,12 +6,13 @@
 // and the benchmarks call it.
 //
 // Where each check lives:
-// - the file (its zip, XML and parts, the limits below, every cell's value: a
-//   number cell that holds no number, a date cell that holds no date, a
-//   formula without its stored value, a cell whose reference names another
-//   row, a text too long; which number cells are dates): the workbook reader,
-//   src/workbook/ (WorkbookReader.cpp opens the file, DateCells.cpp reads its
-//   styles, SheetScan.cpp reads the cells);
+// - the file (what a file that is no workbook is, its zip, XML and parts, the
+//   limits below, every cell's value: a number cell that holds no number, a
+//   date cell that holds no date, a formula without its stored value, a cell
+//   whose reference names another row, a text too long; which number cells
+//   are dates): the workbook reader, src/workbook/ (WorkbookReader.cpp opens
+//   the file, ForeignFiles.cpp names one that is no workbook, DateCells.cpp
+//   reads its styles, SheetScan.cpp reads the cells);
 // - the unzipped bytes the file declares for the parts read, before they are
 //   read, against kImportBytes: appendExchangeWorkbook, in the words of
 //   ImportTexts.cpp, which holds every text the import shows;

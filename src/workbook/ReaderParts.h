@@ -3,11 +3,12 @@
 // file it reads, one part of it unzipped piece by piece (unzReadCurrentFile)
 // into a QXmlStreamReader (its bytes counted against the read's limits, its
 // faults told in the operator's words), the shared texts, the styles that tell
-// which number cells are dates, and the sheets read ahead on threads of their
-// own. WorkbookReader.cpp opens the workbook and reads its shared texts,
-// DateCells.cpp its styles and a date cell's value, SheetScan.cpp reads one
-// sheet's cells, ReadAhead.cpp reads sheets ahead, XmlFaults.cpp says what the
-// XML reader found wrong.
+// which number cells are dates, the sheets read ahead on threads of their
+// own, and what a file that is no workbook is. WorkbookReader.cpp opens the
+// workbook and reads its shared texts, ForeignFiles.cpp names a file that is
+// no workbook, DateCells.cpp reads the styles and a date cell's value,
+// SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads sheets ahead,
+// XmlFaults.cpp says what the XML reader found wrong.
 
 #include "workbook/Workbook.h"
 #include "workbook/XmlBounds.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <optional>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -39,6 +41,16 @@ inline constexpr qint64 kListPartBytes = 16 << 20;
 // The name of the packing of the zip's current part when it is neither
 // stored nor deflated (bzip2, LZMA …); empty for those two.
 QString unreadablePacking(unzFile zip);
+
+// Why a file that is no .xlsx workbook (no zip that holds xl/workbook.xml) is
+// refused, naming what it is where its bytes tell and saying to save it as
+// one ("它是OpenDocument表格（.ods），不是EXCEL表格（.xlsx）；请在电子表格软件中
+// 另存为.xlsx格式后再导入"), never a part a workbook would hold. A zip minizip
+// opens is told by its parts; any other file (read from its start with
+// fread) by its first bytes: empty, an Office file of before 2007, a zip cut
+// short or damaged, text (a .csv), or none of those. ForeignFiles.cpp.
+QString notAWorkbook(unzFile zip);
+QString notAWorkbook(FILE* file);
 
 // Why the XML reader stopped at a fault, in Chinese: the cause its own text
 // names (a tag closed by another's end, an entity never declared …), else
