@@ -6,12 +6,13 @@
 // and the benchmarks call it.
 //
 // Where each check lives:
-// - the file (its zip, XML and parts, the limits below, every cell's value: a
-//   number cell that holds no number, a date cell that holds no date, a
-//   formula without its stored value, a cell whose reference names another
-//   row, a text too long; which number cells are dates): the workbook reader,
-//   src/workbook/ (WorkbookReader.cpp opens the file, DateCells.cpp reads its
-//   styles, SheetScan.cpp reads the cells);
+// - the file (what a file that is no workbook is, its zip, XML and parts, the
+//   limits below, every cell's value: a number cell that holds no number, a
+//   date cell that holds no date, a formula without its stored value, a cell
+//   whose reference names another row, a text too long; which number cells
+//   are dates): the workbook reader, src/workbook/ (WorkbookReader.cpp opens
+//   the file, ForeignFiles.cpp names one that is no workbook, DateCells.cpp
+//   reads its styles, SheetScan.cpp reads the cells);
 // - the unzipped bytes the file declares for the parts read, before they are
 //   read, against kImportBytes: appendExchangeWorkbook, in the words of
 //   ImportTexts.cpp, which holds every text the import shows;
@@ -170,7 +171,12 @@ QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, 
 // date cell) as its column takes it: in a text column the ledger's own time
 // text ("yyyy-MM-dd HH:mm:ss", as a posting writes its Time), but in the
 // journal's amount (money) and in every other column its number, as the
-// number cell it is. fieldFault and fieldOf then take it as any other cell.
+// number cell it is. A text column takes what shows no day of the calendar
+// as the spreadsheet shows it, in that form: a time of day alone as
+// "12:30:00", the 1900 date system's day 0 and day 60 as "1900-01-00 …" and
+// "1900-02-29 …"; none is a time of the ledger's, so each is counted with
+// the Times not of its form. fieldFault and fieldOf then take it as any
+// other cell.
 QVariant dateCell(const WorkbookDate& date, FieldKind kind, bool money);
 
 // A cell that fieldFault took, as the table takes it: a yes/no as 1 or 0, a

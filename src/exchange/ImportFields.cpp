@@ -136,9 +136,20 @@ QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, 
 
 QVariant dateCell(const WorkbookDate& date, FieldKind kind, bool money)
 {
-    if (kind == FieldKind::Text && !money)
-        return QVariant(betTimeText(date.at));
-    return QVariant(date.serial);
+    if (kind != FieldKind::Text || money)
+        return QVariant(date.serial);
+    const QString time = date.at.toString(QStringLiteral("HH:mm:ss"));
+    switch (date.day) {
+    case WorkbookDate::Day::Calendar:
+        break;
+    case WorkbookDate::Day::None:
+        return QVariant(time);
+    case WorkbookDate::Day::January0:
+        return QVariant(QStringLiteral("1900-01-00 ") + time);
+    case WorkbookDate::Day::February29:
+        return QVariant(QStringLiteral("1900-02-29 ") + time);
+    }
+    return QVariant(betTimeText(date.at));
 }
 
 QVariant fieldOf(const QVariant& cell, FieldKind kind)

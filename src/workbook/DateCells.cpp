@@ -35,6 +35,17 @@ bool isElapsed(QStringView inBracket)
                        [&](QChar c) { return QChar::toLower(c.unicode()) == first; });
 }
 
+// The length of the morning and afternoon marks of a 12-hour clock (AM/PM,
+// A/P, any letter case) at the start of a format's text, else 0: their M is
+// no month.
+qsizetype clockMarks(QStringView text)
+{
+    for (const QLatin1String marks : {QLatin1String("AM/PM"), QLatin1String("A/P")})
+        if (text.startsWith(marks, Qt::CaseInsensitive))
+            return marks.size();
+    return 0;
+}
+
 // The first day of the date system's count for a number of whole seconds
 // from its epoch (see WorkbookDate).
 QDate epochOf(qint64 seconds, bool date1904)
@@ -111,28 +122,43 @@ bool isoZone(QStringView text, qsizetype& pos)
 
 } // namespace
 
-bool isDateFormatId(uint id)
+FormatShows builtInFormatShows(uint id)
 {
-    // 14 to 22 and 45 to 47 in every language; 27 to 36 and 50 to 58 the East
-    // Asian dates and times (年月日, 时分秒, 上午/下午).
-    return (id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58);
+    // 14 to 22 and 45 to 47 in every language, of which 18 to 21 and 45 to
+    // 47 are times alone; 27 to 36 and 50 to 58 the East Asian dates and
+    // times (年月日, 时分秒, 上午/下午), of which, in Chinese, 32 to 35, 55 and
+    // 56 are times alone.
+    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || (id >= 32 && id <= 35) || id == 55 || id == 56)
+        return FormatShows::Time;
+    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+        return FormatShows::Date;
+    return FormatShows::Number;
 }
 
 // Only the first section counts (the one for positive numbers, which dates
 // are); quoted texts, escaped characters, the characters after _ (a space as
-// wide) and * (repeated to fill) and brackets other than elapsed times show
-// no date part.
-bool isDateFormatCode(QStringView code)
+// wide) and * (repeated to fill), a 12-hour clock's AM/PM and brackets other
+// than elapsed times show no date part. An m is the minutes where it follows
+// an hour or comes before a second, else the month; a format shows a date
+// where it shows a year, a month or a day, else a time where it shows an
+// hour, a minute or a second.
+FormatShows formatCodeShows(QStringView code)
 {
+    QString parts; // the letters of the parts shown, in order, a run of one letter once
+    const auto part = [&](QChar c) {
+        const QChar letter = c.toLower();
+        if (parts.isEmpty() || parts.back() != letter)
+            parts += letter;
+    };
     for (qsizetype i = 0; i < code.size(); ++i) {
         const char16_t c = code[i].unicode();
+        if (c == u';')
+            break;
         switch (c) {
-        case u';':
-            return false;
         case u'"':
             i = code.indexOf(u'"', i + 1);
             if (i < 0)
-                return false;
+                return FormatShows::Number;
             break;
         case u'\\':
         case u'_':
@@ -142,21 +168,34 @@ bool isDateFormatCode(QStringView code)
         case u'[': {
             const qsizetype end = code.indexOf(u']', i + 1);
             if (end < 0)
-                return false;
+                return FormatShows::Number;
             if (isElapsed(code.mid(i + 1, end - i - 1)))
-                return true;
+                part(code[i + 1]);
             i = end;
             break;
         }
         default:
-            if (isDatePart(c))
-                return true;
+            if (const qsizetype marks = clockMarks(code.mid(i)); marks > 0)
+                i += marks - 1;
+            else if (isDatePart(c))
+                part(code[i]);
         }
     }
-    return false;
+    bool date = false, time = false;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const char16_t c = parts[i].unicode();
+        const bool afterHour = i > 0 && parts[i - 1] == u'h';
+        const bool beforeSecond = i + 1 < parts.size() && parts[i + 1] == u's';
+        const bool minutes = c == u'm' && (afterHour || beforeSecond);
+        if (c == u'y' || c == u'd' || (c == u'm' && !minutes))
+            date = true;
+        else
+            time = true;
+    }
+    return date ? FormatShows::Date : time ? FormatShows::Time : FormatShows::Number;
 }
 
-std::optional<WorkbookDate> serialDate(double serial, bool date1904)
+std::optional<WorkbookDate> serialDate(double serial, bool date1904, FormatShows shows)
 {
     // Within four million days of the epoch lie the years 1 to 9999, and the
     // seconds fit in 64 bits.
@@ -168,7 +207,14 @@ std::optional<WorkbookDate> serialDate(double serial, bool date1904)
     if (day.year() < 1 || day.year() > 9999)
         return std::nullopt;
     const QTime time = QTime(0, 0).addSecs(int(seconds - days * kDaySeconds));
-    return WorkbookDate{serial, QDateTime(day, time, Qt::UTC)};
+    WorkbookDate date{serial, QDateTime(day, time, Qt::UTC)};
+    if (days == 0 && shows == FormatShows::Time)
+        date.day = WorkbookDate::Day::None;
+    else if (days == 0 && !date1904)
+        date.day = WorkbookDate::Day::January0;
+    else if (days == 60 && !date1904)
+        date.day = WorkbookDate::Day::February29;
+    return date;
 }
 
 std::optional<WorkbookDate> isoDate(QStringView text, bool date1904)
@@ -178,10 +224,12 @@ std::optional<WorkbookDate> isoDate(QStringView text, bool date1904)
     double seconds = 0;
     const bool dated = text.size() >= 10 && text[4] == u'-';
     if (!dated) {
-        // A time alone: the fraction of a day, as a spreadsheet counts it.
+        // A time alone, "T" before it or not: the fraction of a day, as a
+        // spreadsheet counts it.
+        pos = at(text, 0, u'T') ? 1 : 0;
         if (!isoTime(text, pos, seconds) || !isoZone(text, pos) || pos != text.size())
             return std::nullopt;
-        return serialDate(seconds / double(kDaySeconds), date1904);
+        return serialDate(seconds / double(kDaySeconds), date1904, FormatShows::Time);
     }
     int y = 0, m = 0, d = 0;
     if (!digits(text, pos, 4, y) || !at(text, pos++, u'-') || !digits(text, pos, 2, m) || !at(text, pos++, u'-')
@@ -204,8 +252,8 @@ std::optional<WorkbookDate> isoDate(QStringView text, bool date1904)
 
 // The styles part: the workbook's own number formats (numFmts, which stands
 // before the cell formats in every styles part) and, for each cell format
-// (cellXfs), whether its number format shows a date. A workbook without one
-// has no dates among its numbers.
+// (cellXfs), what its number format shows. A workbook without one has no
+// dates among its numbers.
 bool WorkbookReader::readStyles(const QString& name)
 {
     if (unzLocateFile(zip_->file, name.toUtf8().constData(), 0) != UNZ_OK)
@@ -213,30 +261,28 @@ bool WorkbookReader::readStyles(const QString& name)
     Part part(*this, name, kListPartBytes);
     if (!part.open())
         return false;
-    std::vector<std::pair<uint, bool>> own; // the workbook's own formats: id, and whether a date
-    const auto byId = [](const std::pair<uint, bool>& a, const std::pair<uint, bool>& b) { return a.first < b.first; };
+    using Own = std::pair<uint, FormatShows>;
+    std::vector<Own> own; // the workbook's own formats: id, and what it shows
+    const auto byId = [](const Own& a, const Own& b) { return a.first < b.first; };
     bool inFormats = false;
     int inCellFormats = 0; // levels open inside cellXfs
-    const auto dated = [&](uint id) {
-        const auto it = std::lower_bound(own.begin(), own.end(), std::make_pair(id, false), byId);
-        return it != own.end() && it->first == id ? it->second : isDateFormatId(id);
+    const auto shows = [&](uint id) {
+        const auto it = std::lower_bound(own.begin(), own.end(), Own(id, FormatShows::Number), byId);
+        return it != own.end() && it->first == id ? it->second : builtInFormatShows(id);
     };
     while (part.next()) {
         if (inCellFormats > 0) {
-            if (part.xml.isStartElement() && inCellFormats++ == 1 && part.localName() == QLatin1String("xf")) {
-                const bool date = dated(part.attribute("numFmtId").toUInt());
-                styles_->dateFormat.push_back(date);
-                styles_->anyDate = styles_->anyDate || date;
-            } else if (part.xml.isEndElement()) {
+            if (part.xml.isStartElement() && inCellFormats++ == 1 && part.localName() == QLatin1String("xf"))
+                styles_->add(shows(part.attribute("numFmtId").toUInt()));
+            else if (part.xml.isEndElement())
                 --inCellFormats;
-            }
         } else if (part.isStart("cellXfs")) {
             inCellFormats = 1;
             std::stable_sort(own.begin(), own.end(), byId); // a format named twice: the first
         } else if (part.isStart("numFmts")) {
             inFormats = true;
         } else if (inFormats && part.isStart("numFmt")) {
-            own.emplace_back(part.attribute("numFmtId").toUInt(), isDateFormatCode(part.attribute("formatCode")));
+            own.emplace_back(part.attribute("numFmtId").toUInt(), formatCodeShows(part.attribute("formatCode")));
         } else if (part.isEnd("numFmts")) {
             inFormats = false;
         }

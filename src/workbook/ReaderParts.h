@@ -3,11 +3,12 @@
 // file it reads, one part of it unzipped piece by piece (unzReadCurrentFile)
 // into a QXmlStreamReader (its bytes counted against the read's limits, its
 // faults told in the operator's words), the shared texts, the styles that tell
-// which number cells are dates, and the sheets read ahead on threads of their
-// own. WorkbookReader.cpp opens the workbook and reads its shared texts,
-// DateCells.cpp its styles and a date cell's value, SheetScan.cpp reads one
-// sheet's cells, ReadAhead.cpp reads sheets ahead, XmlFaults.cpp says what the
-// XML reader found wrong.
+// which number cells are dates, the sheets read ahead on threads of their
+// own, and what a file that is no workbook is. WorkbookReader.cpp opens the
+// workbook and reads its shared texts, ForeignFiles.cpp names a file that is
+// no workbook, DateCells.cpp reads the styles and a date cell's value,
+// SheetScan.cpp reads one sheet's cells, ReadAhead.cpp reads sheets ahead,
+// XmlFaults.cpp says what the XML reader found wrong.
 
 #include "workbook/Workbook.h"
 #include "workbook/XmlBounds.h"
@@ -16,6 +17,7 @@
 #include <atomic>
 #include <optional>
 #include <condition_variable>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -39,6 +41,16 @@ inline constexpr qint64 kListPartBytes = 16 << 20;
 // The name of the packing of the zip's current part when it is neither
 // stored nor deflated (bzip2, LZMA …); empty for those two.
 QString unreadablePacking(unzFile zip);
+
+// Why a file that is no .xlsx workbook (no zip that holds xl/workbook.xml) is
+// refused, naming what it is where its bytes tell and saying to save it as
+// one ("它是OpenDocument表格（.ods），不是EXCEL表格（.xlsx）；请在电子表格软件中
+// 另存为.xlsx格式后再导入"), never a part a workbook would hold. A zip minizip
+// opens is told by its parts; any other file (read from its start with
+// fread) by its first bytes: empty, an Office file of before 2007, a zip cut
+// short or damaged, text (a .csv), or none of those. ForeignFiles.cpp.
+QString notAWorkbook(unzFile zip);
+QString notAWorkbook(FILE* file);
 
 // Why the XML reader stopped at a fault, in Chinese: the cause its own text
 // names (a tag closed by another's end, an entity never declared …), else
@@ -182,43 +194,58 @@ private:
     QList<quint32> ends_;
 };
 
-// The workbook's date system and which of its cell formats (cellXfs, counted
-// from 0 as a cell's s attribute names them) show a number as a date or a
-// time; read once by open(), then only read (by the threads reading ahead
-// too). A bit per cell format.
+// What a number format shows of a number: the number itself, a date (with a
+// time of day or without), or a time of day alone (hours, minutes, seconds,
+// of the clock or elapsed).
+enum class FormatShows : quint8 { Number, Date, Time };
+
+// The workbook's date system and what each of its cell formats (cellXfs,
+// counted from 0 as a cell's s attribute names them) shows of a number; read
+// once by open(), then only read (by the threads reading ahead too). Two bits
+// per cell format.
 struct WorkbookReader::Styles {
     bool date1904 = false;
-    std::vector<bool> dateFormat; // by cell format
+    std::vector<bool> dateFormat; // by cell format: shows a date or a time
+    std::vector<bool> timeAlone;  // by cell format: of those, a time and no date
     bool anyDate = false;         // some cell format shows a date
-    // Whether a number cell of this s attribute shows a date; false for a
+    void add(FormatShows shows)
+    {
+        dateFormat.push_back(shows != FormatShows::Number);
+        timeAlone.push_back(shows == FormatShows::Time);
+        anyDate = anyDate || shows != FormatShows::Number;
+    }
+    // What a number cell of this s attribute shows; the number itself for a
     // format the styles do not hold.
-    bool isDate(QStringView s) const
+    FormatShows shows(QStringView s) const
     {
         if (!anyDate || s.isEmpty())
-            return false;
+            return FormatShows::Number;
         bool ok = false;
         const uint xf = s.toUInt(&ok);
-        return ok && xf < dateFormat.size() && dateFormat[xf];
+        if (!ok || xf >= dateFormat.size() || !dateFormat[xf])
+            return FormatShows::Number;
+        return timeAlone[xf] ? FormatShows::Time : FormatShows::Date;
     }
 };
 
-// Whether a number format shows a date or a time (WorkbookDate says which
-// do): a built-in one by its id, a workbook's own by its code.
-bool isDateFormatId(uint id);
-bool isDateFormatCode(QStringView code);
+// What a number format shows (WorkbookDate says which formats show dates): a
+// built-in one by its id, a workbook's own by its code.
+FormatShows builtInFormatShows(uint id);
+FormatShows formatCodeShows(QStringView code);
 
-// The date a number cell of a date format holds in the workbook's date
-// system (WorkbookDate); nullopt where it would fall outside the years 1 to
-// 9999.
-std::optional<WorkbookDate> serialDate(double serial, bool date1904);
+// The date a number cell of a date or time format holds in the workbook's
+// date system (WorkbookDate), what it shows of its day told by its format;
+// nullopt where it would fall outside the years 1 to 9999.
+std::optional<WorkbookDate> serialDate(double serial, bool date1904, FormatShows shows);
 
 // The date a date cell's text (ISO 8601: a date, a date and a time after a
-// "T" or a blank, or a time alone; seconds with a fraction, a zone after them
-// that is not applied) stands for in the workbook's date system; nullopt for
-// a text that is no such date. Read here rather than by QDateTime::fromString
-// with Qt::ISODate, which takes "24:00:00" for the next day's start, applies a
-// zone where the cell shows the time written, and reads a time without a zone
-// as local time, which a change to summer time can shift or refuse.
+// "T" or a blank, or a time alone, with a "T" before it or without; seconds
+// with a fraction, a zone after them that is not applied) stands for in the
+// workbook's date system; nullopt for a text that is no such date. Read here
+// rather than by QDateTime::fromString with Qt::ISODate, which takes
+// "24:00:00" for the next day's start, applies a zone where the cell shows
+// the time written, and reads a time without a zone as local time, which a
+// change to summer time can shift or refuse.
 std::optional<WorkbookDate> isoDate(QStringView text, bool date1904);
 
 // The sheets read ahead: one thread each, whose rows and progress reports wait
@@ -277,7 +304,7 @@ struct WorkbookReader::Ahead {
     void halt();
 
     // One batch as bytes: per item its row, bytes and cells, each cell a tag
-    // and its value (a date's: its number and its time in milliseconds).
+    // and its value (a date's: its number, its time in milliseconds and its day).
     static QByteArray packed(const Batch& batch);
 
     // The batch that packed() made these bytes of.

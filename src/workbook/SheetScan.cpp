@@ -90,7 +90,7 @@ private:
     bool cellEnd();
     bool cellFault(const QString& what);
     static QString cellValue(CellKind kind, const QString& raw, const SharedTexts& texts, int textLength,
-                             const Styles* dateStyle, QVariant& v);
+                             const Styles& styles, FormatShows shows, QVariant& v);
 
     WorkbookReader& r_;
     Part& part_;
@@ -105,7 +105,7 @@ private:
     bool inCell_ = false, inValue_ = false, haveValue_ = false;
     bool formula_ = false; // the cell holds a formula
     bool referenced_ = false; // the cell names its own position
-    bool dated_ = false; // a number cell whose style shows a date
+    FormatShows shows_ = FormatShows::Number; // what a number cell's style shows of it
     int phonetic_ = 0; // depth inside reading guides of an inline text
 };
 
@@ -114,11 +114,10 @@ private:
 // number written beyond the largest double ("1e400") is that sign's
 // infinity, a number out of any field's range; what is not written as a
 // number (a word, "NaN", "inf") is none. A number cell whose style shows a
-// date (dateStyle, the styles then, else nullptr) and a date cell are the
-// date they show in the styles' date system; a date cell's text that is no
-// date is refused.
+// date or a time (shows) and a date cell are the date they show in the
+// styles' date system; a date cell's text that is no date is refused.
 QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, const SharedTexts& texts,
-                                             int textLength, const Styles* dateStyle, QVariant& v)
+                                             int textLength, const Styles& styles, FormatShows shows, QVariant& v)
 {
     const QStringView trimmed = QStringView(raw).trimmed();
     switch (kind) {
@@ -141,7 +140,7 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
         v = raw;
         return QString();
     case CellKind::Date:
-        if (const auto date = isoDate(trimmed, dateStyle->date1904)) {
+        if (const auto date = isoDate(trimmed, styles.date1904)) {
             v = QVariant::fromValue(*date);
             return QString();
         }
@@ -153,7 +152,7 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
         // where it comes back infinite (anything else comes back as 0).
         if (ok ? !std::isfinite(d) : !std::isinf(d))
             return QStringLiteral("的数值无法读取");
-        if (const auto date = dateStyle ? serialDate(d, dateStyle->date1904) : std::nullopt)
+        if (const auto date = shows != FormatShows::Number ? serialDate(d, styles.date1904, shows) : std::nullopt)
             v = QVariant::fromValue(*date);
         else
             v = d;
@@ -251,7 +250,7 @@ bool WorkbookReader::SheetScan::cellStart()
     if (!cellPosition(ref))
         return false;
     kind_ = cellKind(type);
-    dated_ = kind_ == CellKind::Number && r_.styles_->isDate(style);
+    shows_ = kind_ == CellKind::Number ? r_.styles_->shows(style) : FormatShows::Number;
     raw_.resize(0); // keeps its room for the next cell
     phonetic_ = 0;
     inCell_ = true;
@@ -309,8 +308,8 @@ bool WorkbookReader::SheetScan::cellEnd()
     if (!haveValue_ || (raw_.isEmpty() && kind_ != CellKind::Text))
         return !formula_ || cellFault(QStringLiteral("是没有保存计算结果的公式"));
     QVariant v;
-    const Styles* dateStyle = dated_ || kind_ == CellKind::Date ? r_.styles_.get() : nullptr;
-    if (const QString why = cellValue(kind_, raw_, *r_.shared_, r_.limits_.textLength, dateStyle, v); !why.isEmpty())
+    if (const QString why = cellValue(kind_, raw_, *r_.shared_, r_.limits_.textLength, *r_.styles_, shows_, v);
+        !why.isEmpty())
         return cellFault(why);
     if (referenced_ && row_ != rowElement_)
         return cellFault(rowElement_ < 0 ? QStringLiteral("不在任何一行中")

@@ -9,25 +9,27 @@
 // temporary file beside the workbook as it is written), so a workbook of any
 // size is written in the same memory.
 //
-// The reader takes nothing on trust: a cell outside the sheet's bounds, an XML
-// error (said in Chinese with the part, its line and column), a truncated
-// part, a shared text that does not exist, or more unzipped bytes, rows or
-// characters than its limits allow make the workbook unreadable, with the
-// reason, as do a number cell that holds no number (a word, NaN), a formula
-// without the value it was last worked out to, a cell whose reference names
-// another row than the row it is written in, and a part packed other than by
-// deflate (named: bzip2, LZMA …). A number cell written beyond the largest
-// double ("1e400") comes back as that sign's infinity: a number, which the
-// caller holds to its field's range. A number cell whose style shows a date
-// or a time, and a date cell, come back as the date they show (WorkbookDate);
-// a date cell whose text is no date makes the workbook unreadable. Sheets are
-// read one row at a time, so nothing is sized by what a cell reference claims,
-// and every XML token is bounded while it is read (XmlBounds.h): no text
-// longer than a cell, nor a long run of blanks, is ever held, and a longer
-// attribute, comment, instruction or tag, or elements nested deeper than any
-// workbook needs, are refused at once. The shared texts cost their bytes and
-// four more each; the styles a bit per cell format, and while they are read
-// eight bytes per number format of the workbook's own.
+// A file that is no .xlsx (no zip that holds xl/workbook.xml) is refused as
+// what its bytes show it to be (an .ods, an .xls, a .csv …), never by a part of
+// a workbook it lacks. The reader takes nothing on trust: a cell outside the
+// sheet's bounds, an XML error (said in Chinese with the part, its line and
+// column), a truncated part, a shared text that does not exist, or more
+// unzipped bytes, rows or characters than its limits allow make the workbook
+// unreadable, with the reason, as do a number cell that holds no number (a
+// word, NaN), a formula without the value it was last worked out to, a cell
+// whose reference names another row than the row it is written in, and a part
+// packed other than by deflate (named: bzip2, LZMA …). A number cell written
+// beyond the largest double ("1e400") comes back as that sign's infinity: a
+// number, which the caller holds to its field's range. A number cell whose
+// style shows a date or a time, and a date cell, come back as the date they
+// show (WorkbookDate); a date cell whose text is no date makes the workbook
+// unreadable. Sheets are read one row at a time, so nothing is sized by what a
+// cell reference claims, and every XML token is bounded while it is read
+// (XmlBounds.h): no text longer than a cell, nor a long run of blanks, is ever
+// held, and a longer attribute, comment, instruction or tag, or elements nested
+// deeper than any workbook needs, are refused at once. The shared texts cost
+// their bytes and four more each; the styles two bits per cell format, and
+// while they are read eight bytes per number format of the workbook's own.
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
 // the ledger, and the exchange and the printed lists write and read through it.
@@ -63,9 +65,20 @@ using Sheet = std::vector<SheetRow>;
 // do: below day 61 its days begin on 31 December 1899, from day 61 on (and
 // below day 0) on 30 December 1899. A number cell whose date would fall
 // outside the years 1 to 9999 stays a number.
+//
+// day: what it shows of its day. A day of the calendar, at's own; or none, a
+// time of day alone: a number below 1 (day 0 of either system) whose format
+// shows a time and no date (a time typed as 12:30 is held so), or a date cell
+// that holds a time alone; or, in the 1900 system, day 0 in a format that
+// shows a date, which the spreadsheets show as 1900-01-00, or day 60, their
+// 29 February 1900: days no calendar has. Where day is not Calendar, at's time
+// is the time shown and its date the day the count reaches from the epoch
+// (31 December 1899, 1 March 1900, or the 1904 system's 1 January 1904).
 struct WorkbookDate {
+    enum class Day : quint8 { Calendar, None, January0, February29 };
     double serial = 0;
     QDateTime at;
+    Day day = Day::Calendar;
     bool operator==(const WorkbookDate&) const = default;
 };
 

@@ -58,6 +58,15 @@ unzFile openZip(const QString& path, const FileLook& found)
     return unzOpen2_64(QFile::encodeName(path).constData(), &io);
 }
 
+// The file the look found opened through openPlainFile, to read its bytes
+// (fread); nullptr when it cannot be.
+std::unique_ptr<FILE, int (*)(FILE*)> openFound(const QString& path, const FileLook& found)
+{
+    void* file = openPlainFile(const_cast<FileLook*>(&found), QFile::encodeName(path).constData(),
+                               ZLIB_FILEFUNC_MODE_READ | ZLIB_FILEFUNC_MODE_EXISTING);
+    return {static_cast<FILE*>(file), &std::fclose};
+}
+
 } // namespace
 
 QString unreadablePacking(unzFile zip)
@@ -136,19 +145,26 @@ qint64 WorkbookReader::declaredBytes(const std::vector<int>& sheets) const
 
 bool WorkbookReader::open()
 {
-    const QString notAWorkbook = QStringLiteral("不是可以读取的EXCEL表格（.xlsx）");
+    const QString unreadable = QStringLiteral("不是可以读取的EXCEL表格（.xlsx）");
     // A name that stands for no plain file is refused unopened (lstat, stat):
     // opened, a named pipe would hold the reader for ever, and a device be
     // read as long as it gives bytes. Every handle on the file, the threads'
-    // reading ahead among them, opens it through openZip, which refuses what
-    // was put at the name since.
+    // reading ahead among them, opens it through openPlainFile, which refuses
+    // what was put at the name since.
     look_ = lookAt(path_);
     if (!isUsable(look_.kind))
-        return fail(notAWorkbook + QStringLiteral("：") + notAPlainFile(path_, look_.kind));
+        return fail(unreadable + QStringLiteral("：") + notAPlainFile(path_, look_.kind));
+    // What is no .xlsx, no zip that holds the workbook's list of sheets, is
+    // named for what it is (an .ods, an .xls, a .csv …), never by a part of a
+    // workbook it lacks; an .xlsx that lacks another part is named by it.
     zip_ = std::make_unique<Zip>();
     zip_->file = openZip(path_, look_);
-    if (!zip_->file)
-        return fail(notAWorkbook);
+    if (!zip_->file) {
+        const auto file = openFound(path_, look_);
+        return fail(file ? notAWorkbook(file.get()) : unreadable);
+    }
+    if (unzLocateFile(zip_->file, "xl/workbook.xml", 0) != UNZ_OK)
+        return fail(notAWorkbook(zip_->file));
     QHash<QString, QString> targets;
     QString styles = QStringLiteral("xl/styles.xml"); // where the relations do not name it
     {

@@ -54,8 +54,14 @@ bool declareSize(const QString& path, const QByteArray& part, quint32 size)
 // or the 1904 date system, or a date cell) comes in as the ledger's time text,
 // ties the posting's rows together again and is not counted; a number without
 // a date format, and a text, come in as they stand, counted where they are not
-// of the ledger's form.
-TEST_F(Exchange, TimesHeldAsDatesComeInAsTheLedgersTimeText)
+// of the ledger's form. What shows no day of the calendar comes in as the
+// spreadsheet shows it, in the ledger's layout, and is counted with its sheet,
+// its first row and that value: a time of day alone (a number below 1 in a
+// format of no date part, as a time typed as 12:30 is held; a date cell of a
+// time) as the time, and in the 1900 date system day 0 in a format that shows
+// a date as 1900-01-00, day 60 as 1900-02-29. Either way the posting's two
+// rows hold the same text, and meet.
+TEST_F(Exchange, TimesComeInAsTheSpreadsheetShowsThem)
 {
     struct Case {
         const char* what;
@@ -64,26 +70,46 @@ TEST_F(Exchange, TimesHeldAsDatesComeInAsTheLedgersTimeText)
         bool date1904;
         const char* cell; // the Time cell's XML; %1 its reference
         const char* stored;
+        bool counted; // as not of the ledger's form
     };
     const Case cases[] = {
         {"a built-in date and time", nullptr, 22, false, R"(<c r="%1" s="1"><v>46082.375162037</v></c>)",
-         "2026-03-01 09:00:14"},
+         "2026-03-01 09:00:14", false},
         {"a date and time of the workbook's own", "yyyy/m/d h:mm:ss", 0, false,
-         R"(<c r="%1" s="1"><v>46082.375162037</v></c>)", "2026-03-01 09:00:14"},
+         R"(<c r="%1" s="1"><v>46082.375162037</v></c>)", "2026-03-01 09:00:14", false},
         {"a time alone shown, the date held", nullptr, 21, false, R"(<c r="%1" s="1"><v>46082.375162037</v></c>)",
-         "2026-03-01 09:00:14"},
+         "2026-03-01 09:00:14", false},
         {"the 1904 date system", nullptr, 22, true, R"(<c r="%1" s="1"><v>44620.375162037</v></c>)",
-         "2026-03-01 09:00:14"},
+         "2026-03-01 09:00:14", false},
         {"a date cell", nullptr, 0, false, R"(<c r="%1" t="d"><v>2026-03-01T09:00:14</v></c>)",
-         "2026-03-01 09:00:14"},
+         "2026-03-01 09:00:14", false},
         {"a number without a date format", nullptr, 22, false, R"(<c r="%1"><v>46082.375162037</v></c>)",
-         "46082.375162037"},
+         "46082.375162037", true},
         {"a number in a number format", "0.000", 0, false, R"(<c r="%1" s="1"><v>46082.375162037</v></c>)",
-         "46082.375162037"},
+         "46082.375162037", true},
         {"the ledger's text", nullptr, 22, false, R"(<c r="%1" t="inlineStr"><is><t>2026-03-01 09:00:14</t></is></c>)",
-         "2026-03-01 09:00:14"},
+         "2026-03-01 09:00:14", false},
         {"another text", nullptr, 22, false, R"(<c r="%1" t="inlineStr"><is><t>2026-3-1 9:00:14</t></is></c>)",
-         "2026-3-1 9:00:14"},
+         "2026-3-1 9:00:14", true},
+        {"a time alone in a built-in time format", nullptr, 20, false,
+         R"(<c r="%1" s="1"><v>0.520833333333333</v></c>)", "12:30:00", true},
+        {"a time alone in a time format of the workbook's own", "hh:mm", 0, false,
+         R"(<c r="%1" s="1"><v>0.520833333333333</v></c>)", "12:30:00", true},
+        {"a time alone in the 1904 date system", nullptr, 21, true, R"(<c r="%1" s="1"><v>0.520833333333333</v></c>)",
+         "12:30:00", true},
+        {"a date cell of a time after a T", nullptr, 0, false, R"(<c r="%1" t="d"><v>T12:30:00</v></c>)", "12:30:00",
+         true},
+        {"a date cell of a time", nullptr, 0, false, R"(<c r="%1" t="d"><v>12:30:00</v></c>)", "12:30:00", true},
+        {"day 0 in a date format", nullptr, 14, false, R"(<c r="%1" s="1"><v>0</v></c>)", "1900-01-00 00:00:00",
+         true},
+        {"a time of day 0 in a date and time format", nullptr, 22, false,
+         R"(<c r="%1" s="1"><v>0.520833333333333</v></c>)", "1900-01-00 12:30:00", true},
+        {"day 60 in a date format", nullptr, 14, false, R"(<c r="%1" s="1"><v>60</v></c>)", "1900-02-29 00:00:00",
+         true},
+        {"a time of day 60 in a time format", nullptr, 21, false, R"(<c r="%1" s="1"><v>60.5</v></c>)",
+         "1900-02-29 12:00:00", true},
+        {"the 1904 date system's day 0, a day of the calendar", nullptr, 22, true,
+         R"(<c r="%1" s="1"><v>0.520833333333333</v></c>)", "1904-01-01 12:30:00", false},
     };
     const QString file = path("dated.xlsx");
     for (const Case& c : cases) {
@@ -99,13 +125,19 @@ TEST_F(Exchange, TimesHeldAsDatesComeInAsTheLedgersTimeText)
         expectImport(file, "");
         ASSERT_EQ(rows("XiaZu").size(), 1u);
         ASSERT_EQ(rows("Tema").size(), 1u);
-        EXPECT_EQ(rows("XiaZu")[0].value("Time").toString(), c.stored);
-        EXPECT_EQ(rows("Tema")[0].value("Time").toString(), c.stored);
+        EXPECT_EQ(rows("XiaZu")[0].value("Time").toString().toStdString(), c.stored);
+        EXPECT_EQ(rows("Tema")[0].value("Time").toString().toStdString(), c.stored);
         ASSERT_FALSE(messages().empty());
-        const bool counted = QString::fromUtf8(c.stored) != kTime;
-        EXPECT_EQ(messages()[0].contains("时间不是本软件的格式"), counted) << messages()[0].toStdString();
         // The stake meets its journal row: the message says nothing of stakes without one.
-        EXPECT_FALSE(messages()[0].contains("下注金额没有")) << messages()[0].toStdString();
+        const QString counted =
+            QStringLiteral("已导入2行下注数据。\n\n"
+                           "第1张工作表（下注记录）有1行的时间不是本软件的格式，第一行是第2行的“%1”。\n"
+                           "第5张工作表（特码）有1行的时间不是本软件的格式，第一行是第2行的“%1”。\n"
+                           "本软件的时间格式是“年-月-日 时:分:秒”（如2026-03-01 09:00:14）；"
+                           "一笔下注的各行靠相同的时间和用户名相连，时间不同的行对不上。")
+                .arg(QString::fromUtf8(c.stored));
+        EXPECT_EQ(messages()[0].toStdString(),
+                  (c.counted ? counted : QStringLiteral("已导入2行下注数据。")).toStdString());
     }
 }
 

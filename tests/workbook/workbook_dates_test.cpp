@@ -44,17 +44,33 @@ struct DateCase {
     bool date1904;
     const char* shows; // the date, "" when the cell is none
     QVariant kept;     // what a cell that is no date comes back as; a date's number
+    WorkbookDate::Day day = WorkbookDate::Day::Calendar; // what it shows of its day
 };
 
 std::vector<DateCase> dateCases()
 {
+    using enum WorkbookDate::Day;
     const auto number = [](const char* v) { return QByteArray(R"(<c r="A1" s="1"><v>)") + v + "</v></c>"; };
     const auto iso = [](const char* v) { return QByteArray(R"(<c r="A1" t="d"><v>)") + v + "</v></c>"; };
     const QByteArray calc = number("46082.375162037"); // 2026-03-01 09:00:14, as Calc saves it
     return std::vector<DateCase>{
         {"built-in date and time", nullptr, 22, calc, false, "2026-03-01 09:00:14", 46082.375162037},
         {"built-in date", nullptr, 14, number("46082"), false, "2026-03-01 00:00:00", 46082.0},
-        {"built-in time alone", nullptr, 21, number("0.375162037"), false, "1899-12-31 09:00:14", 0.375162037},
+        {"built-in time alone", nullptr, 21, number("0.375162037"), false, "1899-12-31 09:00:14", 0.375162037,
+         None},
+        {"built-in time alone, the date held", nullptr, 21, calc, false, "2026-03-01 09:00:14", 46082.375162037},
+        {"built-in time alone of 12 hours", nullptr, 18, number("0.5"), false, "1899-12-31 12:00:00", 0.5, None},
+        {"built-in date and time below day 1", nullptr, 22, number("0.5"), false, "1899-12-31 12:00:00", 0.5,
+         January0},
+        {"built-in date, day 0", nullptr, 14, number("0"), false, "1899-12-31 00:00:00", 0.0, January0},
+        {"built-in time alone, day 0", nullptr, 20, number("0"), false, "1899-12-31 00:00:00", 0.0, None},
+        {"built-in date, day 60", nullptr, 14, number("60"), false, "1900-03-01 00:00:00", 60.0, February29},
+        {"built-in time alone, day 60", nullptr, 21, number("60.5"), false, "1900-03-01 12:00:00", 60.5,
+         February29},
+        {"built-in Chinese time alone", nullptr, 33, number("0.375162037"), false, "1899-12-31 09:00:14",
+         0.375162037, None},
+        {"built-in Chinese date, day 0", nullptr, 31, number("0.375162037"), false, "1899-12-31 09:00:14",
+         0.375162037, January0},
         {"built-in minutes and seconds", nullptr, 45, calc, false, "2026-03-01 09:00:14", 46082.375162037},
         {"built-in elapsed time", nullptr, 46, calc, false, "2026-03-01 09:00:14", 46082.375162037},
         {"built-in East Asian date", nullptr, 31, calc, false, "2026-03-01 09:00:14", 46082.375162037},
@@ -70,6 +86,15 @@ std::vector<DateCase> dateCases()
         {"own elapsed hours", "[h]:mm:ss", 0, calc, false, "2026-03-01 09:00:14", 46082.375162037},
         {"own elapsed minutes", "[MM]:ss", 0, calc, false, "2026-03-01 09:00:14", 46082.375162037},
         {"own seconds alone", "ss", 0, calc, false, "2026-03-01 09:00:14", 46082.375162037},
+        {"own hours and minutes below day 1", "hh:mm", 0, number("0.520833333333333"), false, "1899-12-31 12:30:00",
+         0.520833333333333, None},
+        {"own minutes and seconds below day 1", "mm:ss", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, None},
+        {"own elapsed time below day 1", "[h]:mm", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, None},
+        {"own 12-hour clock below day 1", "hh:mm:ss AM/PM", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5,
+         None},
+        {"own month alone below day 1", "mmmm", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, January0},
+        {"own date and time below day 1", "yyyy-mm-dd hh:mm", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5,
+         January0},
         {"a colour", "[Red]0.00", 0, calc, false, "", 46082.375162037},
         {"a locale", "[$-804]0.00", 0, calc, false, "", 46082.375162037},
         {"a currency and a condition", R"([>=100][$¥-804]#,##0.00)", 0, calc, false, "", 46082.375162037},
@@ -85,6 +110,8 @@ std::vector<DateCase> dateCases()
         {"the 1904 date system", nullptr, 22, number("44620.375162037"), true, "2026-03-01 09:00:14",
          44620.375162037},
         {"the 1904 system's first day", nullptr, 14, number("0"), true, "1904-01-01 00:00:00", 0.0},
+        {"a time alone in the 1904 system", nullptr, 21, number("0.5"), true, "1904-01-01 12:00:00", 0.5, None},
+        {"the 1904 system's day 60", nullptr, 14, number("60"), true, "1904-03-01 00:00:00", 60.0},
         {"1900's first day", nullptr, 14, number("1"), false, "1900-01-01 00:00:00", 1.0},
         {"the day before the 29 February 1900 that never was", nullptr, 14, number("59"), false,
          "1900-02-28 00:00:00", 59.0},
@@ -104,7 +131,11 @@ std::vector<DateCase> dateCases()
         {"a date cell with a fraction and a zone", nullptr, 0, iso("2026-03-01T09:00:14.6Z"), false,
          "2026-03-01 09:00:15", 46082 + 32414.6 / 86400.0},
         {"a date cell of a day", nullptr, 0, iso("2026-03-01"), false, "2026-03-01 00:00:00", 46082.0},
-        {"a date cell of a time", nullptr, 0, iso("09:00:14"), false, "1899-12-31 09:00:14", 32414 / 86400.0},
+        {"a date cell of a time", nullptr, 0, iso("09:00:14"), false, "1899-12-31 09:00:14", 32414 / 86400.0, None},
+        {"a date cell of a time after a T", nullptr, 0, iso("T12:30:00"), false, "1899-12-31 12:30:00", 0.5208333333333334,
+         None},
+        {"a date cell of the first day counted", nullptr, 0, iso("1899-12-31T12:30:00"), false, "1899-12-31 12:30:00",
+         0.5208333333333334},
         {"a date cell in the 1904 system", nullptr, 0, iso("2026-03-01 09:00:14"), true, "2026-03-01 09:00:14",
          44620 + 32414 / 86400.0},
     };
@@ -113,9 +144,11 @@ std::vector<DateCase> dateCases()
 } // namespace
 
 // Each case is a small workbook of one cell, its format and its date system;
-// a date is the date and time it shows, to the second, and keeps the number
-// the cell holds; anything else comes back as before: a number, a text, a
-// yes/no.
+// a date is the date and time it shows, to the second, keeps the number the
+// cell holds and says what it shows of its day (a time alone below day 1 in a
+// format of no date part, or as a date cell's time; the 1900 system's day 0
+// in a format that shows a date, and its day 60); anything else comes back as
+// before: a number, a text, a yes/no.
 TEST(WorkbookDates, DateCellsAreReadAsTheDateTheyShow)
 {
     for (const DateCase& c : dateCases()) {
@@ -134,6 +167,7 @@ TEST(WorkbookDates, DateCellsAreReadAsTheDateTheyShow)
         }
         ASSERT_NE(date, nullptr);
         EXPECT_EQ(shown(*date), c.shows);
+        EXPECT_EQ(date->day, c.day);
         EXPECT_DOUBLE_EQ(date->serial, c.kept.toDouble());
         EXPECT_EQ(date->at.timeSpec(), Qt::UTC);
     }
@@ -155,14 +189,16 @@ TEST(WorkbookDates, ADateCellThatHoldsNoDateIsRefused)
 }
 
 // Dates read ahead on a thread of their own, waiting in memory or in the
-// spill file, come back as the dates read in turn.
+// spill file, come back as the dates read in turn, times of day alone among
+// them.
 TEST(WorkbookDates, DatesReadAheadAreTheDatesReadInTurn)
 {
     QTemporaryDir dir;
     QByteArray rows;
     for (int r = 1; r <= 3000; ++r)
         rows += QStringLiteral(R"(<row r="%1"><c r="A%1" s="1"><v>%2</v></c>)"
-                               R"(<c r="B%1" t="d"><v>2026-03-01T09:00:%3</v></c></row>)")
+                               R"(<c r="B%1" t="d"><v>2026-03-01T09:00:%3</v></c>)"
+                               R"(<c r="C%1" t="d"><v>T09:00:%3</v></c></row>)")
                     .arg(r)
                     .arg(46082 + r / 7.0, 0, 'g', 17)
                     .arg(r % 60, 2, 10, QChar(u'0'))
@@ -187,7 +223,8 @@ TEST(WorkbookDates, DatesReadAheadAreTheDatesReadInTurn)
         return dates;
     };
     const auto inTurn = read(false);
-    ASSERT_EQ(inTurn.size(), 6000u);
+    ASSERT_EQ(inTurn.size(), 9000u);
     EXPECT_EQ(shown(inTurn[1]), "2026-03-01 09:00:01");
+    EXPECT_EQ(inTurn[2].day, WorkbookDate::Day::None);
     EXPECT_TRUE(read(true) == inTurn);
 }
