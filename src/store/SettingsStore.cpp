@@ -322,6 +322,10 @@ QString notSaved(const QString& path, const QString& real, int error)
         return QStringLiteral("设置文件夹“%1”没有写入权限，设置没有保存，原设置未改动。").arg(folder);
     case EROFS:
         return QStringLiteral("设置文件夹“%1”所在的磁盘是只读的，设置没有保存，原设置未改动。").arg(folder);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("设置文件夹“%1”所在的磁盘已满，设置没有保存，原设置未改动。请腾出磁盘空间后重试。").arg(folder);
     default:
         return QStringLiteral("设置保存失败，原设置未改动。");
     }
