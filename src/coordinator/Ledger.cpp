@@ -110,8 +110,9 @@ bool Ledger::startUp(const std::function<bool()>& login)
     removeUnfinishedFiles(store_.folder());
     removeUnfinishedFiles(settings_.folder());
     // A data folder or a ledger file the program cannot write is told at
-    // once, by what is read-only, not at the first posting.
-    if (!store_.writable())
+    // once, by what is read-only and what that stops, not at the first
+    // posting or password.
+    if (!store_.readOnlyText().isEmpty())
         prompter_.message(store_.readOnlyText(), QStringLiteral("数据文件"), MsgIcon::Warning);
     // So is a settings file the store does not use (too large to read, not
     // text it reads, one it cannot read, or no plain file, such as a named
