@@ -116,10 +116,14 @@ bool Ledger::startUp(const std::function<bool()>& login)
         prompter_.message(store_.readOnlyText(), QStringLiteral("数据文件"), MsgIcon::Warning);
     // So is a settings file the store does not use (too large to read, not
     // text it reads, one it cannot read, or no plain file, such as a named
-    // pipe): the program runs on the defaults.
+    // pipe), or the settings folder, once, when it is a link that leads
+    // nowhere: the program runs on the defaults.
+    QStringList refusals;
     for (const QString& app : {kTumvecApp, kQelvarApp})
-        if (const QString why = settings_.refusal(app); !why.isEmpty())
-            prompter_.message(why, QStringLiteral("设置文件"), MsgIcon::Warning);
+        if (const QString why = settings_.refusal(app); !why.isEmpty() && !refusals.contains(why))
+            refusals << why;
+    for (const QString& why : refusals)
+        prompter_.message(why, QStringLiteral("设置文件"), MsgIcon::Warning);
 
     // Steps 1 and 2: the switches (the window has loaded already).
     SxRHmCkd();

@@ -106,6 +106,16 @@ QString unreadableFileText(const QString& path, const QString& reason)
     return QStringLiteral("无法读取数据文件 %1：%2").arg(QDir::toNativeSeparators(path), failureText(reason));
 }
 
+QString unusableDataFolderText(const QString& folder)
+{
+    const QString why = folderLeadsNowhere(folder);
+    if (why.isEmpty())
+        return QString();
+    return QStringLiteral("无法使用数据文件夹 %1：%2。请让这个链接指向可以找到的数据文件夹（例如接上它所在的磁盘），"
+                          "或将它移走（程序会建立新的空数据文件夹），然后重新启动程序。")
+        .arg(QDir::toNativeSeparators(folder), why);
+}
+
 bool Store::folderAcceptsFiles(const QString& folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ostrevan-probe-XXXXXX")));
@@ -307,9 +317,11 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
 
 bool Store::open()
 {
-    error_.clear();
+    error_ = unusableDataFolderText(folder_);
     readOnly_.clear();
     writable_ = false;
+    if (!error_.isEmpty())
+        return false;
     if (!(openOne(ureg_, uregFileName(), uregTables(), {}, QStringLiteral("ureg"))
           && openOne(proc_, procFileName(), procTables(), {}, QStringLiteral("proc"))
           && openOne(main_, mainFileName(), mainTables(), mainIndexes(), QStringLiteral("main"))))

@@ -21,6 +21,12 @@ namespace ost {
 // damaged). Said so wherever the reading fails, at its first page or later.
 QString unreadableFileText(const QString& path, const QString& reason);
 
+// "无法使用数据文件夹 <folder>：它是一个链接，指向的“…”不存在。请让这个链接
+// 指向…": a data folder that is, or lies behind, a link that leads nowhere
+// (folderLeadsNowhere), said by the lock and by the store before either makes
+// anything in it; empty for any other folder.
+QString unusableDataFolderText(const QString& folder);
+
 class Store {
 public:
     // Whether new files can be made in a folder: a QTemporaryFile is opened

@@ -202,6 +202,33 @@ TEST(StartUp, AReadOnlyLedgerFileIsToldByItsNameAndWhatItStops)
     }
 }
 
+// A settings folder that is a link leading nowhere is told once at start-up,
+// naming it and where it points; the program starts on the defaults, and a
+// setting changed in a menu is refused with the same reason.
+TEST(StartUp, ASettingsFolderThatIsALinkLeadingNowhereIsToldOnce)
+{
+    LedgerFiles files;
+    const QString folder = files.config.filePath("Ostrevan");
+    ASSERT_TRUE(odd::linkToNothing(folder));
+    SettingsStore settings(folder);
+    FakePrompter prompter;
+    Ledger ledger(files.state, files.store, settings, prompter);
+    ASSERT_TRUE(files.store.open());
+    ASSERT_TRUE(ledger.startUp([] { return false; }));
+    EXPECT_EQ(files.state.XianE, 50000);
+    const QString why = "设置文件夹“" + QDir::toNativeSeparators(folder) + "”无法使用：它是一个链接，指向的“"
+        + QDir::toNativeSeparators(odd::beside(folder, "missing")) + "”不存在";
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "设置文件");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(why + "，")) << prompter.messages[0].text.toStdString();
+    prompter.messages.clear();
+    ledger.mnuJqwClick(1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, why + "，程序不会改动它：设置没有保存。");
+    EXPECT_EQ(files.state.TzJq, 0);
+    EXPECT_EQ(whatStands(folder), "link to " + odd::beside(folder, "missing").toStdString() + ": nothing");
+}
+
 // A settings file too large to read is told at start-up, naming the file; the
 // program starts on the defaults and leaves the file as it is.
 TEST(StartUp, ASettingsFileTooLargeToReadIsTold)

@@ -82,6 +82,36 @@ TEST(StoreFiles, ALockThatIsNoPlainFileRefusesTheStartAndStays)
     }
 }
 
+// A data folder that is a link leading nowhere (to a missing folder, into a
+// missing folder, a loop), or that lies behind one: the lock and the store
+// each refuse it, naming the folder, the link and where it points; nothing is
+// made in it nor where the link points.
+TEST(StoreFiles, ADataFolderThatIsALinkLeadingNowhereIsNamedAndNothingIsMade)
+{
+    for (const OddFile& odd : linksLeadingNowhere())
+        for (const bool behind : {false, true}) {
+            SCOPED_TRACE(std::string(odd.what) + (behind ? ", the data folder behind it" : ", the data folder"));
+            QTemporaryDir dir;
+            const QString link = dir.filePath("data");
+            ASSERT_TRUE(made(odd, link));
+            const QString folder = behind ? link + "/Ostrevan" : link;
+            const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const std::string stood = whatStands(link);
+            FolderLock lock(folder);
+            EXPECT_FALSE(lock.acquire());
+            Store store(folder);
+            EXPECT_FALSE(store.open());
+            for (const QString& told : {lock.refusal(), store.error()}) {
+                EXPECT_TRUE(told.startsWith("无法使用数据文件夹 " + QDir::toNativeSeparators(folder) + "：")) << told.toStdString();
+                EXPECT_TRUE(namesIt(told, odd, link)) << told.toStdString();
+                EXPECT_EQ(told.contains("“" + QDir::toNativeSeparators(link) + "”是一个链接"), behind) << told.toStdString();
+                EXPECT_TRUE(told.contains("重新启动程序")) << told.toStdString();
+            }
+            EXPECT_EQ(whatStands(link), stood);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+        }
+}
+
 // A ledger file that is a link to a plain file elsewhere is opened and
 // written through: the file it leads to takes the rows, and the name stays
 // the same link.
