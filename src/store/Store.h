@@ -54,7 +54,8 @@ public:
     static QString uregFileName() { return QStringLiteral("Ureg"); }
 
     // Opens all three files (making any that is missing). On failure returns false
-    // and error() names the file and what is wrong with it.
+    // and error() names the file and what is wrong with it, or the data folder
+    // when it is or lies behind a link that leads nowhere (unusableDataFolderText).
     bool open();
     const QString& error() const { return error_; }
 
