@@ -8,6 +8,7 @@
 #include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
+#include "store/Schema.h"
 #include "store/Store.h"
 #include "store/PendingFile.h"
 
@@ -28,9 +29,9 @@ const QString kNeedNumber = QStringLiteral("请输入数字");
 // A missing key gives the default; a value that does not convert leaves the
 // variable as it was.
 template <typename T>
-void readWhole(const SettingsStore& s, const char* key, T def, T& target)
+void readWhole(const SettingsStore& s, const QString& key, T def, T& target)
 {
-    const QString text = s.value(kTumvecApp, kCustomSection, QString::fromLatin1(key), kMissing);
+    const QString text = s.value(kTumvecApp, kCustomSection, key, kMissing);
     if (text == kMissing) {
         target = def;
         return;
@@ -110,15 +111,20 @@ bool Ledger::startUp(const std::function<bool()>& login)
     removeUnfinishedFiles(store_.folder());
     removeUnfinishedFiles(settings_.folder());
     // A data folder or a ledger file the program cannot write is told at
-    // once, by what is read-only, not at the first posting.
-    if (!store_.writable())
+    // once, by what is read-only and what that stops, not at the first
+    // posting or password.
+    if (!store_.readOnlyText().isEmpty())
         prompter_.message(store_.readOnlyText(), QStringLiteral("数据文件"), MsgIcon::Warning);
     // So is a settings file the store does not use (too large to read, not
     // text it reads, one it cannot read, or no plain file, such as a named
-    // pipe): the program runs on the defaults.
+    // pipe), or the settings folder, once, when it is a link that leads
+    // nowhere: the program runs on the defaults.
+    QStringList refusals;
     for (const QString& app : {kTumvecApp, kQelvarApp})
-        if (const QString why = settings_.refusal(app); !why.isEmpty())
-            prompter_.message(why, QStringLiteral("设置文件"), MsgIcon::Warning);
+        if (const QString why = settings_.refusal(app); !why.isEmpty() && !refusals.contains(why))
+            refusals << why;
+    for (const QString& why : refusals)
+        prompter_.message(why, QStringLiteral("设置文件"), MsgIcon::Warning);
 
     // Steps 1 and 2: the switches (the window has loaded already).
     SxRHmCkd();
@@ -136,15 +142,15 @@ bool Ledger::startUp(const std::function<bool()>& login)
         return false;
 
     // Steps 8 and 9: the year and the limits.
-    readWhole<std::int16_t>(settings_, "Year", std::int16_t(currentYear()), st_.Year);
-    readWhole<std::int32_t>(settings_, "XianE", 50000, st_.XianE);
-    readWhole<std::int32_t>(settings_, "PtXianE", 50000, st_.PtXianE);
-    readWhole<std::int32_t>(settings_, "PtlXianE", 50000, st_.PtlXianE);
-    readWhole<std::int32_t>(settings_, "XianEPer", 500, st_.XianEPer);
+    readWhole<std::int16_t>(settings_, kYearKey, std::int16_t(currentYear()), st_.Year);
+    readWhole<std::int32_t>(settings_, kXianEKey, 50000, st_.XianE);
+    readWhole<std::int32_t>(settings_, kPtXianEKey, 50000, st_.PtXianE);
+    readWhole<std::int32_t>(settings_, kPtlXianEKey, 50000, st_.PtlXianE);
+    readWhole<std::int32_t>(settings_, kXianEPerKey, 500, st_.XianEPer);
 
     // Step 10: the register in its own order; the first customer is current.
     st_.customers.clear();
-    forEachRow(store_.main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+    forEachRow(store_.main(), kRegisterTable, [&](const QSqlRecord& r) {
         const QVariant v = r.value(QStringLiteral("Name"));
         if (!v.isNull())
             st_.customers << v.toString();
@@ -153,11 +159,11 @@ bool Ledger::startUp(const std::function<bool()>& login)
     st_.CusName = st_.customers.isEmpty() ? QString() : st_.customers.first();
 
     // Steps 11 and 12: the digit limits and the precision.
-    readWhole<std::int16_t>(settings_, "WsBsDxds", 5, st_.WsBsDxds);
-    readWhole<std::int16_t>(settings_, "WsDxds", 5, st_.WsDxds);
-    readWhole<std::int16_t>(settings_, "WsMa", 5, st_.WsMa);
-    readWhole<std::int16_t>(settings_, "WsSx", 5, st_.WsSx);
-    readWhole<std::int16_t>(settings_, "TzJq", 0, st_.TzJq);
+    readWhole<std::int16_t>(settings_, kWsBsDxdsKey, 5, st_.WsBsDxds);
+    readWhole<std::int16_t>(settings_, kWsDxdsKey, 5, st_.WsDxds);
+    readWhole<std::int16_t>(settings_, kWsMaKey, 5, st_.WsMa);
+    readWhole<std::int16_t>(settings_, kWsSxKey, 5, st_.WsSx);
+    readWhole<std::int16_t>(settings_, kTzJqKey, 0, st_.TzJq);
     st_.JqFormat = jqFormatFor(st_.TzJq);
     if (st_.JqFormat.isEmpty())
         st_.JqFormat = QStringLiteral("0"); // amounts still format with no precision ticked
@@ -283,14 +289,14 @@ void Ledger::mnuJqwClick(int index)
 {
     if (index < 0 || index > 2)
         return;
-    if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, QStringLiteral("TzJq"), QString::number(index))))
+    if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, kTzJqKey, QString::number(index))))
         return;
     st_.TzJq = std::int16_t(index);
     st_.JqFormat = jqFormatFor(index);
     view().showSwitches();
 }
 
-void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limit, AfterLimit after)
+void Ledger::askLimit(const QString& prompt, const QString& key, std::int32_t& limit, AfterLimit after)
 {
     if (!superAdminCheck())
         return;
@@ -303,7 +309,7 @@ void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limi
         prompter_.message(kNeedNumber, kInputError);
         return;
     }
-    if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, QString::fromLatin1(key), QString::number(*whole))))
+    if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, key, QString::number(*whole))))
         return;
     limit = *whole;
     if (after == AfterLimit::RefreshView)
@@ -314,22 +320,22 @@ void Ledger::askLimit(const QString& prompt, const char* key, std::int32_t& limi
 
 void Ledger::mnuMaxClick()
 {
-    askLimit(QStringLiteral("请输入亏损最大限额："), "XianE", st_.XianE, AfterLimit::Recompute);
+    askLimit(QStringLiteral("请输入亏损最大限额："), kXianEKey, st_.XianE, AfterLimit::Recompute);
 }
 void Ledger::mnuPtMaxClick()
 {
-    askLimit(QStringLiteral("请输入亏损最大限额："), "PtXianE", st_.PtXianE, AfterLimit::Recompute);
+    askLimit(QStringLiteral("请输入亏损最大限额："), kPtXianEKey, st_.PtXianE, AfterLimit::Recompute);
 }
 void Ledger::mnuPtlMaxClick()
 {
-    askLimit(QStringLiteral("请输入亏损最大限额："), "PtlXianE", st_.PtlXianE, AfterLimit::Recompute);
+    askLimit(QStringLiteral("请输入亏损最大限额："), kPtlXianEKey, st_.PtlXianE, AfterLimit::Recompute);
 }
 void Ledger::mnuMaxPerClick()
 {
-    askLimit(QStringLiteral("请输入单码最大限额："), "XianEPer", st_.XianEPer, AfterLimit::RefreshView);
+    askLimit(QStringLiteral("请输入单码最大限额："), kXianEPerKey, st_.XianEPer, AfterLimit::RefreshView);
 }
 
-void Ledger::askDigits(const char* key, std::int16_t& digits)
+void Ledger::askDigits(const QString& key, std::int16_t& digits)
 {
     if (!superAdminCheck())
         return;
@@ -343,15 +349,15 @@ void Ledger::askDigits(const char* key, std::int16_t& digits)
         prompter_.message(kNeedNumber, kInputError);
         return;
     }
-    if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, QString::fromLatin1(key), QString::number(*whole))))
+    if (!settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, key, QString::number(*whole))))
         return;
     digits = *whole;
 }
 
-void Ledger::mnuWsMaClick() { askDigits("WsMa", st_.WsMa); }
-void Ledger::mnuWsSxClick() { askDigits("WsSx", st_.WsSx); }
-void Ledger::mnuWsDxdsClick() { askDigits("WsDxds", st_.WsDxds); }
-void Ledger::mnuWsBsDxdsClick() { askDigits("WsBsDxds", st_.WsBsDxds); }
+void Ledger::mnuWsMaClick() { askDigits(kWsMaKey, st_.WsMa); }
+void Ledger::mnuWsSxClick() { askDigits(kWsSxKey, st_.WsSx); }
+void Ledger::mnuWsDxdsClick() { askDigits(kWsDxdsKey, st_.WsDxds); }
+void Ledger::mnuWsBsDxdsClick() { askDigits(kWsBsDxdsKey, st_.WsBsDxds); }
 
 void Ledger::mnuYearSetClick()
 {
@@ -371,7 +377,7 @@ void Ledger::mnuYearSetClick()
         return;
     }
     const auto year = std::int16_t(roundHalfEven(*v));
-    if (settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, QStringLiteral("Year"), QString::number(year))))
+    if (settingsSaved(settings_.setValue(kTumvecApp, kCustomSection, kYearKey, QString::number(year))))
         st_.Year = year;
 }
 

@@ -64,8 +64,8 @@ private:
     bool writeSwitch(const QString& section, bool value);
     // What a changed limit repaints: the computation's figures, or the whole view.
     enum class AfterLimit { Recompute, RefreshView };
-    void askLimit(const QString& prompt, const char* key, std::int32_t& limit, AfterLimit after);
-    void askDigits(const char* key, std::int16_t& digits);
+    void askLimit(const QString& prompt, const QString& key, std::int32_t& limit, AfterLimit after);
+    void askDigits(const QString& key, std::int16_t& digits);
     void readAdmin();
 
     StakeMirror mirror_;

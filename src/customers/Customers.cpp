@@ -8,6 +8,7 @@
 #include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
+#include "store/Schema.h"
 #include "store/Store.h"
 
 namespace ost {
@@ -237,22 +238,17 @@ AddResult addCustomer(LedgerContext& ledger, const QString& name, const OddsCell
     // would post at the default odds.
     QSqlDatabase& db = ledger.store().main();
     Transaction tx(db);
-    if (!tx.ok() || !appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}, &failure)) {
+    if (!tx.ok() || !appendRow(db, kRegisterTable, {{QStringLiteral("Name"), name}}, &failure)) {
         prompter.message(withReason(kStoreFailed, tx.ok() ? failure : tx.error()), kStoreFailedTitle,
                          MsgIcon::Warning);
         return AddResult::StoreFailed;
     }
     SettingsStore& settings = ledger.settings();
     SettingsStore::Batch batch(settings);
-    writeOdds(settings, name, *odds,
-              {{RowPtSx, "ptsxPeilv", "ptsxHuishui"},
-               {RowSx, "sxPeilv", "sxHuishui"},
-               {RowSx5, "sxPeilv5", "sxHuishui5"}});
+    writeOdds(settings, name, *odds, kDialogCasings);
     // Written beside the key table with the colour big/small pair; nothing reads them.
-    settings.setValue(kTumvecApp, name, QStringLiteral("BsDxDsPeilv"),
-                      QString::number(odds->peilv[RowBsDx]));
-    settings.setValue(kTumvecApp, name, QStringLiteral("BsDxDsHuishui"),
-                      QString::number(odds->huishui[RowBsDx]));
+    settings.setValue(kTumvecApp, name, kBsDxDsPeilvKey, QString::number(odds->peilv[RowBsDx]));
+    settings.setValue(kTumvecApp, name, kBsDxDsHuishuiKey, QString::number(odds->huishui[RowBsDx]));
     if (!ledger.settingsSaved(batch.finish()))
         return AddResult::SettingsFailed;
     if (!tx.commit()) {

@@ -4,9 +4,11 @@
 // writers use.
 
 #include "model/Odds.h"
+#include "store/SettingsKeys.h"
 
 #include <QString>
 #include <array>
+#include <initializer_list>
 #include <optional>
 
 namespace ost {
@@ -23,6 +25,17 @@ struct OddsCells {
 
 inline constexpr int kOddsColPeilv = 1;
 inline constexpr int kOddsColHuishui = 2;
+
+// Rows 12 to 14 in the letter case that the odds dialogs write their keys in
+// (the same entries: the store finds a key whatever its case): the add dialog
+// and "应用到全部客户(&A)" write the three so (kDialogCasings), the default-odds
+// dialog row 12 alone for the current customer (kPtSxDialogCasing).
+inline constexpr OddsKeyCasing kPtSxDialogCasing{RowPtSx, kPtSxPeilvDialogKey, kPtSxHuishuiDialogKey};
+constexpr std::initializer_list<OddsKeyCasing> kDialogCasings = {
+    kPtSxDialogCasing,
+    {RowSx, kSxPeilvDialogKey, kSxHuishuiDialogKey},
+    {RowSx5, kSx5PeilvDialogKey, kSx5HuishuiDialogKey},
+};
 
 // The grid's header texts and a row's item label.
 QString oddsHeaderText(int col); // "项目", "赔率 (%)", "回水 (%)"

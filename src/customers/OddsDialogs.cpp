@@ -5,6 +5,7 @@
 #include "ledger/Prompter.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
+#include "store/Schema.h"
 #include "store/Store.h"
 
 namespace ost {
@@ -14,17 +15,6 @@ const QString kOutOfRange = QStringLiteral("赔率和回水须在 -32768 到 327
 const QString kOutOfRangeTitle = QStringLiteral("输入错误");
 const QString kNoCurrent = QStringLiteral("当前没有客户，请先添加或选择一个客户。");
 const QString kNoCurrentTitle = QStringLiteral("选择用户");
-
-// Row 12 as the default-odds dialog writes it for the current customer.
-constexpr std::initializer_list<OddsKeyCasing> kCurrentCasings = {
-    {RowPtSx, "ptsxPeilv", "ptsxHuishui"},
-};
-// Rows 12 to 14 as "应用到全部客户(&A)" writes them.
-constexpr std::initializer_list<OddsKeyCasing> kAllCasings = {
-    {RowPtSx, "ptsxPeilv", "ptsxHuishui"},
-    {RowSx, "sxPeilv", "sxHuishui"},
-    {RowSx5, "sxPeilv5", "sxHuishui5"},
-};
 
 // The grid of a dialog that works on the current customer, or nullopt after a message.
 std::optional<OddsSet> currentCustomerGrid(LedgerContext& ledger, const OddsCells& cells, OddsSave& result)
@@ -53,7 +43,7 @@ std::optional<OddsSet> readOddsGrid(Prompter& prompter, const OddsCells& cells)
 QStringList registerNames(LedgerContext& ledger)
 {
     QStringList names;
-    forEachRow(ledger.store().main(), QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+    forEachRow(ledger.store().main(), kRegisterTable, [&](const QSqlRecord& r) {
         names << r.value(QStringLiteral("Name")).toString();
         return true;
     });
@@ -80,7 +70,7 @@ OddsSave saveCurrentOdds(LedgerContext& ledger, const OddsCells& cells)
     if (!odds)
         return result;
     AppState& st = ledger.state();
-    if (!ledger.settingsSaved(writeOdds(ledger.settings(), st.CusName, *odds, kCurrentCasings)))
+    if (!ledger.settingsSaved(writeOdds(ledger.settings(), st.CusName, *odds, {kPtSxDialogCasing})))
         return OddsSave::NotSaved;
     st.odds = *odds;
     return OddsSave::Saved;
@@ -101,7 +91,7 @@ bool applyDefaultsToAll(LedgerContext& ledger, const OddsSet& odds)
     SettingsStore::Batch batch(settings);
     for (const QString& name : registerNames(ledger))
         if (!name.isEmpty()) // a section of no name would be read by no one
-            writeOdds(settings, name, odds, kAllCasings);
+            writeOdds(settings, name, odds, kDialogCasings);
     if (!ledger.settingsSaved(batch.finish()))
         return false;
     ledger.state().odds = odds;

@@ -10,6 +10,7 @@
 #include "ledger/Prompter.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
+#include "store/Schema.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -84,7 +85,7 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
             if (const auto it = registered.constFind(folded); it != registered.constEnd())
                 return refuse(QStringLiteral("用户名“%1”与客户列表中的“%2”只有大小写不同，不能作为另一个客户加入。")
                                   .arg(name, *it));
-            if (!appendRow(db, QStringLiteral("Custom"), {{QStringLiteral("Name"), name}}, &why))
+            if (!appendRow(db, kRegisterTable, {{QStringLiteral("Name"), name}}, &why))
                 return refuse(why);
             added << name;
             addedFolded.insert(folded, name);

@@ -143,8 +143,10 @@ std::int64_t sxAdj(const Run& run, int n);
 // into the tally; countRows runs them all; tickedSums gives the work area the
 // tally's sums of the ticked kinds.
 void countRows(Run& run);
-// Takes into `to` the sums of `from` that rows of these sums feed (see
-// StakeMirror::sumsOf), with what the tally keeps beside them.
+// Takes into `to` the sums of `from` that the given rows fed (the mask and the
+// numbers of StakeMirror::FedSums: a special-number kind's figures of those
+// numbers, a table's kind whole), with what the tally keeps beside them (the
+// 平特肖 rebate, the chains).
 void takeSums(PassCount& to, const PassCount& from, const StakeMirror::FedSums& fed);
 void temaPass(Run& run);
 void colourPass(Run& run, ItemKind kind);

@@ -4,8 +4,9 @@
 // information tool. What is started goes through a Launcher, so that the rules
 // can be driven without starting anything.
 //
-// The addresses are settings of the application "Tumvec", section "Custom", all
-// empty unless set; an empty address opens nothing:
+// The addresses are settings of the application "Tumvec", section "Custom"
+// (their keys named in store/SettingsKeys.h), all empty unless set; an empty
+// address opens nothing:
 //   "MailUrl"  the maker's contact address (a plain address, or a "mailto:" URL)
 //   "HomeUrl"  the maker's home page
 //   "DemoUrl"  the download address of the demonstration recording
@@ -30,11 +31,6 @@ inline const QString kProductTitle = QStringLiteral("Ostrevan");
 
 // "0.1.0": the version as the About box and --version show it.
 QString versionNumber();
-
-inline const QString kMailUrlKey = QStringLiteral("MailUrl");
-inline const QString kHomeUrlKey = QStringLiteral("HomeUrl");
-inline const QString kDemoUrlKey = QStringLiteral("DemoUrl");
-inline const QString kSysInfoKey = QStringLiteral("SysInfo");
 
 // Programs tried in turn on the PATH when no system-information program is set.
 inline const QStringList kSysInfoCandidates = {

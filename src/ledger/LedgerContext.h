@@ -43,8 +43,9 @@ public:
     virtual bool reloadStakes() = 0;
 
     // Tells the operator why a settings write failed or was refused (the
-    // store's failure(): the file or folder that is read-only, or
-    // "设置保存失败，原设置未改动。" for another failed write);
+    // store's failure(): the file or folder that is read-only or unusable, the
+    // disk that is full, or "设置保存失败，原设置未改动。" for another failed
+    // write);
     // returns whether it was written. Every caller of a settings write goes
     // through here and changes nothing more when it failed.
     virtual bool settingsSaved(bool written) = 0;

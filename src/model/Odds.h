@@ -1,6 +1,10 @@
 #pragma once
 // One customer's odds and rebates: 17 rows of an odds and a rebate, whole
-// percentages, kept in the settings store under the customer's name.
+// percentages, kept in the settings store under the customer's name. The one
+// key table (oddsKeys) gives each row its caption, its two keys (named in
+// store/SettingsKeys.h) and their defaults; every reader and writer of odds
+// goes through it: start-up, the customers and their odds dialogs, the
+// computation and the settlement, the import of new names.
 
 #include <QString>
 #include <array>
@@ -35,7 +39,7 @@ inline constexpr int kOddsRows = 17;
 
 struct OddsKey {
     const char* item;        // the row's caption, "特码" …
-    const char* peilvKey;    // settings key of the odds
+    const char* peilvKey;    // settings key of the odds (store/SettingsKeys.h)
     std::int16_t peilvDefault;
     const char* huishuiKey;  // settings key of the rebate
     std::int16_t huishuiDefault;

@@ -20,8 +20,9 @@ void temaBlock(PostingDraft& d)
     int chosen = 0;
     for (int k = 1; k <= 49; ++k)
         chosen += sel.bolSltNum[k] ? 1 : 0;
-    // The count kept by the board; should it ever miss the numbers chosen, the
-    // stake is shared over those actually chosen.
+    // The stake is shared by the count of numbers the board keeps (nSltNum)
+    // whenever it is at least 1, even where it differs from the numbers
+    // ticked; only a count below 1 shares it over the numbers ticked.
     const int divisor = sel.nSltNum >= 1 ? sel.nSltNum : chosen;
 
     if (chosen > 0) {

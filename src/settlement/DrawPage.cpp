@@ -263,7 +263,7 @@ QString drawPageUrl(const QString& base, int year)
 
 QString drawPageUrl(const SettingsStore& settings, int year)
 {
-    return drawPageUrl(settings.value(kTumvecApp, kCustomSection, QStringLiteral("KjUrl")), year);
+    return drawPageUrl(settings.value(kTumvecApp, kCustomSection, kKjUrlKey), year);
 }
 
 } // namespace ost

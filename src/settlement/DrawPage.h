@@ -65,8 +65,9 @@ constexpr int kMaxPageRedirects = 5;
 // most maxBytes of it as unpacked, following at most kMaxPageRedirects
 // redirects; and decodes it once, in the character set its answer or its
 // <meta> names (web/PageText.h). Returns nothing on any failure: no answer in
-// time or a stop asked, a page larger than its bound or cut short, an answer
-// whose status is not a success, a redirect too many.
+// time or a stop asked, a page larger than its bound or cut short, a part of
+// a page (206 Partial Content), an answer whose status is not a success, a
+// redirect too many.
 std::optional<QString> fetchPage(const QString& url, int timeoutMs = 5000, qint64 maxBytes = kMaxPageBytes,
                                  const StopAsked& stop = {});
 

@@ -10,6 +10,7 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
+#include "store/Schema.h"
 #include "store/Store.h"
 
 #include <QHash>
@@ -175,7 +176,7 @@ SettlementWork folded(const SettlementWork& unfolded, const AppState& st, std::a
 std::optional<QStringList> registerNames(QSqlDatabase& db)
 {
     QStringList customers;
-    if (!forEachRow(db, QStringLiteral("Custom"), [&](const QSqlRecord& r) {
+    if (!forEachRow(db, kRegisterTable, [&](const QSqlRecord& r) {
             customers << r.value(QStringLiteral("Name")).toString();
             return true;
         }))

@@ -70,8 +70,8 @@ QString readLink(const QString& link)
 
 // Where a link that leads nowhere stops: its links followed one at a time
 // (readlink, lstat), as the system follows them, to the first name that
-// cannot be reached.
-QString leadsNowhere(const QString& path)
+// cannot be reached; said of the link as subject ("它", or its quoted name).
+QString leadsNowhere(const QString& path, const QString& subject = QStringLiteral("它"))
 {
     const QString first = readLink(path);
     QSet<QString> seen{QDir::cleanPath(QFileInfo(path).absoluteFilePath())};
@@ -93,19 +93,19 @@ QString leadsNowhere(const QString& path)
         }
         const QString folder = QFileInfo(at).absolutePath();
         if (errno == ENOENT && !QFileInfo(folder).isDir())
-            return QStringLiteral("它是一个链接，指向的“%1”不存在，它所在的文件夹“%2”也不存在").arg(shown(at), shown(folder));
+            return subject + QStringLiteral("是一个链接，指向的“%1”不存在，它所在的文件夹“%2”也不存在").arg(shown(at), shown(folder));
         if (errno == ENOENT)
-            return QStringLiteral("它是一个链接，指向的“%1”不存在").arg(shown(at));
+            return subject + QStringLiteral("是一个链接，指向的“%1”不存在").arg(shown(at));
         if (errno == ENOTDIR)
-            return QStringLiteral("它是一个链接，指向的“%1”不存在（路径“%2”中有一项不是文件夹）").arg(shown(at), shown(folder));
+            return subject + QStringLiteral("是一个链接，指向的“%1”不存在（路径“%2”中有一项不是文件夹）").arg(shown(at), shown(folder));
         if (errno == EACCES)
-            return QStringLiteral("它是一个链接，指向的“%1”无法查看（没有进入文件夹“%2”的权限）").arg(shown(at), shown(folder));
+            return subject + QStringLiteral("是一个链接，指向的“%1”无法查看（没有进入文件夹“%2”的权限）").arg(shown(at), shown(folder));
         loop = errno == ELOOP; // a folder on the way is a loop of links
         break;
     }
     if (loop)
-        return QStringLiteral("它是一个链接，指向“%1”，但链接之间形成了循环，不指向任何文件").arg(shown(first));
-    return QStringLiteral("它是一个链接，指向的“%1”无法找到").arg(shown(first));
+        return subject + QStringLiteral("是一个链接，指向“%1”，但链接之间形成了循环，不指向任何文件").arg(shown(first));
+    return subject + QStringLiteral("是一个链接，指向的“%1”无法找到").arg(shown(first));
 }
 } // namespace
 
@@ -143,6 +143,23 @@ QString notAPlainFile(const QString& path, FileKind kind)
         return QStringLiteral("它是%1，不是普通文件").arg(kindName(kind));
     return QStringLiteral("它是一个链接，指向的“%1”是%2，不是普通文件")
         .arg(shown(link.canonicalFilePath()), kindName(kind));
+}
+
+QString folderLeadsNowhere(const QString& folder)
+{
+    // The folder, else the nearest folder on its way that lstat finds.
+    const QString named = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    QString at = named;
+    struct stat st {};
+    while (::lstat(QFile::encodeName(at).constData(), &st) != 0) {
+        const QString up = QFileInfo(at).absolutePath();
+        if (up == at)
+            return QString();
+        at = up;
+    }
+    if (!S_ISLNK(st.st_mode) || ::stat(QFile::encodeName(at).constData(), &st) == 0)
+        return QString();
+    return leadsNowhere(at, at == named ? QStringLiteral("它") : u'“' + shown(at) + u'”');
 }
 
 QString notAnOwnPlainFile(const QString& path, const QString& use)

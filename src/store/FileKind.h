@@ -56,6 +56,14 @@ inline bool isUsable(FileKind kind) { return kind == FileKind::Missing || kind =
 // that leads nowhere "它是一个链接，指向的“/mnt/usb/Galdorn.db”不存在".
 QString notAPlainFile(const QString& path, FileKind kind);
 
+// What keeps a folder from being reached, for the operator, when it or a
+// folder on its way is a link that leads nowhere: "它是一个链接，指向的
+// “/mnt/usb/Ostrevan”不存在", or of a folder on its way "“/home/ann/.config”是
+// 一个链接，指向的…"; empty otherwise. The data folder (FolderLock, Store) and
+// the settings folder (SettingsStore) are looked at so before anything is made
+// in them: nothing is made where such a link points.
+QString folderLeadsNowhere(const QString& folder);
+
 // What is wrong with a name that is used as a plain file of its own and
 // never through a link (the lock, a journal): what notAPlainFile() says, or
 // for a link to a plain file "它是一个链接，指向“/home/ann/notes.txt”，程序不会

@@ -1,6 +1,7 @@
 #include "store/FolderLock.h"
 
 #include "store/FileKind.h"
+#include "store/Store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -100,6 +101,12 @@ bool FolderLock::acquire()
     refusal_.clear();
     if (fd_ >= 0)
         return true;
+    // A folder that is, or lies behind, a link that leads nowhere is named
+    // with where it points, and nothing is made there.
+    if (const QString why = unusableDataFolderText(folder_); !why.isEmpty()) {
+        refusal_ = why;
+        return false;
+    }
     QDir().mkpath(folder_);
     // A name that is no plain file, or a link, is neither opened nor removed.
     if (const QString why = notALockFile(); !why.isEmpty()) {

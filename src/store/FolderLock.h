@@ -22,12 +22,13 @@ public:
     static QString fileName() { return QStringLiteral("Ostrevan.lock"); }
 
     // Takes the lock for as long as this object lives. False when it cannot be
-    // taken: another running program holds it, the lock file cannot be
-    // written (no folder, no write access to the folder or to the file, a
-    // full disk), or its name holds something else than a plain file (a pipe,
-    // a socket, a device, a folder, a link of any kind, one that leads
-    // nowhere too: left as it is, and nothing made or written where a link
-    // leads); refusal() says which.
+    // taken: another running program holds it, the data folder is or lies
+    // behind a link that leads nowhere (unusableDataFolderText), the lock
+    // file cannot be written (no folder, no write access to the folder or to
+    // the file, a full disk), or its name holds something else than a plain
+    // file (a pipe, a socket, a device, a folder, a link of any kind, one that
+    // leads nowhere too: left as it is, and nothing made or written where a
+    // link leads); refusal() says which.
     bool acquire();
 
     // Why acquire() refused, as shown to the operator; empty after a success.

@@ -35,7 +35,7 @@ TableDef itemTable(StakeTable table, const char* prefix, int firstItems, int lat
 std::vector<TableDef> buildMain()
 {
     std::vector<TableDef> tables;
-    tables.push_back({QStringLiteral("Custom"), {c("Name", kName)}});
+    tables.push_back({kRegisterTable, {c("Name", kName)}});
     tables.push_back({kJournalTable,
                       {c("idx", kInt), c("Name", kName), c("Time", kText), c("Bet", kText),
                        c("Meima", kText), c("bolTm", kBool), c("bolSx", kBool), c("bolBs", kBool),

@@ -65,6 +65,8 @@ std::optional<StakeTable> stakeTableOf(const QString& name);
 
 // The posting journal's table.
 inline const QString kJournalTable = QStringLiteral("XiaZu");
+// The customer register's table (not the settings section of the same name).
+inline const QString kRegisterTable = QStringLiteral("Custom");
 
 // The tables a posting writes: the journal, then the eleven stake tables.
 const QStringList& postingTableNames();

@@ -20,6 +20,17 @@ namespace ost {
 
 namespace {
 QString fold(const QString& s) { return s.toCaseFolded(); }
+
+// "设置文件夹“<folder>”无法使用：它是一个链接，指向的…": the folder of a settings
+// file that is missing, when that folder is, or lies behind, a link that
+// leads nowhere (folderLeadsNowhere); empty otherwise.
+QString folderLeadsNowhereText(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString why = folderLeadsNowhere(folder);
+    return why.isEmpty() ? QString()
+                         : QStringLiteral("设置文件夹“%1”无法使用：%2").arg(QDir::toNativeSeparators(folder), why);
+}
 } // namespace
 
 SettingsStore::SettingsStore(QString folder) : folder_(std::move(folder)) {}
@@ -97,6 +108,7 @@ SettingsStore::File& SettingsStore::file(const QString& app) const
         File f;
         f.path = pathFor(app);
         f.revision = nextRevision();
+        f.readAgain(); // looked at below, though nothing is there
         it = files_.insert(key, f);
     }
     reloadIfChanged(*it);
@@ -105,7 +117,8 @@ SettingsStore::File& SettingsStore::file(const QString& app) const
 
 // The file is read again only when lstat and stat find another file (device,
 // inode), or its size or time changed; one larger than the limit, or a name
-// that is no plain file, is not opened at all.
+// that is no plain file, is not opened at all. A missing file in a folder
+// that is a link leading nowhere is refused, so that nothing is made there.
 void SettingsStore::reloadIfChanged(File& f) const
 {
     if (f.dirty)
@@ -118,9 +131,14 @@ void SettingsStore::reloadIfChanged(File& f) const
     f.revision = nextRevision();
     f.loaded = look;
     f.kind = look.kind;
-    f.refused = !isUsable(look.kind)      ? Refused::NotPlain
-                : look.size > kMaxFileBytes ? Refused::TooLarge
-                                            : Refused::No;
+    if (!isUsable(look.kind))
+        f.refused = Refused::NotPlain;
+    else if (look.size > kMaxFileBytes)
+        f.refused = Refused::TooLarge;
+    else if (look.kind == FileKind::Missing && !folderLeadsNowhereText(f.path).isEmpty())
+        f.refused = Refused::FolderNowhere;
+    else
+        f.refused = Refused::No;
     if (f.refused == Refused::No && look.kind == FileKind::Plain)
         load(f);
 }
@@ -233,6 +251,10 @@ QString SettingsStore::refusedFile(const File& f)
         return fileNamed(f.path) + QStringLiteral("无法读取");
     case Refused::NotPlain:
         return fileNamed(f.path) + QStringLiteral("无法读取：") + notAPlainFile(f.path, f.kind);
+    case Refused::FolderNowhere:
+        if (const QString why = folderLeadsNowhereText(f.path); !why.isEmpty())
+            return why;
+        return QStringLiteral("设置文件夹“%1”无法使用").arg(QDir::toNativeSeparators(QFileInfo(f.path).absolutePath()));
     case Refused::NotText:
     case Refused::No:
         break;
@@ -250,6 +272,9 @@ QString SettingsStore::refusal(const QString& app) const
         why += QStringLiteral("请用文本编辑器将它另存为UTF-8编码后重新启动程序。");
     else if (f.refused == Refused::NotPlain)
         why += QStringLiteral("请将它移走，或换成普通的设置文件，然后重新启动程序。");
+    else if (f.refused == Refused::FolderNowhere)
+        why += QStringLiteral("请让这个链接指向可以找到的设置文件夹（例如接上它所在的磁盘），"
+                              "或将它移走（程序会建立新的空设置文件夹），然后重新启动程序。");
     return why;
 }
 
@@ -306,7 +331,8 @@ void SettingsStore::forgetUnwritten()
 // grow past the limit is not written: the store could not read it back.
 // Nor is a name that is no longer a plain file (a pipe, a device, a folder, a
 // link that leads nowhere put in its place since it was read): the write
-// would put a file in its place, or where it leads. Nor is a file this
+// would put a file in its place, or where it leads. Nor is a missing file in
+// a folder that has become a link leading nowhere. Nor is a file this
 // program may not write (access): it is left as it is, as an editor leaves it.
 namespace {
 // Why a write of the file at path (written at real, where a link leads)
@@ -322,6 +348,10 @@ QString notSaved(const QString& path, const QString& real, int error)
         return QStringLiteral("设置文件夹“%1”没有写入权限，设置没有保存，原设置未改动。").arg(folder);
     case EROFS:
         return QStringLiteral("设置文件夹“%1”所在的磁盘是只读的，设置没有保存，原设置未改动。").arg(folder);
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return QStringLiteral("设置文件夹“%1”所在的磁盘已满，设置没有保存，原设置未改动。请腾出磁盘空间后重试。").arg(folder);
     default:
         return QStringLiteral("设置保存失败，原设置未改动。");
     }
@@ -338,9 +368,12 @@ bool SettingsStore::write(File& f)
     // Where the file is written: where a link leads.
     const QString real = look.link ? QFileInfo(f.path).canonicalFilePath() : f.path;
     bool written = false;
+    const QString nowhere = look.kind == FileKind::Missing ? folderLeadsNowhereText(f.path) : QString();
     if (!isUsable(look.kind)) {
         refuse(fileNamed(f.path) + QStringLiteral("无法写入：") + notAPlainFile(f.path, look.kind)
                + QStringLiteral("，程序不会改动它：设置没有保存。"));
+    } else if (!nowhere.isEmpty()) {
+        refuse(nowhere + QStringLiteral("，程序不会改动它：设置没有保存。"));
     } else if (bytes.size() > kMaxFileBytes) {
         refuse(fileNamed(f.path) + QStringLiteral("将大于") + megabytes() + QStringLiteral("，设置没有保存，原设置未改动。"));
     } else if (look.kind == FileKind::Plain && ::access(QFile::encodeName(real).constData(), W_OK) != 0) {

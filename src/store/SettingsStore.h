@@ -14,7 +14,8 @@
 // or a name that stands for no plain file (a named pipe, a socket, a device, a
 // folder, a link that leads nowhere: lstat only, never opened) is neither read
 // nor written, nor is what a link leads to, nor is a file made where a link
-// leads: refusal() says so, and the start-up tells the operator; a write
+// leads, nor in a settings folder that is, or lies behind, a link that leads
+// nowhere: refusal() says so, and the start-up tells the operator; a write
 // refused so, or one that fails, says why in failure(), which the ledger
 // shows. A link to a plain file is read and written through, and stays a
 // link. A file is written whole beside the one it replaces, under no name
@@ -44,7 +45,9 @@ public:
 
     // Why an application's file is not used (it is larger than kMaxFileBytes,
     // not text the store reads, cannot be read, or is no plain file: what it
-    // is), naming the file; empty while it is used.
+    // is), naming the file, or the folder when it is missing in a folder that
+    // is a link leading nowhere (then the same for every application); empty
+    // while it is used.
     QString refusal(const QString& app) const;
 
     // Why the last write that failed did not happen, for the operator.
@@ -105,7 +108,7 @@ private:
         bool bom = false;
     };
     // Why a file is neither read nor written.
-    enum class Refused { No, TooLarge, NotText, Unreadable, NotPlain };
+    enum class Refused { No, TooLarge, NotText, Unreadable, NotPlain, FolderNowhere };
     struct File {
         QString path;
         IniText ini; // as read or written

@@ -106,6 +106,16 @@ QString unreadableFileText(const QString& path, const QString& reason)
     return QStringLiteral("无法读取数据文件 %1：%2").arg(QDir::toNativeSeparators(path), failureText(reason));
 }
 
+QString unusableDataFolderText(const QString& folder)
+{
+    const QString why = folderLeadsNowhere(folder);
+    if (why.isEmpty())
+        return QString();
+    return QStringLiteral("无法使用数据文件夹 %1：%2。请让这个链接指向可以找到的数据文件夹（例如接上它所在的磁盘），"
+                          "或将它移走（程序会建立新的空数据文件夹），然后重新启动程序。")
+        .arg(QDir::toNativeSeparators(folder), why);
+}
+
 bool Store::folderAcceptsFiles(const QString& folder)
 {
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ostrevan-probe-XXXXXX")));
@@ -228,18 +238,25 @@ bool Store::plainFiles(const QString& path)
     return true;
 }
 
-// SQLite fails a file whose journal beside it it may not read and write (a
-// journal left by another user) as if the file could not be opened: the
-// journal is named instead.
-void Store::blameCompanion(const QString& path)
+// SQLite fails a file this user may not read, or whose journal beside it it
+// may not read and write (a journal left by another user), as "unable to open
+// database file": the file, else the journal, is named instead, with the
+// rights it lacks (access).
+void Store::blameRights(const QString& path)
 {
+    const QString mend = QStringLiteral("请让运行本程序的用户可以读写它，然后重新启动程序。");
     const QFileInfo file(path);
     const QString real = file.isSymLink() ? file.canonicalFilePath() : path;
+    const QByteArray encoded = QFile::encodeName(real);
+    if (::access(encoded.constData(), F_OK) == 0 && ::access(encoded.constData(), R_OK) != 0) {
+        error_ = unreadableFileText(path, QStringLiteral("本程序没有读取它的权限。") + mend);
+        return;
+    }
     for (const char* companion : kCompanions) {
         const QString name = real + QLatin1String(companion);
-        const QByteArray encoded = QFile::encodeName(name);
-        if (::access(encoded.constData(), F_OK) == 0 && ::access(encoded.constData(), R_OK | W_OK) != 0) {
-            error_ = unreadableFileText(name, QStringLiteral("本程序没有读写它的权限。请让运行本程序的用户可以读写它，然后重新启动程序。"));
+        const QByteArray journal = QFile::encodeName(name);
+        if (::access(journal.constData(), F_OK) == 0 && ::access(journal.constData(), R_OK | W_OK) != 0) {
+            error_ = unreadableFileText(name, QStringLiteral("本程序没有读写它的权限。") + mend);
             return;
         }
     }
@@ -264,7 +281,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     db.setDatabaseName(path);
     if (!db.open()) {
         error_ = QStringLiteral("无法打开数据文件 %1：%2").arg(where, failureText(db.lastError()));
-        blameCompanion(path);
+        blameRights(path);
         return false;
     }
     keepStatements(sqliteHandle(db));
@@ -274,7 +291,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
         error_ = unreadableFileText(path, failureText(probe.lastError()));
-        blameCompanion(path);
+        blameRights(path);
         return false;
     }
     QStringList present;
@@ -300,23 +317,31 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
 
 bool Store::open()
 {
-    error_.clear();
+    error_ = unusableDataFolderText(folder_);
     readOnly_.clear();
     writable_ = false;
+    if (!error_.isEmpty())
+        return false;
     if (!(openOne(ureg_, uregFileName(), uregTables(), {}, QStringLiteral("ureg"))
           && openOne(proc_, procFileName(), procTables(), {}, QStringLiteral("proc"))
           && openOne(main_, mainFileName(), mainTables(), mainIndexes(), QStringLiteral("main"))))
         return false;
     // SQLite opens a file it may not write for reading only, and says so
-    // (sqlite3_db_readonly).
+    // (sqlite3_db_readonly). The postings go to Galdorn.db; Ureg takes only the
+    // password and the operators; dbProc.db is only read (whether a login is
+    // asked), so a read-only one stops nothing and is not told.
+    const auto readOnlyFile = [&](QSqlDatabase& db) { return sqlite3_db_readonly(sqliteHandle(db), "main") != 0; };
+    const auto shown = [&](const QString& name) { return QDir::toNativeSeparators(pathOf(name)); };
     QStringList readOnly;
     if (probe_ && !probe_(folder_))
         readOnly << QStringLiteral("数据文件夹只读，无法下注。");
-    for (const auto& [db, name] : {std::pair{&main_, mainFileName()}, std::pair{&ureg_, uregFileName()}})
-        if (sqlite3_db_readonly(sqliteHandle(*db), "main") != 0)
-            readOnly << QStringLiteral("数据文件 %1 是只读的，无法下注。").arg(QDir::toNativeSeparators(pathOf(name)));
-    readOnly_ = readOnly.join(u'\n');
+    if (readOnlyFile(main_))
+        readOnly << QStringLiteral("数据文件 %1 是只读的，无法下注。").arg(shown(mainFileName()));
     writable_ = readOnly.isEmpty();
+    if (readOnlyFile(ureg_))
+        readOnly << QStringLiteral("数据文件 %1 是只读的，无法修改超级系统管理员密码，也无法添加或删除操作员。")
+                        .arg(shown(uregFileName()));
+    readOnly_ = readOnly.join(u'\n');
     return true;
 }
 

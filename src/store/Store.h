@@ -21,6 +21,12 @@ namespace ost {
 // damaged). Said so wherever the reading fails, at its first page or later.
 QString unreadableFileText(const QString& path, const QString& reason);
 
+// "无法使用数据文件夹 <folder>：它是一个链接，指向的“…”不存在。请让这个链接
+// 指向…": a data folder that is, or lies behind, a link that leads nowhere
+// (folderLeadsNowhere), said by the lock and by the store before either makes
+// anything in it; empty for any other folder.
+QString unusableDataFolderText(const QString& folder);
+
 class Store {
 public:
     // Whether new files can be made in a folder: a QTemporaryFile is opened
@@ -48,17 +54,20 @@ public:
     static QString uregFileName() { return QStringLiteral("Ureg"); }
 
     // Opens all three files (making any that is missing). On failure returns false
-    // and error() names the file and what is wrong with it.
+    // and error() names the file and what is wrong with it, or the data folder
+    // when it is or lies behind a link that leads nowhere (unusableDataFolderText).
     bool open();
     const QString& error() const { return error_; }
 
-    // After open(): whether the ledger can be written. False when the data folder
-    // takes no new files (SQLite writes its journal there) or SQLite could open a
-    // file for reading only.
+    // After open(): whether the postings can be written. False when the data
+    // folder takes no new files (SQLite writes its journal there) or SQLite
+    // could open Galdorn.db for reading only.
     bool writable() const { return writable_; }
-    // Why not, for the operator, one line for the folder and one for each file
-    // that is read-only: "数据文件夹只读，无法下注。", "数据文件 <file> 是只读的，
-    // 无法下注。"; empty while the ledger can be written.
+    // What cannot be written, for the operator, one line for the folder and one
+    // for each file that is read-only, saying what it stops:
+    // "数据文件夹只读，无法下注。", "数据文件 <Galdorn.db> 是只读的，无法下注。",
+    // "数据文件 <Ureg> 是只读的，无法修改超级系统管理员密码，也无法添加或删除操作员。"
+    // (dbProc.db is only read); empty while everything can be written.
     const QString& readOnlyText() const { return readOnly_; }
 
     QSqlDatabase& main() { return main_; }
@@ -78,9 +87,9 @@ private:
     // False, with error() set, when a file's name, or that of its journal
     // beside it, stands for something else than a plain file.
     bool plainFiles(const QString& path);
-    // Names instead in error() a journal beside the file that this user may
-    // not read and write (access), when there is one.
-    void blameCompanion(const QString& path);
+    // Names instead in error() the file, when this user may not read it, or a
+    // journal beside it that the user may not read and write (access).
+    void blameRights(const QString& path);
     bool openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
                  const std::vector<IndexDef>& indexes, const QString& tag);
 

@@ -195,7 +195,10 @@ std::optional<WebPage> httpFetch(const WebRequest& request)
     char* type = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status);
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &type);
-    if (status < 200 || status >= 300)
+    // The request asks for no range (no CURLOPT_RANGE), so a 206 Partial
+    // Content answer holds a part of the page, never the page, whatever its
+    // Content-Range says: a failure, as a page cut short is.
+    if (status < 200 || status >= 300 || status == 206)
         return std::nullopt;
     const std::optional<QByteArray> codings = contentEncoding(easy.get());
     std::optional<QByteArray> body = codings ? unpackBody(got.body, *codings, request.maxBytes) : std::nullopt;

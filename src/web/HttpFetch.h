@@ -11,12 +11,13 @@
 // answer's status line and headers, and the request's bound on the body, as
 // sent and as unpacked. A body cut short (a connection reset, fewer bytes than
 // its Content-Length, a chunked body without its last chunk, a packed stream
-// that stops before its end) is a failure, never taken for a whole page. A
-// body cut where HTTP cannot tell (a connection closed cleanly where the body
-// has no length, a length that counts only what was sent) arrives as sent:
-// whoever reads the page checks that what it reads is whole. The results page
-// loader (settlement/DrawPageLoad.cpp) asks through it; it knows nothing of
-// the ledger.
+// that stops before its end) or a part of a page (206 Partial Content) is a
+// failure, never taken for a whole page. A body cut where HTTP cannot tell (a
+// connection closed cleanly where the body has no length, a length that
+// counts only what was sent) arrives as sent: whoever reads the page checks
+// that what it reads is whole. The results page loader
+// (settlement/DrawPageLoad.cpp) asks through it; it knows nothing of the
+// ledger.
 
 #include <QByteArray>
 #include <QString>
@@ -47,7 +48,8 @@ struct WebPage {
 
 // Loads the address. Nothing on any failure: not http or https, no answer in
 // time or a stop asked, a certificate that does not hold, a status other than
-// a success (2xx) once the redirects are followed, a redirect too many or to
+// a success (2xx) once the redirects are followed, or 206 Partial Content (a
+// part of the page: the request asks for no range), a redirect too many or to
 // another scheme, a head or body larger than its bound, a body cut short, a
 // packing other than gzip, deflate and br.
 std::optional<WebPage> httpFetch(const WebRequest& request);

@@ -188,7 +188,7 @@ TEST_F(Menus, PrecisionChoosesThePattern)
     EXPECT_EQ(f.state.JqFormat, "0");
 }
 
-// On a full disk every settings menu says the write failed and leaves both the
+// On a full disk every settings menu says the disk is full and leaves both the
 // value in memory and the stored one as they were.
 TEST_F(Menus, AFullDiskChangesNoSettingAndSaysSo)
 {
@@ -218,7 +218,7 @@ TEST_F(Menus, AFullDiskChangesNoSettingAndSaysSo)
             c.run();
         }
         ASSERT_EQ(f.prompter.messages.size(), 1u) << c.what;
-        EXPECT_EQ(f.prompter.messages[0].text, "设置保存失败，原设置未改动。") << c.what;
+        EXPECT_EQ(f.prompter.messages[0].text, settingsOnAFullDisk(f.settings.folder())) << c.what;
         EXPECT_EQ(f.state.XianE, 100) << c.what;
         EXPECT_EQ(f.state.XianEPer, before.XianEPer) << c.what;
         EXPECT_EQ(f.state.WsMa, before.WsMa) << c.what;

@@ -1,6 +1,8 @@
 #include "LedgerFixture.h"
 #include "OddFiles.h"
 #include "OrdinaryUser.h"
+#include "entry/Board.h"
+#include "ledger/Access.h"
 #include "ledger/Passwords.h"
 #include "store/Db.h"
 #include "store/PendingFile.h"
@@ -147,28 +149,84 @@ TEST(StartUp, AReadOnlyDataFolderIsToldAtOnce)
 
 // A ledger file that is read-only to an ordinary user, in a data folder the
 // user may write, is told at start-up by its own name, not as a read-only
-// folder.
-TEST(StartUp, AReadOnlyLedgerFileIsToldByItsName)
+// folder, with what it stops, and stops only that: a read-only Galdorn.db the
+// postings, a read-only Ureg the super-administrator password and the
+// operators; a read-only dbProc.db, which is only read, nothing, and is not
+// told. Each is tried with a posting and a new password after the start.
+TEST(StartUp, AReadOnlyLedgerFileIsToldByItsNameAndWhatItStops)
 {
-    LedgerFixture f;
-    const QString file = f.store.pathOf(Store::mainFileName());
-    for (const QString& name : QDir(f.data.path()).entryList(QDir::Files))
-        ASSERT_TRUE(rights(f.data.filePath(name), f.data.filePath(name) == file ? 0444 : 0666));
-    ASSERT_TRUE(openToAll(f.data.path()) && openToAll(f.config.path()));
-    const auto said = inChild([&] {
-        if (!becomeOrdinaryUser())
-            return std::string("still root");
-        if (!f.store.open() || !f.startUp())
-            return ("not started: " + f.store.error()).toStdString();
-        QStringList out;
-        for (const auto& m : f.prompter.messages)
-            out << m.title + ": " + m.text;
-        return out.join(u'\n').toStdString();
-    });
-    ASSERT_TRUE(said) << "the start-up failed";
-    if (*said == "still root")
-        GTEST_SKIP() << "a child process cannot become an ordinary user here";
-    EXPECT_EQ(*said, ("数据文件: 数据文件 " + QDir::toNativeSeparators(file) + " 是只读的，无法下注。").toStdString());
+    const struct {
+        const char* file;
+        const char* told; // at start-up, after the file's name
+        const char* then; // the password's message and the journal's rows
+    } cases[] = {
+        {"Galdorn.db", " 是只读的，无法下注。", "设置成功: 恭喜！新密码设置成功\n0 journal rows"},
+        {"Ureg", " 是只读的，无法修改超级系统管理员密码，也无法添加或删除操作员。",
+         "设置失败: 新密码设置失败\n1 journal rows"},
+        {"dbProc.db", nullptr, "设置成功: 恭喜！新密码设置成功\n1 journal rows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        LedgerFixture f;
+        ASSERT_TRUE(appendRow(f.store.main(), "Custom", {{"Name", "张三"}}));
+        const QString file = f.store.pathOf(QString::fromLatin1(c.file));
+        for (const QString& name : QDir(f.data.path()).entryList(QDir::Files))
+            ASSERT_TRUE(rights(f.data.filePath(name), f.data.filePath(name) == file ? 0444 : 0666));
+        ASSERT_TRUE(openToAll(f.data.path()) && openToAll(f.config.path()));
+        const auto said = inChild([&] {
+            if (!becomeOrdinaryUser())
+                return std::string("still root");
+            if (!f.store.open() || !f.startUp())
+                return ("not started: " + f.store.error()).toStdString();
+            QStringList out;
+            for (const auto& m : f.prompter.messages)
+                out << m.title + ": " + m.text;
+            f.prompter.messages.clear();
+            entryLoad(f.st);
+            lblNumMouseUp(f.ledger, 7, Qt::LeftButton);
+            cmdNumOKClick(f.ledger, "100");
+            f.prompter.messages.clear(); // what a failed posting says is told elsewhere
+            f.prompter.answers = {QString("新密码"), QString("新密码")};
+            changeSuperAdminPassword(f.ledger);
+            for (const auto& m : f.prompter.messages)
+                out << m.title + ": " + m.text;
+            out << QString::number(f.count("XiaZu")) + " journal rows";
+            return out.join(u'\n').toStdString();
+        });
+        ASSERT_TRUE(said) << "the start-up failed";
+        if (*said == "still root")
+            GTEST_SKIP() << "a child process cannot become an ordinary user here";
+        const QString told = c.told ? "数据文件: 数据文件 " + QDir::toNativeSeparators(file) + QString::fromUtf8(c.told) + u'\n'
+                                    : QString();
+        EXPECT_EQ(*said, (told + QString::fromUtf8(c.then)).toStdString());
+    }
+}
+
+// A settings folder that is a link leading nowhere is told once at start-up,
+// naming it and where it points; the program starts on the defaults, and a
+// setting changed in a menu is refused with the same reason.
+TEST(StartUp, ASettingsFolderThatIsALinkLeadingNowhereIsToldOnce)
+{
+    LedgerFiles files;
+    const QString folder = files.config.filePath("Ostrevan");
+    ASSERT_TRUE(odd::linkToNothing(folder));
+    SettingsStore settings(folder);
+    FakePrompter prompter;
+    Ledger ledger(files.state, files.store, settings, prompter);
+    ASSERT_TRUE(files.store.open());
+    ASSERT_TRUE(ledger.startUp([] { return false; }));
+    EXPECT_EQ(files.state.XianE, 50000);
+    const QString why = "设置文件夹“" + QDir::toNativeSeparators(folder) + "”无法使用：它是一个链接，指向的“"
+        + QDir::toNativeSeparators(odd::beside(folder, "missing")) + "”不存在";
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].title, "设置文件");
+    EXPECT_TRUE(prompter.messages[0].text.startsWith(why + "，")) << prompter.messages[0].text.toStdString();
+    prompter.messages.clear();
+    ledger.mnuJqwClick(1);
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, why + "，程序不会改动它：设置没有保存。");
+    EXPECT_EQ(files.state.TzJq, 0);
+    EXPECT_EQ(whatStands(folder), "link to " + odd::beside(folder, "missing").toStdString() + ": nothing");
 }
 
 // A settings file too large to read is told at start-up, naming the file; the

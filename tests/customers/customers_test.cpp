@@ -233,7 +233,7 @@ TEST_F(Customers, AddingRefusesEmptyDuplicateAndOutOfRangeAndChangesNothing)
 }
 
 // On a full disk a new customer is not registered without his odds: neither
-// is stored and the operator is told.
+// is stored and the operator is told the disk is full.
 TEST_F(Customers, AddingOnAFullDiskStoresNeitherTheRowNorTheOdds)
 {
     registerCustomers({"Ann"});
@@ -247,7 +247,7 @@ TEST_F(Customers, AddingOnAFullDiskStoresNeitherTheRowNorTheOdds)
     }
     EXPECT_EQ(result, AddResult::SettingsFailed);
     ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, "设置保存失败，原设置未改动。");
+    EXPECT_EQ(prompter.shown[0].text, settingsOnAFullDisk(settings.folder()));
     EXPECT_EQ(registerRows(), QStringList({"Ann"}));
     EXPECT_EQ(st.customers, QStringList({"Ann"}));
     EXPECT_EQ(st.CusName, "Ann");

@@ -194,8 +194,8 @@ TEST_F(OddsDialogsCore, EmptyNamesAndOutOfRangeCellsAreRefusedAndNothingIsStored
     }
 }
 
-// On a full disk every save of the odds dialogs says it failed and leaves the
-// sections and the odds in memory as they were.
+// On a full disk every save of the odds dialogs says the disk is full and
+// leaves the sections and the odds in memory as they were.
 TEST_F(OddsDialogsCore, AFullDiskStoresNoOddsAndKeepsThoseInMemory)
 {
     registerCustomers({"Ann", "Bob"});
@@ -223,7 +223,7 @@ TEST_F(OddsDialogsCore, AFullDiskStoresNoOddsAndKeepsThoseInMemory)
         }
         EXPECT_EQ(result, OddsSave::NotSaved);
         ASSERT_EQ(prompter.shown.size(), 1u);
-        EXPECT_EQ(prompter.shown[0].text, "设置保存失败，原设置未改动。");
+        EXPECT_EQ(prompter.shown[0].text, settingsOnAFullDisk(settings.folder()));
         EXPECT_EQ(st.odds, before);
         EXPECT_EQ(sections(), sectionsBefore);
         EXPECT_EQ(readOdds(settings, "Ann"), sampleOdds(7));

@@ -98,10 +98,12 @@ DrawProposal proposedFrom(const QByteArray& answer)
 
 // A page that stops inside the results table proposes nothing, however
 // cleanly its transfer ended: a closed connection without a length, a length
-// that counts only what was sent, a partial answer, a packed stream cut in the
-// table. A page cut after the table, a table whose cells, rows and body leave
-// their end tags out, a footer written before the body, and a page that names
-// no character set, in GBK or in UTF-8, propose the latest draw.
+// that counts only what was sent, a packed stream cut in the table. Nor does a
+// partial answer (206) to a request for the whole page, even one that holds
+// the whole table or the whole page. A page cut after the table, a table
+// whose cells, rows and body leave their end tags out, a footer written before
+// the body, and a page that names no character set, in GBK or in UTF-8,
+// propose the latest draw.
 TEST(DrawPageWhole, OnlyAWholeTableProposesADraw)
 {
     const struct {
@@ -115,6 +117,8 @@ TEST(DrawPageWhole, OnlyAWholeTableProposesADraw)
         {"its length, in the special number", withLength(kInSpecial), false},
         {"its length, in the ordinary numbers", withLength(kInOrdinary), false},
         {"206, in the special number", partial(kInSpecial), false},
+        {"206, after the table", partial(kAfterTable), false},
+        {"206, the whole page", partial(kWhole), false},
         {"gzip cut in the table", gzipCutInTheTable(), false},
         {"closed without a length, after the table", closedWithoutLength(kAfterTable), true},
         {"its length, after the table", withLength(kAfterTable), true},

@@ -97,6 +97,67 @@ TEST(SettingsFiles, ANameThatIsNoPlainFileIsNamedAndNeverOpenedNorWritten)
         }
 }
 
+// A settings folder that is a link leading nowhere (to a missing folder, into
+// a missing folder, a loop), or that lies behind one: the store names the
+// folder, the link and where it points, in the same words for both
+// applications, reads every value as missing, refuses every value set in
+// either, alone or in a batch, saying why, and makes nothing in the folder nor
+// where the link points.
+TEST(SettingsFiles, AFolderThatIsALinkLeadingNowhereIsNamedAndNothingIsMade)
+{
+    for (const OddFile& odd : linksLeadingNowhere())
+        for (const bool behind : {false, true}) {
+            SCOPED_TRACE(std::string(odd.what) + (behind ? ", the settings folder behind it" : ", the settings folder"));
+            QTemporaryDir dir;
+            const QString link = dir.filePath("config");
+            ASSERT_TRUE(made(odd, link));
+            const QString folder = behind ? link + "/Ostrevan" : link;
+            const QStringList before = entries(dir.path());
+            const std::string stood = whatStands(link);
+            SettingsStore s(folder);
+            const QString refusal = s.refusal("Tumvec");
+            EXPECT_EQ(s.refusal("Qelvar"), refusal);
+            EXPECT_TRUE(refusal.startsWith("设置文件夹“" + QDir::toNativeSeparators(folder) + "”无法使用：")) << refusal.toStdString();
+            EXPECT_TRUE(namesIt(refusal, odd, link)) << refusal.toStdString();
+            EXPECT_EQ(refusal.contains("“" + QDir::toNativeSeparators(link) + "”是一个链接"), behind) << refusal.toStdString();
+            EXPECT_TRUE(refusal.contains("本次按默认设置运行")) << refusal.toStdString();
+            EXPECT_EQ(s.value("Tumvec", "Custom", "XianE", "50000"), "50000");
+            EXPECT_FALSE(s.setValue("Qelvar", "Ign49", "Default", "False"));
+            EXPECT_TRUE(s.failure().startsWith("设置文件夹“" + QDir::toNativeSeparators(folder) + "”无法使用："))
+                << s.failure().toStdString();
+            EXPECT_TRUE(namesIt(s.failure(), odd, link) && s.failure().endsWith("设置没有保存。")) << s.failure().toStdString();
+            {
+                SettingsStore::Batch batch(s);
+                s.setValue("Tumvec", "Ann", "TmPeilv", "4100");
+                EXPECT_FALSE(batch.finish());
+            }
+            EXPECT_FALSE(s.contains("Tumvec", "Ann", "TmPeilv"));
+            EXPECT_EQ(whatStands(link), stood);
+            EXPECT_EQ(entries(dir.path()), before);
+        }
+}
+
+// A settings folder that becomes a link leading nowhere after its file was
+// found missing: the value set is refused, naming the folder and where the
+// link points, and nothing is made there.
+TEST(SettingsFiles, AFolderThatBecomesALinkLeadingNowhereIsNotWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("config");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("config"));
+    SettingsStore s(folder);
+    EXPECT_TRUE(s.refusal("Tumvec").isEmpty());
+    EXPECT_EQ(s.value("Tumvec", "Custom", "XianE", "50000"), "50000");
+    ASSERT_TRUE(QDir(dir.path()).rmdir("config") && odd::linkToNothing(folder));
+    const std::string stood = whatStands(folder);
+    EXPECT_FALSE(s.setValue("Tumvec", "Custom", "XianE", "7"));
+    EXPECT_EQ(s.failure().toStdString(),
+              ("设置文件夹“" + QDir::toNativeSeparators(folder) + "”无法使用：它是一个链接，指向的“"
+               + QDir::toNativeSeparators(odd::beside(folder, "missing")) + "”不存在，程序不会改动它：设置没有保存。")
+                  .toStdString());
+    EXPECT_EQ(whatStands(folder), stood);
+}
+
 // A settings file that becomes something else than a plain file after it was
 // read (a pipe put in its place) is not written: a value set in it, alone or
 // at the end of a batch, is refused, and the pipe stays.

@@ -82,6 +82,36 @@ TEST(StoreFiles, ALockThatIsNoPlainFileRefusesTheStartAndStays)
     }
 }
 
+// A data folder that is a link leading nowhere (to a missing folder, into a
+// missing folder, a loop), or that lies behind one: the lock and the store
+// each refuse it, naming the folder, the link and where it points; nothing is
+// made in it nor where the link points.
+TEST(StoreFiles, ADataFolderThatIsALinkLeadingNowhereIsNamedAndNothingIsMade)
+{
+    for (const OddFile& odd : linksLeadingNowhere())
+        for (const bool behind : {false, true}) {
+            SCOPED_TRACE(std::string(odd.what) + (behind ? ", the data folder behind it" : ", the data folder"));
+            QTemporaryDir dir;
+            const QString link = dir.filePath("data");
+            ASSERT_TRUE(made(odd, link));
+            const QString folder = behind ? link + "/Ostrevan" : link;
+            const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+            const std::string stood = whatStands(link);
+            FolderLock lock(folder);
+            EXPECT_FALSE(lock.acquire());
+            Store store(folder);
+            EXPECT_FALSE(store.open());
+            for (const QString& told : {lock.refusal(), store.error()}) {
+                EXPECT_TRUE(told.startsWith("无法使用数据文件夹 " + QDir::toNativeSeparators(folder) + "：")) << told.toStdString();
+                EXPECT_TRUE(namesIt(told, odd, link)) << told.toStdString();
+                EXPECT_EQ(told.contains("“" + QDir::toNativeSeparators(link) + "”是一个链接"), behind) << told.toStdString();
+                EXPECT_TRUE(told.contains("重新启动程序")) << told.toStdString();
+            }
+            EXPECT_EQ(whatStands(link), stood);
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+        }
+}
+
 // A ledger file that is a link to a plain file elsewhere is opened and
 // written through: the file it leads to takes the rows, and the name stays
 // the same link.
@@ -220,11 +250,14 @@ TEST(StoreFiles, ALedgerFileThatCannotBeMadeSaysWhyAndLeavesNothing)
     }
 }
 
-// What is read-only to an ordinary user is named: a ledger file that is, in a
-// folder it may write; the data folder, when it is; a journal beside the
-// ledger that the user may not read and write, by its own name (SQLite says
-// only that the ledger cannot be opened); the lock file, or the folder where
-// it would be made.
+// What is read-only or unreadable to an ordinary user is named, with what it
+// stops: a ledger file that is read-only, in a folder it may write (no
+// posting); Ureg (no password nor operator changed: the postings go on); a
+// read-only dbProc.db stops nothing, being only read, and is not told; the
+// data folder, when it is read-only; a ledger file, or a journal beside it,
+// that the user may not read (and write), by its own name, with the right it
+// lacks (SQLite says only that the ledger cannot be opened); the lock file, or
+// the folder where it would be made.
 TEST(StoreFiles, WhatIsReadOnlyIsNamedByItsOwnName)
 {
     const auto ledger = [](const QString& dir) {
@@ -238,28 +271,43 @@ TEST(StoreFiles, WhatIsReadOnlyIsNamedByItsOwnName)
         return lock.refusal();
     };
     const auto file = [](const QString& dir, const char* name) { return QDir::toNativeSeparators(QDir(dir).filePath(name)); };
+    const auto unreadable = [&](const QString& dir, const char* name) {
+        return "无法读取数据文件 " + file(dir, name) + "：本程序没有读取它的权限。"
+            + "请让运行本程序的用户可以读写它，然后重新启动程序。";
+    };
     const struct {
         const char* what;
-        const char* readOnly;  // with every right taken away but reading, or "" for none
+        const char* file;      // with the rights below, or "" for none (every other file: 0666)
+        mode_t fileRights;
         mode_t folderRights;
         const char* made;      // made by root, readable by every user, writable by root alone
         std::function<QString(const QString& dir)> step;
         std::function<QString(const QString& dir)> told;
     } cases[] = {
-        {"a read-only ledger file", "Galdorn.db", 0777, "", ledger,
+        {"a read-only ledger file", "Galdorn.db", 0444, 0777, "", ledger,
          [&](const QString& dir) { return "数据文件 " + file(dir, "Galdorn.db") + " 是只读的，无法下注。"; }},
-        {"a read-only data folder", "", 0555, "", ledger,
+        {"a read-only Ureg", "Ureg", 0444, 0777, "", ledger,
+         [&](const QString& dir) {
+             return "数据文件 " + file(dir, "Ureg") + " 是只读的，无法修改超级系统管理员密码，也无法添加或删除操作员。";
+         }},
+        {"a read-only dbProc.db", "dbProc.db", 0444, 0777, "", ledger, [](const QString&) { return QString(); }},
+        {"a read-only data folder", "", 0, 0555, "", ledger,
          [](const QString&) { return QStringLiteral("数据文件夹只读，无法下注。"); }},
-        {"a journal the user may not write, left by another", "", 0777, "Galdorn.db-journal", ledger,
+        {"an unreadable ledger file", "Galdorn.db", 0, 0777, "", ledger,
+         [&](const QString& dir) { return unreadable(dir, "Galdorn.db"); }},
+        {"a ledger file the user may write but not read", "Galdorn.db", 0222, 0777, "", ledger,
+         [&](const QString& dir) { return unreadable(dir, "Galdorn.db"); }},
+        {"an unreadable Ureg", "Ureg", 0, 0777, "", ledger, [&](const QString& dir) { return unreadable(dir, "Ureg"); }},
+        {"a journal the user may not write, left by another", "", 0, 0777, "Galdorn.db-journal", ledger,
          [&](const QString& dir) {
              return "无法读取数据文件 " + file(dir, "Galdorn.db-journal") + "：本程序没有读写它的权限。"
                  + "请让运行本程序的用户可以读写它，然后重新启动程序。";
          }},
-        {"a read-only lock file", "", 0777, "Ostrevan.lock", lock,
+        {"a read-only lock file", "", 0, 0777, "Ostrevan.lock", lock,
          [&](const QString& dir) {
              return "锁文件是只读的（没有写入权限），程序不能启动：\n" + file(dir, "Ostrevan.lock") + "\n请将它删除后重新启动程序。";
          }},
-        {"a read-only folder without a lock file", "", 0555, "", lock,
+        {"a read-only folder without a lock file", "", 0, 0555, "", lock,
          [&](const QString& dir) {
              return "数据文件夹没有写入权限，无法建立锁文件，程序不能启动：\n" + file(dir, "Ostrevan.lock");
          }},
@@ -272,7 +320,7 @@ TEST(StoreFiles, WhatIsReadOnlyIsNamedByItsOwnName)
             ASSERT_TRUE(made.open()) << made.error().toStdString();
         }
         for (const QString& name : QDir(dir.path()).entryList(QDir::Files))
-            ASSERT_TRUE(rights(dir.filePath(name), name == QLatin1String(c.readOnly) ? 0444 : 0666));
+            ASSERT_TRUE(rights(dir.filePath(name), name == QLatin1String(c.file) ? c.fileRights : 0666));
         if (*c.made) {
             // A journal's first bytes, as SQLite writes them: one it must roll back.
             QFile f(dir.filePath(c.made));

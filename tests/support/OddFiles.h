@@ -118,6 +118,16 @@ inline const std::vector<OddFile>& oddFiles()
     return cases;
 }
 
+// Those of oddFiles() that are links leading nowhere: for a folder's name too.
+inline std::vector<OddFile> linksLeadingNowhere()
+{
+    std::vector<OddFile> links;
+    for (const OddFile& odd : oddFiles())
+        if (odd.make == &odd::linkToNothing || odd.make == &odd::linkIntoNoFolder || odd.make == &odd::linkLoop)
+            links.push_back(odd);
+    return links;
+}
+
 // Makes it at path; false, saying so, where it cannot be made here (a device
 // node takes the right to make one): the case is then passed over.
 inline bool made(const OddFile& odd, const QString& path)

@@ -161,12 +161,20 @@ TEST(HttpFetch, ACompressedPageIsUnpackedWithinItsBound)
 }
 
 // A page cut short is no page: a connection reset in its middle, a body shorter
-// than its Content-Length, a chunked body without its last chunk. A page whose
-// end is the end of the connection is whole when the connection ends cleanly.
+// than its Content-Length, a chunked body without its last chunk. Nor is a part
+// of a page (206 Partial Content) to a request that asked for no range,
+// whatever range it says it holds, the whole page's too. A page whose end is
+// the end of the connection is whole when the connection ends cleanly.
 TEST(HttpFetch, APageCutShortIsAFailure)
 {
     using End = ScriptedServer::End;
     const QByteArray half = "<table id=\"main\"><tr><td>03 , 17";
+    const auto part = [](const QByteArray& body, qsizetype whole) {
+        return "HTTP/1.1 206 Partial Content\r\nContent-Type: text/html; charset=utf-8\r\nConnection: close\r\n"
+               "Content-Range: bytes 0-"
+            + QByteArray::number(body.size() - 1) + '/' + QByteArray::number(whole)
+            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    };
     const struct {
         const char* what;
         QByteArray answer;
@@ -180,6 +188,8 @@ TEST(HttpFetch, APageCutShortIsAFailure)
         {"chunked, reset", answer("Transfer-Encoding: chunked\r\n", "20\r\n" + half.left(32) + "\r\n"), End::Reset,
          false},
         {"no length, reset", answer("", half), End::Reset, false},
+        {"206, its first part", part(half, 500), End::Close, false},
+        {"206, the whole page in its range", part(half, half.size()), End::Close, false},
         {"no length, closed", answer("", half), End::Close, true},
         {"chunked, whole", answer("Transfer-Encoding: chunked\r\n", "20\r\n" + half.left(32) + "\r\n0\r\n\r\n"),
          End::Close, true},
