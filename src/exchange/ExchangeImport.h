@@ -15,7 +15,7 @@
 // - the unzipped bytes the file declares for the parts read, before they are
 //   read, against kImportBytes: appendExchangeWorkbook, in the words of
 //   ImportTexts.cpp, which holds every text the import shows;
-// - which sheet holds which table: findTableSheets in ExchangeImport.cpp;
+// - which sheet holds which table: ImportSheets.cpp;
 // - a row (its width, its Time, each cell against its column, each stake
 //   column's total against the bound a posting keeps): SheetAppender in
 //   ExchangeImport.cpp;
@@ -103,9 +103,11 @@ struct AppendResult {
 // Reads a workbook file and appends the rows of its table sheets to the tables
 // in one transaction, row by row as it is read: each row's running number
 // (idx, idl for Tema) is its column-1 value plus the table's row count before
-// the row. A workbook without the 平特连肖 sheet appends no 平特连肖 stake row.
-// Nothing is appended when the workbook lacks one of the eleven tables of
-// sheets 1 to 11 or any row fails its checks or cannot be stored; stored holds
+// the row. Each table's sheet is the one named after it, else for the tables
+// of sheets 1 to 11 the one at its position (ImportSheets.h). A workbook
+// without the 平特连肖 sheet appends no 平特连肖 stake row. Nothing is appended
+// when the workbook lacks one of the eleven tables of sheets 1 to 11, or any
+// row fails its checks or cannot be stored; stored holds
 // the stake rows stored before, whose totals per stake column
 // (StakeMirror::stakeTotal) the appended stakes may not take past
 // kMaxStakeTotal. A workbook whose parts say they unzip to more than

@@ -18,7 +18,9 @@ FieldKind kindOf(const ColumnDef& col);
 // The columns of one of the main tables, found by its name.
 const TableDef& tableDef(const QString& name);
 
-// What each table's sheet holds, in the operator's words, in table order.
+// What each table's sheet holds, in the operator's words, in table order: the
+// names messages give the tables' sheets, by which the import also knows them
+// besides the tables' own names (ImportSheets.h).
 const std::array<QString, kExchangeTables>& sheetContents();
 
 // A workbook's sheet at a position (from 1) that holds table tableNo's rows, as

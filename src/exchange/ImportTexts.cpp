@@ -64,8 +64,8 @@ QString appendedText(const AppendResult& result)
         text += QStringLiteral("\n本软件的时间格式是“年-月-日 时:分:秒”（如2026-03-01 09:00:14）；"
                                "一笔下注的各行靠相同的时间和用户名相连，时间不同的行对不上。");
     if (!result.ptlSheet && result.ptlJournal > 0)
-        text += QStringLiteral("\n\n该文件没有平特连肖工作表（PtlShengxiao），导入的%1行平特连肖下注记录没有下注金额，"
-                               "不计入统计和结算。")
+        text += QStringLiteral("\n\n该文件没有%1工作表（%2），导入的%3行%1下注记录没有下注金额，不计入统计和结算。")
+                    .arg(sheetContents()[kPtlTable - 1], exchangeSheetTables()[kPtlTable - 1])
                     .arg(result.ptlJournal);
     return text;
 }

@@ -1,0 +1,37 @@
+#pragma once
+// Which sheets of a workbook the exchange import reads, and for which table;
+// used by ExchangeImport.cpp before any row is read.
+//
+// A sheet whose name, blanks around it and letter case aside, is a table's own
+// (XiaZu, Bose …) or the name messages give that table's sheet (下注记录, 波色 …,
+// sheetContents) holds that table, wherever it stands; a table of sheets 1 to
+// 11 that no sheet names so is read from the sheet at its position.
+
+#include "exchange/ExchangeTables.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <array>
+#include <optional>
+
+namespace ost {
+
+// Each table's sheet in a workbook, found by the sheets' names alone.
+struct SheetPlan {
+    std::array<int, kExchangeTables> sheetOf{}; // from 0; -1: the workbook has none
+};
+
+// Each table's sheet, from the sheets' names (in sheet order). nullopt, and
+// why, when two sheets bear one table's names, when the sheet in the position
+// of a table that no sheet names bears another table's name, or when the
+// workbook has too few sheets for one of the tables of sheets 1 to 11.
+std::optional<SheetPlan> planTableSheets(const QStringList& names, QString& why);
+
+// Whether a cell is blank (empty, or an empty text), and whether a row holds
+// data: a cell that is not blank. Sheets end, and rows with data are counted,
+// by these.
+bool isBlankCell(const QVariant& cell);
+bool holdsData(const SheetRow& cells);
+
+} // namespace ost
