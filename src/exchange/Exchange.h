@@ -24,8 +24,9 @@
 // table's, or the one its messages give the sheet: 下注记录, 波色 …) where the
 // workbook names one so, else sheets 1 to 11 by their position (the
 // linked-zodiac sheet only by its name: a workbook without it brings no
-// linked-zodiac rows; ImportSheets.h); a row 1 holding the table's column names
-// (as earlier versions wrote) is passed over.
+// linked-zodiac rows), and refuses a workbook with any other sheet that holds
+// data but the posting list's (ImportSheets.h); a row 1 holding the table's
+// column names (as earlier versions wrote) is passed over.
 
 #include "display/print/Opener.h"
 #include "workbook/Workbook.h"
@@ -47,6 +48,12 @@ class PostingListModel;
 inline constexpr int kExchangeTables = 12;
 inline constexpr int kPlacedTables = 11;
 inline constexpr int kPtlTable = 12; // the linked-zodiac table
+
+// The posting list's sheet: its position (from 1), after the tables of sheets
+// 1 to 11, and the name the export gives it ("Sheet12"), by which the import
+// knows it.
+inline constexpr int kListSheet = kPlacedTables + 1;
+const QString& exchangeListSheetName();
 
 // The tables, in the order of their sheets.
 const std::array<QString, kExchangeTables>& exchangeSheetTables();

@@ -364,6 +364,11 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
         result.error = tooLargeText(bytes);
         return result;
     }
+    // Rows on a sheet read for no table would be passed over in silence.
+    if (const QString why = unplannedSheetsFault(reader, *plan); !why.isEmpty()) {
+        result.error = why;
+        return result;
+    }
 
     // The sheets are read ahead on threads of their own while their rows are
     // checked and stored here, one sheet after another.

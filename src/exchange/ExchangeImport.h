@@ -15,7 +15,8 @@
 // - the unzipped bytes the file declares for the parts read, before they are
 //   read, against kImportBytes: appendExchangeWorkbook, in the words of
 //   ImportTexts.cpp, which holds every text the import shows;
-// - which sheet holds which table: ImportSheets.cpp;
+// - which sheet holds which table, the posting list's copy, and the sheets
+//   that hold data and are neither (they refuse the workbook): ImportSheets.cpp;
 // - a row (its width, its Time, each cell against its column, each stake
 //   column's total against the bound a posting keeps): SheetAppender in
 //   ExchangeImport.cpp;
@@ -106,8 +107,9 @@ struct AppendResult {
 // the row. Each table's sheet is the one named after it, else for the tables
 // of sheets 1 to 11 the one at its position (ImportSheets.h). A workbook
 // without the 平特连肖 sheet appends no 平特连肖 stake row. Nothing is appended
-// when the workbook lacks one of the eleven tables of sheets 1 to 11, or any
-// row fails its checks or cannot be stored; stored holds
+// when the workbook lacks one of the eleven tables of sheets 1 to 11, holds
+// data on a sheet that is neither a table's nor the posting list's copy, or
+// any row fails its checks or cannot be stored; stored holds
 // the stake rows stored before, whose totals per stake column
 // (StakeMirror::stakeTotal) the appended stakes may not take past
 // kMaxStakeTotal. A workbook whose parts say they unzip to more than

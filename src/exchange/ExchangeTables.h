@@ -1,7 +1,7 @@
 #pragma once
 // What the exchange export and import share besides their public names: how a
 // table's column type reads (yes/no, whole number, amount, text), each table's
-// columns, and how messages name the tables' sheets.
+// columns, and how messages name the workbook's sheets.
 
 #include "exchange/Exchange.h"
 #include "store/Schema.h"
@@ -29,5 +29,9 @@ QString sheetLabel(int position, int tableNo);
 
 // Table tableNo's own sheet as messages name it ("第13张工作表（平特连肖）").
 QString exchangeSheetLabel(int tableNo);
+
+// A workbook's sheet at a position (from 1) as messages name it by its name:
+// "第1张工作表“汇总”".
+QString sheetNameLabel(int position, const QString& name);
 
 } // namespace ost

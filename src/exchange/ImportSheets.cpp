@@ -1,5 +1,8 @@
 #include "exchange/ImportSheets.h"
 
+#include "exchange/ImportTexts.h"
+#include "display/PostingList.h"
+
 #include <vector>
 
 namespace ost {
@@ -19,6 +22,19 @@ int tableNamed(const QString& sheet)
         if (sameName(sheet, exchangeSheetTables()[std::size_t(k)]) || sameName(sheet, sheetContents()[std::size_t(k)]))
             return k;
     return -1;
+}
+
+// Whether a row, the first of its sheet, holds the posting list's headings
+// ("批次" … "备注") from column A on, blanks around each aside.
+bool isListHeading(int row, const SheetRow& cells)
+{
+    if (row != 0 || cells.size() < std::size_t(kPostingListColumns))
+        return false;
+    for (int c = 0; c < kPostingListColumns; ++c)
+        if (cells[std::size_t(c)].typeId() != QMetaType::QString
+            || cells[std::size_t(c)].toString().trimmed() != PostingListModel::headerText(c))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -73,6 +89,38 @@ std::optional<SheetPlan> planTableSheets(const QStringList& names, QString& why)
         sheet = k;
     }
     return plan;
+}
+
+QString unplannedSheetsFault(WorkbookReader& reader, const SheetPlan& plan)
+{
+    const QStringList& names = reader.sheetNames();
+    std::vector<bool> planned(std::size_t(names.size()), false);
+    for (const int sheet : plan.sheetOf)
+        if (sheet >= 0)
+            planned[std::size_t(sheet)] = true;
+    std::vector<StraySheet> stray;
+    for (int i = 0; i < names.size(); ++i) {
+        if (planned[std::size_t(i)] || sameName(names[i], exchangeListSheetName()))
+            continue;
+        // Read to its end, unless it is the posting list's copy by its
+        // headings: a sheet without data is read at little cost, and one with
+        // data refuses the workbook, its rows counted for the message.
+        const bool mayBeList = i + 1 == kListSheet;
+        bool list = false;
+        int rows = 0;
+        const bool whole = reader.readSheet(i, [&](int row, const SheetRow& cells) {
+            if (!holdsData(cells))
+                return true;
+            list = mayBeList && rows == 0 && isListHeading(row, cells);
+            ++rows;
+            return !list;
+        });
+        if (!whole && !list)
+            return reader.error();
+        if (!list && rows > 0)
+            stray.push_back({sheetNameLabel(i + 1, names[i]), rows});
+    }
+    return stray.empty() ? QString() : straySheetsText(stray);
 }
 
 } // namespace ost

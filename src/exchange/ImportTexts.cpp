@@ -33,6 +33,22 @@ QString tooLargeText(qint64 bytes)
         .arg(megabytes(bytes), megabytes(kImportBytes));
 }
 
+QString straySheetsText(const std::vector<StraySheet>& sheets)
+{
+    QStringList held;
+    for (const StraySheet& stray : sheets)
+        held << QStringLiteral("%1有%2行数据").arg(stray.sheet).arg(stray.rows);
+    QStringList names(sheetContents().begin(), sheetContents().end());
+    const QString last = names.takeLast();
+    const bool one = sheets.size() == 1;
+    return QStringLiteral("%1，但%2的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果%3是某种下注数据，"
+                          "请把%4改名为该数据的名称（%5或%6），否则请删除%7")
+        .arg(held.join(QStringLiteral("，")), one ? QStringLiteral("它") : QStringLiteral("它们"),
+             one ? QStringLiteral("它") : QStringLiteral("其中一张"), one ? QStringLiteral("它") : QStringLiteral("那张工作表"),
+             names.join(QStringLiteral("、")), last,
+             one ? QStringLiteral("这张工作表") : QStringLiteral("这些工作表"));
+}
+
 QString appendedText(const AppendResult& result)
 {
     int rows = 0;

@@ -1,9 +1,13 @@
 // The program's own workbook of postings of every kind, its sheets renamed,
-// added or moved as an operator does in a spreadsheet program: each table's
-// sheet is found by its table's name or by the name messages give it; and
-// another ledger's workbook of sheets without our names is read by position.
+// added, moved or copied as an operator does in a spreadsheet program: each
+// table's sheet is found by its table's name or by the name messages give it;
+// a sheet with data read for no table, the posting list's copy aside, refuses
+// the workbook; and another ledger's workbook of sheets without our names is
+// read by position.
 
 #include "ExchangeFixture.h"
+
+#include "ZipParts.h"
 
 #include <functional>
 
@@ -178,6 +182,44 @@ TEST_F(ExchangeSheets, SheetsRenamedOrMovedBringEveryRowOfTheirTables)
     }
 }
 
+// A sheet holding data that is read for no table and is not the posting
+// list's copy, a copy of a table's sheet among them, refuses the workbook with
+// its position, its name, its rows and what to do; so do two sheets under one
+// table's names. Nothing is appended.
+TEST_F(ExchangeSheets, ASheetWithDataReadForNoTableRefusesTheWorkbook)
+{
+    const QString names = "（下注记录、波色、波色单双、波色大小、特码、生肖、大小、合单双、单双、大小单双、平特肖或平特连肖）";
+    const QString one = "，但它的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果它是某种下注数据，请把它改名为该数据的名称" +
+                        names + "，否则请删除这张工作表";
+    const QString many = "，但它们的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果其中一张是某种下注数据，"
+                         "请把那张工作表改名为该数据的名称" + names + "，否则请删除这些工作表";
+    struct Case {
+        const char* what;
+        Change change;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a summary first, and XiaZu renamed 下注记录",
+         both(added("汇总", kSummary, "XiaZu"), renamed("XiaZu", "下注记录")), "第1张工作表“汇总”有2行数据" + one},
+        {"Bose renamed, behind an empty sheet read in its place", both(added("汇总", {}, "Bose"), renamed("Bose", "颜色")),
+         "第3张工作表“颜色”有15行数据" + one},
+        {"a copy of the 特码 sheet", copied("Tema", "特码备份"), "第14张工作表“特码备份”有87行数据" + one},
+        {"the posting list's copy renamed and moved last", both(renamed("Sheet12", "下注列表"), moved("下注列表", 12)),
+         "第13张工作表“下注列表”有31行数据" + one},
+        {"two sheets of data",
+         both(added("汇总", kSummary, "XiaZu"), both(renamed("XiaZu", "下注记录"), copied("Bose", "波色 (2)"))),
+         "第1张工作表“汇总”有2行数据，第15张工作表“波色 (2)”有15行数据" + many},
+        {"another ledger's sheets with the 平特连肖 sheet unnamed",
+         renamedAll(sheetNames({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})), "第13张工作表“Sheet13”有3行数据" + one},
+        {"a table's sheet under both its names", copied("Bose", "波色"), "第2张工作表“Bose”和第14张工作表“波色”都是波色的名称"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal(altered(c.change)).toStdString(),
+                  ("所选文件无法导入：" + c.reason + "。\n\n没有导入任何数据。").toStdString());
+    }
+}
+
 // Another ledger's workbook, its sheets named as a spreadsheet program names
 // new ones, is read by position and nothing is said of its names: sheets 1 to
 // 11 are the tables and sheet 12 the posting list's copy, known by its
@@ -206,3 +248,24 @@ TEST_F(ExchangeSheets, AWorkbookWithoutOurNamesIsReadByPosition)
     }
 }
 
+// The posting list's copy is never read as a table: under the export's name
+// not at all, in its place under another name no further than its headings;
+// a fault below them does not stop the import.
+TEST_F(ExchangeSheets, ThePostingListsCopyIsReadNoFurtherThanItsHeadings)
+{
+    ZipParts parts = readZipParts(path("all.xlsx"));
+    QByteArray* list = zipPart(parts, "xl/worksheets/sheet12.xml");
+    ASSERT_NE(list, nullptr);
+    const qsizetype last = list->lastIndexOf("</row>");
+    ASSERT_GT(last, list->indexOf("</row>"));
+    list->replace(last, 6, "</rw>");
+    ASSERT_TRUE(writeZipParts(path("named.xlsx"), parts));
+    QByteArray* book = zipPart(parts, "xl/workbook.xml");
+    ASSERT_TRUE(book && book->contains(R"(name="Sheet12")"));
+    book->replace(R"(name="Sheet12")", R"(name="下注列表")");
+    ASSERT_TRUE(writeZipParts(path("renamed.xlsx"), parts));
+    for (const char* file : {"named.xlsx", "renamed.xlsx"}) {
+        SCOPED_TRACE(file);
+        expectImported(path(file), "已导入244行下注数据。");
+    }
+}
