@@ -388,6 +388,10 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
         done += reader.declaredSize(sheet);
         return true;
     });
+    for (int k = 0; result.ok && k < kExchangeTables; ++k)
+        if (const int sheet = plan->sheetOf[std::size_t(k)]; plan->placed[std::size_t(k)])
+            result.placed.push_back({sheetNameLabel(sheet + 1, reader.sheetNames()[sheet]), k + 1,
+                                     result.rows[std::size_t(k)]});
     return result;
 }
 

@@ -59,18 +59,20 @@ std::optional<SheetPlan> planTableSheets(const QStringList& names, QString& why)
     SheetPlan plan;
     plan.sheetOf.fill(-1);
     std::vector<int> named(std::size_t(names.size()), -1); // by sheet, the table it names
+    bool anyNamed = false;
     for (int i = 0; i < names.size(); ++i) {
         const int k = named[std::size_t(i)] = tableNamed(names[i]);
         if (k < 0)
             continue;
         int& sheet = plan.sheetOf[std::size_t(k)];
-        if (sheet >= 0) { // one sheet never feeds two tables, nor two sheets one
+        if (sheet >= 0) { // two sheets never feed one table
             why = QStringLiteral("第%1张工作表“%2”和第%3张工作表“%4”都是%5的名称")
                       .arg(QString::number(sheet + 1), names[sheet], QString::number(i + 1), names[i],
                            sheetContents()[std::size_t(k)]);
             return std::nullopt;
         }
         sheet = i;
+        anyNamed = true;
     }
     for (int k = 0; k < kPlacedTables; ++k) {
         int& sheet = plan.sheetOf[std::size_t(k)];
@@ -87,6 +89,7 @@ std::optional<SheetPlan> planTableSheets(const QStringList& names, QString& why)
             return std::nullopt;
         }
         sheet = k;
+        plan.placed[std::size_t(k)] = anyNamed;
     }
     return plan;
 }

@@ -28,6 +28,11 @@ class WorkbookReader;
 // Each table's sheet in a workbook, found by the sheets' names alone.
 struct SheetPlan {
     std::array<int, kExchangeTables> sheetOf{}; // from 0; -1: the workbook has none
+    // Read by its position from a sheet that bears no table's name, in a
+    // workbook that names another table's sheet: the closing message names
+    // it, with the rows it brought. A workbook whose sheets bear no table's
+    // name is laid out by position alone, and nothing is said of it.
+    std::array<bool, kExchangeTables> placed{};
 };
 
 // Each table's sheet, from the sheets' names (in sheet order). nullopt, and

@@ -57,6 +57,12 @@ QString appendedText(const AppendResult& result)
     QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
     if (result.unnamed > 0)
         text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
+    if (!result.placed.empty())
+        text += QStringLiteral("\n");
+    for (const PlacedSheet& placed : result.placed)
+        text += QStringLiteral("\n%1的名称不是任何一种下注数据的名称，按位置当作%2导入了%3行。")
+                    .arg(placed.sheet, sheetContents()[std::size_t(placed.tableNo - 1)])
+                    .arg(placed.rows);
     if (result.unjournaled > 0)
         text += QStringLiteral("\n\n有%1行下注金额没有同一时间、同一用户名的下注记录：这些下注计入统计和结算，"
                                "但下注列表中不显示。")

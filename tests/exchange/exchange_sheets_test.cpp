@@ -1,14 +1,16 @@
 // The program's own workbook of postings of every kind, its sheets renamed,
 // added, moved or copied as an operator does in a spreadsheet program: each
 // table's sheet is found by its table's name or by the name messages give it;
-// a sheet with data read for no table, the posting list's copy aside, refuses
-// the workbook; and another ledger's workbook of sheets without our names is
-// read by position.
+// a table of sheets 1 to 11 named otherwise is read by position and told in the
+// closing message with its rows; a sheet with data read for no table, the
+// posting list's copy aside, refuses the workbook; and another ledger's
+// workbook of sheets without our names is read by position.
 
 #include "ExchangeFixture.h"
 
 #include "ZipParts.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace ost;
@@ -218,6 +220,24 @@ TEST_F(ExchangeSheets, ASheetWithDataReadForNoTableRefusesTheWorkbook)
         EXPECT_EQ(refusal(altered(c.change)).toStdString(),
                   ("所选文件无法导入：" + c.reason + "。\n\n没有导入任何数据。").toStdString());
     }
+}
+
+// In a workbook that names its tables' sheets, a table whose sheet bears
+// another name is read from the sheet at its position, and the closing
+// message names that sheet and the rows it brought, none from an empty one.
+TEST_F(ExchangeSheets, ATableReadByPositionUnderAnotherNameIsTold)
+{
+    expectImported(altered(renamed("Bose", "颜色")),
+                   "已导入244行下注数据。\n\n第2张工作表“颜色”的名称不是任何一种下注数据的名称，按位置当作波色导入了15行。");
+    // The journal's sheet emptied and renamed, and the 平特肖 sheet under the
+    // name a spreadsheet gives it: both read by position, 0 rows from the first.
+    expectImported(altered([](Book& book) {
+                       book[0] = {"汇总", {}};
+                       book[10].name = "Sheet11";
+                   }),
+                   "已导入214行下注数据。\n\n第1张工作表“汇总”的名称不是任何一种下注数据的名称，按位置当作下注记录导入了0行。\n"
+                   "第11张工作表“Sheet11”的名称不是任何一种下注数据的名称，按位置当作平特肖导入了2行。",
+                   {"XiaZu"});
 }
 
 // Another ledger's workbook, its sheets named as a spreadsheet program names
