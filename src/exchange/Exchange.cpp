@@ -40,6 +40,17 @@ QString sheetLabel(int position, int tableNo)
 
 QString exchangeSheetLabel(int tableNo) { return sheetLabel(exchangeSheetOf(tableNo), tableNo); }
 
+QString sheetNameLabel(int position, const QString& name)
+{
+    return QStringLiteral("第%1张工作表“%2”").arg(position).arg(name);
+}
+
+const QString& exchangeListSheetName()
+{
+    static const QString name = QStringLiteral("Sheet%1").arg(kListSheet);
+    return name;
+}
+
 const std::array<QString, kExchangeTables>& exchangeSheetTables()
 {
     using T = StakeTable;

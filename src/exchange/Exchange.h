@@ -20,11 +20,13 @@
 // Danshuang and DxDs and Huishui5/peilv5 of Shengxiao in the tables' last
 // columns, so that rows come back as they left.
 //
-// The import (ExchangeImport.h) takes each table's sheet by its name where the
+// The import (ExchangeImport.h) takes each table's sheet by its name (the
+// table's, or the one its messages give the sheet: 下注记录, 波色 …) where the
 // workbook names one so, else sheets 1 to 11 by their position (the
 // linked-zodiac sheet only by its name: a workbook without it brings no
-// linked-zodiac rows); a row 1 holding the table's column names (as earlier
-// versions wrote) is passed over.
+// linked-zodiac rows), and refuses a workbook with any other sheet that holds
+// data but the posting list's (ImportSheets.h); a row 1 holding the table's
+// column names (as earlier versions wrote) is passed over.
 
 #include "display/print/Opener.h"
 #include "workbook/Workbook.h"
@@ -45,6 +47,13 @@ class PostingListModel;
 // the sheet after the posting list's, found by its name alone.
 inline constexpr int kExchangeTables = 12;
 inline constexpr int kPlacedTables = 11;
+inline constexpr int kPtlTable = 12; // the linked-zodiac table
+
+// The posting list's sheet: its position (from 1), after the tables of sheets
+// 1 to 11, and the name the export gives it ("Sheet12"), by which the import
+// knows it.
+inline constexpr int kListSheet = kPlacedTables + 1;
+const QString& exchangeListSheetName();
 
 // The tables, in the order of their sheets.
 const std::array<QString, kExchangeTables>& exchangeSheetTables();

@@ -314,7 +314,7 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
     std::array<WorkbookSheet*, kExchangeTables> sheets{};
     WorkbookSheet* listSheet = nullptr;
     for (int k = 0; k < kExchangeTables; ++k) {
-        if (k == kPlacedTables && !(listSheet = out.addSheetApart()))
+        if (k == kPlacedTables && !(listSheet = out.addSheetApart(exchangeListSheetName())))
             return unwritable();
         if (!(sheets[std::size_t(k)] = out.addSheetApart(exchangeSheetTables()[std::size_t(k)])))
             return unwritable();

@@ -1,5 +1,6 @@
 #include "exchange/ExchangeImport.h"
 
+#include "exchange/ImportSheets.h"
 #include "exchange/ImportTexts.h"
 #include "exchange/ImportedNames.h"
 #include "customers/Customers.h"
@@ -20,14 +21,6 @@
 namespace ost {
 
 namespace {
-
-// An empty cell or an empty text.
-bool isBlank(const QVariant& cell)
-{
-    if (cell.typeId() == QMetaType::QString)
-        return static_cast<const QString*>(cell.constData())->isEmpty();
-    return !cell.isValid() || cell.isNull();
-}
 
 // Whether a journal row's bet is a 平特连肖 chain's.
 bool isPtlBet(const QVariant& bet)
@@ -86,7 +79,7 @@ public:
             return fault(r, QStringLiteral("无法保存"), insert_->error());
         ++count_;
         ++result_.rows[std::size_t(k_)];
-        if (isBlank(cellAt(cells, 1)))
+        if (isBlankCell(cellAt(cells, 1)))
             ++result_.unnamed;
         const QVariant& time = values_[2];
         const bool ledgerTime =
@@ -161,13 +154,7 @@ private:
         return c < cells.size() ? cells[c] : none;
     }
 
-    static bool endsSheet(const SheetRow& cells)
-    {
-        for (const QVariant& cell : cells)
-            if (!isBlank(cell))
-                return false;
-        return true;
-    }
+    static bool endsSheet(const SheetRow& cells) { return !holdsData(cells); }
 
     // One INSERT of every column for all the sheet's rows, prepared once.
     QString insertStatement() const
@@ -221,7 +208,7 @@ private:
                 values_.push_back(name.isNull() ? QStringLiteral("") : name); // a null text is stored as NULL
                 continue;
             }
-            if (isBlank(cell)) {
+            if (isBlankCell(cell)) {
                 if (const ValueRule* rule = rules_[c]; rule && rule->needed)
                     return QStringLiteral("没有%1（第%2列）").arg(QString::fromUtf8(rule->what)).arg(c + 1);
                 values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
@@ -340,41 +327,6 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::vector<TableSheet>& reads,
     finishAppend(db, tx, marks, result);
 }
 
-// The sheet (from 0) of each table, in table order: the sheet named after the
-// table where the workbook names one so, else for the tables of sheets 1 to 11
-// the sheet in the table's position, unless that one is named after another
-// table (it is that table's, and one sheet never feeds two tables), and for a
-// later table none (-1). nullopt, with the reason, when one of the first
-// eleven has none.
-std::optional<std::array<int, kExchangeTables>> findTableSheets(const QStringList& names, QString& why)
-{
-    const auto named = [&](const QString& table) {
-        for (int i = 0; i < names.size(); ++i)
-            if (names[i].compare(table, Qt::CaseInsensitive) == 0)
-                return i;
-        return -1;
-    };
-    std::array<int, kExchangeTables> sheetOf{};
-    for (int k = 0; k < kExchangeTables; ++k) {
-        int& sheet = sheetOf[std::size_t(k)] = named(exchangeSheetTables()[std::size_t(k)]);
-        if (sheet >= 0 || k >= kPlacedTables)
-            continue;
-        if (k >= names.size()) {
-            why = QStringLiteral("缺少%1").arg(exchangeSheetLabel(k + 1));
-            return std::nullopt;
-        }
-        for (int other = 0; other < kExchangeTables; ++other)
-            if (names[k].compare(exchangeSheetTables()[std::size_t(other)], Qt::CaseInsensitive) == 0) {
-                why = QStringLiteral("第%1张工作表应是%2，但它的名称“%3”是%4的名称")
-                          .arg(k + 1)
-                          .arg(sheetContents()[std::size_t(k)], names[k], exchangeSheetLabel(other + 1));
-                return std::nullopt;
-            }
-        sheet = k;
-    }
-    return sheetOf;
-}
-
 } // namespace
 
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
@@ -390,16 +342,14 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
         result.error = reader.error();
         return result;
     }
-    const auto sheetOf = findTableSheets(reader.sheetNames(), result.error);
-    if (!sheetOf)
+    const auto plan = planTableSheets(reader.sheetNames(), result.error);
+    if (!plan)
         return result;
     std::vector<TableSheet> reads; // in the order the tables are read
     for (int tableNo : exchangeReadOrder())
-        if (const int sheet = (*sheetOf)[std::size_t(tableNo - 1)]; sheet >= 0)
+        if (const int sheet = plan->sheetOf[std::size_t(tableNo - 1)]; sheet >= 0)
             reads.push_back({tableNo, sheet});
-    const auto& tables = exchangeSheetTables();
-    const auto ptl = std::find(tables.begin(), tables.end(), stakeTableName(StakeTable::PtlShengxiao));
-    result.ptlSheet = (*sheetOf)[std::size_t(ptl - tables.begin())] >= 0;
+    result.ptlSheet = plan->sheetOf[std::size_t(kPtlTable - 1)] >= 0;
     qint64 total = 0;
     std::vector<int> inReadOrder;
     for (const TableSheet& read : reads) {
@@ -412,6 +362,11 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
     // part read to the bound, whatever it said.
     if (const qint64 bytes = reader.declaredBytes(inReadOrder); bytes > kImportBytes) {
         result.error = tooLargeText(bytes);
+        return result;
+    }
+    // Rows on a sheet read for no table would be passed over in silence.
+    if (const QString why = unplannedSheetsFault(reader, *plan); !why.isEmpty()) {
+        result.error = why;
         return result;
     }
 
@@ -433,6 +388,10 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
         done += reader.declaredSize(sheet);
         return true;
     });
+    for (int k = 0; result.ok && k < kExchangeTables; ++k)
+        if (const int sheet = plan->sheetOf[std::size_t(k)]; plan->placed[std::size_t(k)])
+            result.placed.push_back({sheetNameLabel(sheet + 1, reader.sheetNames()[sheet]), k + 1,
+                                     result.rows[std::size_t(k)]});
     return result;
 }
 

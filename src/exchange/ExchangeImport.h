@@ -16,7 +16,8 @@
 // - the unzipped bytes the file declares for the parts read, before they are
 //   read, against kImportBytes: appendExchangeWorkbook, in the words of
 //   ImportTexts.cpp, which holds every text the import shows;
-// - which sheet holds which table: findTableSheets in ExchangeImport.cpp;
+// - which sheet holds which table, the posting list's copy, and the sheets
+//   that hold data and are neither (they refuse the workbook): ImportSheets.cpp;
 // - a row (its width, its Time, each cell against its column, each stake
 //   column's total against the bound a posting keeps): SheetAppender in
 //   ExchangeImport.cpp;
@@ -85,6 +86,16 @@ struct OddTimes {
     QString first;    // the first one's Time
 };
 
+// A table read by its position from a sheet that bears no table's name, in a
+// workbook that names other tables' sheets (ImportSheets.h): told in the
+// closing message with the rows it brought, so that a sheet read in the place
+// of a table's, an empty one too, is seen.
+struct PlacedSheet {
+    QString sheet; // as messages name it by its name ("第1张工作表“汇总”")
+    int tableNo = 0; // from 1
+    int rows = 0;
+};
+
 // Rows appended per table, in table order, and what the closing message says
 // of them.
 struct AppendResult {
@@ -99,14 +110,18 @@ struct AppendResult {
     int unjournaled = 0;        // stake rows appended holding a stake, whose posting has no journal row
     std::vector<UnreadRows> unread; // per sheet read, where rows with data stood below its blank row
     std::vector<OddTimes> oddTimes; // per sheet read, its rows whose Time is not the ledger's own
+    std::vector<PlacedSheet> placed; // tables read by position from sheets named otherwise
 };
 
 // Reads a workbook file and appends the rows of its table sheets to the tables
 // in one transaction, row by row as it is read: each row's running number
 // (idx, idl for Tema) is its column-1 value plus the table's row count before
-// the row. A workbook without the 平特连肖 sheet appends no 平特连肖 stake row.
-// Nothing is appended when the workbook lacks one of the eleven tables of
-// sheets 1 to 11 or any row fails its checks or cannot be stored; stored holds
+// the row. Each table's sheet is the one named after it, else for the tables
+// of sheets 1 to 11 the one at its position (ImportSheets.h). A workbook
+// without the 平特连肖 sheet appends no 平特连肖 stake row. Nothing is appended
+// when the workbook lacks one of the eleven tables of sheets 1 to 11, holds
+// data on a sheet that is neither a table's nor the posting list's copy, or
+// any row fails its checks or cannot be stored; stored holds
 // the stake rows stored before, whose totals per stake column
 // (StakeMirror::stakeTotal) the appended stakes may not take past
 // kMaxStakeTotal. A workbook whose parts say they unzip to more than
@@ -123,9 +138,11 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
 // holding a stake have no journal row of their posting, in the workbook or in
 // the ledger, so that the posting list does not show them, from a workbook
 // without the 平特连肖 sheet how many 平特连肖 journal rows came without their
-// stakes, per sheet how many rows with data stood below the blank row that
-// ended it, and were not appended, and per sheet how many rows have a Time
-// that is not the ledger's own time text) and which names were added, with
+// stakes, which tables were read by position from sheets named otherwise and
+// how many rows each brought, per sheet how many rows with data stood below
+// the blank row that ended it, and were not appended, and per sheet how many
+// rows have a Time that is not the ledger's own time text) and which names
+// were added, with
 // whose odds. On failure the operator is told why ("导入错误") and the tables
 // stay as they were; a cancelled import leaves them so too.
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);

@@ -33,6 +33,22 @@ QString tooLargeText(qint64 bytes)
         .arg(megabytes(bytes), megabytes(kImportBytes));
 }
 
+QString straySheetsText(const std::vector<StraySheet>& sheets)
+{
+    QStringList held;
+    for (const StraySheet& stray : sheets)
+        held << QStringLiteral("%1有%2行数据").arg(stray.sheet).arg(stray.rows);
+    QStringList names(sheetContents().begin(), sheetContents().end());
+    const QString last = names.takeLast();
+    const bool one = sheets.size() == 1;
+    return QStringLiteral("%1，但%2的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果%3是某种下注数据，"
+                          "请把%4改名为该数据的名称（%5或%6），否则请删除%7")
+        .arg(held.join(QStringLiteral("，")), one ? QStringLiteral("它") : QStringLiteral("它们"),
+             one ? QStringLiteral("它") : QStringLiteral("其中一张"), one ? QStringLiteral("它") : QStringLiteral("那张工作表"),
+             names.join(QStringLiteral("、")), last,
+             one ? QStringLiteral("这张工作表") : QStringLiteral("这些工作表"));
+}
+
 QString appendedText(const AppendResult& result)
 {
     int rows = 0;
@@ -41,6 +57,12 @@ QString appendedText(const AppendResult& result)
     QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
     if (result.unnamed > 0)
         text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
+    if (!result.placed.empty())
+        text += QStringLiteral("\n");
+    for (const PlacedSheet& placed : result.placed)
+        text += QStringLiteral("\n%1的名称不是任何一种下注数据的名称，按位置当作%2导入了%3行。")
+                    .arg(placed.sheet, sheetContents()[std::size_t(placed.tableNo - 1)])
+                    .arg(placed.rows);
     if (result.unjournaled > 0)
         text += QStringLiteral("\n\n有%1行下注金额没有同一时间、同一用户名的下注记录：这些下注计入统计和结算，"
                                "但下注列表中不显示。")
@@ -64,8 +86,8 @@ QString appendedText(const AppendResult& result)
         text += QStringLiteral("\n本软件的时间格式是“年-月-日 时:分:秒”（如2026-03-01 09:00:14）；"
                                "一笔下注的各行靠相同的时间和用户名相连，时间不同的行对不上。");
     if (!result.ptlSheet && result.ptlJournal > 0)
-        text += QStringLiteral("\n\n该文件没有平特连肖工作表（PtlShengxiao），导入的%1行平特连肖下注记录没有下注金额，"
-                               "不计入统计和结算。")
+        text += QStringLiteral("\n\n该文件没有%1工作表（%2），导入的%3行%1下注记录没有下注金额，不计入统计和结算。")
+                    .arg(sheetContents()[kPtlTable - 1], exchangeSheetTables()[kPtlTable - 1])
                     .arg(result.ptlJournal);
     return text;
 }

@@ -5,6 +5,7 @@
 #include "exchange/ExchangeImport.h"
 
 #include <QString>
+#include <vector>
 
 namespace ost {
 
@@ -17,6 +18,17 @@ QString refusedText(const QString& why);
 // own save makes a workbook larger than the export does, so that such a
 // workbook reaches the bound with fewer postings.
 QString tooLargeText(qint64 bytes);
+
+// A sheet that holds data and is read for no table (ImportSheets.h): as
+// messages name it ("第1张工作表“汇总”"), and its rows with data.
+struct StraySheet {
+    QString sheet;
+    int rows = 0;
+};
+// Why a workbook with such sheets is refused: each named with its rows, and
+// what to do: give it the name of the table it holds (the names messages give
+// the tables' sheets, listed), or delete it.
+QString straySheetsText(const std::vector<StraySheet>& sheets);
 
 // The closing text of an import that appended its rows.
 QString appendedText(const AppendResult& result);
