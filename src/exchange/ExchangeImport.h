@@ -15,7 +15,9 @@
 //   reads its styles, SheetScan.cpp reads the cells);
 // - the unzipped bytes the file declares for the parts read, before they are
 //   read, against kImportBytes: appendExchangeWorkbook, in the words of
-//   ImportTexts.cpp, which holds every text the import shows;
+//   ImportTexts.cpp, which holds the closing message's texts and the
+//   refusals of the file as a whole (a row's faults are worded where it is
+//   checked, a sheet's in ImportSheets.cpp);
 // - which sheet holds which table, the posting list's copy, and the sheets
 //   that hold data and are neither (they refuse the workbook): ImportSheets.cpp;
 // - a row (its width, its Time, each cell against its column, each stake
