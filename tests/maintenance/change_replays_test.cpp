@@ -356,6 +356,34 @@ TEST(ChangeReplaysThePosting, TheSheetsPostingsOfOneSecond)
     EXPECT_EQ(last, book.rows());
 }
 
+// A sheet filled whole at one amount: every box a posting of one second, all
+// of the old amount, each changed as that box posts at the new amount.
+TEST(ChangeReplaysThePosting, AWholeSheetOfOneAmountInOneSecond)
+{
+    Book book;
+    book.enter({});
+    const auto fill = [&](const char* amount) {
+        book.clear();
+        FillSheet sheet;
+        sheet.meima = false;
+        sheet.sanlie = true;
+        for (const SheetFamily family : {SheetFamily::Num, SheetFamily::Sx, SheetFamily::Bose, SheetFamily::Bsds,
+                                         SheetFamily::BsDx, SheetFamily::DxDs, SheetFamily::Dx, SheetFamily::Ds,
+                                         SheetFamily::HeDs}) {
+            const auto boxes = sheet.boxes(family);
+            for (std::size_t i = 1; i < boxes.size(); ++i)
+                boxes[i] = QString::fromLatin1(amount);
+        }
+        fillSheetConfirm(book.ledger, sheet, kWhen);
+    };
+    fill("40");
+    ASSERT_EQ(rowCount(book.store.main(), "XiaZu"), 49 + 12 + 3 + 6 + 6 + 4 + 2 + 2 + 2);
+    book.change(40, 25, false);
+    const QStringList changed = book.rows();
+    fill("25");
+    EXPECT_EQ(changed, book.rows());
+}
+
 // Two customers' postings within one second, one from the keypad and one from
 // the amount menu: each of the old amount holds what its own path stores at
 // the new one; another amount in the same second stays.
