@@ -137,26 +137,15 @@ struct Rewrite {
     std::array<std::map<std::size_t, std::map<QString, QVariant>>, kStakeTables> stakes;
 };
 
-// The rows of a table that belong to the customer.
-std::vector<std::size_t> rowsOf(const StoredTable& t, const QString& name)
-{
-    std::vector<std::size_t> out;
-    for (std::size_t r = 0; r < t.size(); ++r)
-        if (t.nameOf(r) == name)
-            out.push_back(r);
-    return out;
-}
-
 // The customer's journal rows whose amount reads as exactly the old one take
 // the new amount's text. The journal keeps its amounts as text.
-void journalOfAmount(const TimeRows& rows, const QString& name, std::int64_t oldAmount, std::int64_t newAmount,
+void journalOfAmount(const TimeRows& rows, const CustomerRows& own, std::int64_t oldAmount, std::int64_t newAmount,
                      Rewrite& w)
 {
     const StoredTable& j = rows.journal;
     const int money = j.column(QStringLiteral("Money"));
-    for (const std::size_t r : rowsOf(j, name))
-        if (const auto v = parseNumber(j.cell(r, money).toString()); !j.cell(r, money).isNull() && v
-            && *v == double(oldAmount))
+    for (const std::size_t r : own.journal)
+        if (j.number(r, money) == double(oldAmount))
             w.journal[r] = QString::number(newAmount);
 }
 
@@ -176,7 +165,8 @@ bool seeks(const AmountUpdate& u, const StoredTable& t, std::size_t row, int col
 
 // Rows no entry path explains: the updates in order over the customer's stake
 // rows, each cell written by the first update that seeks it.
-void seekByRules(const TimeRows& rows, const QString& name, const std::vector<AmountUpdate>& updates, Rewrite& w)
+void seekByRules(const TimeRows& rows, const CustomerRows& own, const std::vector<AmountUpdate>& updates,
+                 Rewrite& w)
 {
     for (const AmountUpdate& u : updates) {
         const auto table = stakeTableOf(u.table);
@@ -187,20 +177,21 @@ void seekByRules(const TimeRows& rows, const QString& name, const std::vector<Am
         if (column < 0)
             continue;
         auto& written = w.stakes[std::size_t(*table)];
-        for (const std::size_t r : rowsOf(t, name))
+        for (const std::size_t r : own.stakes[std::size_t(*table)])
             if (!written[r].contains(t.columnNames[column]) && seeks(u, t, r, column))
                 written[r].emplace(t.columnNames[column], qint64(u.value));
     }
 }
 
-// A lay-off's rows: only numbers, each in a special-number row of its own kind
-// 0, and 平特 rows; every journal row names a number or a 平特 bet.
-bool isLayOff(const TimeRows& rows, const QString& name)
+// A lay-off's rows: only numbers, each in a special-number row of kind 0, and
+// 平特 rows; every journal row's bet names a number or a 平特 bet (read by its
+// text alone: rows another program wrote may set no kind flag).
+bool isLayOff(const TimeRows& rows, const CustomerRows& own)
 {
     for (int t = 0; t < kStakeTables; ++t) {
         const auto table = StakeTable(t);
         const StoredTable& tb = rows.stake(table);
-        for (const std::size_t r : rowsOf(tb, name)) {
+        for (const std::size_t r : own.stakes[std::size_t(t)]) {
             if (table == StakeTable::PtShengxiao || table == StakeTable::PtlShengxiao)
                 continue;
             if (table != StakeTable::Tema || tb.number(r, tb.column(QStringLiteral("Type"))).value_or(0) != 0)
@@ -208,7 +199,7 @@ bool isLayOff(const TimeRows& rows, const QString& name)
         }
     }
     const StoredTable& j = rows.journal;
-    for (const std::size_t r : rowsOf(j, name)) {
+    for (const std::size_t r : own.journal) {
         const QString bet = j.cell(r, j.column(QStringLiteral("Bet"))).toString();
         if (!bet.startsWith(QStringLiteral("码")) && !bet.startsWith(QStringLiteral("平特")))
             return false;
@@ -218,12 +209,12 @@ bool isLayOff(const TimeRows& rows, const QString& name)
 
 // A lay-off's every row holds its own amount: each stake cell of the old
 // amount takes the new one, as its journal row does.
-void layOffOfAmount(const TimeRows& rows, const QString& name, std::int64_t oldAmount, std::int64_t newAmount,
+void layOffOfAmount(const TimeRows& rows, const CustomerRows& own, std::int64_t oldAmount, std::int64_t newAmount,
                     Rewrite& w)
 {
     for (int t = 0; t < kStakeTables; ++t) {
         const StoredTable& tb = rows.stakes[std::size_t(t)];
-        for (const std::size_t r : rowsOf(tb, name))
+        for (const std::size_t r : own.stakes[std::size_t(t)])
             for (int c = 0; c < tb.width; ++c)
                 if (isStakeColumn(tb.columnNames[c]) && tb.number(r, c) == double(oldAmount))
                     w.stakes[std::size_t(t)][r].emplace(tb.columnNames[c], qint64(newAmount));
@@ -243,19 +234,16 @@ bool rebuildAtAmount(const AppState& st, const TimeRows& rows, const QString& na
         const RowRef& ref = p.rows[i];
         const Row& row = rebuilt[i].row;
         if (ref.table < 0) {
-            for (const auto& [column, value] : row)
-                if (column == QStringLiteral("Money"))
-                    w.journal[ref.row] = value;
+            if (const QVariant* money = cellIn(row, QStringLiteral("Money")))
+                w.journal[ref.row] = *money;
             continue;
         }
         const StoredTable& t = rows.stakes[std::size_t(ref.table)];
         for (int c = 0; c < t.width; ++c) {
             if (!isStakeColumn(t.columnNames[c]))
                 continue;
-            QVariant value;
-            for (const auto& [column, v] : row)
-                if (column.compare(t.columnNames[c], Qt::CaseInsensitive) == 0)
-                    value = v;
+            const QVariant* given = cellIn(row, t.columnNames[c]);
+            const QVariant value = given ? *given : QVariant();
             if (numberOf(value) != t.number(ref.row, c))
                 w.stakes[std::size_t(ref.table)][ref.row][t.columnNames[c]] = value;
         }
@@ -271,17 +259,18 @@ bool planChange(const AppState& st, const TimeRows& rows, std::int64_t oldAmount
                 const std::vector<AmountUpdate>& updates, Rewrite& w)
 {
     for (const QString& name : rows.customers()) {
-        if (const auto postings = replayPostings(st, rows, name)) {
+        const CustomerRows own = rows.rowsOf(name);
+        if (const auto postings = replayPostings(st, rows, own, name)) {
             for (const ReplayedPosting& p : *postings)
                 if (p.amount && *p.amount == oldAmount
                     && !rebuildAtAmount(st, rows, name, p, std::int32_t(newAmount), w))
                     return false;
-        } else if (isLayOff(rows, name)) {
-            journalOfAmount(rows, name, oldAmount, newAmount, w);
-            layOffOfAmount(rows, name, oldAmount, newAmount, w);
+        } else if (isLayOff(rows, own)) {
+            journalOfAmount(rows, own, oldAmount, newAmount, w);
+            layOffOfAmount(rows, own, oldAmount, newAmount, w);
         } else {
-            journalOfAmount(rows, name, oldAmount, newAmount, w);
-            seekByRules(rows, name, updates, w);
+            journalOfAmount(rows, own, oldAmount, newAmount, w);
+            seekByRules(rows, own, updates, w);
         }
     }
     return true;

@@ -22,31 +22,12 @@ constexpr int kJournal = -1;
 // of a time string: rows that no staking stores are given up after them.
 constexpr int kReplayBudget = 20000;
 
-// A customer's rows: their places in each table, in stored order.
-struct Group {
-    std::vector<std::size_t> journal;
-    std::array<std::vector<std::size_t>, kStakeTables> stakes;
-};
-
-Group groupOf(const TimeRows& rows, const QString& name)
-{
-    Group g;
-    for (std::size_t r = 0; r < rows.journal.size(); ++r)
-        if (rows.journal.nameOf(r) == name)
-            g.journal.push_back(r);
-    for (int t = 0; t < kStakeTables; ++t)
-        for (std::size_t r = 0; r < rows.stakes[std::size_t(t)].size(); ++r)
-            if (rows.stakes[std::size_t(t)].nameOf(r) == name)
-                g.stakes[std::size_t(t)].push_back(r);
-    return g;
-}
-
 // How far the postings read so far reach into each table's rows of the group.
 struct Cursor {
     std::size_t journal = 0;
     std::array<std::size_t, kStakeTables> stakes{};
 
-    bool atEnd(const Group& g) const
+    bool atEnd(const CustomerRows& g) const
     {
         for (int t = 0; t < kStakeTables; ++t)
             if (stakes[std::size_t(t)] < g.stakes[std::size_t(t)].size())
@@ -79,7 +60,7 @@ std::optional<JournalItem> storedItem(const AppState& st, const StoredTable& j, 
 }
 
 // The rows of a stake table that the group holds from the cursor on.
-std::vector<std::size_t> ahead(const Group& g, const Cursor& cur, StakeTable t)
+std::vector<std::size_t> ahead(const CustomerRows& g, const Cursor& cur, StakeTable t)
 {
     const auto& all = g.stakes[std::size_t(t)];
     return {all.begin() + std::ptrdiff_t(cur.stakes[std::size_t(t)]), all.end()};
@@ -89,7 +70,7 @@ std::vector<std::size_t> ahead(const Group& g, const Cursor& cur, StakeTable t)
 // board: a chain's zodiacs from the next chain rows, a multi-zodiac pick's
 // from the next multi-zodiac rows, as the posting stores them after the
 // journal's. False when a row records no item a posting writes.
-bool chooseItems(const AppState& st, const TimeRows& rows, const Group& g, const Cursor& cur, std::size_t count,
+bool chooseItems(const AppState& st, const TimeRows& rows, const CustomerRows& g, const Cursor& cur, std::size_t count,
                  Selection& sel)
 {
     sel = Selection{};
@@ -151,7 +132,7 @@ bool chooseItems(const AppState& st, const TimeRows& rows, const Group& g, const
 
 // The group's next row of a stake table from the cursor on that holds
 // `value` in `column` (any row without a column), if there is one.
-std::optional<std::size_t> nextRow(const TimeRows& rows, const Group& g, const Cursor& cur, StakeTable t,
+std::optional<std::size_t> nextRow(const TimeRows& rows, const CustomerRows& g, const Cursor& cur, StakeTable t,
                                    const char* column = nullptr, double value = 0)
 {
     const StoredTable& tb = rows.stake(t);
@@ -166,7 +147,7 @@ std::optional<std::size_t> nextRow(const TimeRows& rows, const Group& g, const C
 // of kind 0 with a column for each chosen number, one plain zodiac row with a
 // column for each chosen zodiac and one row of each colour and range table
 // with a column for each chosen item.
-bool itemsAgree(const TimeRows& rows, const Group& g, const Cursor& cur, const Selection& sel)
+bool itemsAgree(const TimeRows& rows, const CustomerRows& g, const Cursor& cur, const Selection& sel)
 {
     const auto agree = [&](std::optional<std::size_t> row, StakeTable t, const char* prefix,
                            std::span<const bool> chosen) {
@@ -204,7 +185,7 @@ struct Recorded {
     int decimals = 0;
 };
 
-Recorded recorded(const AppState& st, const TimeRows& rows, const Group& g, const Cursor& cur, std::size_t count)
+Recorded recorded(const AppState& st, const TimeRows& rows, const CustomerRows& g, const Cursor& cur, std::size_t count)
 {
     Recorded r;
     r.decimals = st.TzJq;
@@ -324,14 +305,6 @@ std::vector<PostingDraft::StoredRow> postingRows(const AppState& s, EntryPath pa
     return std::move(d.rows);
 }
 
-const QVariant* valueIn(const Row& row, const QString& column)
-{
-    for (const auto& [name, value] : row)
-        if (name.compare(column, Qt::CaseInsensitive) == 0)
-            return &value;
-    return nullptr;
-}
-
 // A cell that holds no stake, read for comparing: no value, 0, no and an empty
 // text alike (an exchange workbook brings an unwritten yes/no back as no).
 QString settingText(const QVariant& v)
@@ -356,7 +329,7 @@ bool sameRow(const Row& draft, const StoredTable& t, std::size_t row, bool journ
         if (name == u"rowid_" || name == u"name" || name == u"time" || name == u"peilv" || name == u"huishui"
             || name == u"peilv5" || name == u"huishui5" || name == u"idl" || name == u"idx")
             continue;
-        const QVariant* d = valueIn(draft, name);
+        const QVariant* d = cellIn(draft, name);
         const QVariant draftValue = d ? *d : QVariant();
         if (isStakeColumn(name) || (journal && name == u"money")) {
             if (numberOf(draftValue) != t.number(row, c))
@@ -371,7 +344,7 @@ bool sameRow(const Row& draft, const StoredTable& t, std::size_t row, bool journ
 // Whether the draft's rows are the group's next rows: its journal rows the
 // `count` from the cursor on, each stake row the next of its table. The rows
 // matched are listed in the draft's order.
-bool sameRows(const std::vector<PostingDraft::StoredRow>& draft, const TimeRows& rows, const Group& g,
+bool sameRows(const std::vector<PostingDraft::StoredRow>& draft, const TimeRows& rows, const CustomerRows& g,
               const Cursor& cur, std::size_t count, std::vector<RowRef>& refs)
 {
     refs.clear();
@@ -401,7 +374,7 @@ bool sameRows(const std::vector<PostingDraft::StoredRow>& draft, const TimeRows&
 
 // How many journal rows from the cursor on hold the same amount: no posting's
 // rows reach past them.
-std::size_t sameAmountRun(const StoredTable& j, const Group& g, const Cursor& cur)
+std::size_t sameAmountRun(const StoredTable& j, const CustomerRows& g, const Cursor& cur)
 {
     std::size_t n = 0;
     const auto first = cur.journal < g.journal.size() ? journalAmount(j, g.journal[cur.journal]) : std::nullopt;
@@ -416,7 +389,7 @@ struct Reading {
     const AppState& st;
     AppState scratch;
     const TimeRows& rows;
-    Group g;
+    const CustomerRows& g;
     QString name;
     int budget = kReplayBudget;
 };
@@ -461,9 +434,9 @@ bool readFrom(Reading& r, const Cursor& cur, std::vector<ReplayedPosting>& out)
 } // namespace
 
 std::optional<std::vector<ReplayedPosting>> replayPostings(const AppState& st, const TimeRows& rows,
-                                                           const QString& name)
+                                                           const CustomerRows& own, const QString& name)
 {
-    Reading r{st, st, rows, groupOf(rows, name), name};
+    Reading r{st, st, rows, own, name};
     std::vector<ReplayedPosting> out;
     if (!readFrom(r, Cursor{}, out))
         return std::nullopt;

@@ -29,6 +29,7 @@
 namespace ost {
 
 struct AppState;
+struct CustomerRows;
 struct TimeRows;
 
 enum class EntryPath { Keypad, AmountMenu };
@@ -46,8 +47,6 @@ struct Staking {
     bool itemCounts = true; // the keypad's divisors under "每项": each kind's chosen items (false: 1, the fill-in sheet's)
     std::int16_t nBsds = 1; // the amount menu's divisors of 波色单双 and 波色大小
     std::int16_t nBsdx = 1;
-
-    bool operator==(const Staking&) const = default;
 };
 
 // A stored row among the TimeRows: the journal's (table -1) or a stake table's
@@ -55,7 +54,6 @@ struct Staking {
 struct RowRef {
     int table = -1;
     std::size_t row = 0;
-    bool operator==(const RowRef&) const = default;
 };
 
 // One posting read back.
@@ -66,10 +64,11 @@ struct ReplayedPosting {
     std::vector<RowRef> rows;           // its rows, in the order the posting stores them
 };
 
-// The customer's postings among the rows, in the order they were stored;
-// nullopt when his rows are not those of keypad and amount-menu postings.
+// The customer's postings among the rows (own: his rows, name: his name), in
+// the order they were stored; nullopt when his rows are not those of keypad
+// and amount-menu postings.
 std::optional<std::vector<ReplayedPosting>> replayPostings(const AppState& st, const TimeRows& rows,
-                                                           const QString& name);
+                                                           const CustomerRows& own, const QString& name);
 
 // The rows the posting stores at another amount, in the order of its rows.
 std::vector<PostingDraft::StoredRow> rebuiltRows(const AppState& st, const ReplayedPosting& posting,

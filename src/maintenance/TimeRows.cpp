@@ -55,6 +55,20 @@ QStringList TimeRows::customers() const
     return out;
 }
 
+CustomerRows TimeRows::rowsOf(const QString& name) const
+{
+    CustomerRows out;
+    const auto take = [&name](const StoredTable& t, std::vector<std::size_t>& into) {
+        for (std::size_t r = 0; r < t.size(); ++r)
+            if (t.nameOf(r) == name)
+                into.push_back(r);
+    };
+    take(journal, out.journal);
+    for (int t = 0; t < kStakeTables; ++t)
+        take(stakes[std::size_t(t)], out.stakes[std::size_t(t)]);
+    return out;
+}
+
 bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out)
 {
     out = TimeRows{};

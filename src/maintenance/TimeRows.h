@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -40,11 +41,19 @@ struct StoredTable {
     QString nameOf(std::size_t row) const;
 };
 
+// One customer's rows among them: their places in each table, in stored order.
+struct CustomerRows {
+    std::vector<std::size_t> journal;
+    std::array<std::vector<std::size_t>, kStakeTables> stakes;
+};
+
 struct TimeRows {
     StoredTable journal;
     std::vector<StoredTable> stakes; // indexed by StakeTable
 
     const StoredTable& stake(StakeTable t) const { return stakes[std::size_t(t)]; }
+    // The customer's rows (his exact name).
+    CustomerRows rowsOf(const QString& name) const;
     // The customers of the rows, each once, in the order their first rows come
     // (the journal's first, then each stake table's).
     QStringList customers() const;

@@ -80,6 +80,14 @@ constexpr KnownReason kKnownReasons[] = {
 };
 } // namespace
 
+const QVariant* cellIn(const Row& row, const QString& column)
+{
+    for (const auto& [name, value] : row)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            return &value;
+    return nullptr;
+}
+
 Binds plus(Binds binds, std::initializer_list<QVariant> more)
 {
     binds.insert(binds.end(), more.begin(), more.end());

@@ -21,6 +21,10 @@ namespace ost {
 using Row = std::vector<std::pair<QString, QVariant>>;
 using Binds = std::vector<QVariant>;
 
+// The value a row gives a column (names compared without regard to case), or
+// none where it names no such column.
+const QVariant* cellIn(const Row& row, const QString& column);
+
 // Binds followed by more values.
 Binds plus(Binds binds, std::initializer_list<QVariant> more);
 
