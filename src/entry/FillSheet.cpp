@@ -101,7 +101,7 @@ void postSheet(LedgerContext& ledger, FillSheet& sheet, const std::optional<QDat
     AppState& st = ledger.state();
     StakeEntry& e = st.entry;
     const SheetBoxesInForce inForce(st, sheet);
-    e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;
+    e.divisors = ItemDivisors{};
     if (sheetGuardHolds(st, sheet))
         return;
 

@@ -3,6 +3,7 @@
 #include "entry/Board.h"
 #include "model/Amount.h"
 #include "posting/Addict.h"
+#include "posting/Posting.h"
 #include "ledger/AppState.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
@@ -20,15 +21,6 @@ constexpr char16_t kEsc = 27;
 const QString kInputError = QStringLiteral("输入错误");
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-template <std::size_t N>
-std::int16_t countChosen(const std::array<bool, N>& flags, std::size_t from = 1)
-{
-    std::int16_t n = 0;
-    for (std::size_t i = from; i < N; ++i)
-        n += flags[i] ? 1 : 0;
-    return n;
-}
 
 // Puts the amount of the amount box into the stake; false (after telling the
 // operator) when it does not fit.
@@ -78,21 +70,7 @@ std::optional<std::int32_t> readAmount(const QString& text, bool sell)
 
 void setDivisors(AppState& st)
 {
-    StakeEntry& e = st.entry;
-    const Selection& s = st.sel;
-    if (!e.bolMeixiang) {
-        e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;
-        return;
-    }
-    e.nBs = countChosen(s.bolSltBs);
-    e.nBsds = countChosen(s.bolSltBsds);
-    e.nBsdx = countChosen(s.bolSltBsdx);
-    e.nDxds = countChosen(s.bolSltDxds);
-    e.nSx = countChosen(s.bolSltSx);
-    e.nDx = countChosen(s.bolSltDx);
-    e.nDs = countChosen(s.bolSltDs);
-    e.nHeds = countChosen(s.bolSltHeds);
-    e.nDuo = countChosen(s.bolSltDuoXiao, 4);
+    st.entry.divisors = countedDivisors(st.sel, st.entry.bolMeixiang);
 }
 
 void cmdNumClick(LedgerContext& ledger, int index)

@@ -96,13 +96,20 @@ struct GuardedBet {
     bool operator==(const GuardedBet&) const = default;
 };
 
+// The per-kind divisors of the stake: the keypad's count of chosen items of
+// each kind under "每项" (1 otherwise, and always 1 on the fill-in sheet); the
+// amount menu reads those of 波色单双 and 波色大小 as the last confirm left them.
+struct ItemDivisors {
+    std::int16_t nBs = 1, nBsds = 1, nBsdx = 1, nSx = 1, nDxds = 1, nDx = 1, nDs = 1, nHeds = 1, nDuo = 1;
+    bool operator==(const ItemDivisors&) const = default;
+};
+
 // The stake and entry settings of the keypad, the keyboard and the sheet.
 struct StakeEntry {
     std::int32_t Jine = 0;     // stake in whole units, negative in sell mode
     bool bolMeixiang = false;  // the option "每项" is chosen (false: "每码")
     bool bolTuma = false;      // " 卖出(吐码)" is chosen
-    std::int16_t nBs = 0, nBsds = 0, nBsdx = 0, nSx = 0, nDxds = 0, nDx = 0, nDs = 0, nHeds = 0,
-                 nDuo = 0;     // per-kind divisors of the stake
+    ItemDivisors divisors{0, 0, 0, 0, 0, 0, 0, 0, 0}; // as the last confirm counted them (none before one)
     bool bolQueren = false;    // confirm guard
     GuardedBet guarded;        // what the guard was set on
     QStringList guardedSheet;  // and the fill-in sheet's boxes when its confirm set it

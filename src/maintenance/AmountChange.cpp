@@ -3,11 +3,9 @@
 #include "ledger/AppState.h"
 #include "maintenance/Replay.h"
 #include "maintenance/TimeRows.h"
-
 #include "model/Amount.h"
-#include "model/Items.h"
-#include "model/Numbers.h"
 #include "posting/Addict.h"
+#include "posting/KeptPostings.h"
 #include "store/Db.h"
 #include "store/Sqlite.h"
 
@@ -20,167 +18,157 @@ namespace ost {
 
 namespace {
 
-QString col(const char* prefix, int k) { return QString::fromLatin1(prefix) + QString::number(k); }
-
-// Builds the update list in order.
-class Plan {
-public:
-    Plan(std::int64_t newAmount, std::int64_t oldAmount) : n_(newAmount), o_(oldAmount) {}
-
-    void add(const QString& table, const QString& column, std::int64_t value, std::int64_t sought)
-    {
-        out_.push_back({table, column, value, sought, 0});
-    }
-    // A column set to the new amount where it holds the old one.
-    void same(const QString& table, const QString& column) { add(table, column, n_, o_); }
-    void numbers(const std::vector<int>& nums)
-    {
-        for (int k : nums)
-            same(kTema(), col("num", k));
-    }
-    // Every non-zero zodiac column of the multi-zodiac rows takes the new amount.
-    void duoXiao()
-    {
-        for (int s = 4; s <= 6; ++s)
-            for (int k = 1; k <= 12; ++k)
-                out_.push_back({kShengxiao(), col("Sx", k), n_, std::nullopt, s});
-    }
-    // Every number column of every Tema row: the new amount, or its share of a
-    // posting of several journal rows staked without "每码".
-    void allNumbers(const ChangeContext& c)
-    {
-        const std::int64_t value = c.meima ? n_ : n_ / std::max<std::int64_t>(1, c.journalRows);
-        for (int k = 1; k <= 49; ++k)
-            add(kTema(), col("num", k), value, o_);
-    }
-    void items(const QString& table, const char* prefix, int from, int to)
-    {
-        for (int k = from; k <= to; ++k)
-            same(table, col(prefix, k));
-    }
-
-    static QString kTema() { return QStringLiteral("Tema"); }
-    static QString kShengxiao() { return QStringLiteral("Shengxiao"); }
-
-    std::vector<AmountUpdate> take() { return std::move(out_); }
-    std::int64_t newAmount() const { return n_; }
-    std::int64_t oldAmount() const { return o_; }
-
-private:
-    std::int64_t n_, o_;
-    std::vector<AmountUpdate> out_;
-};
-
-// Zodiac position z: the count of its numbers and the numbers themselves. With
-// Ign49 on, 49 belongs to no zodiac and position 1 holds four numbers like the rest.
-int zodiacCount(int z, bool ign49) { return z == 1 && !ign49 ? 5 : 4; }
-std::vector<int> zodiacNumbers(int z, bool ign49)
-{
-    std::vector<int> nums;
-    forNumbersOfZodiac(z, ign49 ? kNumbers - 1 : kNumbers, [&](int n) { nums.push_back(n); });
-    return nums;
-}
-
-// The numbers an item's stake was spread onto (49 left out of the range kinds
-// under Ign49).
-std::vector<int> itemNumbers(ItemKind k, int item, bool ign49)
-{
-    std::vector<int> nums;
-    for (int n = 1; n <= kNumbers; ++n)
-        if (covers(k, item, n, ItemUse::Spread, ign49))
-            nums.push_back(n);
-    return nums;
-}
-
-QString tableOf(ItemKind k) { return stakeTableName(itemKindInfo(k).table); }
-
-// Every item column of a colour or range kind.
-void kindItems(Plan& p, ItemKind k)
-{
-    const ItemKindInfo& info = itemKindInfo(k);
-    p.items(tableOf(k), info.column, 1, info.items);
-}
-
-// An item column followed, where given, by the number columns it was spread onto.
-void itemWithNumbers(Plan& p, const QString& table, const QString& column, const std::vector<int>& nums)
-{
-    p.same(table, column);
-    p.numbers(nums);
-}
-
-// Each plain zodiac column, then the numbers it was spread onto, sought at what
-// posting stores under the box and the switches: with "每码" and SXRHM the
-// column holds the amount times the position's numbers, otherwise the amount
-// itself; the numbers are stored under SXRHM only, each holding the amount
-// with "每码" and its share (rounded toward zero) without it.
-void zodiacs(Plan& p, const ChangeContext& c)
-{
-    const std::int64_t n = p.newAmount(), o = p.oldAmount();
-    for (int z = 1; z <= 12; ++z) {
-        const int count = zodiacCount(z, c.ign49);
-        const std::int64_t times = c.meima && c.sxrhm ? count : 1;
-        p.add(Plan::kShengxiao(), col("Sx", z), n * times, o * times);
-        if (!c.sxrhm)
-            continue;
-        if (c.meima)
-            p.numbers(zodiacNumbers(z, c.ign49));
-        else
-            for (int k : zodiacNumbers(z, c.ign49))
-                p.add(Plan::kTema(), col("num", k), n / count, o / count);
-    }
-}
-
 // What a change writes: each journal row's new amount text and each stake
-// cell's new value, by their places among the time string's rows.
+// cell's new value, by their places among the time string's rows, and what is
+// kept of each posting changed.
 struct Rewrite {
     std::map<std::size_t, QVariant> journal;
     std::array<std::map<std::size_t, std::map<QString, QVariant>>, kStakeTables> stakes;
+    std::map<qint64, Posting> kept;
+
+    void merge(const Rewrite& o)
+    {
+        journal.insert(o.journal.begin(), o.journal.end());
+        for (std::size_t t = 0; t < stakes.size(); ++t)
+            for (const auto& [r, cells] : o.stakes[t])
+                stakes[t][r].insert(cells.begin(), cells.end());
+    }
 };
 
-// The customer's journal rows whose amount reads as exactly the old one take
-// the new amount's text. The journal keeps its amounts as text.
-void journalOfAmount(const TimeRows& rows, const CustomerRows& own, std::int64_t oldAmount, std::int64_t newAmount,
-                     Rewrite& w)
+// Whether two rewrites store the same: the same cells, each of the same
+// amount (the journal's amounts read as numbers, whatever their pattern).
+bool sameAmounts(const Rewrite& a, const Rewrite& b)
+{
+    const auto same = [](const QVariant& x, const QVariant& y) { return sameTo15Digits(numberOf(x), numberOf(y)); };
+    if (a.journal.size() != b.journal.size())
+        return false;
+    for (const auto& [r, money] : a.journal)
+        if (!b.journal.contains(r) || !same(money, b.journal.at(r)))
+            return false;
+    for (std::size_t t = 0; t < a.stakes.size(); ++t) {
+        if (a.stakes[t].size() != b.stakes[t].size())
+            return false;
+        for (const auto& [r, cells] : a.stakes[t]) {
+            const auto other = b.stakes[t].find(r);
+            if (other == b.stakes[t].end() || other->second.size() != cells.size())
+                return false;
+            for (const auto& [column, value] : cells)
+                if (!other->second.contains(column) || !same(value, other->second.at(column)))
+                    return false;
+        }
+    }
+    return true;
+}
+
+// The customer's rows that postings have been found in, by their places in
+// his lists of each table (CustomerRows).
+struct Claims {
+    std::vector<bool> journal;
+    std::array<std::vector<bool>, kStakeTables> stakes;
+
+    explicit Claims(const CustomerRows& own) : journal(own.journal.size())
+    {
+        for (std::size_t t = 0; t < stakes.size(); ++t)
+            stakes[t].assign(own.stakes[t].size(), false);
+    }
+    std::vector<bool>& of(int table) { return table < 0 ? journal : stakes[std::size_t(table)]; }
+};
+
+const std::vector<std::size_t>& listOf(const CustomerRows& own, int table)
+{
+    return table < 0 ? own.journal : own.stakes[std::size_t(table)];
+}
+
+// Finds the rows a posting stores among the customer's rows not yet claimed:
+// each of its rows, in its order, is the first unclaimed row of its table after
+// the one found before it that holds what it writes. The rows found are
+// claimed; none when one of them is not found.
+std::optional<std::vector<RowRef>> claimRows(const TimeRows& rows, const CustomerRows& own, Claims& claims,
+                                             const std::vector<PostingDraft::StoredRow>& written)
+{
+    std::vector<RowRef> refs;
+    std::vector<std::pair<int, std::size_t>> taken; // (table, place in his list)
+    std::array<std::size_t, kStakeTables + 1> from{};
+    for (const auto& w : written) {
+        const auto stake = w.stake ? stakeTableOf(w.table) : std::nullopt;
+        const int table = stake ? int(*stake) : -1;
+        const StoredTable& t = table < 0 ? rows.journal : rows.stake(*stake);
+        const auto kind = table < 0 ? StoredTable::Kind::Journal : StoredTable::Kind::Stake;
+        const std::vector<std::size_t>& list = listOf(own, table);
+        std::vector<bool>& claimed = claims.of(table);
+        std::size_t& at = from[std::size_t(table + 1)];
+        while (at < list.size() && (claimed[at] || !t.holds(list[at], w.row, kind)))
+            ++at;
+        if ((w.stake && !stake) || at == list.size()) {
+            for (const auto& [tb, place] : taken)
+                claims.of(tb)[place] = false;
+            return std::nullopt;
+        }
+        claimed[at] = true;
+        taken.emplace_back(table, at);
+        refs.push_back({table, list[at]});
+        ++at;
+    }
+    return refs;
+}
+
+// The rows the posting stores at its new amount, in its stored rows: each
+// journal row's amount text and every stake cell that differs. False when the
+// rows at the new amount are not laid out as the stored ones.
+bool writeAt(const TimeRows& rows, const std::vector<RowRef>& refs,
+             const std::vector<PostingDraft::StoredRow>& written, Rewrite& w)
+{
+    if (written.size() != refs.size())
+        return false;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const RowRef& ref = refs[i];
+        const Row& row = written[i].row;
+        if (ref.table < 0) {
+            if (written[i].stake)
+                return false;
+            if (const QVariant* money = cellIn(row, QStringLiteral("Money")))
+                w.journal[ref.row] = *money;
+            continue;
+        }
+        if (stakeTableOf(written[i].table) != StakeTable(ref.table))
+            return false;
+        const StoredTable& t = rows.stakes[std::size_t(ref.table)];
+        for (int c = 0; c < t.width; ++c) {
+            if (!isStakeColumn(t.columnNames[c]))
+                continue;
+            const QVariant* given = cellIn(row, t.columnNames[c]);
+            const QVariant value = given ? *given : QVariant();
+            if (numberOf(value) != t.number(ref.row, c))
+                w.stakes[std::size_t(ref.table)][ref.row][t.columnNames[c]] = value;
+        }
+    }
+    return true;
+}
+
+// The rows of the customer's list that no posting claimed.
+CustomerRows unclaimed(const CustomerRows& own, const Claims& claims)
+{
+    CustomerRows out;
+    for (std::size_t i = 0; i < own.journal.size(); ++i)
+        if (!claims.journal[i])
+            out.journal.push_back(own.journal[i]);
+    for (std::size_t t = 0; t < own.stakes.size(); ++t)
+        for (std::size_t i = 0; i < own.stakes[t].size(); ++i)
+            if (!claims.stakes[t][i])
+                out.stakes[t].push_back(own.stakes[t][i]);
+    return out;
+}
+
+// The first of the customer's journal rows whose amount reads as exactly the
+// old one, if there is one.
+std::optional<std::size_t> rowOfAmount(const TimeRows& rows, const CustomerRows& own, std::int64_t oldAmount)
 {
     const StoredTable& j = rows.journal;
     const int money = j.column(QStringLiteral("Money"));
     for (const std::size_t r : own.journal)
         if (j.number(r, money) == double(oldAmount))
-            w.journal[r] = QString::number(newAmount);
-}
-
-// Whether the update seeks a row's cell at position `column` (-1: none): its
-// value before the change equals the sought value, or, for a multi-zodiac
-// column, is a stake other than 0 in a row whose size (at DuoXiao) is the update's.
-bool seeks(const AmountUpdate& u, const StoredTable& t, std::size_t row, int column)
-{
-    const auto v = t.number(row, column);
-    if (!v)
-        return false;
-    if (u.sought)
-        return *v == double(*u.sought);
-    const auto rowSize = t.number(row, t.column(QStringLiteral("DuoXiao")));
-    return *v != 0 && rowSize && *rowSize == double(u.duoXiao);
-}
-
-// Rows no entry path explains: the updates in order over the customer's stake
-// rows, each cell written by the first update that seeks it.
-void seekByRules(const TimeRows& rows, const CustomerRows& own, const std::vector<AmountUpdate>& updates,
-                 Rewrite& w)
-{
-    for (const AmountUpdate& u : updates) {
-        const auto table = stakeTableOf(u.table);
-        if (!table)
-            continue;
-        const StoredTable& t = rows.stake(*table);
-        const int column = t.column(u.column);
-        if (column < 0)
-            continue;
-        auto& written = w.stakes[std::size_t(*table)];
-        for (const std::size_t r : own.stakes[std::size_t(*table)])
-            if (!written[r].contains(t.columnNames[column]) && seeks(u, t, r, column))
-                written[r].emplace(t.columnNames[column], qint64(u.value));
-    }
+            return r;
+    return std::nullopt;
 }
 
 // A lay-off's rows: only numbers, each in a special-number row of kind 0, and
@@ -207,11 +195,16 @@ bool isLayOff(const TimeRows& rows, const CustomerRows& own)
     return true;
 }
 
-// A lay-off's every row holds its own amount: each stake cell of the old
-// amount takes the new one, as its journal row does.
+// A lay-off's every row holds its own amount: each journal row and stake cell
+// of the old amount takes the new one.
 void layOffOfAmount(const TimeRows& rows, const CustomerRows& own, std::int64_t oldAmount, std::int64_t newAmount,
                     Rewrite& w)
 {
+    const StoredTable& j = rows.journal;
+    const int money = j.column(QStringLiteral("Money"));
+    for (const std::size_t r : own.journal)
+        if (j.number(r, money) == double(oldAmount))
+            w.journal[r] = QString::number(newAmount);
     for (int t = 0; t < kStakeTables; ++t) {
         const StoredTable& tb = rows.stakes[std::size_t(t)];
         for (const std::size_t r : own.stakes[std::size_t(t)])
@@ -221,56 +214,85 @@ void layOffOfAmount(const TimeRows& rows, const CustomerRows& own, std::int64_t 
     }
 }
 
-// A posting read back takes what it stores at the new amount: its journal
-// rows' amount text and every stake cell that differs. False when the rows
-// at the new amount are not laid out as the stored ones.
-bool rebuildAtAmount(const AppState& st, const TimeRows& rows, const QString& name, const ReplayedPosting& p,
-                     std::int32_t newAmount, Rewrite& w)
+// What a change goes by: the rows of the time string, what is kept of its
+// postings, the two amounts, and the state whose odds the rows are made with.
+struct Change {
+    const AppState& st;
+    const TimeRows& rows;
+    const std::vector<KeptPosting>& kept;
+    const QString& time;
+    std::int64_t oldAmount;
+    std::int32_t newAmount;
+};
+
+// The customer's rows that no kept posting claimed, read back: each posting of
+// the old amount takes what every way that stores its rows stores at the new
+// amount, where they all agree. Rows that read as no posting change only as a
+// lay-off's. False when a posting of the old amount is left that cannot be
+// made again.
+bool changeReadBack(const Change& c, const QString& name, const CustomerRows& rest, Rewrite& w)
 {
-    const auto rebuilt = rebuiltRows(st, p, name, newAmount);
-    if (rebuilt.size() != p.rows.size())
-        return false;
-    for (std::size_t i = 0; i < rebuilt.size(); ++i) {
-        const RowRef& ref = p.rows[i];
-        const Row& row = rebuilt[i].row;
-        if (ref.table < 0) {
-            if (const QVariant* money = cellIn(row, QStringLiteral("Money")))
-                w.journal[ref.row] = *money;
+    if (!rowOfAmount(c.rows, rest, c.oldAmount))
+        return true; // nothing of the old amount among them
+    const auto postings = replayPostings(c.st, c.rows, rest, name, c.oldAmount);
+    if (!postings) {
+        if (!isLayOff(c.rows, rest))
+            return false;
+        layOffOfAmount(c.rows, rest, c.oldAmount, c.newAmount, w);
+        return true;
+    }
+    for (const ReplayedPosting& p : *postings) {
+        if (!p.amount || *p.amount != c.oldAmount)
             continue;
+        std::optional<Rewrite> agreed;
+        for (Posting way : p.ways) {
+            way.amount = c.newAmount;
+            Rewrite one;
+            if (!writeAt(c.rows, p.rows, postingRows(c.st, way, name, c.time), one)
+                || (agreed && !sameAmounts(*agreed, one)))
+                return false;
+            if (!agreed)
+                agreed = std::move(one);
         }
-        const StoredTable& t = rows.stakes[std::size_t(ref.table)];
-        for (int c = 0; c < t.width; ++c) {
-            if (!isStakeColumn(t.columnNames[c]))
-                continue;
-            const QVariant* given = cellIn(row, t.columnNames[c]);
-            const QVariant value = given ? *given : QVariant();
-            if (numberOf(value) != t.number(ref.row, c))
-                w.stakes[std::size_t(ref.table)][ref.row][t.columnNames[c]] = value;
-        }
+        if (!agreed)
+            return false;
+        w.merge(*agreed);
     }
     return true;
 }
 
-// Every customer's rows of the time string: postings read back take what they
-// store at the new amount when they hold the old one, a lay-off's rows of the
-// old amount take the new one, and rows no path explains are sought by the
-// updates. False when a posting read back cannot be made again.
-bool planChange(const AppState& st, const TimeRows& rows, std::int64_t oldAmount, std::int64_t newAmount,
-                const std::vector<AmountUpdate>& updates, Rewrite& w)
+// Every customer's rows of the time string: each kept posting's rows are
+// found, and those of the old amount take what the posting stores at the new
+// one; the rows left are read back. False, with the customer and the bet of
+// the posting that cannot be made again, when one is left.
+bool planChange(const Change& c, Rewrite& w, AmountChangeOutcome& refused)
 {
-    for (const QString& name : rows.customers()) {
-        const CustomerRows own = rows.rowsOf(name);
-        if (const auto postings = replayPostings(st, rows, own, name)) {
-            for (const ReplayedPosting& p : *postings)
-                if (p.amount && *p.amount == oldAmount
-                    && !rebuildAtAmount(st, rows, name, p, std::int32_t(newAmount), w))
-                    return false;
-        } else if (isLayOff(rows, own)) {
-            journalOfAmount(rows, own, oldAmount, newAmount, w);
-            layOffOfAmount(rows, own, oldAmount, newAmount, w);
-        } else {
-            journalOfAmount(rows, own, oldAmount, newAmount, w);
-            seekByRules(rows, own, updates, w);
+    for (const QString& name : c.rows.customers()) {
+        const CustomerRows own = c.rows.rowsOf(name);
+        Claims claims(own);
+        for (const KeptPosting& k : c.kept) {
+            if (k.name != name)
+                continue;
+            const auto refs = claimRows(c.rows, own, claims, postingRows(c.st, k.posting, name, c.time));
+            const auto changed = refs ? atNewAmount(k.posting, c.oldAmount, c.newAmount) : std::nullopt;
+            if (!changed)
+                continue;
+            if (!writeAt(c.rows, *refs, postingRows(c.st, *changed, name, c.time), w)) {
+                refused.name = name;
+                for (const RowRef& ref : *refs)
+                    if (ref.table < 0 && refused.bet.isEmpty())
+                        refused.bet = c.rows.journal.cell(ref.row, c.rows.journal.column(QStringLiteral("Bet"))).toString();
+                return false;
+            }
+            w.kept[k.rowid] = *changed;
+        }
+        const CustomerRows rest = unclaimed(own, claims);
+        if (!changeReadBack(c, name, rest, w)) {
+            refused.name = name;
+            const auto row = rowOfAmount(c.rows, rest, c.oldAmount);
+            refused.bet = row ? c.rows.journal.cell(*row, c.rows.journal.column(QStringLiteral("Bet"))).toString()
+                              : QString();
+            return false;
         }
     }
     return true;
@@ -295,11 +317,14 @@ StakeShifts shiftsOf(const TimeRows& rows, const Rewrite& w)
     return shifts;
 }
 
-// Stores every changed row (the stake rows' rowids added to changed).
-bool storeRewrite(QSqlDatabase& db, const TimeRows& rows, const Rewrite& w, StakeMirror::RowIds& changed)
+// Stores every changed row (the stake rows' rowids added to changed) and what
+// is kept of each posting changed; why in *error when the store refuses.
+bool storeRewrite(QSqlDatabase& db, const TimeRows& rows, const Rewrite& w, StakeMirror::RowIds& changed,
+                  QString* error)
 {
     for (const auto& [r, money] : w.journal)
-        if (!exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {money, rows.journal.rowids[r]}))
+        if (!exec(db, QStringLiteral("UPDATE XiaZu SET Money = ? WHERE rowid = ?"), {money, rows.journal.rowids[r]},
+                  error))
             return false;
     for (int t = 0; t < kStakeTables; ++t) {
         const StoredTable& tb = rows.stakes[std::size_t(t)];
@@ -313,85 +338,54 @@ bool storeRewrite(QSqlDatabase& db, const TimeRows& rows, const Rewrite& w, Stak
                 binds.push_back(value);
             }
             binds.push_back(tb.rowids[r]);
-            if (!exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tb.name, sets.join(u',')), binds))
+            if (!exec(db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(tb.name, sets.join(u',')), binds,
+                      error))
                 return false;
             changed[std::size_t(t)].push_back(tb.rowids[r]);
         }
     }
+    for (const auto& [rowid, p] : w.kept)
+        if (!rewriteKeptPosting(db, rowid, p, error))
+            return false;
     return true;
 }
 
 } // namespace
 
-std::vector<AmountUpdate> lastPostingUpdates(std::int64_t oldAmount, std::int64_t newAmount,
-                                             const ChangeContext& c)
+AmountChangeOutcome applyAmountChange(QSqlDatabase& db, const AppState& st, const QString& time,
+                                      std::int64_t oldAmount, std::int32_t newAmount, const StakeMirror& stored,
+                                      StakeMirror::RowIds* changed)
 {
-    Plan p(newAmount, oldAmount);
-    p.allNumbers(c);
-    zodiacs(p, c);
-    p.items(QStringLiteral("PtShengxiao"), "Sx", 1, 12);
-    p.items(QStringLiteral("PtlShengxiao"), "Sx", 2, 4);
-    // Colour items; their numbers hold the amount only with "每码". A 波色单双 or
-    // 波色大小 item seeks the numbers of its whole wave.
-    for (const ItemKind k : {ItemKind::Bose, ItemKind::BoseDs, ItemKind::BoseDx}) {
-        const ItemKindInfo& info = itemKindInfo(k);
-        for (int i = 1; i <= info.items; ++i) {
-            const int wave = k == ItemKind::Bose ? i : (i + 1) / 2;
-            itemWithNumbers(p, tableOf(k), col(info.column, i),
-                            c.meima ? itemNumbers(ItemKind::Bose, wave, c.ign49) : std::vector<int>{});
-        }
-    }
-    p.duoXiao();
-    for (const ItemKind k : {ItemKind::Daxiao, ItemKind::Danshuang, ItemKind::DxDs, ItemKind::Hedanshuang}) {
-        const ItemKindInfo& info = itemKindInfo(k);
-        for (int i = 1; i <= info.items; ++i)
-            itemWithNumbers(p, tableOf(k), col(info.column, i), itemNumbers(k, i, c.ign49));
-    }
-    return p.take();
-}
-
-std::vector<AmountUpdate> pickedPostingUpdates(std::int64_t picked, std::int64_t newAmount,
-                                               const ChangeContext& c)
-{
-    Plan p(newAmount, picked);
-    p.allNumbers(c);
-    zodiacs(p, c);
-    for (const ItemKind k : {ItemKind::Bose, ItemKind::BoseDs, ItemKind::BoseDx})
-        kindItems(p, k);
-    p.duoXiao();
-    for (const ItemKind k : {ItemKind::Daxiao, ItemKind::Danshuang, ItemKind::DxDs, ItemKind::Hedanshuang})
-        kindItems(p, k);
-    p.items(QStringLiteral("PtShengxiao"), "Sx", 1, 12);
-    p.items(QStringLiteral("PtlShengxiao"), "Sx", 2, 4);
-    return p.take();
-}
-
-std::int64_t journalRowsOf(QSqlDatabase& db, const QString& time)
-{
-    return scalar(db, QStringLiteral("SELECT COUNT(*) FROM XiaZu WHERE Time = ?"), {time}, 0)
-        .toLongLong();
-}
-
-AmountChangeResult applyAmountChange(QSqlDatabase& db, const AppState& st, const QString& time,
-                                     std::int64_t oldAmount, std::int64_t newAmount,
-                                     const std::vector<AmountUpdate>& updates, const StakeMirror& stored,
-                                     StakeMirror::RowIds* changed)
-{
+    AmountChangeOutcome out;
     Transaction tx(db);
     TimeRows rows;
+    if (!tx.ok() || !readTimeRows(db, time, rows, &out.why)) {
+        out.why = out.why.isEmpty() ? tx.error() : out.why;
+        return out;
+    }
+    const auto kept = keptPostingsAt(db, time, &out.why);
+    if (!kept)
+        return out;
     Rewrite w;
-    if (!tx.ok() || !readTimeRows(db, time, rows) || !planChange(st, rows, oldAmount, newAmount, updates, w))
-        return AmountChangeResult::Failed;
+    if (!planChange({st, rows, *kept, time, oldAmount, newAmount}, w, out)) {
+        out.result = AmountChangeResult::Unknown;
+        return out;
+    }
     // Checked before anything is written, as a posting is.
-    if (!stakeTotalsInRange(stored, shiftsOf(rows, w)))
-        return AmountChangeResult::OutOfRange;
+    if (!stakeTotalsInRange(stored, shiftsOf(rows, w))) {
+        out.result = AmountChangeResult::OutOfRange;
+        return out;
+    }
     StakeMirror::RowIds rewritten;
-    if (!storeRewrite(db, rows, w, rewritten) || !tx.commit())
-        return AmountChangeResult::Failed;
+    if (!storeRewrite(db, rows, w, rewritten, &out.why) || !tx.commit()) {
+        out.why = out.why.isEmpty() ? tx.error() : out.why;
+        return out;
+    }
     if (changed)
         for (std::size_t t = 0; t < rewritten.size(); ++t)
             (*changed)[t].insert((*changed)[t].end(), rewritten[t].begin(), rewritten[t].end());
-    return AmountChangeResult::Changed;
+    out.result = AmountChangeResult::Changed;
+    return out;
 }
 
 } // namespace ost

@@ -35,9 +35,10 @@ const QString kNotNumber = QStringLiteral("请输入数字");
 const QString kNotNumberTitle = QStringLiteral("输入错误");
 
 // Deletes the rows of the twelve tables that the condition matches (every row
-// without one), all or none: a journal without its stake rows (or the reverse)
-// would count in one place and not in the other. The rowids of the stake rows
-// deleted are added to gone when given, as each DELETE returns them.
+// without one), and what is kept of the postings they belong to, all or none:
+// a journal without its stake rows (or the reverse) would count in one place
+// and not in the other. The rowids of the stake rows deleted are added to gone
+// when given, as each DELETE returns them.
 bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const Binds& binds,
                              StakeMirror::RowIds* gone = nullptr)
 {
@@ -45,7 +46,7 @@ bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const B
     bool ok = tx.ok();
     StakeMirror::RowIds deleted;
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
-    for (const QString& table : postingTableNames()) {
+    for (const QString& table : postingTableNames() + QStringList{kKeptTable}) {
         if (!ok)
             break;
         const auto stake = gone ? stakeTableOf(table) : std::nullopt;
@@ -99,7 +100,8 @@ enum class Written { Stored, Refused, Told };
 // figures are redone by view; when the write was left undone and the operator
 // told why, nothing else happens.
 void rewriteAndRefresh(LedgerContext& ledger, const std::function<Written()>& write,
-                       const std::function<void()>& update, const QString& failed, const QString& title)
+                       const std::function<void()>& update, const QString& failed, const QString& title,
+                       const QString* why = nullptr)
 {
     bool done = false;
     Written written = Written::Refused;
@@ -119,7 +121,9 @@ void rewriteAndRefresh(LedgerContext& ledger, const std::function<Written()>& wr
     }
     if (written == Written::Told)
         return;
-    ledger.prompter().message(failed, title, MsgIcon::Warning);
+    const bool told = why && !why->trimmed().isEmpty();
+    ledger.prompter().message(told ? failed + QStringLiteral("\n\n") + why->trimmed() : failed, title,
+                              MsgIcon::Warning);
     ledger.refreshByView();
 }
 
@@ -150,47 +154,65 @@ bool pickedPosting(LedgerContext& ledger, const PostingPick& pick)
 }
 
 // The new amount typed over the proposed one; nullopt when the operator cancels,
-// leaves the box empty or types something else than a whole 32-bit amount.
+// leaves the box empty or types something else than a whole 32-bit amount. A
+// number too large for a stake is answered as a posting of it is.
 std::optional<std::int32_t> askAmount(LedgerContext& ledger, std::int32_t proposed)
 {
     const auto answer =
         ledger.prompter().inputBox(kAmountPrompt, kAmountTitle, QString::number(proposed));
     if (!answer || answer->isEmpty())
         return std::nullopt;
-    const auto value = typedNumber(*answer);
+    // A number beyond the largest double ("1e400") is out of every range, not text.
+    auto value = typedNumber(*answer);
+    if (!value)
+        value = writtenNumber(halfWidth(*answer));
     const auto amount = value ? toInt32(*value) : std::nullopt;
-    if (!amount)
+    if (!value)
         ledger.prompter().message(kNotNumber, kNotNumberTitle, MsgIcon::None);
+    else if (!amount)
+        showAmountOutOfRange(ledger.prompter());
     return amount;
 }
 
-void changeAmount(LedgerContext& ledger, const QString& time, std::int64_t oldAmount, std::int64_t newAmount,
-                  const std::vector<AmountUpdate>& updates)
+// A posting of the old amount that cannot be made again: the operator is told
+// which, and what to do.
+void showNotMadeAgain(LedgerContext& ledger, const QString& time, std::int64_t oldAmount,
+                      const AmountChangeOutcome& outcome)
+{
+    ledger.prompter().message(
+        kChangeFailed
+            + QStringLiteral("\n\n%1 客户“%2”的投注“%3”（%4）无法确定当初是怎样下注的，改成新金额后可能与按新金额下注不符。"
+                             "请删除这笔投注，再按新金额重新下注。")
+                  .arg(time, outcome.name, outcome.bet, QString::number(oldAmount)),
+        kChangeTitle, MsgIcon::Warning);
+}
+
+void changeAmount(LedgerContext& ledger, const QString& time, std::int64_t oldAmount, std::int32_t newAmount)
 {
     StakesInPlace stakes(ledger);
     StakeMirror::RowIds changed;
+    QString why;
     // A raise that would take a stake column's total past the bound is
     // answered as a posting that would is.
     const auto write = [&] {
-        switch (applyAmountChange(ledger.store().main(), ledger.state(), time, oldAmount, newAmount, updates,
-                                  ledger.mirror(), &changed)) {
+        const AmountChangeOutcome outcome =
+            applyAmountChange(ledger.store().main(), ledger.state(), time, oldAmount, newAmount, ledger.mirror(), &changed);
+        switch (outcome.result) {
         case AmountChangeResult::Changed:
             return Written::Stored;
         case AmountChangeResult::OutOfRange:
             showAmountOutOfRange(ledger.prompter());
             return Written::Told;
+        case AmountChangeResult::Unknown:
+            showNotMadeAgain(ledger, time, oldAmount, outcome);
+            return Written::Told;
         case AmountChangeResult::Failed:
             break;
         }
+        why = outcome.why;
         return Written::Refused;
     };
-    rewriteAndRefresh(ledger, write, [&] { stakes.changed(changed); }, kChangeFailed, kChangeTitle);
-}
-
-ChangeContext changeContext(LedgerContext& ledger, const QString& time)
-{
-    const AppState& st = ledger.state();
-    return {journalRowsOf(ledger.store().main(), time), st.bolMeima, st.bolIgn49, st.bolSxRHm};
+    rewriteAndRefresh(ledger, write, [&] { stakes.changed(changed); }, kChangeFailed, kChangeTitle, &why);
 }
 
 // The journal's last row: its time string and its amount as a whole number.
@@ -326,8 +348,7 @@ void Command11Click(LedgerContext& ledger)
     const auto amount = askAmount(ledger, last->amount);
     if (!amount)
         return;
-    const ChangeContext c = changeContext(ledger, last->time);
-    changeAmount(ledger, last->time, last->amount, *amount, lastPostingUpdates(last->amount, *amount, c));
+    changeAmount(ledger, last->time, last->amount, *amount);
 }
 
 void mnuModfyZhuClick(LedgerContext& ledger, const PostingPick& pick)
@@ -340,9 +361,7 @@ void mnuModfyZhuClick(LedgerContext& ledger, const PostingPick& pick)
     const auto amount = askAmount(ledger, pick.SltMoney);
     if (!amount)
         return;
-    const ChangeContext c = changeContext(ledger, pick.SltTime);
-    changeAmount(ledger, pick.SltTime, pick.SltMoney, *amount,
-                 pickedPostingUpdates(pick.SltMoney, *amount, c));
+    changeAmount(ledger, pick.SltTime, pick.SltMoney, *amount);
 }
 
 } // namespace ost

@@ -1,12 +1,12 @@
 #include "maintenance/Replay.h"
 
-#include "entry/Keypad.h"
 #include "ledger/AppState.h"
 #include "maintenance/TimeRows.h"
 #include "model/Amount.h"
 #include "model/Items.h"
 #include "posting/Addict.h"
 #include "posting/Journal.h"
+#include "posting/Paoshou.h"
 #include "quickpost/QuickPost.h"
 
 #include <array>
@@ -226,7 +226,9 @@ std::vector<bool> either(std::optional<bool> known, bool now)
 // order they are tried: the settings in force now first. Ign49 and Szty are
 // taken as they stand where no zodiac and no item is chosen, since nothing
 // else reads them; SXRHM also decides whether the keypad stores a zodiac's
-// special-number row at all.
+// special-number row at all. The keypad's divisors are its counts under
+// "每项" or the fill-in sheet's 1; the amount menu's are 1 but for 波色单双
+// and 波色大小, 1 to 6 each.
 std::vector<Staking> stakings(const AppState& st, const Recorded& rec, const Selection& sel)
 {
     const auto any = [](auto flags) {
@@ -256,118 +258,71 @@ std::vector<Staking> stakings(const AppState& st, const Recorded& rec, const Sel
                 for (const bool meixiang : either(rec.meixiang, st.entry.bolMeixiang))
                     for (const int dec : keypad ? decimals : std::vector<int>{0})
                         for (const bool itemCounts : keypad && meixiang ? std::vector<bool>{true, false}
-                                                                        : std::vector<bool>{true})
+                                                                        : std::vector<bool>{false})
                             for (const auto nBsds : counts(!keypad && any(sel.bolSltBsds)))
                                 for (const auto nBsdx : counts(!keypad && any(sel.bolSltBsdx)))
                                     for (const bool ign49 : either(read ? std::nullopt : std::optional(st.bolIgn49), st.bolIgn49))
                                         for (const bool sxrhm : either(std::nullopt, st.bolSxRHm))
-                                            for (const bool szty : either(read ? std::nullopt : std::optional(st.bolSzty), st.bolSzty))
-                                                out.push_back({path, meima, sanlie, meixiang, ign49, sxrhm, szty,
-                                                               dec, itemCounts, nBsds, nBsdx});
+                                            for (const bool szty : either(read ? std::nullopt : std::optional(st.bolSzty), st.bolSzty)) {
+                                                Staking k{path, meima, sanlie, meixiang, ign49, sxrhm, szty,
+                                                          std::int16_t(dec), countedDivisors(sel, itemCounts)};
+                                                k.divisors.nBsds = keypad ? k.divisors.nBsds : nBsds;
+                                                k.divisors.nBsdx = keypad ? k.divisors.nBsdx : nBsdx;
+                                                out.push_back(k);
+                                            }
     }
     return out;
 }
 
-// The state a posting of the selection at the amount reads under a staking.
-void stakeAs(AppState& s, const Staking& k, const Selection& sel, const QString& name, std::int32_t amount)
+// What reading a customer's postings goes by: his rows, the state whose odds
+// the rows are made with, and how many more postings may be made before the
+// rows are given up.
+struct Reading {
+    const AppState& st;
+    const TimeRows& rows;
+    const CustomerRows& g;
+    QString name;
+    std::optional<std::int64_t> waysOf;
+    int budget = kReplayBudget;
+};
+
+// The posting of the selection at the amount under a staking.
+Posting postingAs(const Reading& r, const Staking& k, const Selection& sel, std::int32_t amount)
 {
-    s.CusName = name;
-    s.sel = sel;
-    s.entry.Jine = amount;
-    s.entry.bolMeixiang = k.meixiang;
-    s.bolMeima = k.meima;
-    s.bolSanlie = k.sanlie;
-    s.bolIgn49 = k.ign49;
-    s.bolSxRHm = k.sxrhm;
-    s.bolSzty = k.szty;
-    s.TzJq = std::int16_t(k.decimals);
-    s.JqFormat = jqFormatFor(k.decimals);
-    StakeEntry& e = s.entry;
-    if (k.path == EntryPath::Keypad && k.itemCounts)
-        setDivisors(s);
-    else
-        e.nBs = e.nBsds = e.nBsdx = e.nSx = e.nDxds = e.nDx = e.nDs = e.nHeds = e.nDuo = 1;
-    if (k.path == EntryPath::AmountMenu) {
-        e.nBsds = k.nBsds;
-        e.nBsdx = k.nBsdx;
-    }
+    Posting p;
+    p.how = k;
+    p.amount = amount;
+    p.items = sel;
+    p.year = r.st.Year;
+    return p;
 }
 
-// The rows the path stores for the state, after a journal tail of another time.
-std::vector<PostingDraft::StoredRow> postingRows(const AppState& s, EntryPath path)
-{
-    PostingDraft d = newDraft(s, QDateTime());
-    const JournalTail tail{0, QStringLiteral("-")};
-    if (path == EntryPath::Keypad)
-        addictRows(d, tail);
-    else
-        quickRows(d, tail);
-    return std::move(d.rows);
-}
-
-// A cell that holds no stake, read for comparing: no value, 0, no and an empty
-// text alike (an exchange workbook brings an unwritten yes/no back as no).
-QString settingText(const QVariant& v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("1") : QString();
-    if (const auto n = numberOf(v))
-        return *n == 0 ? QString() : QString::number(*n, 'g', 17);
-    return v.toString();
-}
-
-// Whether a stored row holds what the draft's row writes: every stake (and the
-// journal's amount) as the same number or none, every other cell alike as
-// settingText reads it; the customer, the time, the odds and the running
-// numbers aside (an import numbers a posting's journal rows on, one by one).
-bool sameRow(const Row& draft, const StoredTable& t, std::size_t row, bool journal)
-{
-    for (int c = 0; c < t.width; ++c) {
-        const QString name = t.columnNames[c].toLower();
-        if (name == u"rowid_" || name == u"name" || name == u"time" || name == u"peilv" || name == u"huishui"
-            || name == u"peilv5" || name == u"huishui5" || name == u"idl" || name == u"idx")
-            continue;
-        const QVariant* d = cellIn(draft, name);
-        const QVariant draftValue = d ? *d : QVariant();
-        if (isStakeColumn(name) || (journal && name == u"money")) {
-            if (numberOf(draftValue) != t.number(row, c))
-                return false;
-        } else if (settingText(draftValue) != settingText(t.cell(row, c))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// Whether the draft's rows are the group's next rows: its journal rows the
+// Whether the posting stores the group's next rows: its journal rows the
 // `count` from the cursor on, each stake row the next of its table. The rows
-// matched are listed in the draft's order.
-bool sameRows(const std::vector<PostingDraft::StoredRow>& draft, const TimeRows& rows, const CustomerRows& g,
-              const Cursor& cur, std::size_t count, std::vector<RowRef>& refs)
+// matched are listed in the posting's order.
+bool sameRows(const Reading& r, const Posting& p, const Cursor& cur, std::size_t count, std::vector<RowRef>& refs)
 {
     refs.clear();
     std::size_t journal = 0;
     std::array<std::size_t, kStakeTables> taken{};
-    for (const auto& r : draft) {
-        if (!r.stake) {
+    for (const auto& w : postingRows(r.st, p, r.name, QString())) {
+        if (!w.stake) {
             if (journal == count)
                 return false;
-            const std::size_t row = g.journal[cur.journal + journal++];
-            if (!sameRow(r.row, rows.journal, row, true))
+            const std::size_t row = r.g.journal[cur.journal + journal++];
+            if (!r.rows.journal.holds(row, w.row, StoredTable::Kind::Journal))
                 return false;
             refs.push_back({kJournal, row});
             continue;
         }
-        const auto table = stakeTableOf(r.table);
+        const auto table = stakeTableOf(w.table);
         if (!table)
             return false;
         const auto t = std::size_t(*table);
         const std::size_t at = cur.stakes[t] + taken[t]++;
-        if (at >= g.stakes[t].size() || !sameRow(r.row, rows.stakes[t], g.stakes[t][at], false))
+        if (at >= r.g.stakes[t].size() || !r.rows.stakes[t].holds(r.g.stakes[t][at], w.row, StoredTable::Kind::Stake))
             return false;
-        refs.push_back({int(t), g.stakes[t][at]});
+        refs.push_back({int(t), r.g.stakes[t][at]});
     }
     return journal == count;
 }
@@ -383,16 +338,16 @@ std::size_t sameAmountRun(const StoredTable& j, const CustomerRows& g, const Cur
     return n;
 }
 
-// What reading a customer's postings goes by: his rows, the state to post
-// from, and how many more postings may be made before the rows are given up.
-struct Reading {
-    const AppState& st;
-    AppState scratch;
-    const TimeRows& rows;
-    const CustomerRows& g;
-    QString name;
-    int budget = kReplayBudget;
-};
+// Every way among the stakings that stores the posting's very rows.
+void listWays(Reading& r, const std::vector<Staking>& ks, const Cursor& cur, std::size_t count, ReplayedPosting& p)
+{
+    std::vector<RowRef> refs;
+    for (const Staking& k : ks) {
+        const Posting way = postingAs(r, k, p.posting.items, p.amount.value_or(0));
+        if (sameRows(r, way, cur, count, refs) && refs == p.rows)
+            p.ways.push_back(way);
+    }
+}
 
 // Reads the postings of the group from the cursor on: the next posting is the
 // fewest journal rows from there (none last: a posting of nothing chosen)
@@ -404,25 +359,30 @@ bool readFrom(Reading& r, const Cursor& cur, std::vector<ReplayedPosting>& out)
         return true;
     const std::size_t longest = sameAmountRun(r.rows.journal, r.g, cur);
     for (std::size_t count = longest > 0 ? 1 : 0;; count = count == longest ? 0 : count + 1) {
-        ReplayedPosting p;
-        if (chooseItems(r.st, r.rows, r.g, cur, count, p.sel) && itemsAgree(r.rows, r.g, cur, p.sel)) {
+        Selection sel;
+        if (chooseItems(r.st, r.rows, r.g, cur, count, sel) && itemsAgree(r.rows, r.g, cur, sel)) {
+            ReplayedPosting p;
             if (count > 0)
                 p.amount = journalAmount(r.rows.journal, r.g.journal[cur.journal]);
-            for (const Staking& k : stakings(r.st, recorded(r.st, r.rows, r.g, cur, count), p.sel)) {
+            const auto ks = stakings(r.st, recorded(r.st, r.rows, r.g, cur, count), sel);
+            for (const Staking& k : ks) {
                 if (r.budget-- <= 0)
                     return false;
-                stakeAs(r.scratch, k, p.sel, r.name, p.amount.value_or(0));
-                if (!sameRows(postingRows(r.scratch, k.path), r.rows, r.g, cur, count, p.rows))
+                p.posting = postingAs(r, k, sel, p.amount.value_or(0));
+                if (!sameRows(r, p.posting, cur, count, p.rows))
                     continue;
-                p.staking = k;
                 Cursor next = cur;
                 next.journal += count;
                 for (const RowRef& ref : p.rows)
                     if (ref.table != kJournal)
                         ++next.stakes[std::size_t(ref.table)];
+                const std::size_t at = out.size();
                 out.push_back(p);
-                if (readFrom(r, next, out))
+                if (readFrom(r, next, out)) {
+                    if (r.waysOf && p.amount && *p.amount == *r.waysOf)
+                        listWays(r, ks, cur, count, out[at]);
                     return true;
+                }
                 out.pop_back();
             }
         }
@@ -433,22 +393,29 @@ bool readFrom(Reading& r, const Cursor& cur, std::vector<ReplayedPosting>& out)
 
 } // namespace
 
-std::optional<std::vector<ReplayedPosting>> replayPostings(const AppState& st, const TimeRows& rows,
-                                                           const CustomerRows& own, const QString& name)
+std::vector<PostingDraft::StoredRow> postingRows(const AppState& st, const Posting& p, const QString& name,
+                                                 const QString& time)
 {
-    Reading r{st, st, rows, own, name};
+    PostingDraft d = newDraft(st, p, name, time);
+    // After a journal tail of another time: every batch number counts from 1.
+    const JournalTail tail{0, QStringLiteral("-")};
+    switch (p.how.path) {
+    case EntryPath::Keypad: addictRows(d, tail); break;
+    case EntryPath::AmountMenu: quickRows(d, tail); break;
+    case EntryPath::LayOff: layOffRows(d, tail); break;
+    }
+    return std::move(d.rows);
+}
+
+std::optional<std::vector<ReplayedPosting>> replayPostings(const AppState& st, const TimeRows& rows,
+                                                           const CustomerRows& own, const QString& name,
+                                                           std::optional<std::int64_t> waysOf)
+{
+    Reading r{st, rows, own, name, waysOf};
     std::vector<ReplayedPosting> out;
     if (!readFrom(r, Cursor{}, out))
         return std::nullopt;
     return out;
-}
-
-std::vector<PostingDraft::StoredRow> rebuiltRows(const AppState& st, const ReplayedPosting& posting,
-                                                 const QString& name, std::int32_t amount)
-{
-    AppState scratch = st;
-    stakeAs(scratch, posting.staking, posting.sel, name, amount);
-    return postingRows(scratch, posting.staking.path);
 }
 
 } // namespace ost

@@ -7,14 +7,17 @@ namespace ost {
 
 namespace {
 
-bool readTable(QSqlDatabase& db, const QString& table, const QString& time, StoredTable& out)
+bool readTable(QSqlDatabase& db, const QString& table, const QString& time, StoredTable& out, QString* error)
 {
     out.name = table;
     Statement st(sqliteHandle(db),
                  QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ? ORDER BY rowid").arg(table),
                  {time});
-    if (!st.ok())
+    if (!st.ok()) {
+        if (error)
+            *error = st.error();
         return false;
+    }
     // The layout is taken after the first step: a kept statement is prepared
     // again there when the table was made anew since.
     bool row = st.next();
@@ -29,10 +32,45 @@ bool readTable(QSqlDatabase& db, const QString& table, const QString& time, Stor
         for (int i = 0; i < out.width; ++i)
             out.cells.push_back(st.value(i));
     }
+    if (st.failed() && error)
+        *error = st.error();
     return !st.failed();
 }
 
+// A cell that holds no stake, read for comparing: no value, 0, no and an empty
+// text alike (an exchange workbook brings an unwritten yes/no back as no).
+QString settingText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("1") : QString();
+    if (const auto n = numberOf(v))
+        return *n == 0 ? QString() : QString::number(*n, 'g', 15);
+    return v.toString();
+}
+
 } // namespace
+
+bool StoredTable::holds(std::size_t row, const Row& written, Kind kind) const
+{
+    for (int c = 0; c < width; ++c) {
+        const QString name = columnNames[c].toLower();
+        // The running numbers aside: an import numbers a posting's journal rows on, one by one.
+        if (name == u"rowid_" || name == u"name" || name == u"time" || name == u"peilv" || name == u"huishui"
+            || name == u"peilv5" || name == u"huishui5" || name == u"idl" || name == u"idx")
+            continue;
+        const QVariant* w = cellIn(written, name);
+        const QVariant value = w ? *w : QVariant();
+        if (isStakeColumn(name) || (kind == Kind::Journal && name == u"money")) {
+            if (!sameTo15Digits(numberOf(value), number(row, c)))
+                return false;
+        } else if (settingText(value) != settingText(cell(row, c))) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::optional<double> StoredTable::number(std::size_t row, int column) const
 {
@@ -69,14 +107,14 @@ CustomerRows TimeRows::rowsOf(const QString& name) const
     return out;
 }
 
-bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out)
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error)
 {
     out = TimeRows{};
-    if (!readTable(db, kJournalTable, time, out.journal))
+    if (!readTable(db, kJournalTable, time, out.journal, error))
         return false;
     for (const QString& table : stakeTableNames()) {
         out.stakes.emplace_back();
-        if (!readTable(db, table, time, out.stakes.back()))
+        if (!readTable(db, table, time, out.stakes.back(), error))
             return false;
     }
     return true;

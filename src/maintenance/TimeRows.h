@@ -5,6 +5,7 @@
 // works out from them the new cells of each row (maintenance/AmountChange) and
 // how each customer's postings among them were made (maintenance/Replay).
 
+#include "store/Db.h"
 #include "store/Schema.h"
 
 #include <QHash>
@@ -39,6 +40,12 @@ struct StoredTable {
     std::optional<double> number(std::size_t row, int column) const;
     // The customer a row belongs to.
     QString nameOf(std::size_t row) const;
+    // Whether a stored row holds what a posting's row writes: every stake (and
+    // the journal's amount) as one number to 15 significant digits or none,
+    // every other cell alike (no value, 0, no and an empty text alike); the
+    // customer, the time, the odds and the running numbers aside.
+    enum class Kind { Journal, Stake };
+    bool holds(std::size_t row, const Row& written, Kind kind) const;
 };
 
 // One customer's rows among them: their places in each table, in stored order.
@@ -59,7 +66,7 @@ struct TimeRows {
     QStringList customers() const;
 };
 
-// Reads every row of the time string; false when a table cannot be read.
-bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out);
+// Reads every row of the time string; false (why in *error) when a table cannot be read.
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error = nullptr);
 
 } // namespace ost

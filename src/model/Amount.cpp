@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace ost {
@@ -302,6 +303,19 @@ QString totalText(double value)
     if (value == 0)
         return QString();
     return QString::number(value, 'g', 15);
+}
+
+bool sameTo15Digits(std::optional<double> a, std::optional<double> b)
+{
+    if (!a || !b)
+        return a.has_value() == b.has_value();
+    if (*a == *b)
+        return true;
+    // Each written to 15 significant digits, as a spreadsheet shows it.
+    char x[32], y[32];
+    std::snprintf(x, sizeof x, "%.14e", *a);
+    std::snprintf(y, sizeof y, "%.14e", *b);
+    return std::strcmp(x, y) == 0;
 }
 
 } // namespace ost

@@ -57,6 +57,11 @@ std::optional<double> numberOf(const QVariant& stored);
 // the statement's current row), without a QVariant for a number.
 std::optional<double> numberOf(const Statement& st, int col);
 
+// Whether two stored numbers are one to the 15 significant digits a
+// spreadsheet keeps (two empty cells alike): a value written to a workbook with
+// 17 digits and read back may differ from the stored one in its last bits.
+bool sameTo15Digits(std::optional<double> a, std::optional<double> b);
+
 // The value of a stored or received text (a cell, a settings value, a
 // workbook's or a page's text) that is one number, blanks around it allowed,
 // written in ASCII as the program writes numbers; nullopt otherwise.

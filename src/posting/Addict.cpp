@@ -3,7 +3,9 @@
 #include "customers/Customers.h"
 #include "exposure/StakeMirror.h"
 #include "model/Amount.h"
+#include "model/Numbers.h"
 #include "posting/Journal.h"
+#include "posting/KeptPostings.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
 #include "ledger/AppState.h"
@@ -42,14 +44,15 @@ void showPostingFailed(Prompter& prompter, const QString& text, const QString& f
                      MsgIcon::Critical);
 }
 
-// Stores every row of the draft in one transaction; false with the driver's
-// text in error when any of them could not be stored (then none is).
+// Stores every row of the draft, and the posting kept with them, in one
+// transaction; false with the driver's text in error when any of them could
+// not be stored (then none is).
 bool storeDraft(QSqlDatabase& db, const PostingDraft& d, QString& error)
 {
     for (const auto& r : d.rows)
         if (!appendRow(db, r.table, r.row, &error))
             return false;
-    return true;
+    return keepPosting(db, d.betTime, d.name, d.p, &error);
 }
 
 // Whether every stake column the posting writes keeps the staked total of the
@@ -112,9 +115,17 @@ bool isBetTimeText(QStringView text)
         && parts[5] < 60;
 }
 
-PostingDraft newDraft(const AppState& st, const QDateTime& when)
+PostingDraft newDraft(const AppState& st, Posting p, const QDateTime& when)
 {
-    return PostingDraft{st, betTimeText(when), st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    return newDraft(st, std::move(p), st.CusName, betTimeText(when));
+}
+
+PostingDraft newDraft(const AppState& st, Posting p, const QString& name, const QString& betTime)
+{
+    const int nMax = p.how.ign49 ? 48 : 49;
+    QString pattern = jqFormatFor(p.how.decimals);
+    std::array<QString, 13> names = p.year == st.Year ? st.SxName : buildSxNames(p.year);
+    return PostingDraft{st, std::move(p), name, betTime, std::move(pattern), std::move(names), nMax, st.totals, {}, false};
 }
 
 void addictRows(PostingDraft& d, const JournalTail& tail)
@@ -210,7 +221,7 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
 bool Addict(LedgerContext& ledger, const QDateTime& when)
 {
     AppState& st = ledger.state();
-    PostingDraft d = newDraft(st, when);
+    PostingDraft d = newDraft(st, postingOf(st, EntryPath::Keypad), when);
     if (!storePosting(ledger, d, addictRows))
         return false;
 

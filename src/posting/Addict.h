@@ -5,6 +5,8 @@
 // staked totals, clears the selection and brings the posting list up to date. A posting that cannot be stored leaves no row and no
 // change behind: the operator is told and the selection stays for a retry.
 
+#include "posting/Posting.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -71,10 +73,12 @@ QString betTimeText(const QDateTime& when);
 // the toolkit's parser of formats takes about 30 microseconds a call.
 bool isBetTimeText(QStringView text);
 
-// An empty posting made at the given moment: its time string, the highest
-// number the range kinds spread onto (48 under Ign49) and the run's staked
-// totals to add to.
-PostingDraft newDraft(const AppState& st, const QDateTime& when);
+// The posting p of the current customer made at the given moment, with no row
+// yet: its time string, the highest number the range kinds spread onto (48
+// under Ign49), the zodiac names of its year and the run's staked totals to add to.
+PostingDraft newDraft(const AppState& st, Posting p, const QDateTime& when);
+// The same for the given customer and time string.
+PostingDraft newDraft(const AppState& st, Posting p, const QString& name, const QString& betTime);
 
 // Posts at the current time; true when the posting was stored.
 bool Addict(LedgerContext& ledger);

@@ -39,7 +39,7 @@ struct ItemBlock {
     ItemKind kind;
     bool temaMeimaAlways; // the Tema row records "每码" as ticked whatever the box says
     Rule rule;
-    std::int16_t StakeEntry::*divisor;               // the item divisor n
+    std::int16_t ItemDivisors::*divisor;             // the item divisor n
     std::span<const bool> (*chosen)(const Selection&); // item flags, index 1..items
     std::span<std::int64_t> (*totals)(RunTotals&);     // item totals (empty: none)
 
@@ -52,22 +52,22 @@ struct ItemBlock {
 
 std::span<std::int64_t> noTotals(RunTotals&) { return {}; }
 
-const ItemBlock kBose{ItemKind::Bose, false, Rule::Bose, &StakeEntry::nBs,
+const ItemBlock kBose{ItemKind::Bose, false, Rule::Bose, &ItemDivisors::nBs,
                       [](const Selection& s) -> std::span<const bool> { return s.bolSltBs; },
                       [](RunTotals& t) -> std::span<std::int64_t> { return t.JineBs; }};
-const ItemBlock kBoseDs{ItemKind::BoseDs, true, Rule::BoseDs, &StakeEntry::nBsds,
+const ItemBlock kBoseDs{ItemKind::BoseDs, true, Rule::BoseDs, &ItemDivisors::nBsds,
                         [](const Selection& s) -> std::span<const bool> { return s.bolSltBsds; }, noTotals};
-const ItemBlock kBoseDx{ItemKind::BoseDx, true, Rule::BoseDx, &StakeEntry::nBsdx,
+const ItemBlock kBoseDx{ItemKind::BoseDx, true, Rule::BoseDx, &ItemDivisors::nBsdx,
                         [](const Selection& s) -> std::span<const bool> { return s.bolSltBsdx; }, noTotals};
-const ItemBlock kDxDs{ItemKind::DxDs, true, Rule::DxDs, &StakeEntry::nDxds,
+const ItemBlock kDxDs{ItemKind::DxDs, true, Rule::DxDs, &ItemDivisors::nDxds,
                       [](const Selection& s) -> std::span<const bool> { return s.bolSltDxds; }, noTotals};
-const ItemBlock kDaxiao{ItemKind::Daxiao, false, Rule::Range, &StakeEntry::nDx,
+const ItemBlock kDaxiao{ItemKind::Daxiao, false, Rule::Range, &ItemDivisors::nDx,
                         [](const Selection& s) -> std::span<const bool> { return s.bolSltDx; },
                         [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDx; }};
-const ItemBlock kDanshuang{ItemKind::Danshuang, false, Rule::Range, &StakeEntry::nDs,
+const ItemBlock kDanshuang{ItemKind::Danshuang, false, Rule::Range, &ItemDivisors::nDs,
                            [](const Selection& s) -> std::span<const bool> { return s.bolSltDs; },
                            [](RunTotals& t) -> std::span<std::int64_t> { return t.JineDs; }};
-const ItemBlock kHedanshuang{ItemKind::Hedanshuang, false, Rule::Range, &StakeEntry::nHeds,
+const ItemBlock kHedanshuang{ItemKind::Hedanshuang, false, Rule::Range, &ItemDivisors::nHeds,
                              [](const Selection& s) -> std::span<const bool> { return s.bolSltHeds; },
                              [](RunTotals& t) -> std::span<std::int64_t> { return t.JineHeds; }};
 
@@ -85,11 +85,11 @@ struct Divisors {
     int fixed = 0; // base × n, the divisor the switch Szty fixes
 };
 
-ItemAmounts amountsFor(const ItemBlock& k, const AppState& st, const Divisors& dv)
+ItemAmounts amountsFor(const ItemBlock& k, const PostingDraft& d, const Divisors& dv)
 {
-    const double a = st.entry.Jine;
-    const QString& pattern = st.JqFormat;
-    const bool meima = st.bolMeima, sanlie = st.bolSanlie, szty = st.bolSzty;
+    const double a = d.p.amount;
+    const QString& pattern = d.pattern;
+    const bool meima = d.p.how.meima, sanlie = d.p.how.sanlie, szty = d.p.how.szty;
     auto F = [&](int divisor) { return shareToPattern(a, divisor, pattern); };
 
     ItemAmounts out;
@@ -132,27 +132,28 @@ struct KindRows {
 
 KindRows openKind(const PostingDraft& d, const ItemBlock& k)
 {
-    const AppState& st = d.st;
+    const Staking& how = d.p.how;
+    const OddsSet& odds = d.st.odds;
     KindRows rows{stakeRow(d), temaRow(d, k.info().temaType)};
-    rows.own.emplace_back(QStringLiteral("Meima"), st.bolMeima);
-    rows.own.emplace_back(QStringLiteral("Sanlie"), st.bolSanlie);
-    addOdds(rows.own, st.odds.peilv[k.info().odds], st.odds.huishui[k.info().odds]);
-    rows.tema.emplace_back(QStringLiteral("Meima"), k.temaMeimaAlways || st.bolMeima);
-    rows.tema.emplace_back(QStringLiteral("Sanlie"), st.bolSanlie);
+    rows.own.emplace_back(QStringLiteral("Meima"), how.meima);
+    rows.own.emplace_back(QStringLiteral("Sanlie"), how.sanlie);
+    addOdds(rows.own, odds.peilv[k.info().odds], odds.huishui[k.info().odds]);
+    rows.tema.emplace_back(QStringLiteral("Meima"), k.temaMeimaAlways || how.meima);
+    rows.tema.emplace_back(QStringLiteral("Sanlie"), how.sanlie);
     return rows;
 }
 
 // The Tema row is stored first (when a box asks for it), the kind's row second.
 void closeKind(PostingDraft& d, const ItemBlock& k, KindRows rows)
 {
-    if (d.st.bolMeima || d.st.bolSanlie)
+    if (d.p.how.meima || d.p.how.sanlie)
         d.append(kTema, std::move(rows.tema));
     d.append(stakeTableName(k.info().table), std::move(rows.own));
 }
 
 void itemRows(PostingDraft& d, const ItemBlock& k, const std::optional<ItemAmounts>& amt, bool ign49)
 {
-    const auto chosen = k.chosen(d.st.sel);
+    const auto chosen = k.chosen(d.p.items);
     KindRows rows = openKind(d, k);
     if (amt) {
         const auto totals = k.totals(d.totals);
@@ -178,12 +179,11 @@ void itemRows(PostingDraft& d, const ItemBlock& k, const std::optional<ItemAmoun
 
 void itemKindBlock(PostingDraft& d, const ItemBlock& k)
 {
-    const AppState& st = d.st;
     const bool ign49 = d.nMax < kNumbers;
-    const auto chosen = k.chosen(st.sel);
+    const auto chosen = k.chosen(d.p.items);
 
     Divisors dv;
-    dv.n = st.entry.*k.divisor;
+    dv.n = d.p.how.divisors.*k.divisor;
     dv.fixed = k.base() * dv.n;
     dv.D = dv.fixed;
     for (int i = 1; i <= k.info().items; ++i)
@@ -194,7 +194,7 @@ void itemKindBlock(PostingDraft& d, const ItemBlock& k)
     // give one while an item is chosen, so a kind without one stores no stake.
     std::optional<ItemAmounts> amt;
     if (dv.n >= 1 && dv.D >= 1)
-        amt = amountsFor(k, st, dv);
+        amt = amountsFor(k, d, dv);
     itemRows(d, k, amt, ign49);
 }
 

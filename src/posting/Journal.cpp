@@ -5,7 +5,6 @@
 #include "model/Numbers.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeBlocks.h"
-#include "ledger/AppState.h"
 #include "store/Schema.h"
 
 #include <optional>
@@ -23,12 +22,12 @@ QString yesNoText(bool b) { return b ? kYes : kNo; }
 
 QString orEmpty(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
-RowBatch rowBatch(JournalBatch batch, const AppState& st)
+RowBatch rowBatch(JournalBatch batch, const Staking& how)
 {
     const auto sharedWhen = [](bool shared) { return shared ? RowBatch::Shared : RowBatch::Next; };
     switch (batch) {
-    case JournalBatch::SharedWithoutMeima: return sharedWhen(!st.bolMeima);
-    case JournalBatch::SharedPerItem: return sharedWhen(st.entry.bolMeixiang);
+    case JournalBatch::SharedWithoutMeima: return sharedWhen(!how.meima);
+    case JournalBatch::SharedPerItem: return sharedWhen(how.meixiang);
     case JournalBatch::New: break;
     }
     return RowBatch::Next;
@@ -79,12 +78,12 @@ const JournalBlockRule kKeypadRules[] = {
 
 } // namespace
 
-JournalSettings journalSettings(JournalEntrySettings rule, const AppState& st)
+JournalSettings journalSettings(JournalEntrySettings rule, const Staking& how)
 {
-    const QString meima = yesNoText(st.bolMeima), sanlie = yesNoText(st.bolSanlie);
+    const QString meima = yesNoText(how.meima), sanlie = yesNoText(how.sanlie);
     switch (rule) {
     case JournalEntrySettings::Boxes: return {meima, sanlie, QString()};
-    case JournalEntrySettings::BoxesAndOption: return {meima, sanlie, st.entry.bolMeixiang ? kMeixiang : kMeima};
+    case JournalEntrySettings::BoxesAndOption: return {meima, sanlie, how.meixiang ? kMeixiang : kMeima};
     case JournalEntrySettings::BoxesAndMeima: return {meima, sanlie, kMeima};
     case JournalEntrySettings::MeimaAlways: return {kYes, sanlie, kMeima};
     case JournalEntrySettings::PtFixed: return {kNo, kNo, kMeixiang};
@@ -105,7 +104,7 @@ void JournalWriter::row(const char* flagColumn, const QString& bet, const QStrin
 {
     const qint64 idx = batch == RowBatch::Shared && tail_.time == d_.betTime ? tail_.idx : tail_.idx + 1;
     Row r{{QString::fromLatin1(flagColumn), true},
-              {QStringLiteral("Name"), d_.st.CusName},
+              {QStringLiteral("Name"), d_.name},
               {QStringLiteral("idx"), idx},
               {QStringLiteral("Time"), d_.betTime},
               {QStringLiteral("Money"), money}};
@@ -136,7 +135,7 @@ void JournalRows::write(std::span<const JournalBlockRule> blocks)
 void JournalRows::row(const JournalBlockRule& rule, const char* flagColumn, const QString& bet,
                       const QString& beiZhu)
 {
-    w_.row(flagColumn, bet, money_, rowBatch(rule.batch, d_.st), journalSettings(rule.settings, d_.st), beiZhu);
+    w_.row(flagColumn, bet, money_, rowBatch(rule.batch, d_.p.how), journalSettings(rule.settings, d_.p.how), beiZhu);
 }
 
 void JournalRows::stakeAfter(const JournalBlockRule& rule, int which)
@@ -163,7 +162,7 @@ void JournalRows::itemRows(const JournalBlockRule& rule)
 {
     const ItemBlockRows items = *itemBlockRows(rule.block);
     const QString suffix = QString::fromUtf8(items.suffix);
-    const auto flags = itemFlags(d_.st.sel, items.item);
+    const auto flags = itemFlags(d_.p.items, items.item);
     for (int i = 1; i < int(flags.size()); ++i)
         if (flags[std::size_t(i)])
             row(rule, items.flagColumn, itemNames(items.item)[i] + suffix);
@@ -172,32 +171,32 @@ void JournalRows::itemRows(const JournalBlockRule& rule)
 void JournalRows::numberRows(const JournalBlockRule& rule)
 {
     for (int n = 1; n <= kNumbers; ++n)
-        if (d_.st.sel.bolSltNum[std::size_t(n)])
+        if (d_.p.items.bolSltNum[std::size_t(n)])
             row(rule, "bolTm", numberBet(n));
 }
 
 void JournalRows::zodiacRows(const JournalBlockRule& rule)
 {
     for (int z = 1; z <= kZodiacs; ++z)
-        if (d_.st.sel.bolSltSx[std::size_t(z)])
-            row(rule, "bolSx", d_.st.SxName[std::size_t(z)]);
+        if (d_.p.items.bolSltSx[std::size_t(z)])
+            row(rule, "bolSx", d_.sxName[std::size_t(z)]);
 }
 
 void JournalRows::ptxRow(const JournalBlockRule& rule)
 {
-    const Selection& sel = d_.st.sel;
+    const Selection& sel = d_.p.items;
     // A 平特肖 bet whose zodiac was never chosen names nothing to stake: it is
     // left out rather than stored as a journal row without its stake.
     if (!sel.bolSltPtx || sel.PtxIdx < 1 || sel.PtxIdx > kZodiacs)
         return;
-    row(rule, "bolSx", ptxBet(d_.st.SxName[std::size_t(sel.PtxIdx)]));
+    row(rule, "bolSx", ptxBet(d_.sxName[std::size_t(sel.PtxIdx)]));
     d_.ptxPosted = true;
     stakeAfter(rule, sel.PtxIdx);
 }
 
 void JournalRows::ptlRows(const JournalBlockRule& rule)
 {
-    const Selection& sel = d_.st.sel;
+    const Selection& sel = d_.p.items;
     for (int n = 2; n <= 4; ++n)
         if (sel.bolSltPtlx[std::size_t(n)]) {
             row(rule, "bolSx", ptlBet(n), orEmpty(sel.PtlBeiZhu[std::size_t(n)]));
@@ -207,7 +206,7 @@ void JournalRows::ptlRows(const JournalBlockRule& rule)
 
 void JournalRows::duoXiaoRows(const JournalBlockRule& rule)
 {
-    const Selection& sel = d_.st.sel;
+    const Selection& sel = d_.p.items;
     for (int n = 4; n <= 6; ++n)
         if (sel.bolSltDuoXiao[std::size_t(n)])
             row(rule, "bolSx", duoXiaoBet(n), orEmpty(sel.DuoXiaoBeiZhu[std::size_t(n)]));
@@ -256,7 +255,7 @@ std::optional<JournalItem> journalItem(const QString& flagColumn, const QString&
 
 void journalBlocks(PostingDraft& d, JournalTail tail)
 {
-    JournalRows(d, std::move(tail), formatAmount(d.st.entry.Jine, d.st.JqFormat)).write(kKeypadRules);
+    JournalRows(d, std::move(tail), formatAmount(d.p.amount, d.pattern)).write(kKeypadRules);
 }
 
 } // namespace ost

@@ -16,8 +16,8 @@
 
 namespace ost {
 
-struct AppState;
 struct PostingDraft;
+struct Staking;
 
 // The journal's last row before the posting (0 and "" for an empty journal).
 struct JournalTail {
@@ -73,7 +73,7 @@ enum class JournalEntrySettings {
 };
 
 // What a row records of the entry settings under a rule.
-JournalSettings journalSettings(JournalEntrySettings rule, const AppState& st);
+JournalSettings journalSettings(JournalEntrySettings rule, const Staking& how);
 
 // The bet texts that every path writes alike: "码" and the number, "平特-" and
 // the zodiac's name, "平特" with the chain's size and "连肖", the size and "肖".

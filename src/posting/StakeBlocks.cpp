@@ -5,7 +5,6 @@
 #include "model/Rounding.h"
 #include "posting/PostingDraft.h"
 #include "posting/StakeRows.h"
-#include "ledger/AppState.h"
 
 namespace ost {
 
@@ -13,8 +12,8 @@ QString numColumn(int n) { return QStringLiteral("num") + QString::number(n); }
 
 void temaBlock(PostingDraft& d)
 {
-    const AppState& st = d.st;
-    const Selection& sel = st.sel;
+    const Posting& p = d.p;
+    const Selection& sel = p.items;
     Row r = temaRow(d, TypeTm);
 
     int chosen = 0;
@@ -26,8 +25,8 @@ void temaBlock(PostingDraft& d)
     const int divisor = sel.nSltNum >= 1 ? sel.nSltNum : chosen;
 
     if (chosen > 0) {
-        const double a = st.bolMeima ? roundToPattern(st.entry.Jine, st.JqFormat)
-                                     : shareToPattern(st.entry.Jine, divisor, st.JqFormat);
+        const double a = p.how.meima ? roundToPattern(p.amount, d.pattern)
+                                     : shareToPattern(p.amount, divisor, d.pattern);
         for (int k = 1; k <= 49; ++k)
             if (sel.bolSltNum[k]) {
                 d.totals.JineNum[k] += a;

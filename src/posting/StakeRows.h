@@ -12,7 +12,7 @@ inline const QString kTema = QStringLiteral("Tema");
 // Time and Name, the columns every stake row begins with.
 inline Row stakeRow(const PostingDraft& d)
 {
-    return {{QStringLiteral("Time"), d.betTime}, {QStringLiteral("Name"), d.st.CusName}};
+    return {{QStringLiteral("Time"), d.betTime}, {QStringLiteral("Name"), d.name}};
 }
 
 // A Tema row of a kind: its common columns at the special-number odds.
@@ -21,7 +21,7 @@ inline Row temaRow(const PostingDraft& d, int type)
     const OddsSet& o = d.st.odds;
     return {{QStringLiteral("Time"), d.betTime},
             {QStringLiteral("Type"), type},
-            {QStringLiteral("Name"), d.st.CusName},
+            {QStringLiteral("Name"), d.name},
             {QStringLiteral("Peilv"), o.TmPeilv()},
             {QStringLiteral("Huishui"), o.TmHuishui()}};
 }

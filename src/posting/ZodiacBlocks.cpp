@@ -41,28 +41,29 @@ struct ZodiacAmounts {
     std::vector<double> totalAdds; // added to JineSx in turn
 };
 
-ZodiacAmounts zodiacAmounts(const AppState& st, SxMode mode, int z, int nums, bool with49)
+ZodiacAmounts zodiacAmounts(const PostingDraft& d, SxMode mode, int z, int nums, bool with49)
 {
-    const double a = st.entry.Jine;
-    const double n = st.entry.nSx;
-    const QString& pat = st.JqFormat;
+    const Staking& how = d.p.how;
+    const double a = d.p.amount;
+    const double n = how.divisors.nSx;
+    const QString& pat = d.pattern;
     auto F = [&](double x) { return roundToPattern(x, pat); };
-    const bool pos1 = st.sel.bolSltSx[1] && with49; // position 1 chosen with its five numbers
+    const bool pos1 = d.p.items.bolSltSx[1] && with49; // position 1 chosen with its five numbers
 
     ZodiacAmounts out;
     switch (mode) {
     case SxMode::PerNumber:
         out.share = F(a / n);
-        out.column = st.bolSxRHm ? nums * a / n : a / n;
+        out.column = how.sxrhm ? nums * a / n : a / n;
         out.totalAdds.assign(std::size_t(nums), out.share);
         return out;
     case SxMode::PerItem:
-        if (pos1 && !st.bolSzty) {
+        if (pos1 && !how.szty) {
             out.share = F(a / (4 * n + 1));
-            out.column = st.bolSxRHm ? F(nums * a / (4 * n + 1)) : F(a / n);
+            out.column = how.sxrhm ? F(nums * a / (4 * n + 1)) : F(a / n);
         } else if (pos1) {
             out.share = F(a / (4 * n));
-            out.column = st.bolSxRHm && z == 1 ? F(5 * a / (4 * n)) : F(a / n);
+            out.column = how.sxrhm && z == 1 ? F(5 * a / (4 * n)) : F(a / n);
         } else {
             out.share = F(a / (4 * n));
             out.column = F(a / n);
@@ -81,19 +82,19 @@ ZodiacAmounts zodiacAmounts(const AppState& st, SxMode mode, int z, int nums, bo
 
 void duoXiaoRows(PostingDraft& d, std::optional<double> amount)
 {
-    const AppState& st = d.st;
+    const Selection& sel = d.p.items;
     for (int s = 4; s <= 6; ++s) {
-        if (!st.sel.bolSltDuoXiao[s])
+        if (!sel.bolSltDuoXiao[s])
             continue;
         Row r = stakeRow(d);
-        addOdds(r, st.odds.DuoXiaoPeilv(s), st.odds.DuoXiaoHuishui(s));
+        addOdds(r, d.st.odds.DuoXiaoPeilv(s), d.st.odds.DuoXiaoHuishui(s));
         r.emplace_back(QStringLiteral("DuoXiao"), s);
         // Every zodiac of the pick takes the same amount; a place that holds no
         // position (no pick of this size confirmed) names no column.
         if (amount) {
             std::array<bool, 13> written{};
             for (int j = 1; j <= s; ++j) {
-                const int p = st.sel.DuoXiaoSx[s][j];
+                const int p = sel.DuoXiaoSx[s][j];
                 if (p < 1 || p > 12 || written[p])
                     continue;
                 written[p] = true;
@@ -106,42 +107,41 @@ void duoXiaoRows(PostingDraft& d, std::optional<double> amount)
 
 void duoXiaoBlock(PostingDraft& d)
 {
-    const AppState& st = d.st;
-    const int nDuo = st.entry.nDuo;
+    const int nDuo = d.p.how.divisors.nDuo;
     std::optional<double> amount;
     if (nDuo > 0)
-        amount = shareToPattern(st.entry.Jine, nDuo, st.JqFormat);
+        amount = shareToPattern(d.p.amount, nDuo, d.pattern);
     duoXiaoRows(d, amount);
 }
 
 void shengxiaoBlock(PostingDraft& d)
 {
-    const AppState& st = d.st;
-    const OddsSet& o = st.odds;
+    const Staking& how = d.p.how;
+    const OddsSet& o = d.st.odds;
     Row own = stakeRow(d);
     addOdds(own, o.peilv[RowSx], o.huishui[RowSx]);
     own.emplace_back(QStringLiteral("peilv5"), o.peilv[RowSx5]);
     own.emplace_back(QStringLiteral("Huishui5"), o.huishui[RowSx5]);
 
     Row tema;
-    if (st.bolSxRHm) {
+    if (how.sxrhm) {
         tema = temaRow(d, TypeSx);
-        tema.emplace_back(QStringLiteral("Meima"), st.bolMeima);
-        tema.emplace_back(QStringLiteral("Sanlie"), st.bolSanlie);
+        tema.emplace_back(QStringLiteral("Meima"), how.meima);
+        tema.emplace_back(QStringLiteral("Sanlie"), how.sanlie);
     }
 
-    const SxMode mode = st.bolMeima            ? SxMode::PerNumber
-                        : st.entry.bolMeixiang ? SxMode::PerItem
-                                               : SxMode::Even;
-    const bool with49 = !st.bolIgn49;
+    const SxMode mode = how.meima      ? SxMode::PerNumber
+                        : how.meixiang ? SxMode::PerItem
+                                       : SxMode::Even;
+    const bool with49 = !how.ign49;
     // A divisor of 0 leaves out every amount computed from it.
-    if (st.entry.nSx > 0) {
+    if (how.divisors.nSx > 0) {
         std::vector<std::pair<int, double>> numberShares;
         for (int z = 1; z <= 12; ++z) {
-            if (!st.sel.bolSltSx[z])
+            if (!d.p.items.bolSltSx[z])
                 continue;
             const auto nums = zodiacNumbers(z, with49);
-            const ZodiacAmounts am = zodiacAmounts(st, mode, z, int(nums.size()), with49);
+            const ZodiacAmounts am = zodiacAmounts(d, mode, z, int(nums.size()), with49);
             own.emplace_back(sxColumn(z), am.column);
             for (int k : nums) {
                 d.totals.JineNum[k] += am.share;
@@ -150,7 +150,7 @@ void shengxiaoBlock(PostingDraft& d)
             for (double add : am.totalAdds)
                 addRoundedOrCap(d.totals.JineSx[z], add);
         }
-        if (st.bolSxRHm) {
+        if (how.sxrhm) {
             // The number columns in number order, as the table lays them out.
             std::sort(numberShares.begin(), numberShares.end());
             for (const auto& [k, v] : numberShares)
@@ -158,31 +158,29 @@ void shengxiaoBlock(PostingDraft& d)
         }
     }
 
-    if (st.bolSxRHm)
+    if (how.sxrhm)
         d.append(kTema, std::move(tema));
     own.emplace_back(QStringLiteral("DuoXiao"), 0);
-    own.emplace_back(QStringLiteral("Meima"), !st.entry.bolMeixiang);
+    own.emplace_back(QStringLiteral("Meima"), !how.meixiang);
     d.append(QStringLiteral("Shengxiao"), std::move(own));
 }
 
 void ptxStakeRow(PostingDraft& d)
 {
-    const AppState& st = d.st;
     Row r = stakeRow(d);
-    addOdds(r, st.odds.peilv[RowPtSx], st.odds.huishui[RowPtSx]);
-    r.emplace_back(QStringLiteral("Sx") + QString::number(st.sel.PtxIdx), st.entry.Jine);
+    addOdds(r, d.st.odds.peilv[RowPtSx], d.st.odds.huishui[RowPtSx]);
+    r.emplace_back(QStringLiteral("Sx") + QString::number(d.p.items.PtxIdx), d.p.amount);
     r.emplace_back(QStringLiteral("DuoXiao"), 0);
     d.append(QStringLiteral("PtShengxiao"), std::move(r));
 }
 
 void ptlStakeRow(PostingDraft& d, int size, int duoXiao)
 {
-    const AppState& st = d.st;
     Row r = stakeRow(d);
-    addOdds(r, st.odds.PtlSxPeilv(size), st.odds.PtlSxHuishui(size));
+    addOdds(r, d.st.odds.PtlSxPeilv(size), d.st.odds.PtlSxHuishui(size));
     for (int j = 1; j <= size; ++j)
-        r.emplace_back(QStringLiteral("S") + QString::number(j), st.sel.PtlSx[size][j]);
-    r.emplace_back(QStringLiteral("Sx") + QString::number(size), st.entry.Jine);
+        r.emplace_back(QStringLiteral("S") + QString::number(j), d.p.items.PtlSx[size][j]);
+    r.emplace_back(QStringLiteral("Sx") + QString::number(size), d.p.amount);
     r.emplace_back(QStringLiteral("DuoXiao"), duoXiao);
     d.append(QStringLiteral("PtlShengxiao"), std::move(r));
 }

@@ -78,13 +78,13 @@ const JournalBlockRule kJournalAfterDxDsStakes[] = {
 // for the spread.
 void colourRows(PostingDraft& d, ItemKind kind, std::int16_t count)
 {
-    const AppState& st = d.st;
-    const std::int32_t a = st.entry.Jine;
+    const Staking& how = d.p.how;
+    const std::int32_t a = d.p.amount;
     // No count yet (or a count of no items) would leave the item without a
     // stake while its journal row is written: the item takes the whole amount.
     const std::int32_t v = count >= 1 ? a / count : a;
     ItemAmounts amt{double(v), std::nullopt, std::nullopt};
-    if (st.bolMeima || st.bolSanlie)
+    if (how.meima || how.sanlie)
         amt.number = amt.total = double(v);
     itemKindRows(d, kind, amt, Number49::Kept);
 }
@@ -93,23 +93,22 @@ void colourRows(PostingDraft& d, ItemKind kind, std::int16_t count)
 // whether or not the numbers are stored. Only 和单双 leaves 49 out under Ign49.
 void rangeRows(PostingDraft& d, ItemKind kind)
 {
-    const AppState& st = d.st;
-    const double a = st.entry.Jine;
+    const Staking& how = d.p.how;
+    const double a = d.p.amount;
     ItemAmounts amt{a, std::nullopt, a};
-    if (st.bolMeima || st.bolSanlie)
+    if (how.meima || how.sanlie)
         amt.number = a;
-    const bool leaves49 = kind == ItemKind::Hedanshuang && st.bolIgn49;
+    const bool leaves49 = kind == ItemKind::Hedanshuang && how.ign49;
     itemKindRows(d, kind, amt, leaves49 ? Number49::LeftOut : Number49::Kept);
 }
 
 // Tema row of Type 0: every chosen number at the whole amount.
 void numberRow(PostingDraft& d)
 {
-    const AppState& st = d.st;
-    const std::int32_t a = st.entry.Jine;
+    const std::int32_t a = d.p.amount;
     Row r = temaRow(d, TypeTm);
     for (int n = 1; n <= kNumbers; ++n)
-        if (st.sel.bolSltNum[std::size_t(n)]) {
+        if (d.p.items.bolSltNum[std::size_t(n)]) {
             d.totals.JineNum[std::size_t(n)] += a;
             r.emplace_back(numColumn(n), a);
         }
@@ -122,36 +121,36 @@ void numberRow(PostingDraft& d)
 // it every number takes its part of a, rounded toward zero.
 void zodiacRows(PostingDraft& d)
 {
-    const AppState& st = d.st;
-    const OddsSet& o = st.odds;
-    const std::int32_t a = st.entry.Jine;
-    const int last = st.bolIgn49 ? 48 : 49; // 49 is of position 1 only without Ign49
+    const Staking& how = d.p.how;
+    const OddsSet& o = d.st.odds;
+    const std::int32_t a = d.p.amount;
+    const int last = how.ign49 ? 48 : 49; // 49 is of position 1 only without Ign49
 
     Row own = stakeRow(d);
     addOdds(own, o.peilv[RowSx], o.huishui[RowSx]);
     own.emplace_back(QStringLiteral("peilv5"), o.peilv[RowSx5]);
     own.emplace_back(QStringLiteral("Huishui5"), o.huishui[RowSx5]);
     Row tema = temaRow(d, TypeSx);
-    tema.emplace_back(QStringLiteral("Meima"), st.bolMeima);
-    tema.emplace_back(QStringLiteral("Sanlie"), st.bolSanlie);
+    tema.emplace_back(QStringLiteral("Meima"), how.meima);
+    tema.emplace_back(QStringLiteral("Sanlie"), how.sanlie);
 
     for (int z = 1; z <= kZodiacs; ++z) {
-        if (!st.sel.bolSltSx[std::size_t(z)])
+        if (!d.p.items.bolSltSx[std::size_t(z)])
             continue;
         const int k = (last - z) / 12 + 1;
-        const std::int32_t each = st.bolMeima ? a : a / k;
+        const std::int32_t each = how.meima ? a : a / k;
         forNumbersOfZodiac(z, last, [&](int n) {
             d.totals.JineNum[std::size_t(n)] += each;
-            if (st.bolSxRHm)
+            if (how.sxrhm)
                 tema.emplace_back(numColumn(n), each);
         });
-        addRoundedOrCap(d.totals.JineSx[std::size_t(z)], st.bolMeima ? double(k) * a : a);
+        addRoundedOrCap(d.totals.JineSx[std::size_t(z)], how.meima ? double(k) * a : a);
         own.emplace_back(QStringLiteral("Sx") + QString::number(z),
-                         st.bolMeima && st.bolSxRHm ? double(k) * a : double(a));
+                         how.meima && how.sxrhm ? double(k) * a : double(a));
     }
     d.append(kTema, std::move(tema));
     own.emplace_back(QStringLiteral("DuoXiao"), 0);
-    own.emplace_back(QStringLiteral("Meima"), !st.entry.bolMeixiang);
+    own.emplace_back(QStringLiteral("Meima"), !how.meixiang);
     d.append(QStringLiteral("Shengxiao"), std::move(own));
 }
 
@@ -160,23 +159,23 @@ void zodiacRows(PostingDraft& d)
 
 void quickRows(PostingDraft& d, const JournalTail& tail)
 {
-    const AppState& st = d.st;
-    JournalRows journal(d, tail, QString::number(st.entry.Jine));
+    const ItemDivisors& divisors = d.p.how.divisors;
+    JournalRows journal(d, tail, QString::number(d.p.amount));
     journal.write(kJournalBeforeDxDsStakes);
     rangeRows(d, ItemKind::DxDs);
     journal.write(kJournalAfterDxDsStakes);
 
     numberRow(d);
     colourRows(d, ItemKind::Bose, 1);
-    colourRows(d, ItemKind::BoseDx, st.entry.nBsdx);
-    colourRows(d, ItemKind::BoseDs, st.entry.nBsds);
+    colourRows(d, ItemKind::BoseDx, divisors.nBsdx);
+    colourRows(d, ItemKind::BoseDs, divisors.nBsds);
     zodiacRows(d);
     if (d.ptxPosted)
         ptxStakeRow(d);
     rangeRows(d, ItemKind::Daxiao);
     rangeRows(d, ItemKind::Danshuang);
     rangeRows(d, ItemKind::Hedanshuang);
-    duoXiaoRows(d, double(st.entry.Jine));
+    duoXiaoRows(d, double(d.p.amount));
 }
 
 bool mnuXiazhuClick(LedgerContext& ledger, int index) { return mnuXiazhuClick(ledger, index, QDateTime::currentDateTime()); }
@@ -185,15 +184,12 @@ bool mnuXiazhuClick(LedgerContext& ledger, int index, const QDateTime& when)
 {
     if (index < 0 || index >= kQuickAmountCount)
         return false;
-    AppState& st = ledger.state();
-    const std::int32_t before = st.entry.Jine;
-    st.entry.Jine = st.entry.bolTuma ? -quickAmount(index) : quickAmount(index);
-
-    PostingDraft d = newDraft(st, when);
-    if (!storePosting(ledger, d, quickRows)) {
-        st.entry.Jine = before; // the stake field as the operator left it
-        return false;
-    }
+    const AppState& st = ledger.state();
+    Posting p = postingOf(st, EntryPath::AmountMenu);
+    p.amount = st.entry.bolTuma ? -quickAmount(index) : quickAmount(index);
+    PostingDraft d = newDraft(st, std::move(p), when);
+    if (!storePosting(ledger, d, quickRows))
+        return false; // the stake field stays as the operator left it
     showPosted(ledger, d.ptxPosted);
     return true;
 }

@@ -98,7 +98,7 @@ const std::vector<IndexDef>& mainIndexes()
 {
     static const std::vector<IndexDef> indexes = [] {
         std::vector<IndexDef> out = {{QStringLiteral("XiaZu_idx"), kJournalTable, QStringLiteral("idx")}};
-        for (const QString& table : postingTableNames())
+        for (const QString& table : postingTableNames() + QStringList{kKeptTable})
             out.push_back({table + QStringLiteral("_Time"), table, QStringLiteral("Time")});
         return out;
     }();
@@ -119,6 +119,13 @@ const std::vector<TableDef>& mainTables()
     return tables;
 }
 
+const std::vector<TableDef>& ownMainTables()
+{
+    static const std::vector<TableDef> tables = {
+        {kKeptTable, {c("Time", kText), c("Name", kName), c("Posting", kText)}}};
+    return tables;
+}
+
 const std::vector<TableDef>& procTables()
 {
     static const std::vector<TableDef> tables = {
@@ -133,6 +140,15 @@ const std::vector<TableDef>& uregTables()
         {QStringLiteral("Adim"), {c("Password", kText)}}};
     return tables;
 }
+
+namespace {
+const std::vector<TableDef> kNoTables;
+const std::vector<IndexDef> kNoIndexes;
+} // namespace
+
+FileLayout mainLayout() { return {mainTables(), ownMainTables(), mainIndexes()}; }
+FileLayout procLayout() { return {procTables(), kNoTables, kNoIndexes}; }
+FileLayout uregLayout() { return {uregTables(), kNoTables, kNoIndexes}; }
 
 const TableDef* findTable(const std::vector<TableDef>& tables, const QString& name)
 {

@@ -29,6 +29,10 @@ struct IndexDef {
 
 // The seventeen tables of the main file Galdorn.db, in their order.
 const std::vector<TableDef>& mainTables();
+// The tables of our own in Galdorn.db, beside those it is delivered with:
+// KeptPostings. Made with the file, and added at start-up to a file without
+// them; a reader of the delivered layout never looks at them.
+const std::vector<TableDef>& ownMainTables();
 // The indexes of the main file: the journal in running-number order, and every
 // posting table by time string, through which a posting's rows are deleted or
 // changed. Made with the file, and added at start-up to a file without them.
@@ -39,6 +43,17 @@ const std::vector<TableDef>& procTables();
 const std::vector<TableDef>& uregTables();
 
 const TableDef* findTable(const std::vector<TableDef>& tables, const QString& name);
+
+// What one file is made of: the tables it is delivered with, the tables of our
+// own and the indexes, both made with the file and added to a file without them.
+struct FileLayout {
+    const std::vector<TableDef>& tables;
+    const std::vector<TableDef>& own;
+    const std::vector<IndexDef>& indexes;
+};
+FileLayout mainLayout();
+FileLayout procLayout();
+FileLayout uregLayout();
 
 // The eleven stake tables, in the order the start-up opens them.
 enum class StakeTable : int {
@@ -65,6 +80,9 @@ std::optional<StakeTable> stakeTableOf(const QString& name);
 
 // The posting journal's table.
 inline const QString kJournalTable = QStringLiteral("XiaZu");
+// How each posting was made, one row a posting (posting/KeptPostings): its
+// Time and Name as its rows carry them, and the posting as a text.
+inline const QString kKeptTable = QStringLiteral("KeptPostings");
 // The customer register's table (not the settings section of the same name).
 inline const QString kRegisterTable = QStringLiteral("Custom");
 

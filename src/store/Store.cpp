@@ -58,12 +58,12 @@ QString systemReason(int error)
 // The files SQLite keeps beside a ledger file while it writes it.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
 
-QString createSql(const TableDef& t)
+QString createSql(const TableDef& t, const QString& verb = QStringLiteral("CREATE TABLE"))
 {
     QStringList cols;
     for (const auto& col : t.columns)
         cols << quoted(col.name) + u' ' + col.type;
-    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoted(t.name), cols.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 %2 (%3)").arg(verb, quoted(t.name), cols.join(QStringLiteral(", ")));
 }
 
 // Rows that come with the delivered files.
@@ -81,11 +81,14 @@ bool seedRows(QSqlDatabase& db, const TableDef& t)
     return true;
 }
 
-// Makes the indexes a file lacks, all or none.
-bool createIndexes(QSqlDatabase& db, const std::vector<IndexDef>& indexes, QString* error)
+// Makes the tables of our own and the indexes a file lacks, all or none.
+bool createOwnParts(QSqlDatabase& db, const FileLayout& layout, QString* error)
 {
     Transaction tx(db);
-    for (const IndexDef& i : indexes)
+    for (const TableDef& t : layout.own)
+        if (!exec(db, createSql(t, QStringLiteral("CREATE TABLE IF NOT EXISTS")), {}, error))
+            return false;
+    for (const IndexDef& i : layout.indexes)
         if (!exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                               .arg(quoted(i.name), quoted(i.table), quoted(i.column)),
                       {}, error))
@@ -156,8 +159,8 @@ QString Store::defaultDataFolder()
 
 QString Store::pathOf(const QString& fileName) const { return QDir(folder_).filePath(fileName); }
 
-bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
-                       const std::vector<IndexDef>& indexes, const QString& connectionName, QString* error)
+bool Store::createFile(const QString& path, const FileLayout& layout, const QString& connectionName,
+                       QString* error)
 {
     const auto fail = [&](const QString& why) {
         if (error)
@@ -184,7 +187,7 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
             ok = fail(failureText(db.lastError()));
         } else {
             Transaction tx(db);
-            for (const auto& t : tables) {
+            for (const auto& t : layout.tables) {
                 QString err;
                 if (!exec(db, createSql(t), {}, &err) || !seedRows(db, t)) {
                     ok = fail(err.isEmpty() ? QStringLiteral("table %1").arg(t.name) : err);
@@ -192,7 +195,7 @@ bool Store::createFile(const QString& path, const std::vector<TableDef>& tables,
                 }
             }
             QString err;
-            if (ok && !createIndexes(db, indexes, &err))
+            if (ok && !createOwnParts(db, layout, &err))
                 ok = fail(err);
             ok = ok && tx.commit();
             db.close();
@@ -262,8 +265,7 @@ void Store::blameRights(const QString& path)
     }
 }
 
-bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
-                    const std::vector<IndexDef>& indexes, const QString& tag)
+bool Store::openOne(QSqlDatabase& db, const QString& fileName, const FileLayout& layout, const QString& tag)
 {
     const QString path = pathOf(fileName);
     const QString where = QDir::toNativeSeparators(path);
@@ -272,7 +274,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     if (fileKind(path) == FileKind::Missing) {
         QDir().mkpath(folder_);
         QString err;
-        if (!createFile(path, tables, indexes, prefix_ + tag + QStringLiteral("-create"), &err)) {
+        if (!createFile(path, layout, prefix_ + tag + QStringLiteral("-create"), &err)) {
             error_ = QStringLiteral("无法建立数据文件 %1：%2").arg(where, err);
             return false;
         }
@@ -297,7 +299,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
     QStringList present;
     while (probe.next())
         present << probe.value(0).toString().toCaseFolded();
-    for (const auto& t : tables) {
+    for (const auto& t : layout.tables) {
         if (!present.contains(t.name.toCaseFolded())) {
             error_ = QStringLiteral("数据文件 %1 缺少数据表 %2").arg(where, t.name);
             return false;
@@ -309,9 +311,9 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const std::vector
                 return false;
             }
     }
-    // A file made before the program kept its indexes gets them now; one that
-    // cannot take them (read only, a full disk) is used without.
-    createIndexes(db, indexes, nullptr);
+    // A file made before the program kept its own tables and indexes gets them
+    // now; one that cannot take them (read only, a full disk) is used without.
+    createOwnParts(db, layout, nullptr);
     return true;
 }
 
@@ -322,9 +324,9 @@ bool Store::open()
     writable_ = false;
     if (!error_.isEmpty())
         return false;
-    if (!(openOne(ureg_, uregFileName(), uregTables(), {}, QStringLiteral("ureg"))
-          && openOne(proc_, procFileName(), procTables(), {}, QStringLiteral("proc"))
-          && openOne(main_, mainFileName(), mainTables(), mainIndexes(), QStringLiteral("main"))))
+    if (!(openOne(ureg_, uregFileName(), uregLayout(), QStringLiteral("ureg"))
+          && openOne(proc_, procFileName(), procLayout(), QStringLiteral("proc"))
+          && openOne(main_, mainFileName(), mainLayout(), QStringLiteral("main"))))
         return false;
     // SQLite opens a file it may not write for reading only, and says so
     // (sqlite3_db_readonly). The postings go to Galdorn.db; Ureg takes only the

@@ -76,12 +76,12 @@ public:
     const QString& folder() const { return folder_; }
     QString pathOf(const QString& fileName) const;
 
-    // Makes one file as delivered, with the program's indexes (used by open()
-    // for a missing file): it is renamed to the name only where nothing holds
-    // it (takeNameOf: renameat2 with RENAME_NOREPLACE), and leaves nothing when
-    // it fails, error saying why.
-    static bool createFile(const QString& path, const std::vector<TableDef>& tables,
-                           const std::vector<IndexDef>& indexes, const QString& connectionName, QString* error);
+    // Makes one file as delivered, with the program's own tables and indexes
+    // (used by open() for a missing file): it is renamed to the name only where
+    // nothing holds it (takeNameOf: renameat2 with RENAME_NOREPLACE), and
+    // leaves nothing when it fails, error saying why.
+    static bool createFile(const QString& path, const FileLayout& layout, const QString& connectionName,
+                           QString* error);
 
 private:
     // False, with error() set, when a file's name, or that of its journal
@@ -90,8 +90,7 @@ private:
     // Names instead in error() the file, when this user may not read it, or a
     // journal beside it that the user may not read and write (access).
     void blameRights(const QString& path);
-    bool openOne(QSqlDatabase& db, const QString& fileName, const std::vector<TableDef>& tables,
-                 const std::vector<IndexDef>& indexes, const QString& tag);
+    bool openOne(QSqlDatabase& db, const QString& fileName, const FileLayout& layout, const QString& tag);
 
     QString folder_;
     QString prefix_; // unique connection-name prefix of this store

@@ -408,8 +408,8 @@ TEST_F(ColourRangePostingTest, MissingDivisorStoresNoStake)
     st.sel.bolSltDx[2] = true;
     st.bolMeima = true;
     st.entry.Jine = 100;
-    st.entry.nBs = 0;
-    st.entry.nDx = 0;
+    st.entry.divisors.nBs = 0;
+    st.entry.divisors.nDx = 0;
     ASSERT_TRUE(Addict(ledger, kMorning));
     EXPECT_TRUE(rows("Bose")[0].value("Bs1").isNull());
     EXPECT_TRUE(rows("Daxiao")[0].value("Dx2").isNull());

@@ -100,8 +100,8 @@ TEST_F(FillSheetTest, SheetBoxesSetTheEntryFlagsAndDivisorsOfOne)
     EXPECT_EQ(st.bolSanlie, st.entry.chkSanlie);
     EXPECT_EQ(journal("Meima"), (QStringList{"否", "否"}));
     EXPECT_EQ(journal("Sanlie"), (QStringList{"是", "是"}));
-    EXPECT_EQ(st.entry.nBs, 1);
-    EXPECT_EQ(st.entry.nDuo, 1);
+    EXPECT_EQ(st.entry.divisors.nBs, 1);
+    EXPECT_EQ(st.entry.divisors.nDuo, 1);
     const auto bose = rows("Bose");
     ASSERT_EQ(bose.size(), 2u);
     EXPECT_EQ(bose[0].value("Bs2").toDouble(), 10); // 160 over the 16 blue numbers

@@ -219,7 +219,8 @@ TEST_F(KeypadTest, DivisorsCountTheItemsOfEachKindUnderPerItem)
     using Div = std::array<std::int16_t, 9>;
     auto divisors = [&] {
         const StakeEntry& e = st.entry;
-        return Div{e.nBs, e.nBsds, e.nBsdx, e.nSx, e.nDxds, e.nDx, e.nDs, e.nHeds, e.nDuo};
+        const ItemDivisors& v = e.divisors;
+        return Div{v.nBs, v.nBsds, v.nBsdx, v.nSx, v.nDxds, v.nDx, v.nDs, v.nHeds, v.nDuo};
     };
     auto select = [&] {
         itemMouseUp(ledger, BoardItem::Bs, 1, Qt::LeftButton);

@@ -14,9 +14,11 @@
 
 namespace ost::test {
 
+// The tables a posting writes: the journal, the stake tables and what is
+// kept of how each posting was made.
 inline const QStringList kPostingTables = {"XiaZu",  "Tema",   "Shengxiao", "PtShengxiao",
                                            "PtlShengxiao", "Bose", "BoseDs", "BoseDx",
-                                           "Daxiao", "DxDs",   "Danshuang", "Hedanshuang"};
+                                           "Daxiao", "DxDs",   "Danshuang", "Hedanshuang", "KeptPostings"};
 
 inline const QString kT1 = QStringLiteral("2024-05-01 09:30:00");
 inline const QString kT2 = QStringLiteral("2024-05-01 09:31:07");
@@ -57,12 +59,13 @@ protected:
         ASSERT_TRUE(appendRow(db(), table, cells)) << table.toStdString();
         ledger.mirror().append(table, cells);
     }
-    // One journal row and one row in every stake table.
+    // One journal row, one row in every stake table and one kept posting.
     void everyTable(const QString& time, const QString& name)
     {
         journal(time, name, "码1", "100");
         for (const QString& t : stakeTableNames())
             stake(t, time, name, {});
+        ASSERT_TRUE(appendRow(db(), kKeptTable, {{"Time", time}, {"Name", name}, {"Posting", "{}"}}));
     }
 
     qint64 rowsAt(const QString& table, const QString& time)

@@ -5,7 +5,9 @@
 #include "ChangeFixture.h"
 
 #include "exposure/StakeMirror.h"
+#include "entry/Keypad.h"
 #include "ledger/RunTotals.h"
+#include "posting/Addict.h"
 
 using namespace ost;
 using namespace ost::test;
@@ -25,8 +27,8 @@ TEST_F(ChangeTest, AChangeThatWouldTakeAStakeTotalPastTheBoundIsRefusedAndChange
         double written;  // the posting's cell in that column once changed
         bool refused;
     };
-    // The posting stakes 100 on 码5 and 400 on the zodiac of position 2 (four
-    // numbers with "每码"); a raise of d adds d to num5 and 4d to Sx2.
+    // The keypad's posting stakes 100 on 码5 and 400 on the zodiac of position
+    // 2 (four numbers with "每码"); a raise of d adds d to num5 and 4d to Sx2.
     const Case cases[] = {
         {"num5 one past", Command::Last, "Tema", "num5", kMaxStakeTotal - 150, "151", 151, true},
         {"num5 one past", Command::Picked, "Tema", "num5", kMaxStakeTotal - 150, "151", 151, true},
@@ -46,10 +48,14 @@ TEST_F(ChangeTest, AChangeThatWouldTakeAStakeTotalPastTheBoundIsRefusedAndChange
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + (c.command == Command::Last ? " (last)" : " (picked)"));
         startCase(true, true);
-        stake(c.table, kT1, "Bob", {{c.column, c.stored}});
-        journal(kT2, "Ann", "码5", "100");
-        stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}});
-        stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 0}, {"Sx2", 400}});
+        st.sel = Selection{};
+        st.sel.bolSltNum[5] = true;
+        st.sel.nSltNum = 1;
+        st.sel.bolSltSx[2] = true;
+        setDivisors(st);
+        st.entry.Jine = 100;
+        ASSERT_TRUE(Addict(ledger, QDateTime::fromString(kT2, "yyyy-MM-dd HH:mm:ss")));
+        stake(c.table, kT1, "Bob", {{c.column, c.stored}}); // stored by an earlier run
         const QStringList before = dump();
         const int table = int(*stakeTableOf(c.table));
         const int column = StakeMirror::column(StakeTable(table), c.column);
@@ -72,7 +78,7 @@ TEST_F(ChangeTest, AChangeThatWouldTakeAStakeTotalPastTheBoundIsRefusedAndChange
         } else {
             EXPECT_FALSE(boxes().contains(outOfRange));
             EXPECT_EQ(at("XiaZu", "Money", 0).toString(), c.answer);
-            EXPECT_EQ(at(c.table, c.column, 1).toDouble(), c.written);
+            EXPECT_EQ(at(c.table, c.column, 0).toDouble(), c.written);
             EXPECT_EQ(view.computations, 1);
         }
         expectMirrorFresh();

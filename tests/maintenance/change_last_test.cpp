@@ -7,6 +7,8 @@
 #include "model/Numbers.h"
 #include "quickpost/QuickPost.h"
 
+#include <functional>
+
 using namespace ost;
 using namespace ost::test;
 
@@ -72,75 +74,43 @@ TEST_F(ChangeTest, LastPostingOfNumbersEachHoldingItsAmountTakesTheNewOneWhateve
     }
 }
 
-TEST_F(ChangeTest, LastZodiacPostingFollowsTheBoxAndTheSwitch)
+// Rows that hold the old amount but that no entry path stores so (written by
+// another program, or edited by hand), neither a posting read back nor a
+// lay-off's: nothing can make them again at the new amount, so the change is
+// refused, naming the posting, and nothing is written.
+TEST_F(ChangeTest, RowsNoPathStoresRefuseTheChange)
 {
-    struct Case {
-        bool meima, ign49;
-        double sx1Before, sx1After;      // position 1
-        double sx2Before, sx2After;      // position 2
-        double num2Before, num2After;    // a number of position 2
-        double num49Before, num49After;  // 49
+    const std::function<void()> books[] = {
+        // A zodiac's rows without the entry settings a posting records.
+        [this] {
+            journal(kT2, "Ann", "鼠", "100");
+            stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 0}, {"Sx1", 400}, {"Sx2", 400}});
+            stake("Tema", kT2, "Ann", {{"Type", 1}, {"num2", 100}, {"num49", 100}});
+        },
+        // Item columns of every kind under one colour's journal row.
+        [this] {
+            journal(kT2, "Ann", "红", "100");
+            stake("Bose", kT2, "Ann", {{"Bs1", 100}, {"Bs2", 50}});
+            stake("Daxiao", kT2, "Ann", {{"Dx2", 100}});
+            stake("PtlShengxiao", kT2, "Ann", {{"Sx3", 100}, {"Sx2", 30}});
+            stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 5}, {"Sx1", 20}, {"Sx2", 20}, {"Sx6", 0}});
+        },
     };
-    const Case cases[] = {
-        // With the box: the zodiac column holds the amount times its numbers.
-        {true, true, 400, 800, 400, 800, 100, 200, 100, 200},
-        {true, false, 500, 1000, 400, 800, 100, 200, 100, 200},
-        // Without it: the zodiac column holds the amount, each number its share.
-        {false, true, 100, 200, 100, 200, 25, 50, 25, 25},
-        {false, false, 100, 200, 100, 200, 25, 50, 20, 40},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "meima " << c.meima << " ign49 " << c.ign49);
-        startCase(c.meima, c.ign49);
-        journal(kT2, "Ann", "鼠", "100");
-        stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 0}, {"Sx1", c.sx1Before}, {"Sx2", c.sx2Before}});
-        stake("Tema", kT2, "Ann", {{"Type", 1}, {"num2", c.num2Before}, {"num49", c.num49Before}});
+    for (const auto& book : books) {
+        startCase(true, true);
+        book();
+        const QStringList before = dump();
+        clearShown();
+        prompter.messages.clear();
+        view.computations = 0;
         changeLast("200");
-        EXPECT_EQ(cell("Shengxiao", "Sx1").toDouble(), c.sx1After);
-        EXPECT_EQ(cell("Shengxiao", "Sx2").toDouble(), c.sx2After);
-        EXPECT_EQ(cell("Tema", "num2").toDouble(), c.num2After);
-        EXPECT_EQ(cell("Tema", "num49").toDouble(), c.num49After);
+        EXPECT_EQ(dump(), before);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_TRUE(prompter.lastMessage().startsWith("修改投注记录失败，数据未作改动。"));
+        EXPECT_TRUE(prompter.lastMessage().contains("客户“Ann”")) << prompter.lastMessage().toStdString();
+        EXPECT_EQ(view.computations, 0);
         expectMirrorFresh();
     }
-}
-
-TEST_F(ChangeTest, LastPostingItemColumnsMultiZodiacsAndChains)
-{
-    journal(kT2, "Ann", "红", "100");
-    stake("Bose", kT2, "Ann", {{"Bs1", 100}, {"Bs2", 50}});
-    stake("BoseDs", kT2, "Ann", {{"Bs6", 100}});
-    stake("BoseDx", kT2, "Ann", {{"Bs3", 100}});
-    stake("Daxiao", kT2, "Ann", {{"Dx2", 100}});
-    stake("Danshuang", kT2, "Ann", {{"Ds1", 100}});
-    stake("DxDs", kT2, "Ann", {{"Dxds4", 100}});
-    stake("Hedanshuang", kT2, "Ann", {{"Heds2", 100}});
-    stake("PtShengxiao", kT2, "Ann", {{"Sx7", 100}});
-    stake("PtlShengxiao", kT2, "Ann", {{"Sx3", 100}, {"Sx2", 30}});
-    // A 5-zodiac row: every staked column takes the amount, a 0 stays 0, an
-    // empty column stays empty; a plain zodiac row with a share keeps it.
-    stake("Shengxiao", kT2, "Ann",
-          {{"DuoXiao", 5}, {"Sx1", 20}, {"Sx2", 20}, {"Sx3", 20}, {"Sx4", 20}, {"Sx5", 20}, {"Sx6", 0}});
-    stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 0}, {"Sx8", 20}});
-    changeLast("-150");
-    EXPECT_EQ(cell("XiaZu", "Money").toString(), "-150");
-    EXPECT_EQ(cell("Bose", "Bs1").toDouble(), -150);
-    EXPECT_EQ(cell("Bose", "Bs2").toDouble(), 50);
-    expectCells({{"BoseDs", "Bs6"},
-                 {"BoseDx", "Bs3"},
-                 {"Daxiao", "Dx2"},
-                 {"Danshuang", "Ds1"},
-                 {"DxDs", "Dxds4"},
-                 {"Hedanshuang", "Heds2"},
-                 {"PtShengxiao", "Sx7"},
-                 {"PtlShengxiao", "Sx3"}},
-                -150);
-    EXPECT_EQ(cell("PtlShengxiao", "Sx2").toDouble(), 30);
-    for (const char* c : {"Sx1", "Sx2", "Sx3", "Sx4", "Sx5"})
-        EXPECT_EQ(cell("Shengxiao", c).toDouble(), -150) << c;
-    EXPECT_EQ(cell("Shengxiao", "Sx6").toDouble(), 0);
-    EXPECT_TRUE(cell("Shengxiao", "Sx7").isNull());
-    EXPECT_EQ(cell("Shengxiao", "Sx8", 1).toDouble(), 20);
-    expectMirrorFresh();
 }
 
 TEST_F(ChangeTest, AnswersThatChangeNothing)
@@ -157,9 +127,10 @@ TEST_F(ChangeTest, AnswersThatChangeNothing)
         {std::nullopt, {ask}},
         {QString(), {ask}},
         {QString("abc"), {ask, "message:请输入数字/输入错误"}},
-        {QString("1e12"), {ask, "message:请输入数字/输入错误"}}, // beyond a whole 32-bit amount
-        {QString("1e400"), {ask, "message:请输入数字/输入错误"}}, // beyond any number
-        {QString(310, u'9'), {ask, "message:请输入数字/输入错误"}},
+        // Numbers beyond a whole 32-bit amount, and beyond any number: the bound's message.
+        {QString("1e12"), {ask, "message:下注金额超出范围，请重新输入。/输入错误"}},
+        {QString("1e400"), {ask, "message:下注金额超出范围，请重新输入。/输入错误"}},
+        {QString(310, u'9'), {ask, "message:下注金额超出范围，请重新输入。/输入错误"}},
     };
     for (const Case& c : cases) {
         clearShown();
@@ -229,7 +200,7 @@ TEST_F(ChangeTest, ARefusedStatementLeavesEveryTableAsItWas)
     changeLast("200");
     changePicked(kT2, 100, "200");
     EXPECT_EQ(dump(), before);
-    EXPECT_EQ(boxes().filter("message:修改投注记录失败，数据未作改动。/修改投注").size(), 2);
+    EXPECT_EQ(boxes().filter("message:修改投注记录失败，数据未作改动。").size(), 2);
     EXPECT_EQ(view.computations, 2);
     expectMirrorFresh();
 }

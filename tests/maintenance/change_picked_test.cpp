@@ -1,9 +1,8 @@
 // Changing the amount of a picked posting: the question, the header row and a
-// cancel, the stake columns it rewrites, and the order of the rewrites.
+// cancel, the rows it rewrites and those it refuses to.
 
 #include "ChangeFixture.h"
 
-#include "maintenance/AmountChange.h"
 #include "model/Numbers.h"
 
 using namespace ost;
@@ -48,64 +47,29 @@ TEST_F(ChangeTest, PickedPostingHeaderRowAndCancel)
     EXPECT_EQ(view.computations, 0);
 }
 
-TEST_F(ChangeTest, PickedPostingStakeColumns)
+// Two customers' rows of one second that no entry path stores so: the first
+// customer's that hold the old amount refuse the whole change, the other's
+// included, and nothing is written.
+TEST_F(ChangeTest, PickedPostingOfRowsNoPathStoresIsRefusedWhole)
 {
-    struct Case {
-        bool meima, ign49;
-        double sx1Before, sx1After, sx2Before, sx2After;
-    };
-    const Case cases[] = {
-        {true, true, 400, 480, 400, 480},
-        {true, false, 500, 600, 400, 480},
-        {false, true, 400, 400, 100, 120}, // without the box only the amount itself is sought
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "meima " << c.meima << " ign49 " << c.ign49);
-        startCase(c.meima, c.ign49);
-        journal(kT2, "Ann", "码5", "100");
-        journal(kT2, "Bob", "码6", "100");
-        stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}, {"num6", 100}});
-        stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 0}, {"Sx1", c.sx1Before}, {"Sx2", c.sx2Before}});
-        stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 4}, {"Sx3", 25}, {"Sx4", 0}});
-        stake("Bose", kT2, "Ann", {{"Bs1", 50}, {"Bs2", 50}}); // "每项": shares keep their value
-        stake("BoseDs", kT2, "Ann", {{"Bs6", 100}});
-        stake("BoseDx", kT2, "Ann", {{"Bs3", 100}});
-        stake("Daxiao", kT2, "Ann", {{"Dx1", 100}});
-        stake("Danshuang", kT2, "Ann", {{"Ds2", 100}});
-        stake("DxDs", kT2, "Ann", {{"Dxds2", 100}});
-        stake("Hedanshuang", kT2, "Ann", {{"Heds1", 100}});
-        stake("PtShengxiao", kT2, "Ann", {{"Sx12", 100}});
-        stake("PtlShengxiao", kT2, "Ann", {{"Sx4", 100}});
-        changePicked(kT2, 100, "120");
-        EXPECT_EQ(at("XiaZu", "Money", 0).toString(), "120");
-        EXPECT_EQ(at("XiaZu", "Money", 1).toString(), "120"); // the other customer's row of that second
-        // Two journal rows: without the box each number takes half the new amount.
-        const double num = c.meima ? 120 : 60;
-        EXPECT_EQ(cell("Tema", "num5").toDouble(), num);
-        EXPECT_EQ(cell("Tema", "num6").toDouble(), num);
-        EXPECT_EQ(cell("Shengxiao", "Sx1").toDouble(), c.sx1After);
-        EXPECT_EQ(cell("Shengxiao", "Sx2").toDouble(), c.sx2After);
-        EXPECT_EQ(at("Shengxiao", "Sx3", 1).toDouble(), 120);
-        EXPECT_EQ(at("Shengxiao", "Sx4", 1).toDouble(), 0);
-        EXPECT_EQ(cell("Bose", "Bs1").toDouble(), 50);
-        expectCells({{"BoseDs", "Bs6"},
-                     {"BoseDx", "Bs3"},
-                     {"Daxiao", "Dx1"},
-                     {"Danshuang", "Ds2"},
-                     {"DxDs", "Dxds2"},
-                     {"Hedanshuang", "Heds1"},
-                     {"PtShengxiao", "Sx12"},
-                     {"PtlShengxiao", "Sx4"}},
-                    120);
-        expectMirrorFresh();
-    }
+    journal(kT2, "Bob", "码6", "100");
+    stake("Tema", kT2, "Bob", {{"Type", 0}, {"num6", 100}});
+    journal(kT2, "Ann", "码5", "100");
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}});
+    stake("Bose", kT2, "Ann", {{"Bs1", 50}, {"Bs2", 50}});
+    stake("Shengxiao", kT2, "Ann", {{"DuoXiao", 4}, {"Sx3", 25}, {"Sx4", 0}});
+    const QStringList before = dump();
+    changePicked(kT2, 100, "120");
+    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(prompter.lastMessage().contains("客户“Ann”的投注“码5”")) << prompter.lastMessage().toStdString();
+    expectMirrorFresh();
 }
 
-// A cell is sought at the number it reads as, however SQLite keeps it: text
-// with blanks around it, bytes, a real, an integer. Empty text, NULL and text
-// or bytes that read as no number are never sought; nor is a multi-zodiac row
-// whose size reads as another.
-TEST_F(ChangeTest, PickedPostingSeeksEachCellAtTheNumberItReadsAs)
+// A lay-off's cell of the old amount is found at the number it reads as,
+// however SQLite keeps it: text with blanks around it, bytes, a real, an
+// integer. Empty text, NULL and text or bytes that read as no number are
+// never taken for it.
+TEST_F(ChangeTest, PickedLayOffTakesEachCellAtTheNumberItReadsAs)
 {
     const QString spaced = QStringLiteral("\u3000100\u3000"); // no number to SQLite: kept as text
     journal(kT2, "Ann", "码1", "100");
@@ -117,17 +81,12 @@ TEST_F(ChangeTest, PickedPostingSeeksEachCellAtTheNumberItReadsAs)
           {{"Type", 0}, {"num1", spaced}, {"num2", QByteArray("100")}, {"num3", 100.0}, {"num4", QString("")},
            {"num5", QVariant()}, {"num6", "abc"}, {"num7", QByteArray("abc")}, {"num8", 100.5}});
     stake("PtShengxiao", kT2, "Ann", {{"Sx1", 100}, {"Sx2", spaced}});
-    stake("Shengxiao", kT2, "Ann", {{"DuoXiao", QStringLiteral("\u30004")}, {"Sx3", 25}});
-    stake("Shengxiao", kT2, "Ann", {{"DuoXiao", QByteArray("5")}, {"Sx4", 30}});
-    stake("Shengxiao", kT2, "Ann", {{"DuoXiao", "7"}, {"Sx5", 30}});
     const std::pair<const char*, const char*> kept[] = {
         {"XiaZu", "Money"}, {"Tema", "num1"}, {"Tema", "num2"}, {"Tema", "num3"}, {"Tema", "num4"},
         {"Tema", "num5"},   {"Tema", "num7"}, {"PtShengxiao", "Sx1"}, {"PtShengxiao", "Sx2"}};
     const char* types[] = {"text", "text", "blob", "real", "text", "null", "blob", "integer", "text"};
     for (std::size_t i = 0; i < std::size(kept); ++i)
         ASSERT_EQ(cell(kept[i].first, QStringLiteral("typeof(%1)").arg(kept[i].second)).toString(), types[i]);
-    ASSERT_EQ(at("Shengxiao", "typeof(DuoXiao)", 0).toString(), "text");
-    ASSERT_EQ(at("Shengxiao", "typeof(DuoXiao)", 1).toString(), "blob");
 
     changePicked(kT2, 100, "200");
     for (int r : {0, 1, 2})
@@ -144,9 +103,6 @@ TEST_F(ChangeTest, PickedPostingSeeksEachCellAtTheNumberItReadsAs)
     EXPECT_EQ(cell("Tema", "num8").toDouble(), 100.5);
     EXPECT_EQ(cell("PtShengxiao", "Sx1").toDouble(), 200);
     EXPECT_EQ(cell("PtShengxiao", "Sx2").toDouble(), 200);
-    EXPECT_EQ(at("Shengxiao", "Sx3", 0).toDouble(), 200);
-    EXPECT_EQ(at("Shengxiao", "Sx4", 1).toDouble(), 200);
-    EXPECT_EQ(at("Shengxiao", "Sx5", 2).toDouble(), 30);
     expectMirrorFresh();
 }
 
@@ -182,33 +138,7 @@ TEST_F(ChangeTest, PickedPostingReadsEachTableAsItIsNow)
     clearShown();
     changePicked(kT2, 130, "140");
     EXPECT_EQ(dump(), before);
-    EXPECT_EQ(boxes().filter("message:修改投注记录失败，数据未作改动。/修改投注").size(), 1);
-}
-
-// The order of the rewrites matters where one may meet what another wrote.
-TEST(AmountChangePlan, ZodiacsComeWithTheirNumbersAndRangesWithTheirs)
-{
-    const auto plan = lastPostingUpdates(100, 200, {1, true, true});
-    const auto find = [&](const QString& table, const QString& column) {
-        for (std::size_t i = 0; i < plan.size(); ++i)
-            if (plan[i].table == table && plan[i].column == column)
-                return int(i);
-        return -1;
-    };
-    // Every number column first, then each zodiac followed by its numbers.
-    EXPECT_EQ(plan[0], (AmountUpdate{"Tema", "num1", 200, 100, 0}));
-    EXPECT_EQ(plan[49], (AmountUpdate{"Shengxiao", "Sx1", 800, 400, 0}));
-    EXPECT_EQ(plan[50], (AmountUpdate{"Tema", "num1", 200, 100, 0}));
-    EXPECT_EQ(plan[53], (AmountUpdate{"Tema", "num37", 200, 100, 0}));
-    EXPECT_EQ(plan[54], (AmountUpdate{"Shengxiao", "Sx2", 800, 400, 0}));
-    EXPECT_LT(find("PtShengxiao", "Sx1"), find("Bose", "Bs1"));
-    EXPECT_LT(find("Bose", "Bs1"), find("Daxiao", "Dx1"));
-    const int dx1 = find("Daxiao", "Dx1");
-    EXPECT_EQ(plan[std::size_t(dx1 + 1)].column, "num25");
-    EXPECT_EQ(plan[std::size_t(dx1 + 24)].column, "num48");
-    EXPECT_EQ(plan[std::size_t(dx1 + 25)].column, "Dx2");
-    const auto multi = std::count_if(plan.begin(), plan.end(), [](const AmountUpdate& u) { return !u.sought; });
-    EXPECT_EQ(multi, 36);
+    EXPECT_EQ(boxes().filter("message:修改投注记录失败，数据未作改动。").size(), 1);
 }
 
 } // namespace

@@ -39,8 +39,8 @@ protected:
         st.sel.bolSltDx[1] = true;
         st.sel.bolSltDs[2] = true;
         st.sel.bolSltHeds[1] = true;
-        st.entry.nBs = st.entry.nBsds = st.entry.nBsdx = st.entry.nDxds = 1;
-        st.entry.nDx = st.entry.nDs = st.entry.nHeds = 1;
+        st.entry.divisors.nBs = st.entry.divisors.nBsds = st.entry.divisors.nBsdx = st.entry.divisors.nDxds = 1;
+        st.entry.divisors.nDx = st.entry.divisors.nDs = st.entry.divisors.nHeds = 1;
     }
     // The journal's rows: the kind flags set, then idx, Bet, Money, Meima, Sanlie, hefen, BeiZhu.
     QStringList journalCells()

@@ -35,7 +35,7 @@ TEST_F(QuickPost, UnderPerItemTheFirstSharedRowSharesOnlyWithinTheSameSecond)
     st.entry.bolMeixiang = true;
     earlierRow(4, QStringLiteral("2026-12-14 09:00:00"));
     st.sel.bolSltBsds[1] = st.sel.bolSltBsds[2] = true;
-    st.entry.nBsds = 1;
+    st.entry.divisors.nBsds = 1;
     ASSERT_TRUE(post(k100));
     EXPECT_EQ(journalIdx(), (std::vector<qint64>{4, 5, 5}));
 

@@ -152,8 +152,8 @@ TEST_P(QuickColours, ItemsAndTheirNumbers)
     const ColourCase& c = GetParam();
     boxes(c.meima, c.sanlie);
     st.entry.bolTuma = c.sell;
-    st.entry.nBsdx = c.nBsdx;
-    st.entry.nBsds = c.nBsds;
+    st.entry.divisors.nBsdx = c.nBsdx;
+    st.entry.divisors.nBsds = c.nBsds;
     for (int i : c.bs)
         st.sel.bolSltBs[std::size_t(i)] = true;
     for (int i : c.bsdx)

@@ -210,7 +210,7 @@ TEST(StoreFiles, ALedgerFileThatCannotBeMadeSaysWhyAndLeavesNothing)
          [](const QString& dir) { return odd::linkToNothing(QDir(dir).filePath(Store::mainFileName())); },
          [](const QString& dir) {
              QString error;
-             const bool made = Store::createFile(QDir(dir).filePath(Store::mainFileName()), mainTables(), mainIndexes(),
+             const bool made = Store::createFile(QDir(dir).filePath(Store::mainFileName()), mainLayout(),
                                                  "made-under-a-link", &error);
              return made ? QStringLiteral("made") : error;
          }},

@@ -67,6 +67,8 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
         EXPECT_EQ(mainTables()[i].name, expectedMain[i]);
     for (const auto& t : mainTables())
         EXPECT_EQ(columnsOf(store.main(), t.name), t.columnNames()) << t.name.toStdString();
+    // Beside them, the table of our own that keeps how each posting was made.
+    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"Time", "Name", "Posting"}));
 
     // The exchange workbook's column order is the tables' own.
     EXPECT_EQ(columnsOf(store.main(), "XiaZu"),
@@ -101,7 +103,7 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
     EXPECT_EQ(indexesOf(store.main()),
               (QStringList{"BoseDs_Time(Time)", "BoseDx_Time(Time)", "Bose_Time(Time)", "Danshuang_Time(Time)",
                            "Daxiao_Time(Time)", "DxDs_Time(Time)", "Hedanshuang_Time(Time)",
-                           "PtShengxiao_Time(Time)", "PtlShengxiao_Time(Time)", "Shengxiao_Time(Time)",
+                           "KeptPostings_Time(Time)", "PtShengxiao_Time(Time)", "PtlShengxiao_Time(Time)", "Shengxiao_Time(Time)",
                            "Tema_Time(Time)", "XiaZu_Time(Time)", "XiaZu_idx(idx)"}));
 }
 
@@ -119,8 +121,9 @@ TEST(Store, EachStakeTableIsNamedOnceAndFoundByItsName)
     EXPECT_EQ(stakeTableOf(QStringLiteral("XiaZu")), std::nullopt);
 }
 
-// A file made without them (as delivered) gets the indexes when opened, and
-// its rows read as before; a posting's rows are then found by time through them.
+// A file made without them (as delivered) gets the indexes and the table of
+// our own when opened, and its rows read as before; a posting's rows are then
+// found by time through them.
 TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
 {
     QTemporaryDir dir;
@@ -132,15 +135,17 @@ TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
         for (const QString& index : indexesOf(store.main()))
             ASSERT_TRUE(exec(store.main(), QStringLiteral("DROP INDEX \"%1\"").arg(index.section(u'(', 0, 0))));
         ASSERT_TRUE(indexesOf(store.main()).isEmpty());
+        ASSERT_TRUE(exec(store.main(), "DROP TABLE KeptPostings"));
         for (const char* time : {"2024-05-01 09:30:00", "2024-05-01 09:31:00"})
             ASSERT_TRUE(appendRow(store.main(), "Tema", {{"Name", "A"}, {"Time", time}, {"num1", 5}}));
         before = scalar(store.main(), rows).toString();
     }
     Store store(dir.path());
     ASSERT_TRUE(store.open());
-    EXPECT_EQ(indexesOf(store.main()).size(), 13);
+    EXPECT_EQ(indexesOf(store.main()).size(), 14);
+    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"Time", "Name", "Posting"}));
     EXPECT_EQ(scalar(store.main(), rows).toString(), before);
-    for (const QString& table : {"XiaZu", "Tema", "PtlShengxiao"}) {
+    for (const QString& table : {"XiaZu", "Tema", "PtlShengxiao", "KeptPostings"}) {
         auto plan = select(store.main(), QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM %1 WHERE Time = ?").arg(table),
                                {"2024-05-01 09:30:00"});
         ASSERT_TRUE(plan && plan->next());

@@ -2,8 +2,10 @@
 
 #include "ledger/AppState.h"
 #include "posting/Addict.h"
+#include "posting/KeptPostings.h"
 #include "posting/PostingDraft.h"
 #include "store/Db.h"
+#include "store/Schema.h"
 #include "store/Sqlite.h"
 
 #include <QHash>
@@ -108,7 +110,7 @@ PostingWriter::~PostingWriter() = default;
 
 void PostingWriter::write(AppState& st, const QString& betTime)
 {
-    PostingDraft d{st, betTime, st.bolIgn49 ? 48 : 49, st.totals, {}, false};
+    PostingDraft d = newDraft(st, postingOf(st, EntryPath::Keypad), st.CusName, betTime);
     addictRows(d, tail_);
     for (const auto& r : d.rows) {
         rows_->write(r.table, r.row);
@@ -120,6 +122,7 @@ void PostingWriter::write(AppState& st, const QString& betTime)
                 tail_.idx = val.toLongLong();
         tail_.time = d.betTime;
     }
+    rows_->write(kKeptTable, {{"Time", betTime}, {"Name", d.name}, {"Posting", postingText(d.p)}});
     st.totals = d.totals;
     st.sel = Selection{};
 }

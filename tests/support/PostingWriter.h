@@ -1,7 +1,8 @@
 #pragma once
 // Writes many postings to a data file quickly, each with exactly the rows the
-// posting routine stores for the bet on the board: the routine's own build step
-// makes the rows, and they are inserted straight through SQLite with one
+// posting routine stores for the bet on the board, and the posting kept with
+// them: the routine's own build step makes the rows, and they are inserted
+// straight through SQLite with one
 // prepared insert per table. No computation runs and nothing else is stored
 // (no result table); the caller groups the postings into transactions. The
 // benchmark books are written this way, and a test holds the rows to those a

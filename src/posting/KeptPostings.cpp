@@ -1,0 +1,420 @@
+#include "posting/KeptPostings.h"
+
+#include "store/Db.h"
+#include "store/Schema.h"
+#include "store/Sqlite.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+#include <cmath>
+#include <limits>
+
+namespace ost {
+
+namespace {
+
+// The text's own version: a text of another is no posting this program knows.
+constexpr int kVersion = 1;
+
+// What a kept text may hold at the most, well above any posting's.
+constexpr qsizetype kMaxText = 16384;
+constexpr qsizetype kMaxNote = 256;
+// A lay-off's amount is the computation's sum of stakes: bounded where a
+// double still holds every whole number.
+constexpr double kMaxLineAmount = 9007199254740992.0;
+
+const char* pathName(EntryPath p)
+{
+    switch (p) {
+    case EntryPath::Keypad: return "keypad";
+    case EntryPath::AmountMenu: return "menu";
+    case EntryPath::LayOff: break;
+    }
+    return "layoff";
+}
+
+const char* lineKindName(LayOffSale::Kind k)
+{
+    switch (k) {
+    case LayOffSale::Kind::Number: return "number";
+    case LayOffSale::Kind::Ptx: return "ptx";
+    case LayOffSale::Kind::Chain: break;
+    }
+    return "chain";
+}
+
+// The item flags of a board kind, one array each, named as the text names them.
+struct FlagField {
+    const char* key;
+    std::span<bool> (*flags)(Selection&);
+};
+
+std::span<bool> numbers(Selection& s) { return s.bolSltNum; }
+std::span<bool> zodiacs(Selection& s) { return s.bolSltSx; }
+
+const FlagField kFlagFields[] = {
+    {"numbers", numbers},
+    {"zodiacs", zodiacs},
+    {"bs", [](Selection& s) { return itemFlags(s, BoardItem::Bs); }},
+    {"bsds", [](Selection& s) { return itemFlags(s, BoardItem::Bsds); }},
+    {"bsdx", [](Selection& s) { return itemFlags(s, BoardItem::BsDx); }},
+    {"dxds", [](Selection& s) { return itemFlags(s, BoardItem::DxDs); }},
+    {"dx", [](Selection& s) { return itemFlags(s, BoardItem::Dx); }},
+    {"ds", [](Selection& s) { return itemFlags(s, BoardItem::Ds); }},
+    {"heds", [](Selection& s) { return itemFlags(s, BoardItem::HeDs); }},
+};
+
+QJsonArray chosenOf(std::span<const bool> flags)
+{
+    QJsonArray out;
+    for (std::size_t i = 1; i < flags.size(); ++i)
+        if (flags[i])
+            out.append(int(i));
+    return out;
+}
+
+// A pick of zodiacs (多肖) or a chain (平特连肖): its size, its places and its note.
+template <std::size_t N>
+QJsonArray picksOf(std::span<const bool> chosen, const std::array<std::array<std::int16_t, N>, N>& places,
+                   const std::array<QString, N>& notes, std::size_t first)
+{
+    QJsonArray out;
+    for (std::size_t s = first; s < chosen.size(); ++s) {
+        if (!chosen[s])
+            continue;
+        QJsonArray at;
+        for (std::size_t j = 1; j <= s; ++j)
+            at.append(places[s][j]);
+        out.append(QJsonObject{{"size", int(s)}, {"zodiacs", at}, {"note", notes[s]}});
+    }
+    return out;
+}
+
+// Reads the fields of a JSON object, each once and each within its bounds; a
+// text with a field this reader does not ask for is refused by done().
+class Fields {
+public:
+    explicit Fields(QJsonObject o) : o_(std::move(o)) {}
+
+    bool whole(const char* key, double low, double high, double& out)
+    {
+        const QJsonValue v = take(key);
+        if (!v.isDouble())
+            return fail();
+        const double d = v.toDouble();
+        if (!(d >= low && d <= high) || std::floor(d) != d)
+            return fail();
+        out = d;
+        return true;
+    }
+    template <typename T>
+    bool whole(const char* key, double low, double high, T& out)
+    {
+        double d = 0;
+        if (!whole(key, low, high, d))
+            return false;
+        out = T(d);
+        return true;
+    }
+    bool flag(const char* key, bool& out)
+    {
+        const QJsonValue v = take(key);
+        if (!v.isBool())
+            return fail();
+        out = v.toBool();
+        return true;
+    }
+    bool text(const char* key, qsizetype longest, QString& out)
+    {
+        const QJsonValue v = take(key);
+        if (!v.isString() || v.toString().size() > longest)
+            return fail();
+        out = v.toString();
+        return true;
+    }
+    // An array, or none where the key is absent and `optional`.
+    std::optional<QJsonArray> array(const char* key, bool optional = false)
+    {
+        if (optional && !o_.contains(QLatin1String(key)))
+            return QJsonArray{};
+        const QJsonValue v = take(key);
+        if (!v.isArray()) {
+            fail();
+            return std::nullopt;
+        }
+        return v.toArray();
+    }
+    bool has(const char* key) const { return o_.contains(QLatin1String(key)); }
+    // Every field read and each within its bounds.
+    bool done() const { return ok_ && o_.isEmpty(); }
+
+private:
+    QJsonValue take(const char* key)
+    {
+        const QJsonValue v = o_.value(QLatin1String(key));
+        o_.remove(QLatin1String(key));
+        return v;
+    }
+    bool fail() { return ok_ = false; }
+
+    QJsonObject o_;
+    bool ok_ = true;
+};
+
+// The whole numbers of an array, each once, each from low to high.
+bool indexesOf(const QJsonArray& a, int low, int high, std::vector<int>& out)
+{
+    QSet<int> seen;
+    for (const QJsonValue& v : a) {
+        const double d = v.toDouble(-1);
+        if (!v.isDouble() || d < low || d > high || std::floor(d) != d || seen.contains(int(d)))
+            return false;
+        seen.insert(int(d));
+        out.push_back(int(d));
+    }
+    return true;
+}
+
+bool readFlags(const QJsonArray& a, std::span<bool> flags)
+{
+    std::vector<int> chosen;
+    if (!indexesOf(a, 1, int(flags.size()) - 1, chosen))
+        return false;
+    for (int i : chosen)
+        flags[std::size_t(i)] = true;
+    return true;
+}
+
+// A pick's or a chain's places, each a zodiac position (0: a place the picker left empty).
+template <std::size_t N>
+bool readPicks(const QJsonArray& a, std::span<bool> chosen, std::array<std::array<std::int16_t, N>, N>& places,
+               std::array<QString, N>& notes, int first)
+{
+    for (const QJsonValue& v : a) {
+        if (!v.isObject())
+            return false;
+        Fields f(v.toObject());
+        int size = 0;
+        if (!f.whole("size", first, double(chosen.size()) - 1, size) || chosen[std::size_t(size)])
+            return false;
+        const auto at = f.array("zodiacs");
+        if (!at || at->size() != size || !f.text("note", kMaxNote, notes[std::size_t(size)]) || !f.done())
+            return false;
+        for (int j = 1; j <= size; ++j) {
+            const QJsonValue p = (*at)[j - 1];
+            const double d = p.toDouble(-1);
+            if (!p.isDouble() || d < 0 || d > 12 || std::floor(d) != d)
+                return false;
+            places[std::size_t(size)][std::size_t(j)] = std::int16_t(d);
+        }
+        chosen[std::size_t(size)] = true;
+    }
+    return true;
+}
+
+bool readLine(const QJsonValue& v, LayOffSale& line)
+{
+    if (!v.isObject())
+        return false;
+    Fields f(v.toObject());
+    QString kind;
+    if (!f.text("kind", 8, kind))
+        return false;
+    if (kind == QLatin1String("number")) {
+        line.kind = LayOffSale::Kind::Number;
+        if (!f.whole("which", 1, 49, line.which) || !f.flag("shown", line.shown))
+            return false;
+    } else if (kind == QLatin1String("ptx")) {
+        line.kind = LayOffSale::Kind::Ptx;
+        if (!f.whole("which", 1, 12, line.which))
+            return false;
+    } else if (kind == QLatin1String("chain")) {
+        line.kind = LayOffSale::Kind::Chain;
+        if (!f.whole("which", 1, 12, line.which) || !f.whole("size", 2, 4, line.size))
+            return false;
+    } else {
+        return false;
+    }
+    return f.whole("amount", -kMaxLineAmount, kMaxLineAmount, line.amount) && f.done();
+}
+
+bool readStaking(Fields& f, Staking& how)
+{
+    QString path;
+    if (!f.text("path", 8, path))
+        return false;
+    if (path == QLatin1String("keypad"))
+        how.path = EntryPath::Keypad;
+    else if (path == QLatin1String("menu"))
+        how.path = EntryPath::AmountMenu;
+    else if (path == QLatin1String("layoff"))
+        how.path = EntryPath::LayOff;
+    else
+        return false;
+    const auto divisors = f.array("divisors");
+    if (!divisors || divisors->size() != 9)
+        return false;
+    ItemDivisors& d = how.divisors;
+    std::int16_t* each[] = {&d.nBs, &d.nBsds, &d.nBsdx, &d.nSx, &d.nDxds, &d.nDx, &d.nDs, &d.nHeds, &d.nDuo};
+    for (int i = 0; i < 9; ++i) {
+        const double v = (*divisors)[i].toDouble(-1);
+        if (!(*divisors)[i].isDouble() || v < 0 || v > 12 || std::floor(v) != v)
+            return false;
+        *each[i] = std::int16_t(v);
+    }
+    return f.flag("meima", how.meima) && f.flag("sanlie", how.sanlie) && f.flag("meixiang", how.meixiang)
+           && f.flag("ign49", how.ign49) && f.flag("sxrhm", how.sxrhm) && f.flag("szty", how.szty)
+           && f.whole("decimals", 0, 2, how.decimals);
+}
+
+bool readItems(Fields& f, Selection& sel)
+{
+    for (const FlagField& field : kFlagFields) {
+        const auto a = f.array(field.key, true);
+        if (!a || !readFlags(*a, field.flags(sel)))
+            return false;
+    }
+    if (!f.whole("count", std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(),
+                 sel.nSltNum))
+        return false;
+    if (f.has("ptx")) {
+        sel.bolSltPtx = true;
+        if (!f.whole("ptx", 0, 12, sel.PtxIdx))
+            return false;
+    }
+    const auto duo = f.array("duoXiao", true);
+    const auto chains = f.array("chains", true);
+    return duo && chains && readPicks(*duo, sel.bolSltDuoXiao, sel.DuoXiaoSx, sel.DuoXiaoBeiZhu, 4)
+           && readPicks(*chains, sel.bolSltPtlx, sel.PtlSx, sel.PtlBeiZhu, 2);
+}
+
+} // namespace
+
+QString postingText(const Posting& p)
+{
+    const Staking& how = p.how;
+    const ItemDivisors& d = how.divisors;
+    QJsonObject o{{"v", kVersion},
+                  {"path", pathName(how.path)},
+                  {"amount", p.amount},
+                  {"meima", how.meima},
+                  {"sanlie", how.sanlie},
+                  {"meixiang", how.meixiang},
+                  {"ign49", how.ign49},
+                  {"sxrhm", how.sxrhm},
+                  {"szty", how.szty},
+                  {"decimals", how.decimals},
+                  {"divisors", QJsonArray{d.nBs, d.nBsds, d.nBsdx, d.nSx, d.nDxds, d.nDx, d.nDs, d.nHeds, d.nDuo}},
+                  {"year", p.year},
+                  {"count", p.items.nSltNum}};
+    Selection items = p.items;
+    for (const FlagField& field : kFlagFields)
+        if (const QJsonArray chosen = chosenOf(field.flags(items)); !chosen.isEmpty())
+            o.insert(QLatin1String(field.key), chosen);
+    if (p.items.bolSltPtx)
+        o.insert(QLatin1String("ptx"), p.items.PtxIdx);
+    if (const auto a = picksOf<7>(p.items.bolSltDuoXiao, p.items.DuoXiaoSx, p.items.DuoXiaoBeiZhu, 4); !a.isEmpty())
+        o.insert(QLatin1String("duoXiao"), a);
+    if (const auto a = picksOf<5>(p.items.bolSltPtlx, p.items.PtlSx, p.items.PtlBeiZhu, 2); !a.isEmpty())
+        o.insert(QLatin1String("chains"), a);
+    if (how.path == EntryPath::LayOff) {
+        QJsonArray lines;
+        for (const LayOffSale& l : p.layOff) {
+            QJsonObject line{{"kind", lineKindName(l.kind)}, {"which", l.which}, {"amount", double(l.amount)}};
+            if (l.kind == LayOffSale::Kind::Number)
+                line.insert(QLatin1String("shown"), l.shown);
+            if (l.kind == LayOffSale::Kind::Chain)
+                line.insert(QLatin1String("size"), l.size);
+            lines.append(line);
+        }
+        o.insert(QLatin1String("lines"), lines);
+        o.insert(QLatin1String("limit"), p.limit == LayOffLimit::Loss ? "loss" : "perNumber");
+    }
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+std::optional<Posting> postingFromText(QStringView text)
+{
+    if (text.size() > kMaxText)
+        return std::nullopt;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return std::nullopt;
+    Fields f(doc.object());
+    Posting p;
+    int version = 0;
+    if (!f.whole("v", kVersion, kVersion, version) || !readStaking(f, p.how)
+        || !f.whole("amount", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(),
+                    p.amount)
+        || !f.whole("year", std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max(),
+                    p.year)
+        || !readItems(f, p.items))
+        return std::nullopt;
+    if (p.how.path == EntryPath::LayOff) {
+        QString limit;
+        const auto lines = f.array("lines");
+        if (!lines || !f.text("limit", 16, limit))
+            return std::nullopt;
+        if (limit == QLatin1String("loss"))
+            p.limit = LayOffLimit::Loss;
+        else if (limit == QLatin1String("perNumber"))
+            p.limit = LayOffLimit::PerNumber;
+        else
+            return std::nullopt;
+        for (const QJsonValue& v : *lines) {
+            LayOffSale line;
+            if (!readLine(v, line))
+                return std::nullopt;
+            p.layOff.push_back(line);
+        }
+    }
+    if (!f.done())
+        return std::nullopt;
+    return p;
+}
+
+bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, const Posting& p, QString* error)
+{
+    return appendRow(db, kKeptTable,
+                     {{QStringLiteral("Time"), time}, {QStringLiteral("Name"), name},
+                      {QStringLiteral("Posting"), postingText(p)}},
+                     error);
+}
+
+std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const QString& time, QString* error)
+{
+    Statement rows(sqliteHandle(db),
+                   QStringLiteral("SELECT rowid, Name, Posting FROM KeptPostings WHERE Time = ? ORDER BY rowid"), {time});
+    if (!rows.ok()) {
+        if (error)
+            *error = rows.error();
+        return std::nullopt;
+    }
+    std::vector<KeptPosting> out;
+    while (rows.next()) {
+        const auto text = rows.text16(2);
+        auto p = postingFromText(QStringView(text.data(), qsizetype(text.size())));
+        if (!p)
+            continue;
+        const auto name = rows.text16(1);
+        out.push_back({rows.integer(0), QString(reinterpret_cast<const QChar*>(name.data()), qsizetype(name.size())),
+                       std::move(*p)});
+    }
+    if (rows.failed()) {
+        if (error)
+            *error = rows.error();
+        return std::nullopt;
+    }
+    return out;
+}
+
+bool rewriteKeptPosting(QSqlDatabase& db, qint64 rowid, const Posting& p, QString* error)
+{
+    return exec(db, QStringLiteral("UPDATE KeptPostings SET Posting = ? WHERE rowid = ?"), {postingText(p), rowid},
+                error);
+}
+
+} // namespace ost
