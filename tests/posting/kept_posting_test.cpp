@@ -1,13 +1,11 @@
-// What is kept of each posting: it is stored with its rows, in the same
-// transaction; the text it keeps reads back as the very posting, and a text
+// The text kept of each posting reads back as the very posting, and a text
 // that is no posting is refused whole.
 
-#include "LedgerFixture.h"
 #include "MixedBets.h"
 
-#include "posting/Addict.h"
+#include "ledger/AppState.h"
+#include "model/Numbers.h"
 #include "posting/KeptPostings.h"
-#include "store/Schema.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,33 +15,6 @@ using namespace ost;
 using namespace ost::test;
 
 namespace {
-
-class KeptPostingTest : public ::testing::Test, public LedgerFixture {
-protected:
-    void SetUp() override
-    {
-        LedgerFixture::SetUp();
-        prompter.okWhenUnscripted = true;
-        registerCustomers({"Ann"});
-    }
-};
-
-const QDateTime kWhen(QDate(2024, 5, 1), QTime(9, 30, 0));
-
-// A posting the store refuses keeps nothing either; one that what is kept
-// cannot take is not stored.
-TEST_F(KeptPostingTest, ThePostingAndWhatIsKeptOfItAreOneCommit)
-{
-    ASSERT_TRUE(exec(db(), "CREATE TRIGGER refuse_kept BEFORE INSERT ON KeptPostings BEGIN "
-                           "SELECT RAISE(ABORT, 'refused'); END"));
-    st.sel.bolSltNum[7] = true;
-    st.sel.nSltNum = 1;
-    st.entry.Jine = 100;
-    EXPECT_FALSE(Addict(ledger, kWhen));
-    for (const QString& t : postingTableNames() + QStringList{kKeptTable})
-        EXPECT_EQ(rowCount(db(), t), 0) << t.toStdString();
-    EXPECT_TRUE(st.sel.bolSltNum[7]); // kept for a retry
-}
 
 // Random postings of the mix, of every kind and setting, read back from their
 // text as the very posting; so are the lay-offs of either limit.

@@ -1,6 +1,6 @@
-// Each entry path keeps the posting it made with its rows: the keypad's with
-// its counted divisors and precision, the amount menu's with its amount, the
-// lay-off's with its lines.
+// Each entry path keeps the posting it made with its rows, in the same
+// transaction: the keypad's with its counted divisors and precision, the
+// amount menu's with its amount, the lay-off's with its lines.
 
 #include "LedgerFixture.h"
 
@@ -9,6 +9,7 @@
 #include "posting/KeptPostings.h"
 #include "posting/Paoshou.h"
 #include "quickpost/QuickPost.h"
+#include "store/Schema.h"
 
 using namespace ost;
 using namespace ost::test;
@@ -75,6 +76,21 @@ TEST_F(KeptPathsTest, EachPathKeepsThePostingItMade)
     ASSERT_EQ(layOff.layOff.size(), 2u);
     EXPECT_EQ(layOff.layOff[0], (LayOffSale{LayOffSale::Kind::Number, 5, 0, -300, true}));
     EXPECT_EQ(layOff.layOff[1], (LayOffSale{LayOffSale::Kind::Ptx, 2, 0, -40, true}));
+}
+
+// A posting the store refuses keeps nothing either; one that what is kept
+// cannot take is not stored.
+TEST_F(KeptPathsTest, ThePostingAndWhatIsKeptOfItAreOneCommit)
+{
+    ASSERT_TRUE(exec(db(), "CREATE TRIGGER refuse_kept BEFORE INSERT ON KeptPostings BEGIN "
+                           "SELECT RAISE(ABORT, 'refused'); END"));
+    st.sel.bolSltNum[7] = true;
+    st.sel.nSltNum = 1;
+    st.entry.Jine = 100;
+    EXPECT_FALSE(Addict(ledger, kWhen));
+    for (const QString& t : postingTableNames() + QStringList{kKeptTable})
+        EXPECT_EQ(rowCount(db(), t), 0) << t.toStdString();
+    EXPECT_TRUE(st.sel.bolSltNum[7]); // kept for a retry
 }
 
 } // namespace
