@@ -3,6 +3,8 @@
 
 #include "MixedBets.h"
 
+#include <gtest/gtest.h>
+
 #include "ledger/AppState.h"
 #include "model/Numbers.h"
 #include "posting/KeptPostings.h"
