@@ -9,6 +9,7 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
+#include "store/FailureWords.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
@@ -37,12 +38,14 @@ const QString kNotNumberTitle = QStringLiteral("输入错误");
 // Deletes the rows of the twelve tables that the condition matches (every row
 // without one), all or none: a journal without its stake rows (or the reverse)
 // would count in one place and not in the other. The rowids of the stake rows
-// deleted are added to gone when given, as each DELETE returns them.
-bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const Binds& binds,
+// deleted are added to gone when given, as each DELETE returns them. Why it
+// failed goes to why.
+bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const Binds& binds, QString& why,
                              StakeMirror::RowIds* gone = nullptr)
 {
     Transaction tx(db);
     bool ok = tx.ok();
+    why = tx.error();
     StakeMirror::RowIds deleted;
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
     for (const QString& table : postingTableNames()) {
@@ -50,7 +53,7 @@ bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const B
             break;
         const auto stake = gone ? stakeTableOf(table) : std::nullopt;
         if (!stake) {
-            ok = exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds);
+            ok = exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds, &why);
             continue;
         }
         Statement del(sqliteHandle(db), QStringLiteral("DELETE FROM %1%2 RETURNING rowid").arg(table, where), binds);
@@ -58,9 +61,14 @@ bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const B
         while (del.next())
             rowids.push_back(del.integer(0));
         ok = del.ok() && !del.failed();
+        why = del.error();
     }
-    if (!ok || !tx.commit())
+    if (!ok)
         return false;
+    if (!tx.commit()) {
+        why = tx.error();
+        return false;
+    }
     if (gone)
         *gone = std::move(deleted);
     return true;
@@ -92,17 +100,26 @@ private:
 // unwritten because the operator has been told why.
 enum class Written { Stored, Refused, Told };
 
+// The command's own failure text, with the reason the database gave under it.
+void showRefused(LedgerContext& ledger, const QString& failed, const QString& why, const QString& title)
+{
+    ledger.prompter().message(withReason(failed, why), title, MsgIcon::Warning);
+}
+
 // Runs a command that deletes or changes stored rows (update brings the rows
 // in memory along) in one transaction with the computation, whose result table
 // is thus stored by the same commit, then shows the figures and the list. When
 // the database refuses, nothing is changed, the operator is told and the
 // figures are redone by view; when the write was left undone and the operator
-// told why, nothing else happens.
+// told why, nothing else happens. The reason told is the write's own (in why,
+// when given), else the transaction's.
 void rewriteAndRefresh(LedgerContext& ledger, const std::function<Written()>& write,
-                       const std::function<void()>& update, const QString& failed, const QString& title)
+                       const std::function<void()>& update, const QString& failed, const QString& title,
+                       const QString* why = nullptr)
 {
     bool done = false;
     Written written = Written::Refused;
+    QString refused;
     {
         Transaction tx(ledger.store().main());
         if (tx.ok() && (written = write()) == Written::Stored) {
@@ -112,6 +129,7 @@ void rewriteAndRefresh(LedgerContext& ledger, const std::function<Written()>& wr
             if (!done)
                 ledger.reloadStakes(); // rolled back: the rows in memory go back to the stored ones
         }
+        refused = why && !why->isEmpty() ? *why : tx.error();
     }
     if (done) {
         ledger.showRefreshed();
@@ -119,7 +137,7 @@ void rewriteAndRefresh(LedgerContext& ledger, const std::function<Written()>& wr
     }
     if (written == Written::Told)
         return;
-    ledger.prompter().message(failed, title, MsgIcon::Warning);
+    showRefused(ledger, failed, refused, title);
     ledger.refreshByView();
 }
 
@@ -129,13 +147,14 @@ void deleteRows(LedgerContext& ledger, const QString& condition, const QString& 
 {
     StakesInPlace stakes(ledger);
     StakeMirror::RowIds gone;
+    QString why;
     rewriteAndRefresh(
         ledger,
         [&] {
-            return deleteFromPostingTables(ledger.store().main(), condition, {value}, &gone) ? Written::Stored
-                                                                                             : Written::Refused;
+            return deleteFromPostingTables(ledger.store().main(), condition, {value}, why, &gone) ? Written::Stored
+                                                                                                  : Written::Refused;
         },
-        [&] { stakes.removed(gone); }, kDeleteFailed, kDeleteTitle);
+        [&] { stakes.removed(gone); }, kDeleteFailed, kDeleteTitle, &why);
 }
 
 const QString kTimeCondition = QStringLiteral("Time = ?");
@@ -205,7 +224,7 @@ std::optional<LastPosting> lastPosting(LedgerContext& ledger, const QString& fai
     QString why;
     const auto rec = lastRow(ledger.store().main(), kJournalTable, &why);
     if (!why.isEmpty())
-        ledger.prompter().message(failed + QStringLiteral("\n\n") + why, title, MsgIcon::Warning);
+        showRefused(ledger, failed, why, title);
     if (!rec)
         return std::nullopt;
     LastPosting last;
@@ -303,8 +322,8 @@ bool Command12Click(LedgerContext& ledger)
 {
     if (!ledger.prompter().confirm(kAskClear, kClearTitle, MsgIcon::Question))
         return false;
-    if (!deleteFromPostingTables(ledger.store().main(), QString(), {})) {
-        ledger.prompter().message(kClearFailed, kClearTitle, MsgIcon::Warning);
+    if (QString why; !deleteFromPostingTables(ledger.store().main(), QString(), {}, why)) {
+        showRefused(ledger, kClearFailed, why, kClearTitle);
         return false;
     }
     // No recomputation: the figures are those of an empty ledger.
