@@ -8,6 +8,7 @@
 #include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
+#include "store/FailureWords.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 #include "store/PendingFile.h"
@@ -102,29 +103,51 @@ void Ledger::readAdmin()
         st_.AdimPsw = q->value(0).toString();
 }
 
-bool Ledger::startUp(const std::function<bool()>& login)
+// What the program that ended while writing a workbook or a settings file
+// left under a hidden name goes (the program holds the data folder's lock by
+// now; one still written by another program is held locked (flock) and
+// stays). A data folder or a ledger file the program cannot write is told at
+// once, by what is read-only and what that stops, not at the first posting
+// or password; so is a settings file the store does not use (too large to
+// read, not text it reads, one it cannot read, or no plain file, such as a
+// named pipe), or the settings folder, once, when it is a link that leads
+// nowhere: the program runs on the defaults.
+void Ledger::tellUnusableFiles()
 {
-    // What a program that ended while writing a workbook or a settings file
-    // left under a hidden name goes (the program holds the data folder's lock
-    // by now; one still written by another program is held locked (flock) and
-    // stays).
     removeUnfinishedFiles(store_.folder());
     removeUnfinishedFiles(settings_.folder());
-    // A data folder or a ledger file the program cannot write is told at
-    // once, by what is read-only and what that stops, not at the first
-    // posting or password.
     if (!store_.readOnlyText().isEmpty())
         prompter_.message(store_.readOnlyText(), QStringLiteral("数据文件"), MsgIcon::Warning);
-    // So is a settings file the store does not use (too large to read, not
-    // text it reads, one it cannot read, or no plain file, such as a named
-    // pipe), or the settings folder, once, when it is a link that leads
-    // nowhere: the program runs on the defaults.
     QStringList refusals;
     for (const QString& app : {kTumvecApp, kQelvarApp})
         if (const QString why = settings_.refusal(app); !why.isEmpty() && !refusals.contains(why))
             refusals << why;
     for (const QString& why : refusals)
         prompter_.message(why, QStringLiteral("设置文件"), MsgIcon::Warning);
+}
+
+// Steps 8 and 9, 11 and 12: the year and the limits, the digit limits and
+// the precision.
+void Ledger::readCustomSettings()
+{
+    readWhole<std::int16_t>(settings_, kYearKey, std::int16_t(currentYear()), st_.Year);
+    readWhole<std::int32_t>(settings_, kXianEKey, 50000, st_.XianE);
+    readWhole<std::int32_t>(settings_, kPtXianEKey, 50000, st_.PtXianE);
+    readWhole<std::int32_t>(settings_, kPtlXianEKey, 50000, st_.PtlXianE);
+    readWhole<std::int32_t>(settings_, kXianEPerKey, 500, st_.XianEPer);
+    readWhole<std::int16_t>(settings_, kWsBsDxdsKey, 5, st_.WsBsDxds);
+    readWhole<std::int16_t>(settings_, kWsDxdsKey, 5, st_.WsDxds);
+    readWhole<std::int16_t>(settings_, kWsMaKey, 5, st_.WsMa);
+    readWhole<std::int16_t>(settings_, kWsSxKey, 5, st_.WsSx);
+    readWhole<std::int16_t>(settings_, kTzJqKey, 0, st_.TzJq);
+    st_.JqFormat = jqFormatFor(st_.TzJq);
+    if (st_.JqFormat.isEmpty())
+        st_.JqFormat = QStringLiteral("0"); // amounts still format with no precision ticked
+}
+
+bool Ledger::startUp(const std::function<bool()>& login)
+{
+    tellUnusableFiles();
 
     // Steps 1 and 2: the switches (the window has loaded already).
     SxRHmCkd();
@@ -141,12 +164,7 @@ bool Ledger::startUp(const std::function<bool()>& login)
     if (st_.loginRequired && !(login && login()))
         return false;
 
-    // Steps 8 and 9: the year and the limits.
-    readWhole<std::int16_t>(settings_, kYearKey, std::int16_t(currentYear()), st_.Year);
-    readWhole<std::int32_t>(settings_, kXianEKey, 50000, st_.XianE);
-    readWhole<std::int32_t>(settings_, kPtXianEKey, 50000, st_.PtXianE);
-    readWhole<std::int32_t>(settings_, kPtlXianEKey, 50000, st_.PtlXianE);
-    readWhole<std::int32_t>(settings_, kXianEPerKey, 500, st_.XianEPer);
+    readCustomSettings();
 
     // Step 10: the register in its own order; the first customer is current.
     st_.customers.clear();
@@ -157,16 +175,6 @@ bool Ledger::startUp(const std::function<bool()>& login)
         return true;
     });
     st_.CusName = st_.customers.isEmpty() ? QString() : st_.customers.first();
-
-    // Steps 11 and 12: the digit limits and the precision.
-    readWhole<std::int16_t>(settings_, kWsBsDxdsKey, 5, st_.WsBsDxds);
-    readWhole<std::int16_t>(settings_, kWsDxdsKey, 5, st_.WsDxds);
-    readWhole<std::int16_t>(settings_, kWsMaKey, 5, st_.WsMa);
-    readWhole<std::int16_t>(settings_, kWsSxKey, 5, st_.WsSx);
-    readWhole<std::int16_t>(settings_, kTzJqKey, 0, st_.TzJq);
-    st_.JqFormat = jqFormatFor(st_.TzJq);
-    if (st_.JqFormat.isEmpty())
-        st_.JqFormat = QStringLiteral("0"); // amounts still format with no precision ticked
 
     // Step 13: the current customer's odds and rebates.
     st_.odds = readOdds(settings_, st_.CusName);
@@ -189,13 +197,12 @@ bool Ledger::reloadStakes()
 {
     if (mirror_.load(store_.main()))
         return true;
-    // Why, as the start-up says it of a file it cannot read from its first
-    // page: a damaged file is said to be damaged, and no restart mends that.
+    // Why, naming the file (a damaged file is said to be damaged, and no
+    // restart mends that), else a start again is asked for.
     const QString why = mirror_.loadError();
     const QString incomplete = QStringLiteral("下注数据未能全部读出，显示的金额可能不完整");
     prompter_.message(why.isEmpty() ? incomplete + QStringLiteral("，请重新启动程序。")
-                                    : unreadableFileText(store_.pathOf(Store::mainFileName()), why) + u'\n'
-                          + incomplete + u'。',
+                                    : withReason(incomplete + u'。', why),
                       QStringLiteral("数据文件"), MsgIcon::Warning);
     return false;
 }

@@ -24,7 +24,8 @@ public:
     void Szty();
 
     // Start-up after the main window has loaded: a warning when the data folder
-    // cannot be written (the program still starts), the switches, the
+    // or a ledger file cannot be written, saying what that stops, or a settings
+    // file cannot be used (the program still starts), the switches, the
     // access-control store, the login when required (login returns false to end
     // the program), the settings, the customer list, the odds, the zodiac names
     // and the first computation and display. Returns false when the program must end.
@@ -67,6 +68,9 @@ private:
     void askLimit(const QString& prompt, const QString& key, std::int32_t& limit, AfterLimit after);
     void askDigits(const QString& key, std::int16_t& digits);
     void readAdmin();
+    // The start-up's parts: what cannot be used told, the settings of Tumvec's "Custom" read.
+    void tellUnusableFiles();
+    void readCustomSettings();
 
     StakeMirror mirror_;
 };

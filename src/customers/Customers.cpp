@@ -8,6 +8,7 @@
 #include "store/SettingsKeys.h"
 #include "store/SettingsStore.h"
 #include "store/Db.h"
+#include "store/FailureWords.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -51,7 +52,7 @@ InRegister findInRegister(std::optional<QSqlQuery> q, QString* failure, Match&& 
     if (!q->lastError().isValid())
         return InRegister::No;
     if (failure)
-        *failure = failureText(q->lastError());
+        *failure = failureText(*q);
     return InRegister::Unreadable;
 }
 
@@ -69,12 +70,6 @@ QString nameStart(const QString& name)
     if (!start.isEmpty() && start.back().isHighSurrogate())
         start.chop(1);
     return start;
-}
-
-// A message on the store with the store's reason under it.
-QString withReason(const QString& text, const QString& failure)
-{
-    return failure.isEmpty() ? text : text + QStringLiteral("\n\n") + failure;
 }
 
 void showUnreadable(Prompter& prompter, const QString& failure, const QString& title)
@@ -279,8 +274,9 @@ std::optional<QString> deleteCurrentCustomer(LedgerContext& ledger)
     // A register that refuses the deletion keeps him whole: current, in the
     // box and with his postings.
     const QString name = st.CusName;
-    if (!exec(ledger.store().main(), QStringLiteral("DELETE FROM Custom WHERE ") + nameCondition(), {name})) {
-        prompter.message(kDeleteFailed, kConfirmDeleteTitle, MsgIcon::Warning);
+    QString why;
+    if (!exec(ledger.store().main(), QStringLiteral("DELETE FROM Custom WHERE ") + nameCondition(), {name}, &why)) {
+        prompter.message(withReason(kDeleteFailed, why), kConfirmDeleteTitle, MsgIcon::Warning);
         return std::nullopt;
     }
     return name;

@@ -11,6 +11,7 @@
 #include "posting/Addict.h"
 #include "posting/Journal.h"
 #include "store/Db.h"
+#include "store/FailureWords.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
 
@@ -69,14 +70,14 @@ public:
             return true;
         }
         ++nextRow_;
-        if (count_ < 0 && (count_ = rowCount(db_, table_.name)) < 0)
-            return fault(r, QStringLiteral("无法保存"), failureText(db_.lastError()));
+        if (count_ < 0 && !countRows())
+            return false;
         if (const QString why = fields(cells); !why.isEmpty())
             return fault(r, why);
         if (!insert_)
             insert_ = std::make_unique<Statement>(sqliteHandle(db_), insertStatement());
         if (!insert_->rerun(values_))
-            return fault(r, QStringLiteral("无法保存"), insert_->error());
+            return ledgerFault(insert_->error());
         ++count_;
         ++result_.rows[std::size_t(k_)];
         if (isBlankCell(cellAt(cells, 1)))
@@ -94,7 +95,7 @@ public:
             QString why;
             const std::optional<bool> journaled = postingJournaled(why);
             if (!journaled)
-                return fault(r, QStringLiteral("无法与下注记录核对"), why);
+                return ledgerFault(why);
             result_.unjournaled += *journaled ? 0 : 1;
         }
         return true;
@@ -229,6 +230,28 @@ private:
         return QString();
     }
 
+    // The rows the table holds before the first appended row, into count_.
+    bool countRows()
+    {
+        QString why;
+        auto q = select(db_, QStringLiteral("SELECT COUNT(*) FROM %1").arg(sqlIdentifier(table_.name)), {}, &why);
+        if (!q || !q->next())
+            return ledgerFault(q ? failureText(*q) : why);
+        count_ = q->value(0).toLongLong();
+        return true;
+    }
+
+    // A read or a write of the data file that failed: the ledger's fault, not
+    // the row's.
+    bool ledgerFault(const QString& why)
+    {
+        if (result_.error.isEmpty()) {
+            result_.error = why;
+            result_.ledgerFailed = true;
+        }
+        return false;
+    }
+
     bool fault(int r, const QString& what, const QString& detail = QString())
     {
         QString text = QStringLiteral("%1第%2行%3").arg(label_).arg(r + 1).arg(what);
@@ -272,24 +295,26 @@ void dropCounts(AppendResult& result)
 {
     AppendResult none;
     none.error = std::move(result.error);
+    none.ledgerFailed = result.ledgerFailed;
     none.cancelled = result.cancelled;
     result = std::move(none);
 }
 
 // The end of every append: the names the workbook brings join the register in
 // the same transaction, which is then committed. On failure nothing is kept and
-// result says why.
+// result says why (unmarked: why the tables' marks could not be read).
 void finishAppend(QSqlDatabase& db, Transaction& tx, const std::optional<TableMarks>& marks,
-                  AppendResult& result)
+                  const QString& unmarked, AppendResult& result)
 {
-    QString refused;
-    const auto added = marks ? registerAppendedNames(db, *marks, &refused) : std::nullopt;
-    if (!added)
-        result.error = refused.isEmpty() ? QStringLiteral("新客户未能加入客户列表，没有导入任何数据。")
-                                         : refused;
-    else if (!tx.commit())
-        result.error = QStringLiteral("下注数据未能保存：") + tx.error();
-    else {
+    QString refused, failed = unmarked;
+    const auto added = marks ? registerAppendedNames(db, *marks, &refused, &failed) : std::nullopt;
+    if (!added) {
+        result.ledgerFailed = refused.isEmpty();
+        result.error = refused.isEmpty() ? failed : refused;
+    } else if (!tx.commit()) {
+        result.ledgerFailed = true;
+        result.error = tx.error();
+    } else {
         result.addedCustomers = *added;
         result.ok = true;
         return;
@@ -313,9 +338,12 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::vector<TableSheet>& reads,
     Transaction tx(db);
     if (!tx.ok()) {
         result.error = tx.error();
+        result.ledgerFailed = true;
         return;
     }
-    const auto marks = markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()));
+    QString unmarked;
+    const auto marks =
+        markTables(db, QStringList(exchangeSheetTables().begin(), exchangeSheetTables().end()), &unmarked);
     for (const TableSheet& read : reads) {
         SheetAppender appender(db, read.tableNo, sheetLabel(read.sheet + 1, read.tableNo), stored, result);
         if (!feed(read.sheet, appender)) {
@@ -324,7 +352,7 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::vector<TableSheet>& reads,
         }
         appender.finish();
     }
-    finishAppend(db, tx, marks, result);
+    finishAppend(db, tx, marks, unmarked, result);
 }
 
 } // namespace
@@ -403,6 +431,11 @@ bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportPr
     if (result.cancelled) {
         ledger.prompter().message(QStringLiteral("导入已取消，没有导入任何数据。"), QStringLiteral("导入"),
                                   MsgIcon::Information);
+        return false;
+    }
+    if (!result.ok && result.ledgerFailed) {
+        ledger.prompter().message(withReason(QStringLiteral("导入未能完成，没有导入任何数据。"), result.error),
+                                  QStringLiteral("导入失败"), MsgIcon::Warning);
         return false;
     }
     if (!result.ok) {

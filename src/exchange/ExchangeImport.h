@@ -33,7 +33,8 @@
 //   the ledger's own, counted for the closing message: SheetAppender;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
 //   name in src/model/Names;
-// - what the database itself refuses: the insert, inside the transaction.
+// - what the ledger's file itself refuses (a read, the insert, the commit),
+//   told as the ledger's failure, not the workbook's (ledgerFailed).
 // Messages name a sheet by its position and what it holds ("第5张工作表（特码）第12行…").
 
 #include "exchange/ExchangeTables.h"
@@ -104,6 +105,9 @@ struct AppendResult {
     bool ok = false;
     bool cancelled = false;
     QString error; // why nothing was appended
+    // The error is the ledger's, not the workbook's: a read or a write of the
+    // data file failed (error names the file or folder and why).
+    bool ledgerFailed = false;
     std::array<int, kExchangeTables> rows{};
     int unnamed = 0;            // rows appended with an empty Name
     QStringList addedCustomers; // names the register lacked, added to it
@@ -145,8 +149,11 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
 // the blank row that ended it, and were not appended, and per sheet how many
 // rows have a Time that is not the ledger's own time text) and which names
 // were added, with
-// whose odds. On failure the operator is told why ("导入错误") and the tables
-// stay as they were; a cancelled import leaves them so too.
+// whose odds. A workbook refused is told with why ("导入错误": "所选文件无法
+// 导入：…"); a read or a write of the data file that failed is told as the
+// ledger's, never as the workbook's ("导入失败": "导入未能完成，没有导入任何
+// 数据。" with the file or folder that refused, and why, under it). Either
+// way the tables stay as they were; a cancelled import leaves them so too.
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder

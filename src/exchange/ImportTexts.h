@@ -1,6 +1,12 @@
 #pragma once
-// The import's words to the operator: why a workbook was refused, and what an
-// import that appended its rows brought. ExchangeImport.cpp shows them.
+// Some of the import's words to the operator: the frame of a refusal
+// ("所选文件无法导入：…"), the refusals of the file as a whole (too large, sheets
+// read for no table), and what an import that appended its rows brought.
+// ExchangeImport.cpp shows them. The other refusals are worded where each is
+// found: a row's in ExchangeImport.cpp (SheetAppender) and ImportFields.cpp, a
+// sheet's in ImportSheets.cpp, a name's in ImportedNames.cpp; the ledger's own
+// failure, which is no refusal of the workbook ("导入未能完成…" with the store's
+// reason), in ExchangeImport.cpp.
 
 #include "exchange/ExchangeImport.h"
 

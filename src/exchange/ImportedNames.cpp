@@ -23,20 +23,23 @@ namespace ost {
 // name takes at most two of the units in which the import counts a cell's text.
 static_assert(2 * kMaxNameLength <= kImportTextLength, "a name must fit in a cell the import reads");
 
-std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables)
+std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables, QString* why)
 {
     TableMarks marks;
     for (const QString& table : tables) {
-        const QVariant last = scalar(db, QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(table));
-        if (!last.isValid())
+        auto last = select(db, QStringLiteral("SELECT COALESCE(MAX(rowid), 0) FROM %1").arg(table), {}, why);
+        if (!last || !last->next()) {
+            if (last && why)
+                *why = failureText(*last);
             return std::nullopt;
-        marks.emplace_back(table, last.toLongLong());
+        }
+        marks.emplace_back(table, last->value(0).toLongLong());
     }
     return marks;
 }
 
 std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMarks& marks,
-                                                 QString* refused)
+                                                 QString* refused, QString* failed)
 {
     // The register's names folded as the settings store folds its sections: a
     // name that folds to a registered one would share his odds.
@@ -45,18 +48,23 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
             *refused = why;
         return std::nullopt;
     };
-    // A register that cannot be read is no empty one: the import is refused.
+    // A register that cannot be read is no empty one: the import fails.
+    auto fail = [&](const QString& why) -> std::optional<QStringList> {
+        if (failed)
+            *failed = why;
+        return std::nullopt;
+    };
     QString why;
     QHash<QString, QString> registered;
     auto reg = select(db, QStringLiteral("SELECT Name FROM Custom ORDER BY rowid"), {}, &why);
     if (!reg)
-        return refuse(why);
+        return fail(why);
     while (reg->next()) {
         const QString name = reg->value(0).toString();
         registered.insert(name.toCaseFolded(), name);
     }
     if (reg->lastError().isValid())
-        return refuse(failureText(reg->lastError()));
+        return fail(failureText(*reg));
     QStringList added;
     QHash<QString, QString> addedFolded; // folded name -> the name added
     for (const auto& [table, last] : marks) {
@@ -68,7 +76,7 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
                                 .arg(table),
                             {last}, &why);
         if (!q)
-            return refuse(why);
+            return fail(why);
         while (q->next()) {
             const QString name = q->value(0).toString();
             const QString folded = name.toCaseFolded();
@@ -86,7 +94,7 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
                 return refuse(QStringLiteral("用户名“%1”与客户列表中的“%2”只有大小写不同，不能作为另一个客户加入。")
                                   .arg(name, *it));
             if (!appendRow(db, kRegisterTable, {{QStringLiteral("Name"), name}}, &why))
-                return refuse(why);
+                return fail(why);
             added << name;
             addedFolded.insert(folded, name);
         }

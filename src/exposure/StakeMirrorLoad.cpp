@@ -116,7 +116,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
         QSqlQuery q(db);
         q.setForwardOnly(true);
         if (!q.exec(l.selectSql)) {
-            ok = failed(failureText(q.lastError()));
+            ok = failed(failureText(q));
             continue;
         }
         NameCache cache;
@@ -131,7 +131,7 @@ bool StakeMirror::load(QSqlDatabase& db, Reader reader)
                 addRow(tb, StakeTable(t), nameId, cells, q.value(int(l.kept.size()) + 1).toLongLong());
         }
         if (q.lastError().isValid())
-            ok = failed(failureText(q.lastError()));
+            ok = failed(failureText(q));
     }
     sumStakeTotals();
     return ok;

@@ -4,6 +4,7 @@
 #include "ledger/Passwords.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
+#include "store/FailureWords.h"
 #include "store/Store.h"
 
 namespace ost {
@@ -26,19 +27,26 @@ std::optional<QString> storedOperatorHash(LedgerContext& ledger, const QString& 
     return q->value(0).isNull() ? QString() : q->value(0).toString();
 }
 
-// Writes the hash into the one row of Adim (made when the file lacks it).
-bool storeAdminHash(LedgerContext& ledger, const QString& hash)
+// Writes the hash into the one row of Adim (made when the file lacks it);
+// false, and why in why, when Ureg refuses.
+bool storeAdminHash(LedgerContext& ledger, const QString& hash, QString& why)
 {
     QSqlDatabase& ureg = ledger.store().ureg();
-    const qint64 rows = rowCount(ureg, QStringLiteral("Adim"));
-    if (rows < 0)
+    auto rows = select(ureg, QStringLiteral("SELECT COUNT(*) FROM Adim"), {}, &why);
+    if (!rows || !rows->next())
         return false;
-    if (rows == 0)
-        return appendRow(ureg, QStringLiteral("Adim"), {{QStringLiteral("Password"), hash}});
+    if (rows->value(0).toLongLong() == 0)
+        return appendRow(ureg, QStringLiteral("Adim"), {{QStringLiteral("Password"), hash}}, &why);
     return exec(ureg,
-                    QStringLiteral("UPDATE Adim SET Password = ? "
-                                   "WHERE rowid = (SELECT MIN(rowid) FROM Adim)"),
-                    {hash});
+                QStringLiteral("UPDATE Adim SET Password = ? "
+                               "WHERE rowid = (SELECT MIN(rowid) FROM Adim)"),
+                {hash}, &why);
+}
+
+// An operator not added or deleted: the command's text, the reason under it.
+void tellRefused(LedgerContext& ledger, const QString& text, const QString& title, const QString& why)
+{
+    ledger.prompter().message(withReason(text, why), title, MsgIcon::Warning);
 }
 } // namespace
 
@@ -76,6 +84,7 @@ bool changeSuperAdminPassword(LedgerContext& ledger)
         return p.inputBox(prompt, kPswTitle, QString(), Prompter::Echo::Secret).value_or(QString());
     };
 
+    QString why; // the store's reason, when it refused the new password
     for (;;) {
         if (!ledger.superAdminCheck())
             return false;
@@ -93,13 +102,13 @@ bool changeSuperAdminPassword(LedgerContext& ledger)
             continue;
         }
         const QString hash = hashPassword(first);
-        if (hash.isEmpty() || !storeAdminHash(ledger, hash))
+        if (hash.isEmpty() || !storeAdminHash(ledger, hash, why))
             break; // the old password stays in force
         st.AdimPsw = hash;
         p.message(QStringLiteral("恭喜！新密码设置成功"), QStringLiteral("设置成功"));
         return true;
     }
-    p.message(QStringLiteral("新密码设置失败"), QStringLiteral("设置失败"));
+    p.message(withReason(QStringLiteral("新密码设置失败"), why), QStringLiteral("设置失败"));
     return false;
 }
 
@@ -124,20 +133,24 @@ AddOperatorResult addOperator(LedgerContext& ledger, const QString& name, const 
         return AddOperatorResult::Empty;
     }
     QSqlDatabase& ureg = ledger.store().ureg();
-    const qint64 same =
-        scalar(ureg, QStringLiteral("SELECT COUNT(*) FROM User WHERE Name = ?"), {name}, -1)
-            .toLongLong();
-    if (same < 0)
+    const QString notAdded = QStringLiteral("添加操作员失败，操作员列表未改变。");
+    QString why;
+    auto same = select(ureg, QStringLiteral("SELECT COUNT(*) FROM User WHERE Name = ?"), {name}, &why);
+    if (!same || !same->next()) {
+        tellRefused(ledger, notAdded, QStringLiteral("添加失败"), why);
         return AddOperatorResult::Failed;
-    if (same > 0) {
+    }
+    if (same->value(0).toLongLong() > 0) {
         p.message(QStringLiteral("该操作员已存在"), QStringLiteral("添加失败"));
         return AddOperatorResult::Exists;
     }
     const QString hash = hashPassword(password);
     if (hash.isEmpty()
         || !appendRow(ureg, QStringLiteral("User"),
-                          {{QStringLiteral("Name"), name}, {QStringLiteral("Password"), hash}}))
+                      {{QStringLiteral("Name"), name}, {QStringLiteral("Password"), hash}}, &why)) {
+        tellRefused(ledger, notAdded, QStringLiteral("添加失败"), why);
         return AddOperatorResult::Failed;
+    }
     return AddOperatorResult::Added;
 }
 
@@ -146,7 +159,11 @@ bool deleteOperator(LedgerContext& ledger, const QString& name)
     if (!ledger.prompter().confirm(QStringLiteral("是否删除操作员") + name + QStringLiteral("？"),
                                    QStringLiteral("删除操作员"), MsgIcon::Question))
         return false;
-    return exec(ledger.store().ureg(), QStringLiteral("DELETE FROM User WHERE Name = ?"), {name});
+    QString why;
+    if (exec(ledger.store().ureg(), QStringLiteral("DELETE FROM User WHERE Name = ?"), {name}, &why))
+        return true;
+    tellRefused(ledger, QStringLiteral("删除操作员失败，操作员列表未改变。"), QStringLiteral("删除操作员"), why);
+    return false;
 }
 
 } // namespace ost

@@ -27,7 +27,9 @@ LoginResult checkLogin(LedgerContext& ledger, const QString& name, const QString
 
 // "系统密码(&S)": the super-administrator check, the current password once more
 // when one is set, then the new password twice. Two different answers start the
-// whole dialogue again. Returns true when a new password was stored.
+// whole dialogue again. An empty first answer, or one Ureg refuses to store,
+// shows "新密码设置失败", the second with the store's reason under it (which
+// file or folder refused, and why). Returns true when a new password was stored.
 bool changeSuperAdminPassword(LedgerContext& ledger);
 
 // The operators' names in stored order, or nullopt when Ureg cannot be read.
@@ -37,15 +39,17 @@ enum class AddOperatorResult {
     Added,
     Empty,   // name or password box empty (message shown)
     Exists,  // the name is registered already, in any letter case (message shown)
-    Failed,  // the store could not be read or written (no message)
+    Failed,  // Ureg could not be read or written: "添加操作员失败，操作员列表未改变。"
+             // with the store's reason under it (message shown)
 };
 
 // "添加(&A)" of the operator list: stores the name with the hash of the password.
 AddOperatorResult addOperator(LedgerContext& ledger, const QString& name, const QString& password);
 
 // A double click on an operator's name: asks "是否删除操作员<name>？" and, on OK,
-// deletes every row of that name in any letter case. Returns true when the
-// delete ran.
+// deletes every row of that name in any letter case; a delete Ureg refuses
+// shows "删除操作员失败，操作员列表未改变。" with the store's reason under it.
+// Returns true when the delete ran.
 bool deleteOperator(LedgerContext& ledger, const QString& name);
 
 } // namespace ost

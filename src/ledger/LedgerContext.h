@@ -44,9 +44,8 @@ public:
 
     // Tells the operator why a settings write failed or was refused (the
     // store's failure(): the file or folder that is read-only or unusable, the
-    // disk that is full, or "设置保存失败，原设置未改动。" for another failed
-    // write);
-    // returns whether it was written. Every caller of a settings write goes
+    // disk that is full …, in the words of FailureWords.h, then "设置没有保存，
+    // 原设置未改动。"); returns whether it was written. Every caller of a settings write goes
     // through here and changes nothing more when it failed.
     virtual bool settingsSaved(bool written) = 0;
     // Asks for the super-administrator password when one is set (and refuses

@@ -9,6 +9,7 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
+#include "store/FailureWords.h"
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 #include "store/Store.h"
@@ -38,12 +39,13 @@ const QString kNotNumberTitle = QStringLiteral("输入错误");
 // without one), and what is kept of the postings they belong to, all or none:
 // a journal without its stake rows (or the reverse) would count in one place
 // and not in the other. The rowids of the stake rows deleted are added to gone
-// when given, as each DELETE returns them.
-bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const Binds& binds,
+// when given, as each DELETE returns them. Why it failed goes to why.
+bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const Binds& binds, QString& why,
                              StakeMirror::RowIds* gone = nullptr)
 {
     Transaction tx(db);
     bool ok = tx.ok();
+    why = tx.error();
     StakeMirror::RowIds deleted;
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
     for (const QString& table : postingTableNames() + QStringList{kKeptTable}) {
@@ -51,7 +53,7 @@ bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const B
             break;
         const auto stake = gone ? stakeTableOf(table) : std::nullopt;
         if (!stake) {
-            ok = exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds);
+            ok = exec(db, QStringLiteral("DELETE FROM %1%2").arg(table, where), binds, &why);
             continue;
         }
         Statement del(sqliteHandle(db), QStringLiteral("DELETE FROM %1%2 RETURNING rowid").arg(table, where), binds);
@@ -59,9 +61,14 @@ bool deleteFromPostingTables(QSqlDatabase& db, const QString& condition, const B
         while (del.next())
             rowids.push_back(del.integer(0));
         ok = del.ok() && !del.failed();
+        why = del.error();
     }
-    if (!ok || !tx.commit())
+    if (!ok)
         return false;
+    if (!tx.commit()) {
+        why = tx.error();
+        return false;
+    }
     if (gone)
         *gone = std::move(deleted);
     return true;
@@ -93,18 +100,26 @@ private:
 // unwritten because the operator has been told why.
 enum class Written { Stored, Refused, Told };
 
+// The command's own failure text, with the reason the database gave under it.
+void showRefused(LedgerContext& ledger, const QString& failed, const QString& why, const QString& title)
+{
+    ledger.prompter().message(withReason(failed, why), title, MsgIcon::Warning);
+}
+
 // Runs a command that deletes or changes stored rows (update brings the rows
 // in memory along) in one transaction with the computation, whose result table
 // is thus stored by the same commit, then shows the figures and the list. When
 // the database refuses, nothing is changed, the operator is told and the
 // figures are redone by view; when the write was left undone and the operator
-// told why, nothing else happens.
+// told why, nothing else happens. The reason told is the write's own (in why,
+// when given), else the transaction's.
 void rewriteAndRefresh(LedgerContext& ledger, const std::function<Written()>& write,
                        const std::function<void()>& update, const QString& failed, const QString& title,
                        const QString* why = nullptr)
 {
     bool done = false;
     Written written = Written::Refused;
+    QString refused;
     {
         Transaction tx(ledger.store().main());
         if (tx.ok() && (written = write()) == Written::Stored) {
@@ -114,6 +129,7 @@ void rewriteAndRefresh(LedgerContext& ledger, const std::function<Written()>& wr
             if (!done)
                 ledger.reloadStakes(); // rolled back: the rows in memory go back to the stored ones
         }
+        refused = why && !why->isEmpty() ? *why : tx.error();
     }
     if (done) {
         ledger.showRefreshed();
@@ -121,9 +137,7 @@ void rewriteAndRefresh(LedgerContext& ledger, const std::function<Written()>& wr
     }
     if (written == Written::Told)
         return;
-    const bool told = why && !why->trimmed().isEmpty();
-    ledger.prompter().message(told ? failed + QStringLiteral("\n\n") + why->trimmed() : failed, title,
-                              MsgIcon::Warning);
+    showRefused(ledger, failed, refused, title);
     ledger.refreshByView();
 }
 
@@ -133,13 +147,14 @@ void deleteRows(LedgerContext& ledger, const QString& condition, const QString& 
 {
     StakesInPlace stakes(ledger);
     StakeMirror::RowIds gone;
+    QString why;
     rewriteAndRefresh(
         ledger,
         [&] {
-            return deleteFromPostingTables(ledger.store().main(), condition, {value}, &gone) ? Written::Stored
-                                                                                             : Written::Refused;
+            return deleteFromPostingTables(ledger.store().main(), condition, {value}, why, &gone) ? Written::Stored
+                                                                                                  : Written::Refused;
         },
-        [&] { stakes.removed(gone); }, kDeleteFailed, kDeleteTitle);
+        [&] { stakes.removed(gone); }, kDeleteFailed, kDeleteTitle, &why);
 }
 
 const QString kTimeCondition = QStringLiteral("Time = ?");
@@ -179,12 +194,11 @@ std::optional<std::int32_t> askAmount(LedgerContext& ledger, std::int32_t propos
 void showNotMadeAgain(LedgerContext& ledger, const QString& time, std::int64_t oldAmount,
                       const AmountChangeOutcome& outcome)
 {
-    ledger.prompter().message(
-        kChangeFailed
-            + QStringLiteral("\n\n%1 客户“%2”的投注“%3”（%4）无法确定当初是怎样下注的，改成新金额后可能与按新金额下注不符。"
-                             "请删除这笔投注，再按新金额重新下注。")
-                  .arg(time, outcome.name, outcome.bet, QString::number(oldAmount)),
-        kChangeTitle, MsgIcon::Warning);
+    showRefused(ledger, kChangeFailed,
+                QStringLiteral("%1 客户“%2”的投注“%3”（%4）无法确定当初是怎样下注的，改成新金额后可能与按新金额下注不符。"
+                               "请删除这笔投注，再按新金额重新下注。")
+                    .arg(time, outcome.name, outcome.bet, QString::number(oldAmount)),
+                kChangeTitle);
 }
 
 void changeAmount(LedgerContext& ledger, const QString& time, std::int64_t oldAmount, std::int32_t newAmount)
@@ -227,7 +241,7 @@ std::optional<LastPosting> lastPosting(LedgerContext& ledger, const QString& fai
     QString why;
     const auto rec = lastRow(ledger.store().main(), kJournalTable, &why);
     if (!why.isEmpty())
-        ledger.prompter().message(failed + QStringLiteral("\n\n") + why, title, MsgIcon::Warning);
+        showRefused(ledger, failed, why, title);
     if (!rec)
         return std::nullopt;
     LastPosting last;
@@ -325,8 +339,8 @@ bool Command12Click(LedgerContext& ledger)
 {
     if (!ledger.prompter().confirm(kAskClear, kClearTitle, MsgIcon::Question))
         return false;
-    if (!deleteFromPostingTables(ledger.store().main(), QString(), {})) {
-        ledger.prompter().message(kClearFailed, kClearTitle, MsgIcon::Warning);
+    if (QString why; !deleteFromPostingTables(ledger.store().main(), QString(), {}, why)) {
+        showRefused(ledger, kClearFailed, why, kClearTitle);
         return false;
     }
     // No recomputation: the figures are those of an empty ledger.

@@ -12,6 +12,7 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "ledger/Selection.h"
+#include "store/FailureWords.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -39,9 +40,7 @@ const QString kNotRead = QStringLiteral("无法读取客户列表，本次下注
 // A posting the store refused, with the store's reason under it.
 void showPostingFailed(Prompter& prompter, const QString& text, const QString& failure)
 {
-    const QString why = failure.trimmed();
-    prompter.message(why.isEmpty() ? text : text + QStringLiteral("\n\n") + why, QStringLiteral("下注失败"),
-                     MsgIcon::Critical);
+    prompter.message(withReason(text, failure), QStringLiteral("下注失败"), MsgIcon::Critical);
 }
 
 // Stores every row of the draft, and the posting kept with them, in one

@@ -3,6 +3,7 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
+#include "store/FailureWords.h"
 #include "store/Store.h"
 
 #include <QCollator>
@@ -102,20 +103,31 @@ HistorySet wholeHistory(QSqlDatabase& db)
     return set;
 }
 
-bool deleteHistoryRange(QSqlDatabase& db, double from, double to)
+bool deleteHistoryRange(QSqlDatabase& db, double from, double to, QString* why)
 {
-    return exec(db, QStringLiteral("DELETE FROM Lishi WHERE Qihao >= ? AND Qihao <= ?"),
-                    {from, to});
+    return exec(db, QStringLiteral("DELETE FROM Lishi WHERE Qihao >= ? AND Qihao <= ?"), {from, to}, why);
 }
 
-bool clearHistory(QSqlDatabase& db) { return exec(db, QStringLiteral("DELETE FROM Lishi")); }
+bool clearHistory(QSqlDatabase& db, QString* why) { return exec(db, QStringLiteral("DELETE FROM Lishi"), {}, why); }
+
+namespace {
+// A delete of the history the file refused, told with the reason under it.
+bool historyDeleted(LedgerContext& ledger, bool deleted, const QString& why)
+{
+    if (!deleted)
+        ledger.prompter().message(withReason(QStringLiteral("删除盈亏纪录失败，历史盈亏纪录未改变。"), why),
+                                  QStringLiteral("删除盈亏"), MsgIcon::Warning);
+    return deleted;
+}
+} // namespace
 
 bool clearAllHistory(LedgerContext& ledger)
 {
     if (!ledger.prompter().confirm(QStringLiteral("是否删除所有兑奖盈亏纪录？"),
                                    QStringLiteral("删除盈亏"), MsgIcon::Question))
         return false;
-    return clearHistory(ledger.store().main());
+    QString why;
+    return historyDeleted(ledger, clearHistory(ledger.store().main(), &why), why);
 }
 
 std::optional<std::vector<StoredRow>> readResultList(QSqlDatabase& db)
@@ -180,7 +192,8 @@ HistorySet wholeHistory(LedgerContext& ledger) { return wholeHistory(ledger.stor
 
 bool deleteHistoryRange(LedgerContext& ledger, double from, double to)
 {
-    return deleteHistoryRange(ledger.store().main(), from, to);
+    QString why;
+    return historyDeleted(ledger, deleteHistoryRange(ledger.store().main(), from, to, &why), why);
 }
 
 std::vector<std::pair<int, std::int64_t>> rankByResult(LedgerContext& ledger)

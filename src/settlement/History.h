@@ -41,13 +41,16 @@ HistorySet historyOf(QSqlDatabase& db, const QString& name, double from, double 
 // Every history row (customers' and totals), without sums.
 HistorySet wholeHistory(QSqlDatabase& db);
 
-// Deletes the history rows of the periods from..to inclusive, every name.
-bool deleteHistoryRange(QSqlDatabase& db, double from, double to);
+// Deletes the history rows of the periods from..to inclusive, every name;
+// false, and why in why, when the file refuses.
+bool deleteHistoryRange(QSqlDatabase& db, double from, double to, QString* why = nullptr);
 // Deletes the whole history.
-bool clearHistory(QSqlDatabase& db);
+bool clearHistory(QSqlDatabase& db, QString* why = nullptr);
 
 // The clear-all command: asks "是否删除所有兑奖盈亏纪录？" and empties Lishi on OK.
-// Returns true when the history was cleared.
+// Returns true when the history was cleared. A delete the file refuses, here
+// and in the range delete below, shows "删除盈亏纪录失败，历史盈亏纪录未改变。"
+// with the reason under it.
 bool clearAllHistory(LedgerContext& ledger);
 
 // The result list in stored order; nullopt when it could not be read.

@@ -10,6 +10,7 @@
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
+#include "store/FailureWords.h"
 #include "store/Schema.h"
 #include "store/Store.h"
 
@@ -135,10 +136,7 @@ QString kaijiangText(const DrawEntry& entry)
 
 QString settleFailedText(const QString& detail)
 {
-    QString text = QStringLiteral("本期结算未能完成，兑奖列表和历史盈亏纪录均未改变。");
-    if (!detail.isEmpty())
-        text += QStringLiteral("\n\n") + detail;
-    return text;
+    return withReason(QStringLiteral("本期结算未能完成，兑奖列表和历史盈亏纪录均未改变。"), detail);
 }
 
 namespace {
@@ -262,9 +260,11 @@ struct RunSums {
 // run's rows; err says what failed.
 bool appendResult(QSqlDatabase& db, const ResultRow& row, SettlementResult& result, QString& err)
 {
-    for (const char* table : {"Duijiang", "Lishi"}) {
-        if (!appendRow(db, QString::fromLatin1(table), rowValues(row), &err)) {
-            err = QStringLiteral("无法写入%1：%2").arg(QString::fromLatin1(table), err);
+    const std::pair<QString, QString> lists[] = {{QStringLiteral("Duijiang"), QStringLiteral("兑奖列表")},
+                                                 {QStringLiteral("Lishi"), QStringLiteral("历史盈亏纪录")}};
+    for (const auto& [table, list] : lists) {
+        if (!appendRow(db, table, rowValues(row), &err)) {
+            err = QStringLiteral("无法写入%1：%2").arg(list, err);
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "store/Db.h"
 
+#include "store/FailureWords.h"
 #include "store/Sqlite.h"
 
 #include <sqlite3.h>
@@ -62,22 +63,6 @@ bool prepareAndBind(QSqlQuery& q, const QString& sql, const Binds& binds)
     return true;
 }
 
-// SQLite's words for its common failures (as sqlite3_errstr gives them, and
-// as a statement's message starts) and what they mean to the operator.
-struct KnownReason {
-    const char* sqlite;
-    const char* sentence;
-};
-constexpr KnownReason kKnownReasons[] = {
-    {"database is locked", "数据文件正被另一个程序使用，暂时无法读写，请稍后重试。"},
-    {"database table is locked", "数据表正被另一个操作使用，暂时无法读写，请稍后重试。"},
-    {"database disk image is malformed", "数据文件已损坏，无法读写。"},
-    {"file is not a database", "该文件不是数据文件，或已损坏。"},
-    {"database or disk is full", "磁盘已满，数据无法写入。"},
-    {"attempt to write a readonly database", "数据文件是只读的，无法写入。"},
-    {"unable to open database file", "无法打开数据文件。"},
-    {"disk I/O error", "读写磁盘时出错。"},
-};
 } // namespace
 
 const QVariant* cellIn(const Row& row, const QString& column)
@@ -94,23 +79,36 @@ Binds plus(Binds binds, std::initializer_list<QVariant> more)
     return binds;
 }
 
-QString failureText(const QString& reason)
+namespace {
+// The driver's native code is SQLite's extended result code; without one (a
+// connection that is not open) the driver's own words are all there is.
+QString worded(sqlite3* handle, const QString& path, const QSqlError& error)
 {
-    const QString words = reason.trimmed();
-    for (const KnownReason& known : kKnownReasons) {
-        const QString sentence = QString::fromUtf8(known.sentence);
-        if (words.startsWith(sentence))
-            return words; // told already
-        if (words.contains(QLatin1String(known.sqlite), Qt::CaseInsensitive))
-            return sentence + QStringLiteral("（") + words + QStringLiteral("）");
-    }
-    return words;
+    const char* file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    bool coded = false;
+    const int code = error.nativeErrorCode().toInt(&coded);
+    const QString own = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    return sqliteFailure(coded ? code : 0, file && *file ? QString::fromUtf8(file) : path,
+                         handle ? sqlite3_system_errno(handle) : 0, own)
+        .sentence();
+}
+} // namespace
+
+QString failureText(const QSqlDatabase& db, const QSqlError& error)
+{
+    return worded(sqliteHandle(db), db.databaseName(), error);
 }
 
-QString failureText(const QSqlError& error)
+QString failureText(const QSqlQuery& query) { return worded(sqliteHandle(query.driver()), QString(), query.lastError()); }
+
+QString failureText(sqlite3* handle)
 {
-    // SQLite's own words, else what the driver adds ("Unable to fetch row").
-    return failureText(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    if (!handle)
+        return QString();
+    const char* file = sqlite3_db_filename(handle, "main");
+    return sqliteFailure(sqlite3_extended_errcode(handle), QString::fromUtf8(file ? file : ""),
+                         sqlite3_system_errno(handle), QString::fromUtf8(sqlite3_errmsg(handle)))
+        .sentence();
 }
 
 bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error)
@@ -130,7 +128,7 @@ bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* 
     }
     if (!q.prepare(sql)) {
         if (error)
-            *error = failureText(q.lastError());
+            *error = failureText(db, q.lastError());
         return false;
     }
     int i = 0;
@@ -138,7 +136,7 @@ bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* 
         q.bindValue(i++, val);
     if (!q.exec()) {
         if (error)
-            *error = failureText(q.lastError());
+            *error = failureText(db, q.lastError());
         return false;
     }
     return true;
@@ -152,7 +150,7 @@ std::optional<QSqlRecord> lastRow(QSqlDatabase& db, const QString& table, QStrin
     if (ran && q.next())
         return q.record();
     if (error && (!ran || q.lastError().isValid()))
-        *error = failureText(q.lastError());
+        *error = failureText(db, q.lastError());
     return std::nullopt;
 }
 
@@ -175,7 +173,7 @@ std::optional<QSqlQuery> select(QSqlDatabase& db, const QString& sql, const Bind
     q.setForwardOnly(true);
     if (!prepareAndBind(q, sql, binds) || !q.exec()) {
         if (error)
-            *error = failureText(q.lastError());
+            *error = failureText(db, q.lastError());
         return std::nullopt;
     }
     return q;
@@ -196,7 +194,7 @@ bool exec(QSqlDatabase& db, const QString& sql, const Binds& binds, QString* err
     QSqlQuery q(db);
     if (!prepareAndBind(q, sql, binds) || !q.exec()) {
         if (error)
-            *error = failureText(q.lastError());
+            *error = failureText(db, q.lastError());
         return false;
     }
     return true;
@@ -253,9 +251,10 @@ bool Transaction::commit()
     if (!started_ || done_)
         return false;
     done_ = true;
-    if (db_.commit())
+    // Run as the BEGIN was, so that a refused commit gives SQLite's own code
+    // (Qt Sql's commit() keeps only its message).
+    if (exec(db_, QStringLiteral("COMMIT"), {}, &error_))
         return true;
-    error_ = failureText(db_.lastError());
     db_.rollback();
     return false;
 }

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+struct sqlite3;
+
 namespace ost {
 
 using Row = std::vector<std::pair<QString, QVariant>>;
@@ -28,13 +30,14 @@ const QVariant* cellIn(const Row& row, const QString& column);
 // Binds followed by more values.
 Binds plus(Binds binds, std::initializer_list<QVariant> more);
 
-// Why the store failed, as the operator is told: SQLite's common reasons
-// ("database is locked", "database disk image is malformed", "database or disk
-// is full" …) as a Chinese sentence with SQLite's own words after it, any other
-// reason as SQLite and the driver gave it. Every reason this layer hands out
-// has passed here, and passing one again leaves it as it is.
-QString failureText(const QString& reason);
-QString failureText(const QSqlError& error);
+// Why a statement on a connection failed, as the operator is told: the
+// words of FailureWords.h for SQLite's extended result code (which Qt's
+// driver gives as the error's native code, or sqlite3_extended_errcode
+// reads on the handle), naming the connection's file and its folder. Every
+// reason this layer hands out is worded so.
+QString failureText(const QSqlDatabase& db, const QSqlError& error);
+QString failureText(const QSqlQuery& query); // its last error, on its connection
+QString failureText(sqlite3* handle);        // the connection's last failure
 
 // Appends one row: the named columns take the values, the others stay NULL (or
 // their default). Returns false (and why in *error, see failureText) on failure.

@@ -31,6 +31,4 @@ bool syncFolder(const QByteArray& folder)
     return synced;
 }
 
-QString notConfirmedByDisk() { return QStringLiteral("磁盘没有确认保存（磁盘读写出错），断电后可能丢失"); }
-
 } // namespace ost

@@ -7,7 +7,6 @@
 // ledger file made new (Store) sync through here.
 
 #include <QByteArray>
-#include <QString>
 
 namespace ost {
 
@@ -19,11 +18,5 @@ bool syncContents(int fd);
 // a file system that refuses fsync on folders (EINVAL, ENOTSUP), leaves it to
 // the system and counts as synced; false, errno set, when the disk fails it.
 bool syncFolder(const QByteArray& folder);
-
-// What the operator is told of a file linked or renamed to its name, whole
-// and fsynced, when the disk then failed the fsync of its folder:
-// "磁盘没有确认保存（磁盘读写出错），断电后可能丢失". The settings store and the
-// writers' failures (workbook/WriteFailure.h) say it in these words.
-QString notConfirmedByDisk();
 
 } // namespace ost

@@ -1,5 +1,6 @@
 #include "store/FolderLock.h"
 
+#include "store/FailureWords.h"
 #include "store/FileKind.h"
 #include "store/Store.h"
 
@@ -152,22 +153,24 @@ QString FolderLock::notALockFile() const
 
 QString FolderLock::unwritableMessage(int error) const
 {
-    const QString file = QDir::toNativeSeparators(path_);
     const QByteArray folder = QFile::encodeName(folder_);
     if (!QFileInfo(folder_).isDir())
         return QStringLiteral("无法建立数据文件夹，程序不能启动：\n%1").arg(QDir::toNativeSeparators(folder_));
     // A lock file that is there (lstat) fails to open on its own rights, one
-    // that is not on its folder's.
+    // that is not on its folder's. A folder this user may not write (access)
+    // or a disk without room (statvfs) is said so whatever the open said.
     struct stat st {};
     const bool there = ::lstat(QFile::encodeName(path_).constData(), &st) == 0;
-    if (there && (error == EACCES || error == EPERM))
-        return QStringLiteral("锁文件是只读的（没有写入权限），程序不能启动：\n%1\n请将它删除后重新启动程序。").arg(file);
-    if (error == EACCES || error == EPERM || ::access(folder.constData(), W_OK) != 0)
-        return QStringLiteral("数据文件夹没有写入权限，无法建立锁文件，程序不能启动：\n%1").arg(file);
     struct statvfs room {};
-    if (::statvfs(folder.constData(), &room) == 0 && room.f_bavail == 0)
-        return QStringLiteral("磁盘已满，无法写入锁文件，程序不能启动：\n%1").arg(file);
-    return QStringLiteral("无法写入锁文件，程序不能启动：\n%1").arg(file);
+    if (error != EACCES && error != EPERM && !there && ::access(folder.constData(), W_OK) != 0)
+        error = EACCES;
+    else if (error != EACCES && error != EPERM && ::statvfs(folder.constData(), &room) == 0 && room.f_bavail == 0)
+        error = ENOSPC;
+    const FailureWords words = systemFailure(error, path_, FileRole::Lock, there);
+    QString text = QStringLiteral("%1，无法写入锁文件，程序不能启动：\n%2").arg(words.wrong, QDir::toNativeSeparators(path_));
+    if (const QString todo = words.todo(Then::Restart); !todo.isEmpty())
+        text += u'\n' + todo;
+    return text;
 }
 
 } // namespace ost

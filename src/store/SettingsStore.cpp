@@ -1,6 +1,6 @@
 #include "store/SettingsStore.h"
 
-#include "store/DiskSync.h"
+#include "store/FailureWords.h"
 #include "store/PendingFile.h"
 
 #include <QDir>
@@ -336,25 +336,14 @@ void SettingsStore::forgetUnwritten()
 // program may not write (access): it is left as it is, as an editor leaves it.
 namespace {
 // Why a write of the file at path (written at real, where a link leads)
-// failed, by the system's error number.
-QString notSaved(const QString& path, const QString& real, int error)
+// failed, by the system's error number (FailureWords.h); ownRights: the
+// file's own rights refused it.
+QString notSaved(const QString& path, const QString& real, int error, bool ownRights = false)
 {
-    const QString folder = QDir::toNativeSeparators(QFileInfo(real).absolutePath());
-    switch (error) {
-    case kNameNotConfirmed:
-        return fileNamed(path) + QStringLiteral("已经写入，但") + notConfirmedByDisk() + QStringLiteral("，请检查磁盘。");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("设置文件夹“%1”没有写入权限，设置没有保存，原设置未改动。").arg(folder);
-    case EROFS:
-        return QStringLiteral("设置文件夹“%1”所在的磁盘是只读的，设置没有保存，原设置未改动。").arg(folder);
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return QStringLiteral("设置文件夹“%1”所在的磁盘已满，设置没有保存，原设置未改动。请腾出磁盘空间后重试。").arg(folder);
-    default:
-        return QStringLiteral("设置保存失败，原设置未改动。");
-    }
+    const FailureWords words = systemFailure(error, real, FileRole::Settings, ownRights);
+    if (words.placed)
+        return fileNamed(path) + QStringLiteral("已经写入，但") + words.wrong + u'。' + words.todo();
+    return words.wrong + QStringLiteral("，设置没有保存，原设置未改动。") + words.todo();
 }
 } // namespace
 
@@ -377,7 +366,7 @@ bool SettingsStore::write(File& f)
     } else if (bytes.size() > kMaxFileBytes) {
         refuse(fileNamed(f.path) + QStringLiteral("将大于") + megabytes() + QStringLiteral("，设置没有保存，原设置未改动。"));
     } else if (look.kind == FileKind::Plain && ::access(QFile::encodeName(real).constData(), W_OK) != 0) {
-        refuse(fileNamed(f.path) + QStringLiteral("是只读的，设置没有保存，原设置未改动。"));
+        refuse(notSaved(f.path, real, EACCES, true));
     } else {
         QDir().mkpath(QFileInfo(real).absolutePath());
         int error = 0;

@@ -12,15 +12,17 @@
 
 namespace ost {
 
-sqlite3* sqliteHandle(const QSqlDatabase& db)
+sqlite3* sqliteHandle(const QSqlDriver* driver)
 {
-    if (!db.isOpen() || !db.driver())
+    if (!driver || !driver->isOpen())
         return nullptr;
-    const QVariant h = db.driver()->handle();
+    const QVariant h = driver->handle();
     if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(h.constData());
 }
+
+sqlite3* sqliteHandle(const QSqlDatabase& db) { return db.isOpen() ? sqliteHandle(db.driver()) : nullptr; }
 
 std::string sharedFile(sqlite3* of)
 {
@@ -189,7 +191,7 @@ Statement::Statement(sqlite3* handle, const QString& sql, const Binds& binds)
     if (!stmt_
         && (sqlite3_prepare_v2(handle, sql_.constData(), int(sql_.size()), &stmt_, nullptr) != SQLITE_OK
             || !stmt_)) {
-        prepareError_ = QString::fromUtf8(sqlite3_errmsg(handle));
+        error_ = failureText(handle);
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
         return;
@@ -220,6 +222,8 @@ bool Statement::next()
     if (rc == SQLITE_ROW)
         return true;
     failed_ = rc != SQLITE_DONE;
+    if (failed_)
+        error_ = failureText(sqlite3_db_handle(stmt_));
     return false;
 }
 
@@ -234,6 +238,8 @@ bool Statement::rerun(const Binds& binds)
             return false;
     const int rc = sqlite3_step(stmt_);
     failed_ = rc != SQLITE_DONE && rc != SQLITE_ROW;
+    if (failed_)
+        error_ = failureText(sqlite3_db_handle(stmt_));
     return !failed_;
 }
 
@@ -273,10 +279,6 @@ std::string_view Statement::text8(int col) const
     return p ? std::string_view(p, std::size_t(sqlite3_column_bytes(stmt_, col))) : std::string_view();
 }
 
-QString Statement::error() const
-{
-    return failureText(stmt_ ? QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt_))) : prepareError_);
-}
 
 QVariant Statement::value(int col) const
 {

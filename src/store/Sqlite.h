@@ -26,6 +26,7 @@ namespace ost {
 // The SQLite connection under an open connection of Qt's SQLite driver, or
 // nullptr when there is none (another driver, or a closed connection).
 sqlite3* sqliteHandle(const QSqlDatabase& db);
+sqlite3* sqliteHandle(const QSqlDriver* driver);
 
 // The file of an open connection that other connections can read as it is
 // (sqlite3_db_filename): empty for a database without a file or a connection
@@ -107,8 +108,9 @@ public:
     // an INSERT runs to its end, a query stands on its first row, read with the
     // cell readers. False when a value cannot be bound or the step fails.
     bool rerun(const Binds& binds);
-    // Why the last step, or the statement's preparing, failed (see failureText).
-    QString error() const;
+    // Why the last step, or the statement's preparing, failed, read as it
+    // failed (see failureText); empty when neither did.
+    const QString& error() const { return error_; }
 
     // How many columns the rows have, and the name of one as a record of Qt
     // Sql's SQLite driver names it (SQLite's name without its double quotes),
@@ -134,7 +136,7 @@ private:
 
     sqlite3_stmt* stmt_ = nullptr;
     QByteArray sql_; // the key among the kept statements
-    QString prepareError_;
+    QString error_;
     bool failed_ = false;
 };
 

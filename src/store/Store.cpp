@@ -2,6 +2,7 @@
 
 #include "store/Db.h"
 #include "store/DiskSync.h"
+#include "store/FailureWords.h"
 #include "store/FileKind.h"
 #include "store/PendingFile.h"
 #include "store/Sqlite.h"
@@ -15,10 +16,8 @@
 #include <QSqlRecord>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <atomic>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -33,27 +32,6 @@ namespace {
 std::atomic<int> g_storeCounter{0};
 
 QString quoted(const QString& name) { return u'"' + name + u'"'; }
-
-// Why making a file in the data folder failed, in the operator's words and
-// the system's own.
-QString systemReason(int error)
-{
-    QString words;
-    switch (error) {
-    case EACCES:
-    case EPERM: words = QStringLiteral("没有写入数据文件夹的权限"); break;
-    case EROFS: words = QStringLiteral("数据文件夹所在的磁盘是只读的"); break;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: words = QStringLiteral("磁盘已满"); break;
-    case EEXIST: words = QStringLiteral("这个名称已被另一个文件占用"); break;
-    case ENOENT:
-    case ENOTDIR: words = QStringLiteral("数据文件夹不存在"); break;
-    case EIO: words = QStringLiteral("读写磁盘时出错"); break;
-    default: words = QStringLiteral("系统错误"); break;
-    }
-    return words + QStringLiteral("（") + QString::fromLocal8Bit(std::strerror(error)) + QStringLiteral("）");
-}
 
 // The files SQLite keeps beside a ledger file while it writes it.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
@@ -106,7 +84,7 @@ Store::Store(QString dataFolder, FolderProbe probe)
 
 QString unreadableFileText(const QString& path, const QString& reason)
 {
-    return QStringLiteral("无法读取数据文件 %1：%2").arg(QDir::toNativeSeparators(path), failureText(reason));
+    return QStringLiteral("无法读取数据文件 %1：%2").arg(QDir::toNativeSeparators(path), reason.trimmed());
 }
 
 QString unusableDataFolderText(const QString& folder)
@@ -119,10 +97,15 @@ QString unusableDataFolderText(const QString& folder)
         .arg(QDir::toNativeSeparators(folder), why);
 }
 
-bool Store::folderAcceptsFiles(const QString& folder)
+int Store::folderRefusal(const QString& folder)
 {
-    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".ostrevan-probe-XXXXXX")));
-    return probe.open();
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".ostrevan-probe-XXXXXX")));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return 0;
 }
 
 Store::~Store()
@@ -177,14 +160,14 @@ bool Store::createFile(const QString& path, const FileLayout& layout, const QStr
     ::unlink(tmpName.constData());
     const int fd = ::open(tmpName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0)
-        return fail(systemReason(errno));
+        return fail(systemFailure(errno, path, FileRole::Ledger).wrong);
     ::close(fd);
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
         db.setDatabaseName(tmp);
         if (!db.open()) {
-            ok = fail(failureText(db.lastError()));
+            ok = fail(failureText(db, db.lastError()));
         } else {
             Transaction tx(db);
             for (const auto& t : layout.tables) {
@@ -206,7 +189,7 @@ bool Store::createFile(const QString& path, const FileLayout& layout, const QStr
     // where nothing holds it (takeNameOf: never through a link, nor in a link's
     // place), and the folder is fsynced after (syncFolder).
     if (ok && !takeNameOf(tmpName, QFile::encodeName(path)))
-        ok = fail(systemReason(errno));
+        ok = fail(systemFailure(errno, path, FileRole::Ledger).wrong);
     else if (ok && !syncFolder(QFile::encodeName(QFileInfo(path).absolutePath())))
         ok = fail(notConfirmedByDisk());
     ::unlink(tmpName.constData());
@@ -282,7 +265,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const FileLayout&
     db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), prefix_ + tag);
     db.setDatabaseName(path);
     if (!db.open()) {
-        error_ = QStringLiteral("无法打开数据文件 %1：%2").arg(where, failureText(db.lastError()));
+        error_ = QStringLiteral("无法打开数据文件 %1：%2").arg(where, failureText(db, db.lastError()));
         blameRights(path);
         return false;
     }
@@ -292,7 +275,7 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const FileLayout&
     // A file that is not a database fails at its first read.
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        error_ = unreadableFileText(path, failureText(probe.lastError()));
+        error_ = unreadableFileText(path, failureText(db, probe.lastError()));
         blameRights(path);
         return false;
     }
@@ -321,30 +304,49 @@ bool Store::open()
 {
     error_ = unusableDataFolderText(folder_);
     readOnly_.clear();
-    writable_ = false;
     if (!error_.isEmpty())
         return false;
     if (!(openOne(ureg_, uregFileName(), uregLayout(), QStringLiteral("ureg"))
           && openOne(proc_, procFileName(), procLayout(), QStringLiteral("proc"))
           && openOne(main_, mainFileName(), mainLayout(), QStringLiteral("main"))))
         return false;
-    // SQLite opens a file it may not write for reading only, and says so
-    // (sqlite3_db_readonly). The postings go to Galdorn.db; Ureg takes only the
-    // password and the operators; dbProc.db is only read (whether a login is
-    // asked), so a read-only one stops nothing and is not told.
-    const auto readOnlyFile = [&](QSqlDatabase& db) { return sqlite3_db_readonly(sqliteHandle(db), "main") != 0; };
-    const auto shown = [&](const QString& name) { return QDir::toNativeSeparators(pathOf(name)); };
-    QStringList readOnly;
-    if (probe_ && !probe_(folder_))
-        readOnly << QStringLiteral("数据文件夹只读，无法下注。");
-    if (readOnlyFile(main_))
-        readOnly << QStringLiteral("数据文件 %1 是只读的，无法下注。").arg(shown(mainFileName()));
-    writable_ = readOnly.isEmpty();
-    if (readOnlyFile(ureg_))
-        readOnly << QStringLiteral("数据文件 %1 是只读的，无法修改超级系统管理员密码，也无法添加或删除操作员。")
-                        .arg(shown(uregFileName()));
-    readOnly_ = readOnly.join(u'\n');
+    readOnly_ = readOnlyLines();
     return true;
+}
+
+// What the ledger's files hold, for what a file that cannot be written stops:
+// Galdorn.db every command on the postings, the customers, the settlement and
+// the history; Ureg the password and the operators. dbProc.db is only read
+// (whether a login is asked), so a read-only one stops nothing and is not told.
+namespace {
+const QString kLedgerStops = QStringLiteral("不能下注、抛售，也不能删除或修改投注、添加或删除客户、结算、导入或删除盈亏纪录");
+const QString kUregStops = QStringLiteral("不能修改超级系统管理员密码，也不能添加或删除操作员");
+} // namespace
+
+QString Store::readOnlyLines() const
+{
+    // SQLite opens a file it may not write for reading only, and says so
+    // (sqlite3_db_readonly); the connection stays so until it is opened again.
+    // A folder that takes no new file lets SQLite write no journal there, so
+    // no file in it can be written, whatever its own rights say, until the
+    // folder can be written: each write tries again.
+    const auto readOnlyFile = [](const QSqlDatabase& db) { return sqlite3_db_readonly(sqliteHandle(db), "main") != 0; };
+    const QString main = pathOf(mainFileName());
+    QStringList lines;
+    if (const int refused = probe_ ? probe_(folder_) : 0) {
+        const FailureWords folder = systemFailure(refused, main, FileRole::Ledger);
+        lines << folder.wrong + QStringLiteral("，其中的数据文件都无法写入：") + kLedgerStops + u'；' + kUregStops + u'。'
+                + folder.todo(Then::Restart);
+    }
+    const auto file = [&](const QString& name, const QString& stops) {
+        const FailureWords readOnly = sqliteFailure(SQLITE_READONLY, pathOf(name));
+        return readOnly.wrong + u'：' + stops + u'。' + readOnly.todo();
+    };
+    if (readOnlyFile(main_))
+        lines << file(mainFileName(), kLedgerStops);
+    if (readOnlyFile(ureg_))
+        lines << file(uregFileName(), kUregStops);
+    return lines.join(u'\n');
 }
 
 } // namespace ost

@@ -17,8 +17,9 @@
 namespace ost {
 
 // "无法读取数据文件 <file>：<why>": a file of the ledger that cannot be read,
-// and why in the operator's words (failureText: a damaged file is said to be
-// damaged). Said so wherever the reading fails, at its first page or later.
+// and why, as worded already (failureText, FailureWords.h: a damaged file is
+// said to be damaged). Said so wherever the reading fails, at its first page
+// or later.
 QString unreadableFileText(const QString& path, const QString& reason);
 
 // "无法使用数据文件夹 <folder>：它是一个链接，指向的“…”不存在。请让这个链接
@@ -29,13 +30,13 @@ QString unusableDataFolderText(const QString& folder);
 
 class Store {
 public:
-    // Whether new files can be made in a folder: a QTemporaryFile is opened
-    // there and removed again.
-    static bool folderAcceptsFiles(const QString& folder);
-    using FolderProbe = bool (*)(const QString& folder);
+    // The system's error number with which a folder refuses a new file (a
+    // file made there with mkostemp, and unlinked again); 0 when it takes one.
+    static int folderRefusal(const QString& folder);
+    using FolderProbe = int (*)(const QString& folder);
 
     // probe: asked of the data folder when the files are opened.
-    explicit Store(QString dataFolder, FolderProbe probe = &folderAcceptsFiles);
+    explicit Store(QString dataFolder, FolderProbe probe = &folderRefusal);
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
@@ -59,15 +60,16 @@ public:
     bool open();
     const QString& error() const { return error_; }
 
-    // After open(): whether the postings can be written. False when the data
-    // folder takes no new files (SQLite writes its journal there) or SQLite
-    // could open Galdorn.db for reading only.
-    bool writable() const { return writable_; }
-    // What cannot be written, for the operator, one line for the folder and one
-    // for each file that is read-only, saying what it stops:
-    // "数据文件夹只读，无法下注。", "数据文件 <Galdorn.db> 是只读的，无法下注。",
-    // "数据文件 <Ureg> 是只读的，无法修改超级系统管理员密码，也无法添加或删除操作员。"
-    // (dbProc.db is only read); empty while everything can be written.
+    // After open(): what cannot be written, for the operator, one line for
+    // the data folder when it takes no new file (SQLite makes its journal
+    // there, so no ledger file can be written) and one for each file that
+    // SQLite opened for reading only, each saying what it stops (FailureWords
+    // names the folder or the file and why):
+    // "数据文件夹“<folder>”是只读的（本程序没有写入它的权限），其中的数据文件都
+    // 无法写入：不能下注…；不能修改超级系统管理员密码…", "数据文件“<Galdorn.db>”
+    // 是只读的…：不能下注…", "数据文件“<Ureg>”是只读的…：不能修改超级系统管理员
+    // 密码，也不能添加或删除操作员。…" (dbProc.db is only read); empty while
+    // everything can be written. The start-up shows it.
     const QString& readOnlyText() const { return readOnly_; }
 
     QSqlDatabase& main() { return main_; }
@@ -91,6 +93,7 @@ private:
     // journal beside it that the user may not read and write (access).
     void blameRights(const QString& path);
     bool openOne(QSqlDatabase& db, const QString& fileName, const FileLayout& layout, const QString& tag);
+    QString readOnlyLines() const;
 
     QString folder_;
     QString prefix_; // unique connection-name prefix of this store
@@ -98,7 +101,6 @@ private:
     QString error_;
     QString readOnly_;
     FolderProbe probe_;
-    bool writable_ = false;
 };
 
 } // namespace ost

@@ -7,6 +7,7 @@
 #include "TypedText.h"
 #include "store/Db.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +155,28 @@ TEST_F(MainRoad, TheKeyboardSelectsPostsAndClears)
 
     QTest::keyClicks(ui().MSFlexGrid1, "50+");
     EXPECT_EQ(prompter.lastMessage(), "输入的号码范围应该为1~49");
+}
+
+// A click on " 买进(吃码)", chosen already, selects nothing and leaves the focus
+// where the keys go to the entry: the numbers typed are the only ones staked.
+// A click on a number's box would select that number as well.
+TEST_F(MainRoad, AClickOnTheBuyOptionTakesTheKeysWithoutSelectingAnything)
+{
+    addCustomers({"甲"});
+    QTest::mouseClick(ui().Option2[0], Qt::LeftButton);
+    EXPECT_TRUE(ui().Option2[0]->isChecked());
+    for (int n = 1; n <= 49; ++n)
+        EXPECT_FALSE(ui().chkNum[std::size_t(n)]->isChecked()) << n;
+    ASSERT_EQ(QApplication::focusWidget(), ui().Option2[0]);
+    QTest::keyClicks(QApplication::focusWidget(), "12+17+50");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QStringList bets;
+    for (const auto& row : journal())
+        bets << row.bet + ' ' + row.money;
+    EXPECT_EQ(bets, QStringList({"码12 50", "码17 50"}));
+
+    QTest::mouseClick(ui().chkNum[5], Qt::LeftButton);
+    EXPECT_TRUE(ui().chkNum[5]->isChecked());
 }
 
 TEST_F(MainRoad, NumbersTypedInTheSelectionBoxAreToggled)

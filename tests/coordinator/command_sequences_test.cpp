@@ -60,7 +60,7 @@ TEST(CommandSequences, RowidsTakenAgainAfterTheJournalWasEmptied)
 {
     const Sequence s = {
         {Op::Keypad, 5, 0, 0, 1},  // 大, 7, "每码" unticked
-        {Op::Sheet, 0, 4, 0, 7},   // one 波色大小 box, 5
+        {Op::FillSheet, 0, 4, 0, 7},   // one 波色大小 box, 5
         {Op::Keypad, 3, 0, 1, 0},  // 红小, 2.5, "每码"
         {Op::DeleteLast},
         {Op::ClearAll},
@@ -75,7 +75,7 @@ TEST(CommandSequences, RowidsTakenAgainAfterTheLastRowsWereDeleted)
 {
     const Sequence s = {
         {Op::DuoXiao, 2, 0, 5},     // 6肖
-        {Op::Sheet, 2, 0, 0, 0, 0}, // three boxes, in the same second
+        {Op::FillSheet, 2, 0, 0, 0, 0}, // three boxes, in the same second
         {Op::Keypad, 1, 0, 2, 0},   // 红
         {Op::DeleteLast},
         {Op::DeletePicked, 0},      // the first row
@@ -93,7 +93,7 @@ TEST(CommandSequences, RowidsTakenAgainAfterTheLastRowsWereDeleted)
 TEST(CommandSequences, EachAssumptionOfAKeptCountChangedAlone)
 {
     const Sequence book = {
-        {Op::Keypad, 8, 3, 2, 0},  {Op::Menu, 2, 1, 5, 0}, {Op::Sheet, 2, 0, 3, 1}, {Op::Customer, 1},
+        {Op::Keypad, 8, 3, 2, 0},  {Op::Menu, 2, 1, 5, 0}, {Op::FillSheet, 2, 0, 3, 1}, {Op::Customer, 1},
         {Op::Menu, 0, 4, 6, 8},    {Op::View},             {Op::Ptx, 3, 0, 7},      {Op::View},
         {Op::Customer, 0},         {Op::DuoXiao, 1, 2, 5},
     };

@@ -7,6 +7,8 @@
 #include "coordinator/Commands.h"
 #include "customers/Customers.h"
 
+#include <QDir>
+
 using namespace ost;
 using namespace ost::test;
 
@@ -92,7 +94,7 @@ TEST_F(DeletingCustomers, DeletingTheOnlyCustomerLeavesNoCurrentCustomer)
 }
 
 // A register that refuses the deletion keeps the customer current, in the box
-// and with his postings, and the operator is told.
+// and with his postings, and the operator is told why.
 TEST_F(DeletingCustomers, ADeletionTheRegisterRefusesChangesNothing)
 {
     registerCustomers({"Ann", "Bob"});
@@ -103,7 +105,9 @@ TEST_F(DeletingCustomers, ADeletionTheRegisterRefusesChangesNothing)
 
     EXPECT_FALSE(mnuDelcusClick(ledger));
     ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[1].text, "无法删除该用户，请检查数据文件。");
+    EXPECT_EQ(prompter.shown[1].text, "无法删除该用户，请检查数据文件。\n\n数据文件“"
+                                          + QDir::toNativeSeparators(store.pathOf(Store::mainFileName()))
+                                          + "”无法读写（SQLite：full）。");
     EXPECT_EQ(prompter.shown[1].title, "删除用户");
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob"}));
     EXPECT_EQ(st.customers, QStringList({"Ann", "Bob"}));

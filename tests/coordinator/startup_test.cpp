@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -122,29 +123,35 @@ TEST(StartUp, StoredSuperAdministratorPasswordIsKeptAsItsHash)
 }
 
 // A data folder the program cannot write is told at start-up, before anything
-// else, not when the first posting fails.
-TEST(StartUp, AReadOnlyDataFolderIsToldAtOnce)
+// else, not when the first posting fails: by its name, why and all it stops,
+// the postings and every other command that stores, and the password and the
+// operators (Ureg lies in the same folder).
+TEST(StartUp, AReadOnlyDataFolderIsToldAtOnceWithAllItStops)
 {
     QTemporaryDir writable;
-    EXPECT_TRUE(Store::folderAcceptsFiles(writable.path()));
+    EXPECT_EQ(Store::folderRefusal(writable.path()), 0);
     EXPECT_TRUE(QDir(writable.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()); // the probe is gone
-    EXPECT_FALSE(Store::folderAcceptsFiles("/proc")); // read-only even for root
+    EXPECT_NE(Store::folderRefusal("/proc"), 0); // read-only even for root
 
     LedgerFixture f;
-    ASSERT_TRUE(f.store.writable());
+    ASSERT_TRUE(f.store.readOnlyText().isEmpty());
     ASSERT_TRUE(f.startUp());
     EXPECT_TRUE(f.prompter.messages.empty());
 
     // The same files, in a folder that takes no new files.
-    Store readOnly(f.data.path(), [](const QString&) { return Store::folderAcceptsFiles("/proc"); });
+    Store readOnly(f.data.path(), [](const QString&) { return EACCES; });
     ASSERT_TRUE(readOnly.open()) << readOnly.error().toStdString();
-    EXPECT_FALSE(readOnly.writable());
     AppState state;
     FakePrompter prompter;
     Ledger ledger(state, readOnly, f.settings, prompter);
     EXPECT_TRUE(ledger.startUp([] { return false; }));
     ASSERT_EQ(prompter.messages.size(), 1u);
-    EXPECT_EQ(prompter.messages[0].text, "数据文件夹只读，无法下注。");
+    EXPECT_EQ(prompter.messages[0].title, "数据文件");
+    EXPECT_EQ(prompter.messages[0].text,
+              "数据文件夹“" + QDir::toNativeSeparators(f.data.path())
+                  + "”是只读的（本程序没有写入它的权限），其中的数据文件都无法写入："
+                    "不能下注、抛售，也不能删除或修改投注、添加或删除客户、结算、导入或删除盈亏纪录；"
+                    "不能修改超级系统管理员密码，也不能添加或删除操作员。请给这个文件夹加上写入权限，然后重新启动程序。");
 }
 
 // A ledger file that is read-only to an ordinary user, in a data folder the
@@ -160,9 +167,10 @@ TEST(StartUp, AReadOnlyLedgerFileIsToldByItsNameAndWhatItStops)
         const char* told; // at start-up, after the file's name
         const char* then; // the password's message and the journal's rows
     } cases[] = {
-        {"Galdorn.db", " 是只读的，无法下注。", "设置成功: 恭喜！新密码设置成功\n0 journal rows"},
-        {"Ureg", " 是只读的，无法修改超级系统管理员密码，也无法添加或删除操作员。",
-         "设置失败: 新密码设置失败\n1 journal rows"},
+        {"Galdorn.db", "：不能下注、抛售，也不能删除或修改投注、添加或删除客户、结算、导入或删除盈亏纪录。",
+         "设置成功: 恭喜！新密码设置成功\n0 journal rows"},
+        {"Ureg", "：不能修改超级系统管理员密码，也不能添加或删除操作员。", "设置失败: 新密码设置失败\n\n"
+         "数据文件“%1”是只读的（本程序没有写入它的权限）。请给这个文件加上写入权限，然后重新启动程序。\n1 journal rows"},
         {"dbProc.db", nullptr, "设置成功: 恭喜！新密码设置成功\n1 journal rows"},
     };
     for (const auto& c : cases) {
@@ -196,9 +204,11 @@ TEST(StartUp, AReadOnlyLedgerFileIsToldByItsNameAndWhatItStops)
         ASSERT_TRUE(said) << "the start-up failed";
         if (*said == "still root")
             GTEST_SKIP() << "a child process cannot become an ordinary user here";
-        const QString told = c.told ? "数据文件: 数据文件 " + QDir::toNativeSeparators(file) + QString::fromUtf8(c.told) + u'\n'
+        const QString named = "数据文件“" + QDir::toNativeSeparators(file) + "”是只读的（本程序没有写入它的权限）";
+        const QString told = c.told ? "数据文件: " + named + QString::fromUtf8(c.told)
+                                          + "请给这个文件加上写入权限，然后重新启动程序。\n"
                                     : QString();
-        EXPECT_EQ(*said, (told + QString::fromUtf8(c.then)).toStdString());
+        EXPECT_EQ(*said, (told + QString::fromUtf8(c.then).arg(QDir::toNativeSeparators(file))).toStdString());
     }
 }
 
@@ -364,8 +374,8 @@ TEST(StartUp, ALedgerDamagedBeyondItsFirstPagesIsSaidToBeDamaged)
     ASSERT_FALSE(f.prompter.messages.empty());
     const QString told = f.prompter.lastMessage();
     EXPECT_EQ(f.prompter.messages.back().title, "数据文件");
-    EXPECT_TRUE(told.contains(QStringLiteral("数据文件已损坏"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(file))) << told.toStdString();
+    EXPECT_EQ(told, "下注数据未能全部读出，显示的金额可能不完整。\n\n数据文件“" + QDir::toNativeSeparators(file)
+                        + "”已损坏，无法读写。");
     EXPECT_FALSE(told.contains(QStringLiteral("重新启动"))) << told.toStdString();
 }
 

@@ -394,13 +394,14 @@ TEST_F(Customers, NamesLongerThanTheLimitAreRefused)
 // unregistered one nor for a registered one.
 TEST_F(Customers, ARegisterThatCannotBeReadIsReportedAsSuch)
 {
-    const QString reason = QStringLiteral("数据文件正被另一个程序使用，暂时无法读写，请稍后重试。（database is locked）");
     registerCustomers({"Ann", "Bob"});
     ledger.loadCustomer("Ann");
     clearShown();
+    QString reason;
     {
         HeldFile held(db());
         ASSERT_TRUE(held.held());
+        reason = held.told();
         QString failure;
         EXPECT_EQ(isRegistered(ledger, "Bob", &failure), InRegister::Unreadable);
         EXPECT_EQ(failure, reason);

@@ -161,7 +161,8 @@ TEST_F(ListExports, APostingListThatCannotBeShownIsReported)
     EXPECT_EQ(prompter.shown[0].title, "文件已保存");
     // Only a list neither shown nor saved is an error, and its cause is said.
     EXPECT_EQ(prompter.shown[1].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示\n"
-                                      "磁盘已满，列表没有保存到文件“" +
+                                      "文件夹“" + QFileInfo(store.folder()).absoluteFilePath() +
+                                          "”所在的磁盘已满，列表没有保存到文件“" +
                                           QFileInfo(path("Print.xlsx")).absoluteFilePath() +
                                           "”。请腾出磁盘空间后重试。");
     EXPECT_EQ(prompter.shown[1].title, "列表显示错误");
@@ -287,7 +288,8 @@ TEST_F(ListExports, TheDocumentStandsInWhenTheWorkbookCannotBeShown)
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, "列表显示错误");
     EXPECT_EQ(prompter.shown[0].text, "抛售列表无法显示，已复制到剪贴板。\n"
-                                      "磁盘已满，抛售列表没有保存到文件“" +
+                                      "文件夹“" + QFileInfo(store.folder()).absoluteFilePath() +
+                                          "”所在的磁盘已满，抛售列表没有保存到文件“" +
                                           QFileInfo(path("Paochu.xlsx")).absoluteFilePath() +
                                           "”。请腾出磁盘空间后重试。\n"
                                           "文件夹“" + QFileInfo(store.folder()).absoluteFilePath() +

@@ -234,7 +234,9 @@ TEST_F(Exchange, AFailedExportKeepsTheEarlierFileAndSaysSo)
     EXPECT_FALSE(exported);
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_TRUE(messages()[0].startsWith("磁盘已满")) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].startsWith("文件夹“" + QDir::toNativeSeparators(QFileInfo(store.folder()).absoluteFilePath())
+                                         + "”所在的磁盘已满"))
+        << messages()[0].toStdString();
     EXPECT_FALSE(messages()[0].contains("文件名")) << messages()[0].toStdString();
     QFile f(path("jilu.xlsx"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -284,7 +286,7 @@ TEST_F(Exchange, AnExportThatCannotBeWrittenSaysWhy)
     }
     EXPECT_FALSE(exported);
     ASSERT_EQ(messages().size(), 1u);
-    EXPECT_EQ(messages()[0], "本程序没有写入文件夹“" + folder + "”的权限，下注数据没有保存到文件“" +
+    EXPECT_EQ(messages()[0], "文件夹“" + folder + "”是只读的（本程序没有写入它的权限），下注数据没有保存到文件“" +
                                  folder + "/jilu.xlsx”。请给这个文件夹加上写入权限后重试。");
     EXPECT_EQ(prompter.shown.back().title, "导出错误");
     QFile f(path("jilu.xlsx"));

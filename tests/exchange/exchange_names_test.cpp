@@ -52,7 +52,8 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
                                  "\n按默认赔率：Wang01"
                                  "\n保留设置中原有的赔率：Li");
 
-    // A row the database refuses undoes the rows and the names alike.
+    // A row the database refuses undoes the rows and the names alike, told as
+    // the ledger's failure.
     ASSERT_TRUE(exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     book = emptyBook();
@@ -62,7 +63,7 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
     EXPECT_FALSE(importExchangeWorkbook(ledger, path("bad.xlsx")));
     EXPECT_EQ(registerRows(), QStringList({"Ann", "Bob", "Wang01", "Li"}));
     EXPECT_EQ(st.customers, QStringList({"Ann", "Bob", "Wang01", "Li"}));
-    EXPECT_EQ(prompter.shown.back().title, "导入错误");
+    EXPECT_EQ(prompter.shown.back().title, "导入失败");
 }
 
 // Customers an import brought whose default odds cannot be written are said to be so.
@@ -136,15 +137,16 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
     expectRefused(path("mark.xlsx"), "第1张工作表（下注记录）第3行用户名“Ann”中含有看不见的字符（U+FEFF），不能用作用户名");
 }
 
-// A register that cannot be read refuses the import with the store's reason,
-// never taken as an empty one.
-TEST_F(Exchange, AnUnreadableRegisterRefusesTheNames)
+// A register that cannot be read fails the import with the store's reason,
+// as the ledger's failure, not the workbook's; never taken as an empty one.
+TEST_F(Exchange, AnUnreadableRegisterFailsTheNames)
 {
     HeldFile other(db());
     ASSERT_TRUE(other.held());
-    QString refused;
-    EXPECT_FALSE(registerAppendedNames(db(), {}, &refused));
-    EXPECT_TRUE(refused.contains(QStringLiteral("database is locked"))) << refused.toStdString();
+    QString refused, failed;
+    EXPECT_FALSE(registerAppendedNames(db(), {}, &refused, &failed));
+    EXPECT_EQ(failed, other.told());
+    EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
 }
 
 // The longest name the register takes, each of its characters two of the units

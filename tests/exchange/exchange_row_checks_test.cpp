@@ -123,7 +123,8 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
     EXPECT_FALSE(importExchangeWorkbook(ledger, path("few.xlsx")));
     EXPECT_EQ(messages().size(), 2u);
 
-    // A row the database refuses on a late sheet undoes the sheets before it.
+    // A row the database refuses on a late sheet undoes the sheets before it,
+    // and is told as the ledger's failure, not as a fault of the workbook.
     ASSERT_TRUE(exec(db(), "CREATE TRIGGER refuse BEFORE INSERT ON DxDs WHEN NEW.Name = 'bad' "
                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     auto book = emptyBook();
@@ -134,7 +135,10 @@ TEST_F(Exchange, ABadWorkbookAppendsNothing)
     const int computations = view.computations;
     mnuImpClick(ledger, [&](const QString&) { return path("bad.xlsx"); });
     ASSERT_EQ(messages().size(), 3u);
-    EXPECT_TRUE(messages().back().contains("第10张工作表（大小单双）第3行无法保存")) << messages().back().toStdString();
+    EXPECT_EQ(messages().back(), "导入未能完成，没有导入任何数据。\n\n数据文件“"
+                                     + QDir::toNativeSeparators(store.pathOf(Store::mainFileName()))
+                                     + "”无法读写（SQLite：refused）。");
+    EXPECT_EQ(prompter.shown.back().title, "导入失败");
     EXPECT_EQ(counts(), before);
     EXPECT_EQ(ledger.mirror().rowCount(StakeTable::Tema), 3u);
     EXPECT_GT(view.computations, computations); // the refresh runs all the same

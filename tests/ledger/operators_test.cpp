@@ -3,6 +3,7 @@
 #include "ledger/Passwords.h"
 #include "store/Db.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
 using namespace ost;
@@ -80,10 +81,16 @@ TEST_F(Operators, DeleteAsksThenRemovesOnlyThatName)
     EXPECT_EQ(names(), QStringList({"Alice"}));
 }
 
-TEST_F(Operators, UnreadableStoreFailsQuietly)
+// A store that cannot be read lists no operator, and an operator it cannot
+// take is told with the store's reason, naming the file.
+TEST_F(Operators, AnUnreadableStoreListsNoneAndSaysWhyNoneIsAdded)
 {
     ASSERT_TRUE(exec(f.store.ureg(), "DROP TABLE User"));
     EXPECT_FALSE(operatorNames(f.ledger).has_value());
     EXPECT_EQ(addOperator(f.ledger, "Alice", "pw"), AddOperatorResult::Failed);
-    EXPECT_TRUE(f.prompter.messages.empty());
+    ASSERT_EQ(f.prompter.messages.size(), 1u);
+    EXPECT_EQ(f.prompter.messages[0].title, "添加失败");
+    EXPECT_EQ(f.prompter.messages[0].text, "添加操作员失败，操作员列表未改变。\n\n数据文件“"
+                                               + QDir::toNativeSeparators(f.store.pathOf(Store::uregFileName()))
+                                               + "”无法读写（SQLite：no such table: User）。");
 }

@@ -5,6 +5,9 @@
 #include "MaintenanceFixture.h"
 
 #include "maintenance/Maintenance.h"
+#include "store/Store.h"
+
+#include <QDir>
 
 using namespace ost;
 using namespace ost::test;
@@ -159,7 +162,9 @@ TEST_F(ClearTest, ARefusedStatementLeavesTablesAndFiguresAsTheyWere)
     EXPECT_EQ(dump(), before);
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[1].kind, "message");
-    EXPECT_EQ(prompter.shown[1].text, "清空投注记录失败，数据未作改动。");
+    EXPECT_EQ(prompter.shown[1].text, "清空投注记录失败，数据未作改动。\n\n数据文件“"
+                                          + QDir::toNativeSeparators(store.pathOf(Store::mainFileName()))
+                                          + "”无法读写（SQLite：refused）。");
     EXPECT_EQ(prompter.shown[1].title, "清空投注");
     EXPECT_EQ(st.exp.PeiFuNum[5], -4000);
     EXPECT_EQ(st.totals.JineNum[5], 100);

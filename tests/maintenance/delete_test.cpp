@@ -8,6 +8,9 @@
 #include "display/PostingList.h"
 #include "maintenance/Maintenance.h"
 #include "store/Sqlite.h"
+#include "store/Store.h"
+
+#include <QDir>
 
 #include <sqlite3.h>
 
@@ -184,7 +187,9 @@ TEST_F(DeleteTest, ARefusedStatementLeavesEveryTableAsItWas)
         EXPECT_EQ(dump(), before);
         ASSERT_EQ(prompter.shown.size(), 2u);
         EXPECT_EQ(prompter.shown[1].kind, "message");
-        EXPECT_EQ(prompter.shown[1].text, "删除投注记录失败，数据未作改动。");
+        EXPECT_EQ(prompter.shown[1].text, "删除投注记录失败，数据未作改动。\n\n数据文件“"
+                                              + QDir::toNativeSeparators(store.pathOf(Store::mainFileName()))
+                                              + "”无法读写（SQLite：refused）。");
         EXPECT_EQ(prompter.shown[1].title, "删除投注");
         expectMirrorFresh();
     }
@@ -211,16 +216,18 @@ TEST_F(DeleteTest, AJournalThatCannotBeReadIsToldByTheLastPostingsCommands)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         clearShown();
+        QString reason;
         {
             HeldFile held(db());
             ASSERT_TRUE(held.held());
+            reason = held.told();
             c.press();
         }
         EXPECT_EQ(dump(), before);
         ASSERT_FALSE(prompter.messages.empty());
         EXPECT_TRUE(prompter.messages.back().text.startsWith(QString::fromUtf8(c.text)))
             << prompter.messages.back().text.toStdString();
-        EXPECT_TRUE(prompter.messages.back().text.contains(QStringLiteral("数据文件正被另一个程序使用")));
+        EXPECT_TRUE(prompter.messages.back().text.endsWith("\n\n" + reason));
         EXPECT_EQ(prompter.messages.back().title, QString::fromUtf8(c.title));
     }
 }

@@ -195,17 +195,17 @@ TEST_F(PostingPaths, AFileHeldByAnotherProgramIsReportedAsSuchOnEveryPostingPath
         SCOPED_TRACE(path.name);
         wipe();
         prompter.messages.clear();
+        QString reason;
         {
             HeldFile held(store.main());
             ASSERT_TRUE(held.held());
+            reason = held.told();
             path.post();
         }
         expectNothingStored();
         ASSERT_EQ(prompter.messages.size(), 1u);
         EXPECT_EQ(prompter.messages[0].title, "下注失败");
-        EXPECT_EQ(prompter.messages[0].text,
-                  "无法读取客户列表，本次下注没有保存，所选项目保留，请重试。\n\n"
-                  "数据文件正被另一个程序使用，暂时无法读写，请稍后重试。（database is locked）");
+        EXPECT_EQ(prompter.messages[0].text, "无法读取客户列表，本次下注没有保存，所选项目保留，请重试。\n\n" + reason);
         EXPECT_TRUE(path.selectionKept());
     }
     wipe();

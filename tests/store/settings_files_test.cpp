@@ -355,9 +355,12 @@ TEST(SettingsFiles, WhatIsReadOnlyIsNamedWhenASettingIsNotSaved)
         mode_t folderRights;
         const char* told;    // after the file's or the folder's name
     } cases[] = {
-        {"a read-only file", 0444, 0777, "”是只读的，设置没有保存，原设置未改动。"},
-        {"a read-only folder", 0, 0555, "”没有写入权限，设置没有保存，原设置未改动。"},
-        {"a file in a read-only folder", 0666, 0555, "”没有写入权限，设置没有保存，原设置未改动。"},
+        {"a read-only file", 0444, 0777,
+         "”是只读的（本程序没有写入它的权限），设置没有保存，原设置未改动。请给这个文件加上写入权限后重试。"},
+        {"a read-only folder", 0, 0555,
+         "”是只读的（本程序没有写入它的权限），设置没有保存，原设置未改动。请给这个文件夹加上写入权限后重试。"},
+        {"a file in a read-only folder", 0666, 0555,
+         "”是只读的（本程序没有写入它的权限），设置没有保存，原设置未改动。请给这个文件夹加上写入权限后重试。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -291,7 +291,7 @@ QtRun viaQtSql(QSqlDatabase& db, const QString& sql, const Binds& binds)
         q.bindValue(i, binds[i]);
     out.ran = out.ran && q.exec();
     if (!out.ran)
-        out.why = failureText(q.lastError());
+        out.why = failureText(q);
     else if (q.next())
         out.cell = q.value(0);
     return out;

@@ -202,11 +202,12 @@ TEST(StoreFiles, ALedgerFileThatCannotBeMadeSaysWhyAndLeavesNothing)
 {
     const struct {
         const char* what;
-        const char* reason; // in the message
+        std::function<QString(const QString& dir)> reason; // in the message
         std::function<bool(const QString& dir)> prepare; // false: it cannot be made here
         std::function<QString(const QString& dir)> make; // what the store said
     } cases[] = {
-        {"a link put in its place since it was looked at", "这个名称已被另一个文件占用",
+        {"a link put in its place since it was looked at",
+         [](const QString& dir) { return "“" + QDir(dir).filePath(Store::mainFileName()) + "”这个名称已被另一个文件占用"; },
          [](const QString& dir) { return odd::linkToNothing(QDir(dir).filePath(Store::mainFileName())); },
          [](const QString& dir) {
              QString error;
@@ -214,7 +215,10 @@ TEST(StoreFiles, ALedgerFileThatCannotBeMadeSaysWhyAndLeavesNothing)
                                                  "made-under-a-link", &error);
              return made ? QStringLiteral("made") : error;
          }},
-        {"a data folder whose name a file holds", "数据文件夹不存在",
+        {"a data folder whose name a file holds",
+         [](const QString& dir) {
+             return "路径“" + QDir(dir).filePath("data") + "”中有一项不是文件夹";
+         },
          [](const QString& dir) {
              QFile f(QDir(dir).filePath("data"));
              return f.open(QIODevice::WriteOnly);
@@ -223,7 +227,8 @@ TEST(StoreFiles, ALedgerFileThatCannotBeMadeSaysWhyAndLeavesNothing)
              Store store(QDir(dir).filePath("data"));
              return store.open() ? QStringLiteral("made") : store.error();
          }},
-        {"a data folder the user may not write", "没有写入数据文件夹的权限",
+        {"a data folder the user may not write",
+         [](const QString& dir) { return "数据文件夹“" + dir + "”是只读的（本程序没有写入它的权限）"; },
          [](const QString& dir) { return rights(dir, 0555); },
          [](const QString& dir) {
              if (!becomeOrdinaryUser())
@@ -244,7 +249,7 @@ TEST(StoreFiles, ALedgerFileThatCannotBeMadeSaysWhyAndLeavesNothing)
         if (*said == "still root")
             GTEST_SKIP() << "a child process cannot become an ordinary user here";
         const QString told = QString::fromStdString(*said);
-        EXPECT_TRUE(told.contains(QString::fromUtf8(c.reason)) && told.contains("（")) << *said;
+        EXPECT_TRUE(told.contains(c.reason(dir.path()))) << *said;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
         EXPECT_EQ(whatStands(dir.filePath(Store::mainFileName())), stood);
     }
@@ -260,6 +265,9 @@ TEST(StoreFiles, ALedgerFileThatCannotBeMadeSaysWhyAndLeavesNothing)
 // the folder where it would be made.
 TEST(StoreFiles, WhatIsReadOnlyIsNamedByItsOwnName)
 {
+    // What a read-only Galdorn.db stops, and what a read-only Ureg.
+    const QString kLedgerStops = "不能下注、抛售，也不能删除或修改投注、添加或删除客户、结算、导入或删除盈亏纪录";
+    const QString kUregStops = "不能修改超级系统管理员密码，也不能添加或删除操作员";
     const auto ledger = [](const QString& dir) {
         Store store(dir);
         store.open();
@@ -285,14 +293,21 @@ TEST(StoreFiles, WhatIsReadOnlyIsNamedByItsOwnName)
         std::function<QString(const QString& dir)> told;
     } cases[] = {
         {"a read-only ledger file", "Galdorn.db", 0444, 0777, "", ledger,
-         [&](const QString& dir) { return "数据文件 " + file(dir, "Galdorn.db") + " 是只读的，无法下注。"; }},
+         [&](const QString& dir) {
+             return "数据文件“" + file(dir, "Galdorn.db") + "”是只读的（本程序没有写入它的权限）：" + kLedgerStops + "。"
+                 + "请给这个文件加上写入权限，然后重新启动程序。";
+         }},
         {"a read-only Ureg", "Ureg", 0444, 0777, "", ledger,
          [&](const QString& dir) {
-             return "数据文件 " + file(dir, "Ureg") + " 是只读的，无法修改超级系统管理员密码，也无法添加或删除操作员。";
+             return "数据文件“" + file(dir, "Ureg") + "”是只读的（本程序没有写入它的权限）：" + kUregStops + "。"
+                 + "请给这个文件加上写入权限，然后重新启动程序。";
          }},
         {"a read-only dbProc.db", "dbProc.db", 0444, 0777, "", ledger, [](const QString&) { return QString(); }},
         {"a read-only data folder", "", 0, 0555, "", ledger,
-         [](const QString&) { return QStringLiteral("数据文件夹只读，无法下注。"); }},
+         [&](const QString& dir) {
+             return "数据文件夹“" + QDir::toNativeSeparators(dir) + "”是只读的（本程序没有写入它的权限），其中的数据文件都无法写入："
+                 + kLedgerStops + "；" + kUregStops + "。请给这个文件夹加上写入权限，然后重新启动程序。";
+         }},
         {"an unreadable ledger file", "Galdorn.db", 0, 0777, "", ledger,
          [&](const QString& dir) { return unreadable(dir, "Galdorn.db"); }},
         {"a ledger file the user may write but not read", "Galdorn.db", 0222, 0777, "", ledger,
@@ -305,11 +320,13 @@ TEST(StoreFiles, WhatIsReadOnlyIsNamedByItsOwnName)
          }},
         {"a read-only lock file", "", 0, 0777, "Ostrevan.lock", lock,
          [&](const QString& dir) {
-             return "锁文件是只读的（没有写入权限），程序不能启动：\n" + file(dir, "Ostrevan.lock") + "\n请将它删除后重新启动程序。";
+             return "锁文件“" + file(dir, "Ostrevan.lock") + "”是只读的（本程序没有写入它的权限），无法写入锁文件，程序不能启动：\n"
+                 + file(dir, "Ostrevan.lock") + "\n请给这个文件加上写入权限，然后重新启动程序。";
          }},
         {"a read-only folder without a lock file", "", 0, 0555, "", lock,
          [&](const QString& dir) {
-             return "数据文件夹没有写入权限，无法建立锁文件，程序不能启动：\n" + file(dir, "Ostrevan.lock");
+             return "数据文件夹“" + QDir::toNativeSeparators(dir) + "”是只读的（本程序没有写入它的权限），无法写入锁文件，程序不能启动：\n"
+                 + file(dir, "Ostrevan.lock") + "\n请给这个文件夹加上写入权限，然后重新启动程序。";
          }},
     };
     for (const auto& c : cases) {

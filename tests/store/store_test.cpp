@@ -246,8 +246,8 @@ TEST(Store, UnusableFileIsNamedInTheError)
         Store store(dir.path());
         EXPECT_FALSE(store.open());
         EXPECT_TRUE(store.error().contains("Galdorn.db")) << store.error().toStdString();
-        EXPECT_TRUE(store.error().contains("该文件不是数据文件，或已损坏。（file is not a database）"))
-            << store.error().toStdString();
+        EXPECT_EQ(store.error(), "无法读取数据文件 " + QDir::toNativeSeparators(dir.filePath("Galdorn.db")) + "：“"
+                                     + QDir::toNativeSeparators(dir.filePath("Galdorn.db")) + "”不是数据文件，或已损坏。");
         EXPECT_EQ(QFile(dir.filePath("Galdorn.db")).size(), 4096); // not replaced
     }
     {
@@ -434,8 +434,9 @@ TEST(Store, ALockThatCannotBeWrittenRefusesTheStart)
         refusal = lock.refusal();
     }
     EXPECT_FALSE(acquired);
-    EXPECT_TRUE(refusal.startsWith("无法写入锁文件，程序不能启动")) << refusal.toStdString();
-    EXPECT_TRUE(refusal.contains(FolderLock::fileName())) << refusal.toStdString();
+    EXPECT_EQ(refusal, "数据文件夹“" + QDir::toNativeSeparators(folder) + "”所在的磁盘已满，无法写入锁文件，程序不能启动：\n"
+                           + QDir::toNativeSeparators(QDir(folder).filePath(FolderLock::fileName()))
+                           + "\n请腾出磁盘空间，然后重新启动程序。");
     // Nothing is left that would block the next start.
     EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(FolderLock::fileName())));
     FolderLock later(folder);

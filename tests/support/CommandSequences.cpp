@@ -25,7 +25,7 @@ namespace ost::test {
 
 namespace {
 
-const char* const kOpNames[kOps] = {"keypad",     "sheet",       "menu",          "ptx",       "duoxiao",
+const char* const kOpNames[kOps] = {"keypad",     "fillSheet",   "menu",          "ptx",       "duoxiao",
                                     "deleteLast", "deletePicked", "changeLast",   "changePicked", "clearAll",
                                     "deleteMine", "layOff",      "view",          "kindBox",   "customer",
                                     "switch",     "exchange",    "deleteCustomer", "outside"};
@@ -186,7 +186,7 @@ void CommandLedger::play(const Command& c)
         cmdNumOKClick(ledger, amount(c.c));
         cmdNumOKLostFocus(ledger);
         break;
-    case Op::Sheet: {
+    case Op::FillSheet: {
         FillSheet sheet;
         static const SheetFamily families[] = {SheetFamily::Num, SheetFamily::Sx, SheetFamily::Bose,
                                                SheetFamily::Bsds, SheetFamily::BsDx, SheetFamily::DxDs,
@@ -330,7 +330,7 @@ Sequence randomSequence(std::uint64_t seed, int length)
 {
     // Postings weigh most, so that the deletes and changes find rows.
     static const std::pair<Op, int> weights[] = {
-        {Op::Keypad, 6},       {Op::Sheet, 4},        {Op::Menu, 5},       {Op::Ptx, 2},
+        {Op::Keypad, 6},       {Op::FillSheet, 4},    {Op::Menu, 5},       {Op::Ptx, 2},
         {Op::DuoXiao, 2},      {Op::DeleteLast, 4},   {Op::DeletePicked, 4}, {Op::ChangeLast, 3},
         {Op::ChangePicked, 3}, {Op::ClearAll, 1},     {Op::DeleteMine, 1}, {Op::LayOff, 2},
         {Op::View, 3},         {Op::KindBox, 3},      {Op::Customer, 2},   {Op::Switch, 1},

@@ -22,7 +22,7 @@ namespace ost::test {
 // command reads them modulo what it offers, so any values make a command.
 enum class Op {
     Keypad,        // items or numbers, an amount and "每码", then "确认"
-    Sheet,         // the fill-in sheet: a few boxes, then "确认上列填单"
+    FillSheet,     // the fill-in sheet: a few boxes, then "确认上列填单"
     Menu,          // items, then an amount of the menu "下注"
     Ptx,           // 平特肖 at a position, then the menu
     DuoXiao,       // 4肖..6肖 picked, then the menu

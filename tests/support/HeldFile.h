@@ -1,11 +1,14 @@
 #pragma once
 // Another program holding a ledger's file in an exclusive transaction, for the
 // length of a scope: the connection under test can neither read nor write it,
-// and is told "database is locked" at once instead of after its busy timeout.
+// and is told "database is locked" (SQLITE_BUSY) at once instead of after its
+// busy timeout; and what the operator is told of it.
 
 #include "store/Sqlite.h"
 
+#include <QDir>
 #include <QSqlDatabase>
+#include <QString>
 #include <sqlite3.h>
 #include <string>
 
@@ -34,6 +37,14 @@ public:
 
     // Whether the exclusive transaction was taken.
     bool held() const { return held_; }
+
+    // The reason the operator is told of the held file.
+    QString told() const
+    {
+        const char* file = tested_ ? sqlite3_db_filename(tested_, "main") : "";
+        return "数据文件“" + QDir::toNativeSeparators(QString::fromUtf8(file))
+            + "”正被另一个程序使用，暂时无法读写。请稍等片刻后重试。";
+    }
 
 private:
     sqlite3* tested_ = nullptr;

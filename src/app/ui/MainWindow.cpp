@@ -67,7 +67,7 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     buildFilterFrame(area);
     buildPostingList(area);
     buildResultPanels(area);
-    buildSheet(area);
+    buildFillSheet(area);
     buildTabStrips(area);
     setWorkTabOrder();
 
@@ -76,7 +76,7 @@ MainWindow::MainWindow(Ledger& ledger, QWidget* parent) : QMainWindow(parent), l
     wireFilters();
     wireLists();
     wireQuickPost();
-    wireSheet();
+    wireFillSheet();
     wireMaintenance();
     wireExports();
 

@@ -13,7 +13,7 @@
 // fitting and the ending; MainWindowLayout.cpp and MainWindowPanels.cpp the
 // layout; MainWindowMenus.cpp the menus; MainWindowWiring.cpp the controls tied
 // to their handlers (MainWindowSheet.cpp, MainWindowMaint.cpp and
-// MainWindowExport.cpp those of the sheet, bet maintenance and the exports);
+// MainWindowExport.cpp those of the fill-in sheet, bet maintenance and the exports);
 // MainWindowView.cpp the LedgerView updates.
 
 #include "display/KindFilters.h"
@@ -263,7 +263,7 @@ private:
     void setWorkTabOrder();
     void buildPostingList(QWidget* area);
     void buildResultPanels(QWidget* area);
-    void buildSheet(QWidget* area);
+    void buildFillSheet(QWidget* area);
     static void postingListWidths(QTableView* view);
 
     // Names a control, puts it at its design place and records it for the scaling.
@@ -318,7 +318,7 @@ private:
     void tabStrip1Click(int index);
     void tabStrip2Click(int index);
     // fill-in sheet and combination picker (MainWindowSheet.cpp)
-    void wireSheet();
+    void wireFillSheet();
     // bet maintenance (MainWindowMaint.cpp)
     void wireMaintenance();
     // lists and exchange workbook (MainWindowExport.cpp)

@@ -170,7 +170,7 @@ void MainWindow::buildResultPanels(QWidget* area)
 
 // --- fill-in sheet -----------------------------------------------------------------------------
 
-void MainWindow::buildSheet(QWidget* area)
+void MainWindow::buildFillSheet(QWidget* area)
 {
     QFrame* s = ui_.Picture1 = addPicture(area, QStringLiteral("Picture1"), QRect(4, 28, 610, 430));
     setBack(s, QColor(252, 250, 238));

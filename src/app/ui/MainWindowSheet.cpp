@@ -27,7 +27,7 @@ constexpr SheetFamily kFamilies[] = {SheetFamily::Num,  SheetFamily::Sx,   Sheet
                                      SheetFamily::Dx,   SheetFamily::Ds,   SheetFamily::HeDs};
 
 // The amount boxes of a family, index 1..count (index 0 unused).
-std::span<QLineEdit* const> sheetBoxes(const MainWindow::Controls& ui, SheetFamily family)
+std::span<QLineEdit* const> fillSheetBoxes(const MainWindow::Controls& ui, SheetFamily family)
 {
     switch (family) {
     case SheetFamily::Num: return ui.txtInNum;
@@ -43,11 +43,11 @@ std::span<QLineEdit* const> sheetBoxes(const MainWindow::Controls& ui, SheetFami
     return {};
 }
 
-FillSheet readSheet(const MainWindow::Controls& ui)
+FillSheet readFillSheet(const MainWindow::Controls& ui)
 {
     FillSheet sheet;
     for (SheetFamily family : kFamilies) {
-        const auto boxes = sheetBoxes(ui, family);
+        const auto boxes = fillSheetBoxes(ui, family);
         const auto texts = sheet.boxes(family);
         for (std::size_t i = 1; i < boxes.size() && i < texts.size(); ++i)
             texts[i] = boxes[i]->text();
@@ -57,10 +57,10 @@ FillSheet readSheet(const MainWindow::Controls& ui)
     return sheet;
 }
 
-void showSheet(const MainWindow::Controls& ui, FillSheet& sheet)
+void showFillSheet(const MainWindow::Controls& ui, FillSheet& sheet)
 {
     for (SheetFamily family : kFamilies) {
-        const auto boxes = sheetBoxes(ui, family);
+        const auto boxes = fillSheetBoxes(ui, family);
         const auto texts = sheet.boxes(family);
         for (std::size_t i = 1; i < boxes.size() && i < texts.size(); ++i)
             if (boxes[i]->text() != texts[i])
@@ -154,19 +154,19 @@ private:
 
 } // namespace
 
-void MainWindow::wireSheet()
+void MainWindow::wireFillSheet()
 {
     auto* events = new SheetEvents(ledger_, ui_, this);
     for (SheetFamily family : kFamilies) {
-        const auto boxes = sheetBoxes(ui_, family);
+        const auto boxes = fillSheetBoxes(ui_, family);
         for (std::size_t i = 1; i < boxes.size(); ++i)
             events->watchBox(boxes[i], family, int(i));
     }
     ui_.Command3->installEventFilter(events);
     connect(ui_.Command3, &QPushButton::clicked, this, [this] {
-        FillSheet sheet = readSheet(ui_);
+        FillSheet sheet = readFillSheet(ui_);
         fillSheetConfirm(ledger_, sheet);
-        showSheet(ui_, sheet);
+        showFillSheet(ui_, sheet);
     });
 
     connect(ui_.Command8, &QPushButton::clicked, this, [this] { showZuhe(ledger_, this); });

@@ -199,9 +199,7 @@ void frmYingKuiEdit::Command1Click()
     const auto range = bounds(QStringLiteral("删除盈亏"));
     if (!range)
         return;
-    if (!deleteHistoryRange(ledger_, range->first, range->second))
-        ledger_.prompter().message(QStringLiteral("删除盈亏纪录失败，历史盈亏纪录未改变。"),
-                                   QStringLiteral("删除盈亏"), MsgIcon::Warning);
+    deleteHistoryRange(ledger_, range->first, range->second); // a refusal is told
     listRows(wholeHistory(ledger_).rows);
 }
 
