@@ -100,7 +100,7 @@ int FolderLock::openLocked(int& error) const
 bool FolderLock::acquire()
 {
     refusal_.clear();
-    if (fd_ >= 0)
+    if (fd_ >= 0 || folderFd_ >= 0)
         return true;
     // A folder that is, or lies behind, a link that leads nowhere is named
     // with where it points, and nothing is made there.
@@ -114,9 +114,16 @@ bool FolderLock::acquire()
         refusal_ = why;
         return false;
     }
+    if (!lockFolder()) {
+        refusal_ = heldMessage();
+        return false;
+    }
     int error = 0;
     fd_ = openLocked(error);
+    if (fd_ < 0 && folderLockAlone(error))
+        return true;
     if (fd_ < 0) {
+        release();
         const QString why = error == ELOOP ? notALockFile() : QString();
         refusal_ = error == EWOULDBLOCK ? heldMessage() : !why.isEmpty() ? why : unwritableMessage(error);
         return false;
@@ -135,11 +142,36 @@ bool FolderLock::acquire()
 // (stillNamed) and opens it again.
 void FolderLock::release()
 {
-    if (fd_ < 0)
-        return;
-    ::unlink(QFile::encodeName(path_).constData());
-    ::close(fd_);
-    fd_ = -1;
+    if (fd_ >= 0) {
+        ::unlink(QFile::encodeName(path_).constData());
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (folderFd_ >= 0) {
+        ::close(folderFd_);
+        folderFd_ = -1;
+    }
+}
+
+bool FolderLock::lockFolder()
+{
+    folderFd_ = ::open(QFile::encodeName(folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd_ < 0)
+        return true; // left to the file's lock, which says why it cannot be taken
+    if (::flock(folderFd_, LOCK_EX | LOCK_NB) == 0)
+        return true;
+    const bool held = errno == EWOULDBLOCK;
+    ::close(folderFd_);
+    folderFd_ = -1;
+    return !held;
+}
+
+bool FolderLock::folderLockAlone(int error) const
+{
+    struct stat st {};
+    return folderFd_ >= 0 && (error == EACCES || error == EPERM || error == EROFS)
+        && ::access(QFile::encodeName(folder_).constData(), W_OK) != 0
+        && ::lstat(QFile::encodeName(path_).constData(), &st) != 0 && errno == ENOENT;
 }
 
 QString FolderLock::notALockFile() const

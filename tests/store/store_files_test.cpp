@@ -261,8 +261,8 @@ TEST(StoreFiles, ALedgerFileThatCannotBeMadeSaysWhyAndLeavesNothing)
 // read-only dbProc.db stops nothing, being only read, and is not told; the
 // data folder, when it is read-only; a ledger file, or a journal beside it,
 // that the user may not read (and write), by its own name, with the right it
-// lacks (SQLite says only that the ledger cannot be opened); the lock file, or
-// the folder where it would be made.
+// lacks (SQLite says only that the ledger cannot be opened); a read-only lock
+// file. A read-only folder without a lock file is locked by the folder alone.
 TEST(StoreFiles, WhatIsReadOnlyIsNamedByItsOwnName)
 {
     // What a read-only Galdorn.db stops, and what a read-only Ureg.
@@ -323,11 +323,15 @@ TEST(StoreFiles, WhatIsReadOnlyIsNamedByItsOwnName)
              return "锁文件“" + file(dir, "Ostrevan.lock") + "”是只读的（本程序没有写入它的权限），无法写入锁文件，程序不能启动：\n"
                  + file(dir, "Ostrevan.lock") + "\n请给这个文件加上写入权限，然后重新启动程序。";
          }},
-        {"a read-only folder without a lock file", "", 0, 0555, "", lock,
+        // Nothing can be written there: the lock on the folder alone holds it,
+        // and a second program is refused.
+        {"a read-only folder without a lock file", "", 0, 0555, "",
          [&](const QString& dir) {
-             return "数据文件夹“" + QDir::toNativeSeparators(dir) + "”是只读的（本程序没有写入它的权限），无法写入锁文件，程序不能启动：\n"
-                 + file(dir, "Ostrevan.lock") + "\n请给这个文件夹加上写入权限，然后重新启动程序。";
-         }},
+             FolderLock first(dir), second(dir);
+             const QString one = first.acquire() ? QStringLiteral("taken; ") : first.refusal();
+             return one + (second.acquire() ? QStringLiteral("taken twice") : second.refusal());
+         },
+         [&](const QString&) { return "taken; " + FolderLock::heldMessage(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
