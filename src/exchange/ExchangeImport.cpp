@@ -81,9 +81,13 @@ public:
         ++result_.rows[std::size_t(k_)];
         if (isBlankCell(cellAt(cells, 1)))
             ++result_.unnamed;
+        // A Time not of the ledger's form: a text not of its form, or a date
+        // that does not show a day of the calendar and its time of day.
         const QVariant& time = values_[2];
-        const bool ledgerTime =
-            time.typeId() == QMetaType::QString && isBetTimeText(*static_cast<const QString*>(time.constData()));
+        const WorkbookDate* date = workbookDate(cellAt(cells, 2));
+        const bool ledgerTime = time.typeId() == QMetaType::QString
+                                && isBetTimeText(*static_cast<const QString*>(time.constData()))
+                                && (!date || showsLedgerTime(*date));
         if (!ledgerTime && oddTimes_.rows++ == 0) {
             oddTimes_.firstRow = r + 1;
             oddTimes_.first = time.toString();

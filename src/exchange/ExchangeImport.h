@@ -8,11 +8,12 @@
 // Where each check lives:
 // - the file (what a file that is no workbook is, its zip, XML and parts, the
 //   limits below, every cell's value: a number cell that holds no number, a
-//   date cell that holds no date, a formula without its stored value, a cell
-//   whose reference names another row, a text too long; which number cells
-//   are dates): the workbook reader, src/workbook/ (WorkbookReader.cpp opens
-//   the file, ForeignFiles.cpp names one that is no workbook, DateCells.cpp
-//   reads its styles, SheetScan.cpp reads the cells);
+//   date cell that holds no date, a formula without its stored value, an
+//   error value, a cell whose reference names another row, a text too long;
+//   which number cells are dates and what they show): the workbook reader,
+//   src/workbook/ (WorkbookReader.cpp opens the file, ForeignFiles.cpp names
+//   one that is no workbook, DateCells.cpp reads its styles, SheetScan.cpp
+//   reads the cells);
 // - the unzipped bytes the file declares for the parts read, before they are
 //   read, against kImportBytes: appendExchangeWorkbook, in the words of
 //   ImportTexts.cpp, which holds the closing message's texts and the
@@ -187,16 +188,23 @@ const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column);
 QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, bool money, int column);
 
 // A date cell (WorkbookDate: a number the spreadsheet shows as a date, or a
-// date cell) as its column takes it: in a text column the ledger's own time
-// text ("yyyy-MM-dd HH:mm:ss", as a posting writes its Time), but in the
-// journal's amount (money) and in every other column its number, as the
-// number cell it is. A text column takes what shows no day of the calendar
-// as the spreadsheet shows it, in that form: a time of day alone as
-// "12:30:00", the 1900 date system's day 0 and day 60 as "1900-01-00 …" and
-// "1900-02-29 …"; none is a time of the ledger's, so each is counted with
-// the Times not of its form. fieldFault and fieldOf then take it as any
-// other cell.
+// date cell) as its column takes it: in the journal's amount (money) and in
+// every number or yes/no column its number, as the number cell it is; in a
+// text column what the spreadsheet shows, in the layout of the ledger's
+// times. A date and a time of day of the calendar come in as the ledger's own
+// time text ("yyyy-MM-dd HH:mm:ss", as a posting writes its Time); a date
+// alone as "2026-03-01", a time of day alone as "12:30:00" (a number of 1 or
+// more in a time format as the time it shows), an elapsed time as its hours,
+// minutes and seconds ("1105977:00:14"), a negative one with a minus, and the
+// 1900 date system's day 0 and day 60 as "1900-01-00 …" and "1900-02-29 …".
+// None of those is a time of the ledger's (showsLedgerTime), so each is
+// counted with the Times not of its form. fieldFault and fieldOf then take it
+// as any other cell.
 QVariant dateCell(const WorkbookDate& date, FieldKind kind, bool money);
+
+// Whether a date shows what a posting's Time holds: a date and a time of day,
+// on a day of the calendar.
+bool showsLedgerTime(const WorkbookDate& date);
 
 // A cell that fieldFault took, as the table takes it: a yes/no as 1 or 0, a
 // whole-number column's number rounded (halves to even), an amount as it

@@ -294,6 +294,10 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
         {"a formula without its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f>",
          "第5张工作表（特码）的单元格I2是没有保存计算结果的公式"},
         {"a formula with its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f><v>12345</v>", ""},
+        {"an error value", 4, plain, R"(<c r="I2"><v>12345</v>)", R"(<c r="I2" t="e"><v>#DIV/0!</v>)",
+         "第5张工作表（特码）的单元格I2是错误值“#DIV/0!”：请在电子表格软件中把它改为应有的值后再导入"},
+        {"a formula's error value", 4, plain, R"(<c r="I2"><v>12345</v>)", R"(<c r="I2" t="e"><f>1/0</f><v>#N/A</v>)",
+         "第5张工作表（特码）的单元格I2是错误值“#N/A”"},
         {"a cell naming another row", 4, plain, R"(r="I2")", R"(r="I5")",
          "第5张工作表（特码）的单元格I5写在第2行中，行号不符"},
         // Type is in every special-number row a posting stores. Odds, rebates

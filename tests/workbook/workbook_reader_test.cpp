@@ -10,6 +10,7 @@
 #include "OddFiles.h"
 #include "PeakReset.h"
 #include "Sanitizers.h"
+#include "ZipParts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -232,3 +233,58 @@ TEST(WorkbookReader, PrefixedElementsAreRead)
     EXPECT_EQ(read[1].toString(), "张三");
 }
 
+// Two sheets whose names differ only in letter case are one name to a
+// spreadsheet, and one sheet listed twice would bring its rows twice: each
+// refuses the workbook, naming both sheets and what to do.
+TEST(WorkbookReader, TwoSheetsOfOneNameAreBothNamed)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("twice.xlsx");
+    struct Case {
+        const char* what;
+        QByteArray from, to; // in the list of sheets
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"names in two letter cases", R"(name="Other")", R"(name="BOSE")",
+         "第1张工作表“Bose”和第3张工作表“BOSE”的名称重复（不分大小写）：请把其中一张改名或删除后再导入"},
+        {"one sheet listed twice", R"(r:id="rId3")", R"(r:id="rId1")",
+         "第1张工作表“Bose”和第3张工作表“Other”重复，是同一张工作表的内容：请在电子表格软件中删除其中一张后再导入"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeWorkbook(path, {Sheet{{QVariant(1.0)}}, Sheet{}, Sheet{{QVariant(2.0)}}}, {"Bose", "Tema", "Other"}));
+        test::ZipParts parts = test::readZipParts(path);
+        QByteArray* book = test::zipPart(parts, "xl/workbook.xml");
+        ASSERT_TRUE(book && book->contains(c.from)) << (book ? book->toStdString() : "");
+        book->replace(c.from, c.to);
+        ASSERT_TRUE(test::writeZipParts(path, parts));
+        WorkbookReader reader(path);
+        EXPECT_FALSE(reader.open());
+        EXPECT_EQ(reader.error().toStdString(), c.reason);
+    }
+}
+
+// A cell that holds an error value, or a formula without the value it was
+// last worked out to, is named by its cell, with what to do.
+TEST(WorkbookReader, AnErrorValueIsNamedByItsCell)
+{
+    QTemporaryDir dir;
+    const struct {
+        QByteArray cell;
+        const char* reason;
+    } cases[] = {
+        {R"(<c r="C4" t="e"><v>#DIV/0!</v></c>)",
+         "第1张工作表“Sheet1”的单元格C4是错误值“#DIV/0!”：请在电子表格软件中把它改为应有的值后再导入"},
+        {R"(<c r="C4" t="e"><f>VLOOKUP(A1,B:B,2)</f><v>#N/A</v></c>)",
+         "第1张工作表“Sheet1”的单元格C4是错误值“#N/A”：请在电子表格软件中把它改为应有的值后再导入"},
+        {R"(<c r="C4"><f>A1*2</f></c>)",
+         "第1张工作表“Sheet1”的单元格C4是没有保存计算结果的公式：请在电子表格软件中重新计算后保存，或在该单元格中直接输入它的值，再导入"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString());
+        const auto last = lastRow(craftedBook(dir, R"(<row r="4">)" + c.cell + "</row>"));
+        ASSERT_TRUE(std::holds_alternative<std::string>(last));
+        EXPECT_EQ(std::get<std::string>(last), c.reason);
+    }
+}
