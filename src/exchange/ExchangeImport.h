@@ -19,21 +19,23 @@
 //   ImportTexts.cpp, which holds the closing message's texts and the
 //   refusals of the file as a whole (a row's faults are worded where it is
 //   checked, a sheet's in ImportSheets.cpp);
-// - which sheet holds which table, the posting list's copy, and the sheets
-//   that hold data and are neither (they refuse the workbook): ImportSheets.cpp;
-// - a row (its width, its Time, each cell against its column, each stake
-//   column's total against the bound a posting keeps): SheetAppender in
-//   ExchangeImport.cpp;
+// - which sheet holds which table, a table's sheet missing, the posting
+//   list's copy, and the sheets that hold data and are neither (they refuse
+//   the workbook): ImportSheets.cpp;
+// - a row (a blank row above rows with data, its width, its Time, its name,
+//   each cell against its column, each stake column's total against the
+//   bound a posting keeps): SheetAppender in ImportRows.cpp;
 // - a date cell as its column takes it (dateCell), a cell as its column's
 //   kind, every number of a row as a number (one out of range told apart from
 //   what is no number), and the values a posting writes in a column (whole
 //   numbers, the odds' and rebates' range, the row kinds, the zodiac
 //   positions, the Type never blank): ImportFields.cpp;
-// - the stake rows that have no journal row of their posting, the rows with
-//   data below the blank row that ends a sheet, and the rows whose Time is not
-//   the ledger's own, counted for the closing message: SheetAppender;
+// - the stake rows that have no journal row of their posting and the rows
+//   whose Time is not the ledger's own, counted for the closing message:
+//   SheetAppender; the rows of the posting list's copy that show no journal
+//   row: ImportSheets.cpp;
 // - the names the rows bring: ImportedNames.cpp, through the one check of a
-//   name in src/model/Names;
+//   name in src/customers (unfitImportedName);
 // - what the database itself refuses: the insert, inside the transaction.
 // Messages name a sheet by its position and what it holds ("第5张工作表（特码）第12行…").
 
@@ -70,14 +72,6 @@ public:
     virtual void finished() {}
 };
 
-// The rows with data below the blank row that ended a table's sheet: not
-// appended, and told in the closing message.
-struct UnreadRows {
-    QString sheet;    // as messages name it ("第5张工作表（特码）")
-    int blankRow = 0; // from 1
-    int rows = 0;
-};
-
 // The rows of a table's sheet whose Time, read, is not the ledger's own time
 // text ("yyyy-MM-dd HH:mm:ss", isBetTimeText): appended all the same, and
 // told in the closing message, for the rows of a posting are tied by that
@@ -87,6 +81,17 @@ struct OddTimes {
     int rows = 0;
     int firstRow = 0; // from 1
     QString first;    // the first one's Time
+};
+
+// What the closing message says of the posting list's copy, which is never
+// imported (ImportSheets.h): its rows that show no journal row the workbook
+// brought (an edit made there, or data put on a sheet of its name), or why it
+// could not be read.
+struct ListCopy {
+    QString sheet;      // as messages name it by its name ("第12张工作表“Sheet12”")
+    int rows = 0;       // rows with data that show no journal row
+    int firstRow = 0;   // the first of them (from 1)
+    QString unreadable; // why it could not be read to its end
 };
 
 // A table read by its position from a sheet that bears no table's name, in a
@@ -106,14 +111,13 @@ struct AppendResult {
     bool cancelled = false;
     QString error; // why nothing was appended
     std::array<int, kExchangeTables> rows{};
-    int unnamed = 0;            // rows appended with an empty Name
     QStringList addedCustomers; // names the register lacked, added to it
     bool ptlSheet = false;      // the workbook has the 平特连肖 table's sheet
     int ptlJournal = 0;         // 平特连肖 journal rows appended
     int unjournaled = 0;        // stake rows appended holding a stake, whose posting has no journal row
-    std::vector<UnreadRows> unread; // per sheet read, where rows with data stood below its blank row
     std::vector<OddTimes> oddTimes; // per sheet read, its rows whose Time is not the ledger's own
     std::vector<PlacedSheet> placed; // tables read by position from sheets named otherwise
+    ListCopy listCopy;               // the posting list's copy, where its rows are not the journal's
 };
 
 // Reads a workbook file and appends the rows of its table sheets to the tables
@@ -123,31 +127,32 @@ struct AppendResult {
 // of sheets 1 to 11 the one at its position (ImportSheets.h). A workbook
 // without the 平特连肖 sheet appends no 平特连肖 stake row. Nothing is appended
 // when the workbook lacks one of the eleven tables of sheets 1 to 11, holds
-// data on a sheet that is neither a table's nor the posting list's copy, or
-// any row fails its checks or cannot be stored; stored holds
-// the stake rows stored before, whose totals per stake column
-// (StakeMirror::stakeTotal) the appended stakes may not take past
-// kMaxStakeTotal. A workbook whose parts say they unzip to more than
-// kImportBytes is refused before any sheet is read. The names of the appended
-// rows that the register lacks are added to it in the same transaction.
-// progress (may be null) hears how far it has come and may cancel.
+// data on a sheet that is neither a table's nor the posting list's copy, has
+// rows with data below a blank row of a table's sheet, or any row fails its
+// checks or cannot be stored; stored holds the stake rows stored before,
+// whose totals per stake column (StakeMirror::stakeTotal) the appended stakes
+// may not take past kMaxStakeTotal. A workbook whose parts say they unzip to
+// more than kImportBytes is refused before any sheet is read. The names of
+// the appended rows that the register lacks are added to it in the same
+// transaction. The posting list's copy is read last, and held against the
+// journal rows the workbook brought. progress (may be null) hears how far it
+// has come and may cancel.
 AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
                                     ImportProgress* progress);
 
 // Reads a workbook and appends it; on success the in-memory stake rows are
 // reloaded, the names added to the register become customers (with the odds
 // the settings hold for them, else the defaults), and the operator is told how
-// many rows came in (how many of them have no customer, how many stake rows
-// holding a stake have no journal row of their posting, in the workbook or in
-// the ledger, so that the posting list does not show them, from a workbook
-// without the 平特连肖 sheet how many 平特连肖 journal rows came without their
-// stakes, which tables were read by position from sheets named otherwise and
-// how many rows each brought, per sheet how many rows with data stood below
-// the blank row that ended it, and were not appended, and per sheet how many
-// rows have a Time that is not the ledger's own time text) and which names
-// were added, with
-// whose odds. On failure the operator is told why ("导入错误") and the tables
-// stay as they were; a cancelled import leaves them so too.
+// many rows came in (how many stake rows holding a stake have no journal row
+// of their posting, in the workbook or in the ledger, so that the posting
+// list does not show them, from a workbook without the 平特连肖 sheet how many
+// 平特连肖 journal rows came without their stakes, which tables were read by
+// position from sheets named otherwise and how many rows each brought, per
+// sheet how many rows have a Time that is not the ledger's own time text, and
+// the rows of the posting list's copy that show no journal row) and which
+// names were added, with whose odds. On failure the operator is told why
+// ("导入错误") and the tables stay as they were; a cancelled import leaves
+// them so too.
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress = nullptr);
 
 // "下注数据从EXCEL导入(&I)": chooses a workbook (chooseFile gets the data folder

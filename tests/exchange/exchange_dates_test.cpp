@@ -196,7 +196,7 @@ TEST_F(Exchange, ADateInAnotherColumnKeepsItsNumber)
 
 // The rows whose Time is not the ledger's time text after the dates are read
 // are appended, and the closing message counts them per sheet with the first
-// one's row and text, after the rows below a blank row.
+// one's row and text.
 TEST_F(Exchange, TimesNotOfTheLedgersFormAreCountedWithTheirSheetAndRow)
 {
     auto book = emptyBook();
@@ -205,9 +205,7 @@ TEST_F(Exchange, TimesNotOfTheLedgersFormAreCountedWithTheirSheetAndRow)
                              {3.0, "Ann", "2026-02-30 09:00:14", "码3"},
                              {4.0, "Ann", "2026-03-01 24:00:00", "码4"},
                              {5.0, "Ann", " 2026-03-01 09:00:14", "码5"},
-                             {6.0, "Ann", 46082.375162037, "码6"},
-                             {},
-                             {7.0, "Ann", "t", "码7"}});
+                             {6.0, "Ann", 46082.375162037, "码6"}});
     book[4] = tableSheet(4, {postedRow(4, 1.0, "Ann", kTime),
                              postedRow(4, 2.0, "Ann", "2026-03-01\n09:00:14 and more")});
     ASSERT_TRUE(writeBook(path("odd.xlsx"), book));
@@ -217,7 +215,6 @@ TEST_F(Exchange, TimesNotOfTheLedgersFormAreCountedWithTheirSheetAndRow)
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages()[0].toStdString(),
               "已导入8行下注数据。\n\n"
-              "第1张工作表（下注记录）在第8行的空行之后还有1行数据没有导入。\n\n"
               "第1张工作表（下注记录）有5行的时间不是本软件的格式，第一行是第3行的“2026-3-1 9:00:14”。\n"
               "第5张工作表（特码）有1行的时间不是本软件的格式，第一行是第3行的“2026-03-01 09:00:14 and more”。\n"
               "本软件的时间格式是“年-月-日 时:分:秒”（如2026-03-01 09:00:14）；一笔下注的各行靠相同的时间和用户名相连，"

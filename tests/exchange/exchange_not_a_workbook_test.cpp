@@ -165,3 +165,15 @@ TEST_F(Exchange, AFileThatIsNoWorkbookIsNamedForWhatItIs)
         EXPECT_EQ(refusal(file).toStdString(), refused(c.reason).toStdString());
     }
 }
+
+// A .csv saved as .xlsx is a workbook of one sheet, named after the file: too
+// few sheets, and the message says which workbook the import takes.
+TEST_F(Exchange, ATextSavedAsAWorkbookIsToldItHoldsOneSheet)
+{
+    ASSERT_TRUE(writeWorkbook(path("jilu.xlsx"), {Sheet{{"用户名", "时间", "下注金额"}, {"Ann", "2026-03-01 09:00:14", 100.0}}},
+                              {"jilu"}));
+    EXPECT_EQ(refusal(path("jilu.xlsx")).toStdString(),
+              refused("缺少第2张工作表（波色）：该文件只有1张工作表，本软件导出的工作簿有13张；请导入本软件导出的工作簿，"
+                      "或由它在电子表格软件中另存的.xlsx文件")
+                  .toStdString());
+}
