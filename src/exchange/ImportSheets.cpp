@@ -181,10 +181,23 @@ const std::array<int, kPostingListColumns>& listedColumns()
 
 constexpr int kListedMoney = 4; // the list's column of the journal's amount
 
+// A number of the list's copy as the list showed it: the export writes a
+// number where the list shows a plain decimal of at most 15 digits
+// (shownNumber), so it is the fewest decimals that read back as the number.
+QString shownText(double v)
+{
+    for (int decimals = 0; decimals <= 15; ++decimals)
+        if (const QString text = QString::number(v, 'f', decimals); text.toDouble() == v)
+            return text;
+    return QString::number(v, 'g', 15);
+}
+
 // A row's cells in the list's columns (at[i]: the row's column of the list's
-// column i) as one hash: each cell as a text column takes it, a date as its
-// text (the amount's as its number), a blank one as "".
-std::size_t listedKey(const SheetRow& cells, const std::array<int, kPostingListColumns>& at)
+// column i) as one hash of what the list shows: a journal row's cell as its
+// text column stores it, a date as its text (the amount's as its number),
+// and a number of the list's copy (copy) as the list showed it; a blank one
+// as "".
+std::size_t listedKey(const SheetRow& cells, const std::array<int, kPostingListColumns>& at, bool copy)
 {
     std::array<QString, kPostingListColumns> texts;
     for (int i = 0; i < kPostingListColumns; ++i) {
@@ -192,8 +205,10 @@ std::size_t listedKey(const SheetRow& cells, const std::array<int, kPostingListC
         QVariant cell = c < cells.size() ? cells[c] : QVariant();
         if (const WorkbookDate* date = workbookDate(cell))
             cell = dateCell(*date, FieldKind::Text, i == kListedMoney);
-        if (!isBlankCell(cell))
-            texts[std::size_t(i)] = fieldOf(cell, FieldKind::Text).toString();
+        if (isBlankCell(cell))
+            continue;
+        texts[std::size_t(i)] = copy && cell.typeId() == QMetaType::Double ? shownText(cell.toDouble())
+                                                                          : fieldOf(cell, FieldKind::Text).toString();
     }
     return qHashRange(texts.begin(), texts.end());
 }
@@ -202,7 +217,7 @@ std::size_t listedKey(const SheetRow& cells, const std::array<int, kPostingListC
 
 void ListedRows::addJournalRow(const SheetRow& cells)
 {
-    keys_.push_back(listedKey(cells, listedColumns()));
+    keys_.push_back(listedKey(cells, listedColumns(), false));
     sorted_ = false;
 }
 
@@ -216,7 +231,7 @@ bool ListedRows::showsJournalRow(const SheetRow& cells)
     for (std::size_t c = kPostingListColumns; c < cells.size(); ++c)
         if (!isBlankCell(cells[c]))
             return false; // beyond the list's columns
-    return std::binary_search(keys_.begin(), keys_.end(), listedKey(cells, inOrder));
+    return std::binary_search(keys_.begin(), keys_.end(), listedKey(cells, inOrder, true));
 }
 
 bool checkListCopy(WorkbookReader& reader, int sheet, ListedRows& journal, const WorkbookReader::ProgressSink& progress,

@@ -325,3 +325,19 @@ TEST_F(Exchange, ABlankRowAboveRowsOfDataRefusesTheWorkbook)
                       ("所选文件无法导入：" + QString::fromUtf8(c.reason) + "。\n\n没有导入任何数据。").toStdString());
     }
 }
+
+// The posting list's copy of an untouched export shows the journal rows it
+// brings, whatever the list showed as a number (a small fraction, a whole
+// amount) or kept as a text (a trailing zero, a leading one): nothing is said
+// of it.
+TEST_F(Exchange, TheListsCopyOfAnUntouchedExportShowsItsJournal)
+{
+    fillTables();
+    ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET BeiZhu = '0.000001', Money = '12.50' WHERE rowid = 1"));
+    ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET BeiZhu = '007', Money = '-20.5', hefen = '123456789012345' WHERE rowid = 2"));
+    exportAs("numbers");
+    prompter.shown.clear();
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("numbers.xlsx")));
+    ASSERT_FALSE(messages().empty());
+    EXPECT_FALSE(messages().front().contains("下注列表的副本")) << messages().front().toStdString();
+}
