@@ -1,6 +1,8 @@
 #pragma once
 // Which sheets of a workbook the exchange import reads, and for which table;
-// used by ExchangeImport.cpp before any row is read.
+// used by ExchangeImport.cpp before any row is read. And the posting list's
+// copy, read after the tables and held against the journal rows that
+// ImportRows.cpp gathers as it appends them.
 //
 // A sheet whose name, blanks around it and letter case aside, is a table's own
 // (XiaZu, Bose …) or the name messages give that table's sheet (下注记录, 波色 …,
