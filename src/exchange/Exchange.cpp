@@ -28,7 +28,7 @@ const std::array<QString, kExchangeTables>& sheetContents()
 {
     static const std::array<QString, kExchangeTables> contents = {
         QStringLiteral("下注记录"), QStringLiteral("波色"),   QStringLiteral("波色单双"), QStringLiteral("波色大小"),
-        QStringLiteral("特码"),     QStringLiteral("生肖"),   QStringLiteral("大小"),     QStringLiteral("合单双"),
+        QStringLiteral("特码"),     QStringLiteral("生肖"),   QStringLiteral("大小"),     QStringLiteral("和单双"),
         QStringLiteral("单双"),     QStringLiteral("大小单双"), QStringLiteral("平特肖"),   QStringLiteral("平特连肖")};
     return contents;
 }

@@ -12,11 +12,10 @@
 //
 // Sheet order: XiaZu, Bose, BoseDs, BoseDx, Tema, Shengxiao, Daxiao,
 // Hedanshuang, Danshuang, DxDs, PtShengxiao, the posting list, PtlShengxiao.
-// Column 2 of every table sheet is Name, column 3 Time; a reader takes the
-// first row whose cells are all blank as the sheet's end (rows of postings made
-// without a current customer have a blank Name and are read like the others,
-// and counted in the closing message). After the columns that every reader
-// expects, the sheets also carry Sanlie of BoseDs, BoseDx, Daxiao, Hedanshuang,
+// Column 2 of every table sheet is Name, column 3 Time; a sheet's rows end at
+// its last row with data, with no blank row among them (the import refuses
+// rows below a blank row, and a row without a Name). After the columns that
+// every reader expects, the sheets also carry Sanlie of BoseDs, BoseDx, Daxiao, Hedanshuang,
 // Danshuang and DxDs and Huishui5/peilv5 of Shengxiao in the tables' last
 // columns, so that rows come back as they left.
 //
@@ -25,8 +24,10 @@
 // workbook names one so, else sheets 1 to 11 by their position (the
 // linked-zodiac sheet only by its name: a workbook without it brings no
 // linked-zodiac rows), and refuses a workbook with any other sheet that holds
-// data but the posting list's (ImportSheets.h); a row 1 holding the table's
-// column names (as earlier versions wrote) is passed over.
+// data but the posting list's, or one whose tables' sheets are named and one
+// of them missing (ImportSheets.h); a row 1 holding the table's column names
+// (as earlier versions wrote) is passed over. The posting list's copy is
+// never imported, only held against the journal rows.
 
 #include "display/print/Opener.h"
 #include "workbook/Workbook.h"

@@ -77,6 +77,22 @@ using Conversion = std::optional<QVariant> (*)(const QVariant& cell);
 constexpr Conversion kConversions[] = {asYesNo, asWhole, asAmount, asText};
 static_assert(int(FieldKind::Text) == 3);
 
+// A time of day or an elapsed time as a spreadsheet shows it, in the layout
+// of the ledger's times: hours of two digits at least, minutes, seconds; of
+// the day only its time (ofDay), else the hours counted on past 24; a
+// negative one with a minus before it, as LibreOffice shows it.
+QString elapsedText(double serial, bool ofDay)
+{
+    qint64 seconds = qint64(std::floor(std::fabs(serial) * 86400.0 + 0.5));
+    if (ofDay)
+        seconds %= 86400;
+    return QStringLiteral("%1%2:%3:%4")
+        .arg(serial < 0 && seconds > 0 ? QStringLiteral("-") : QString())
+        .arg(seconds / 3600, 2, 10, QChar(u'0'))
+        .arg(seconds / 60 % 60, 2, 10, QChar(u'0'))
+        .arg(seconds % 60, 2, 10, QChar(u'0'));
+}
+
 bool isWhole(double v) { return v == std::trunc(v); }
 bool isOddsOrRebate(double v) { return isWhole(v) && v >= 0 && v <= 32767; }
 bool isRowType(double v) { return isWhole(v) && v >= 0 && v <= 8; }
@@ -136,20 +152,30 @@ QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, 
 
 QVariant dateCell(const WorkbookDate& date, FieldKind kind, bool money)
 {
+    using Shows = WorkbookDate::Shows;
     if (kind != FieldKind::Text || money)
         return QVariant(date.serial);
-    const QString time = date.at.toString(QStringLiteral("HH:mm:ss"));
+    if (showsLedgerTime(date))
+        return QVariant(betTimeText(date.at));
+    if (date.shows == Shows::Time || date.shows == Shows::Elapsed)
+        return QVariant(elapsedText(date.serial, date.shows == Shows::Time));
+    QString day;
     switch (date.day) {
-    case WorkbookDate::Day::Calendar:
-        break;
-    case WorkbookDate::Day::None:
-        return QVariant(time);
     case WorkbookDate::Day::January0:
-        return QVariant(QStringLiteral("1900-01-00 ") + time);
+        day = QStringLiteral("1900-01-00");
+        break;
     case WorkbookDate::Day::February29:
-        return QVariant(QStringLiteral("1900-02-29 ") + time);
+        day = QStringLiteral("1900-02-29");
+        break;
+    default:
+        day = date.at.toString(QStringLiteral("yyyy-MM-dd"));
     }
-    return QVariant(betTimeText(date.at));
+    return QVariant(date.shows == Shows::Date ? day : day + u' ' + date.at.toString(QStringLiteral("HH:mm:ss")));
+}
+
+bool showsLedgerTime(const WorkbookDate& date)
+{
+    return date.shows == WorkbookDate::Shows::DateAndTime && date.day == WorkbookDate::Day::Calendar;
 }
 
 QVariant fieldOf(const QVariant& cell, FieldKind kind)

@@ -13,6 +13,23 @@ QString quoted(const QString& text)
     return line.size() > 30 ? line.left(30) + u'…' : line;
 }
 
+// The posting list's copy, never imported: where its rows are not the
+// journal's, that edits made there are lost, and where to make them.
+QString listCopyText(const ListCopy& copy)
+{
+    const QString made = QStringLiteral("下注列表由导入的下注记录重新生成，要修改下注，请改在下注记录和各种下注数据的工作表中。");
+    if (!copy.unreadable.isEmpty())
+        return QStringLiteral("\n\n%1是下注列表的副本，没有导入，也无法与下注记录核对：%2。%3")
+            .arg(copy.sheet, copy.unreadable, made);
+    if (copy.rows == 0)
+        return QString();
+    return QStringLiteral("\n\n%1是下注列表的副本，没有导入：其中有%2行与导入的下注记录不符，第一行是第%3行。%4")
+        .arg(copy.sheet)
+        .arg(copy.rows)
+        .arg(copy.firstRow)
+        .arg(made);
+}
+
 } // namespace
 
 QString refusedText(const QString& why)
@@ -55,8 +72,6 @@ QString appendedText(const AppendResult& result)
     for (int n : result.rows)
         rows += n;
     QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
-    if (result.unnamed > 0)
-        text += QStringLiteral("其中%1行没有用户名。").arg(result.unnamed);
     if (!result.placed.empty())
         text += QStringLiteral("\n");
     for (const PlacedSheet& placed : result.placed)
@@ -67,13 +82,6 @@ QString appendedText(const AppendResult& result)
         text += QStringLiteral("\n\n有%1行下注金额没有同一时间、同一用户名的下注记录：这些下注计入统计和结算，"
                                "但下注列表中不显示。")
                     .arg(result.unjournaled);
-    if (!result.unread.empty())
-        text += QStringLiteral("\n");
-    for (const UnreadRows& unread : result.unread)
-        text += QStringLiteral("\n%1在第%2行的空行之后还有%3行数据没有导入。")
-                    .arg(unread.sheet)
-                    .arg(unread.blankRow)
-                    .arg(unread.rows);
     if (!result.oddTimes.empty())
         text += QStringLiteral("\n");
     for (const OddTimes& odd : result.oddTimes)
@@ -85,6 +93,7 @@ QString appendedText(const AppendResult& result)
     if (!result.oddTimes.empty())
         text += QStringLiteral("\n本软件的时间格式是“年-月-日 时:分:秒”（如2026-03-01 09:00:14）；"
                                "一笔下注的各行靠相同的时间和用户名相连，时间不同的行对不上。");
+    text += listCopyText(result.listCopy);
     if (!result.ptlSheet && result.ptlJournal > 0)
         text += QStringLiteral("\n\n该文件没有%1工作表（%2），导入的%3行%1下注记录没有下注金额，不计入统计和结算。")
                     .arg(sheetContents()[kPtlTable - 1], exchangeSheetTables()[kPtlTable - 1])

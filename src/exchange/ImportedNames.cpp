@@ -13,6 +13,7 @@
 #include "store/Schema.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -38,35 +39,53 @@ std::optional<TableMarks> markTables(QSqlDatabase& db, const QStringList& tables
     return marks;
 }
 
-std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMarks& marks,
-                                                 QString* refused, QString* failed)
+bool ImportedNameCheck::readRegister(QSqlDatabase& db, QString& why)
 {
     // The register's names folded as the settings store folds its sections: a
     // name that folds to a registered one would share his odds.
-    auto refuse = [&](const QString& why) -> std::optional<QStringList> {
-        if (refused)
-            *refused = why;
-        return std::nullopt;
-    };
-    // A register that cannot be read is no empty one: the import fails.
-    auto fail = [&](const QString& why) -> std::optional<QStringList> {
-        if (failed)
-            *failed = why;
-        return std::nullopt;
-    };
-    QString why;
-    QHash<QString, QString> registered;
     auto reg = select(db, QStringLiteral("SELECT Name FROM Custom ORDER BY rowid"), {}, &why);
     if (!reg)
-        return fail(why);
+        return false;
     while (reg->next()) {
         const QString name = reg->value(0).toString();
-        registered.insert(name.toCaseFolded(), name);
+        registered_.insert(name.toCaseFolded(), name);
     }
-    if (reg->lastError().isValid())
-        return fail(failureText(*reg));
+    if (reg->lastError().isValid()) {
+        why = failureText(*reg);
+        return false;
+    }
+    return true;
+}
+
+QString ImportedNameCheck::fault(const QString& name, const QString& where)
+{
+    if (name == last_)
+        return QString();
+    if (QString unfit = unfitImportedName(name); !unfit.isEmpty()) {
+        while (unfit.endsWith(u'。'))
+            unfit.chop(1);
+        return unfit + QStringLiteral("：请改正这一行的用户名后再导入");
+    }
+    // The same name as the tables compare names, or one that differs from it
+    // in letter case beyond A-Z.
+    const QString folded = name.toCaseFolded();
+    if (const auto it = registered_.constFind(folded); it != registered_.constEnd() && !sameCustomer(name, *it))
+        return QStringLiteral("用户名“%1”与客户列表中的“%2”只有大小写不同，不能作为另一个客户加入：请改为“%2”后再导入")
+            .arg(name, *it);
+    if (const auto it = brought_.constFind(folded); it == brought_.constEnd())
+        brought_.insert(folded, {name, where});
+    else if (!sameCustomer(name, it->name))
+        return QStringLiteral("用户名“%1”与%2的“%3”只有大小写不同，不能作为两个客户加入：请把两处改为同一种写法后再导入")
+            .arg(name, it->where, it->name);
+    last_ = name;
+    return QString();
+}
+
+std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMarks& marks, QString* failed)
+{
+    QString why;
     QStringList added;
-    QHash<QString, QString> addedFolded; // folded name -> the name added
+    QSet<QString> addedFolded; // the names added, folded
     for (const auto& [table, last] : marks) {
         // Each name once, as the table compares names, in the order first appended.
         auto q = select(db,
@@ -75,28 +94,25 @@ std::optional<QStringList> registerAppendedNames(QSqlDatabase& db, const TableMa
                                            "GROUP BY Name ORDER BY MIN(rowid)")
                                 .arg(table),
                             {last}, &why);
-        if (!q)
-            return fail(why);
+        if (!q) {
+            if (failed)
+                *failed = why;
+            return std::nullopt;
+        }
         while (q->next()) {
             const QString name = q->value(0).toString();
+            // The same customer as a name added from another table: each row's
+            // name was checked, so one that folds alike is his.
             const QString folded = name.toCaseFolded();
-            // The same name as the tables compare names (from another table),
-            // or one that differs from it in letter case beyond A-Z: that one
-            // would share the first one's odds and never settle on its own.
-            if (const auto it = addedFolded.constFind(folded); it != addedFolded.constEnd()) {
-                if (sameCustomer(name, *it))
-                    continue;
-                return refuse(QStringLiteral("用户名“%1”与“%2”只有大小写不同，不能作为两个客户加入。").arg(*it, name));
+            if (addedFolded.contains(folded))
+                continue;
+            if (!appendRow(db, kRegisterTable, {{QStringLiteral("Name"), name}}, &why)) {
+                if (failed)
+                    *failed = why;
+                return std::nullopt;
             }
-            if (const QString unfit = unfitImportedName(name); !unfit.isEmpty())
-                return refuse(unfit);
-            if (const auto it = registered.constFind(folded); it != registered.constEnd())
-                return refuse(QStringLiteral("用户名“%1”与客户列表中的“%2”只有大小写不同，不能作为另一个客户加入。")
-                                  .arg(name, *it));
-            if (!appendRow(db, kRegisterTable, {{QStringLiteral("Name"), name}}, &why))
-                return fail(why);
             added << name;
-            addedFolded.insert(folded, name);
+            addedFolded.insert(folded);
         }
     }
     return added;

@@ -124,13 +124,18 @@ bool isoZone(QStringView text, qsizetype& pos)
 
 FormatShows builtInFormatShows(uint id)
 {
-    // 14 to 22 and 45 to 47 in every language, of which 18 to 21 and 45 to
-    // 47 are times alone; 27 to 36 and 50 to 58 the East Asian dates and
-    // times (年月日, 时分秒, 上午/下午), of which, in Chinese, 32 to 35, 55 and
-    // 56 are times alone.
-    if ((id >= 18 && id <= 21) || (id >= 45 && id <= 47) || (id >= 32 && id <= 35) || id == 55 || id == 56)
+    // 14 to 22 and 45 to 47 in every language: 22 a date and a time, 14 to
+    // 17 dates alone, 18 to 21, 45 (mm:ss) and 47 (mmss.0) times alone, 46
+    // ([h]:mm:ss) an elapsed time; 27 to 36 and 50 to 58 the East Asian dates
+    // and times (年月日, 时分秒, 上午/下午), of which, in Chinese, 32 to 35, 55
+    // and 56 are times alone and the others dates alone.
+    if (id == 22)
+        return FormatShows::DateAndTime;
+    if (id == 46)
+        return FormatShows::Elapsed;
+    if ((id >= 18 && id <= 21) || id == 45 || id == 47 || (id >= 32 && id <= 35) || id == 55 || id == 56)
         return FormatShows::Time;
-    if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+    if ((id >= 14 && id <= 17) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
         return FormatShows::Date;
     return FormatShows::Number;
 }
@@ -139,12 +144,14 @@ FormatShows builtInFormatShows(uint id)
 // are); quoted texts, escaped characters, the characters after _ (a space as
 // wide) and * (repeated to fill), a 12-hour clock's AM/PM and brackets other
 // than elapsed times show no date part. An m is the minutes where it follows
-// an hour or comes before a second, else the month; a format shows a date
-// where it shows a year, a month or a day, else a time where it shows an
-// hour, a minute or a second.
+// an hour or comes before a second, else the month. A format that shows a
+// year, a month or a day shows a date, with a time of day where it also
+// shows an hour, a minute or a second; else one that shows those shows a
+// time of day, or an elapsed time where one of them is in brackets.
 FormatShows formatCodeShows(QStringView code)
 {
     QString parts; // the letters of the parts shown, in order, a run of one letter once
+    bool elapsed = false;
     const auto part = [&](QChar c) {
         const QChar letter = c.toLower();
         if (parts.isEmpty() || parts.back() != letter)
@@ -169,8 +176,10 @@ FormatShows formatCodeShows(QStringView code)
             const qsizetype end = code.indexOf(u']', i + 1);
             if (end < 0)
                 return FormatShows::Number;
-            if (isElapsed(code.mid(i + 1, end - i - 1)))
+            if (isElapsed(code.mid(i + 1, end - i - 1))) {
                 part(code[i + 1]);
+                elapsed = true;
+            }
             i = end;
             break;
         }
@@ -192,7 +201,11 @@ FormatShows formatCodeShows(QStringView code)
         else
             time = true;
     }
-    return date ? FormatShows::Date : time ? FormatShows::Time : FormatShows::Number;
+    if (date)
+        return time ? FormatShows::DateAndTime : FormatShows::Date;
+    if (time)
+        return elapsed ? FormatShows::Elapsed : FormatShows::Time;
+    return FormatShows::Number;
 }
 
 std::optional<WorkbookDate> serialDate(double serial, bool date1904, FormatShows shows)
@@ -208,8 +221,13 @@ std::optional<WorkbookDate> serialDate(double serial, bool date1904, FormatShows
         return std::nullopt;
     const QTime time = QTime(0, 0).addSecs(int(seconds - days * kDaySeconds));
     WorkbookDate date{serial, QDateTime(day, time, Qt::UTC)};
-    if (days == 0 && shows == FormatShows::Time)
-        date.day = WorkbookDate::Day::None;
+    using Shows = WorkbookDate::Shows;
+    date.shows = shows == FormatShows::Date      ? Shows::Date
+                 : shows == FormatShows::Time    ? Shows::Time
+                 : shows == FormatShows::Elapsed ? Shows::Elapsed
+                                                 : Shows::DateAndTime;
+    if (seconds < 0)
+        date.day = WorkbookDate::Day::BeforeEpoch;
     else if (days == 0 && !date1904)
         date.day = WorkbookDate::Day::January0;
     else if (days == 60 && !date1904)
@@ -235,7 +253,8 @@ std::optional<WorkbookDate> isoDate(QStringView text, bool date1904)
     if (!digits(text, pos, 4, y) || !at(text, pos++, u'-') || !digits(text, pos, 2, m) || !at(text, pos++, u'-')
         || !digits(text, pos, 2, d) || !QDate::isValid(y, m, d) || y < 1)
         return std::nullopt;
-    if (pos < text.size()) {
+    const bool timed = pos < text.size();
+    if (timed) {
         if (!at(text, pos, u'T') && !at(text, pos, u' '))
             return std::nullopt;
         ++pos;
@@ -247,7 +266,11 @@ std::optional<WorkbookDate> isoDate(QStringView text, bool date1904)
     const QDateTime shown = QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC).addSecs(qint64(std::floor(seconds + 0.5)));
     if (shown.date().year() > 9999)
         return std::nullopt;
-    return WorkbookDate{double(dayNumber(QDate(y, m, d), date1904)) + seconds / double(kDaySeconds), shown};
+    // A day written out is a day of the calendar, whatever the date system
+    // counts it as.
+    WorkbookDate date{double(dayNumber(QDate(y, m, d), date1904)) + seconds / double(kDaySeconds), shown};
+    date.shows = timed ? WorkbookDate::Shows::DateAndTime : WorkbookDate::Shows::Date;
+    return date;
 }
 
 // The styles part: the workbook's own number formats (numFmts, which stands

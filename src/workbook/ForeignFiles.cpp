@@ -105,6 +105,19 @@ bool isText(const unsigned char* bytes, std::size_t n)
     return true;
 }
 
+// What a text file's first bytes show it to be, where they tell: a web page
+// (an HTML table that some programs name .xls), or the XML workbook of EXCEL
+// 2003; empty for any other text. ASCII letters in any case.
+QString textKind(const unsigned char* bytes, std::size_t n)
+{
+    const QByteArray head = QByteArray(reinterpret_cast<const char*>(bytes), qsizetype(n)).toLower();
+    if (head.contains("<html") || head.contains("<!doctype html"))
+        return QStringLiteral("网页文件（HTML）");
+    if (head.contains("urn:schemas-microsoft-com:office:spreadsheet"))
+        return QStringLiteral("EXCEL 2003 XML表格");
+    return QString();
+}
+
 // The first bytes of the part of that name, at most n; empty when it is
 // missing or cannot be unpacked.
 QByteArray partStart(unzFile zip, const char* name, int n)
@@ -155,7 +168,7 @@ QString notAWorkbook(unzFile zip)
 
 // By its first bytes: none, the OLE2 compound file's signature (the Office
 // files before 2007), a zip's (a zip that minizip cannot open: cut short or
-// damaged), or text.
+// damaged), or text: a web page, an XML workbook, else a text such as a .csv.
 QString notAWorkbook(FILE* file)
 {
     std::array<unsigned char, 4096> head{};
@@ -168,8 +181,14 @@ QString notAWorkbook(FILE* file)
     if (n >= 4 && std::memcmp(head.data(), "PK\x03\x04", 4) == 0)
         return QStringLiteral("它是已损坏或不完整的zip压缩文件，无法作为EXCEL表格（.xlsx）读取；"
                               "请在电子表格软件中另存为.xlsx格式后再导入");
-    if (n > 0 && isText(head.data(), n))
-        return refusedAs(QStringLiteral("文本文件（如.csv）"));
+    if (n > 0 && isText(head.data(), n)) {
+        if (const QString kind = textKind(head.data(), n); !kind.isEmpty())
+            return refusedAs(kind);
+        // Saved as .xlsx, a text file is still one sheet, where the import
+        // needs every sheet of the workbook it came from.
+        return QStringLiteral("它是文本文件（如.csv），不是EXCEL表格（.xlsx）：文本文件只能存放一张工作表，"
+                              "另存为.xlsx后也只有这一张；请导入本软件导出的工作簿，或由它在电子表格软件中另存的.xlsx文件");
+    }
     return refusedAs(QString());
 }
 

@@ -41,6 +41,7 @@ QByteArray WorkbookReader::Ahead::packed(const Batch& batch)
                 put(char('D'));
                 put(date->serial);
                 put(date->at.toMSecsSinceEpoch());
+                put(date->shows);
                 put(date->day);
                 continue;
             }
@@ -98,6 +99,7 @@ WorkbookReader::Ahead::Batch WorkbookReader::Ahead::unpacked(const QByteArray& i
                 get(date.serial);
                 get(ms);
                 date.at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+                get(date.shows);
                 get(date.day);
                 cell = QVariant::fromValue(date);
             } else if (tag == 'T' || tag == 'F') {

@@ -48,7 +48,9 @@ QString unreadablePacking(unzFile zip);
 // 另存为.xlsx格式后再导入"), never a part a workbook would hold. A zip minizip
 // opens is told by its parts; any other file (read from its start with
 // fread) by its first bytes: empty, an Office file of before 2007, a zip cut
-// short or damaged, text (a .csv), or none of those. ForeignFiles.cpp.
+// short or damaged, a web page (HTML) or an XML workbook of EXCEL 2003, other
+// text (a .csv, which holds one sheet, so that saving it as .xlsx does not
+// help), or none of those. ForeignFiles.cpp.
 QString notAWorkbook(unzFile zip);
 QString notAWorkbook(FILE* file);
 
@@ -194,24 +196,22 @@ private:
     QList<quint32> ends_;
 };
 
-// What a number format shows of a number: the number itself, a date (with a
-// time of day or without), or a time of day alone (hours, minutes, seconds,
-// of the clock or elapsed).
-enum class FormatShows : quint8 { Number, Date, Time };
+// What a number format shows of a number: the number itself, or as a date
+// what WorkbookDate::Shows names (a date and a time of day, a date alone, a
+// time of day alone, an elapsed time).
+enum class FormatShows : quint8 { Number, DateAndTime, Date, Time, Elapsed };
 
 // The workbook's date system and what each of its cell formats (cellXfs,
 // counted from 0 as a cell's s attribute names them) shows of a number; read
-// once by open(), then only read (by the threads reading ahead too). Two bits
+// once by open(), then only read (by the threads reading ahead too). A byte
 // per cell format.
 struct WorkbookReader::Styles {
     bool date1904 = false;
-    std::vector<bool> dateFormat; // by cell format: shows a date or a time
-    std::vector<bool> timeAlone;  // by cell format: of those, a time and no date
-    bool anyDate = false;         // some cell format shows a date
+    std::vector<FormatShows> formats; // by cell format
+    bool anyDate = false;             // some cell format shows a date or a time
     void add(FormatShows shows)
     {
-        dateFormat.push_back(shows != FormatShows::Number);
-        timeAlone.push_back(shows == FormatShows::Time);
+        formats.push_back(shows);
         anyDate = anyDate || shows != FormatShows::Number;
     }
     // What a number cell of this s attribute shows; the number itself for a
@@ -222,9 +222,7 @@ struct WorkbookReader::Styles {
             return FormatShows::Number;
         bool ok = false;
         const uint xf = s.toUInt(&ok);
-        if (!ok || xf >= dateFormat.size() || !dateFormat[xf])
-            return FormatShows::Number;
-        return timeAlone[xf] ? FormatShows::Time : FormatShows::Date;
+        return ok && xf < formats.size() ? formats[xf] : FormatShows::Number;
     }
 };
 
@@ -234,8 +232,8 @@ FormatShows builtInFormatShows(uint id);
 FormatShows formatCodeShows(QStringView code);
 
 // The date a number cell of a date or time format holds in the workbook's
-// date system (WorkbookDate), what it shows of its day told by its format;
-// nullopt where it would fall outside the years 1 to 9999.
+// date system (WorkbookDate), what it shows told by its format (never
+// Number); nullopt where it would fall outside the years 1 to 9999.
 std::optional<WorkbookDate> serialDate(double serial, bool date1904, FormatShows shows);
 
 // The date a date cell's text (ISO 8601: a date, a date and a time after a
@@ -304,7 +302,8 @@ struct WorkbookReader::Ahead {
     void halt();
 
     // One batch as bytes: per item its row, bytes and cells, each cell a tag
-    // and its value (a date's: its number, its time in milliseconds and its day).
+    // and its value (a date's: its number, its time in milliseconds, what it
+    // shows and its day).
     static QByteArray packed(const Batch& batch);
 
     // The batch that packed() made these bytes of.

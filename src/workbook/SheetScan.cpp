@@ -37,17 +37,10 @@ bool cellRef(QStringView ref, int& row, int& col)
     return true;
 }
 
-QString cellName(int row, int col)
-{
-    QString letters;
-    for (int c = col + 1; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters + QString::number(row + 1);
-}
-
 // A cell's type: a number, a shared text, yes/no, a text of its own (kept
-// even when empty), a date written as text, or a type no reader knows.
-enum class CellKind { Number, Shared, Boolean, Text, Date, Unknown };
+// even when empty), a date written as text, an error value (#DIV/0!, #N/A …),
+// or a type no reader knows.
+enum class CellKind { Number, Shared, Boolean, Text, Date, Error, Unknown };
 
 CellKind cellKind(QStringView t)
 {
@@ -59,10 +52,22 @@ CellKind cellKind(QStringView t)
         return CellKind::Boolean;
     if (t == QLatin1String("str") || t == QLatin1String("inlineStr"))
         return CellKind::Text;
+    if (t == QLatin1String("e"))
+        return CellKind::Error;
     return t == QLatin1String("d") ? CellKind::Date : CellKind::Unknown;
 }
 
 } // namespace
+
+QString columnName(int col)
+{
+    QString letters;
+    for (int c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters;
+}
+
+QString cellName(int row, int col) { return columnName(col) + QString::number(row + 1); }
 
 // One sheet's XML read token by token: the cells it gathers into rows, each
 // row handed to the sink once the next one starts (or the sheet ends), and the
@@ -158,6 +163,9 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
             v = d;
         return QString();
     }
+    case CellKind::Error:
+        // What a formula worked out to when it failed: no value of any field.
+        return QStringLiteral("是错误值“%1”：请在电子表格软件中把它改为应有的值后再导入").arg(trimmed.left(20));
     case CellKind::Unknown:
         break;
     }
@@ -306,7 +314,9 @@ bool WorkbookReader::SheetScan::cellEnd()
 {
     inCell_ = inValue_ = false;
     if (!haveValue_ || (raw_.isEmpty() && kind_ != CellKind::Text))
-        return !formula_ || cellFault(QStringLiteral("是没有保存计算结果的公式"));
+        return !formula_
+               || cellFault(QStringLiteral("是没有保存计算结果的公式：请在电子表格软件中重新计算后保存，"
+                                           "或在该单元格中直接输入它的值，再导入"));
     QVariant v;
     if (const QString why = cellValue(kind_, raw_, *r_.shared_, r_.limits_.textLength, *r_.styles_, shows_, v);
         !why.isEmpty())

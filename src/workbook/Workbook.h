@@ -10,14 +10,16 @@
 // size is written in the same memory.
 //
 // A file that is no .xlsx (no zip that holds xl/workbook.xml) is refused as
-// what its bytes show it to be (an .ods, an .xls, a .csv …), never by a part of
-// a workbook it lacks. The reader takes nothing on trust: a cell outside the
+// what its bytes show it to be (an .ods, an .xls, a .csv, a web page …), never
+// by a part of a workbook it lacks. The reader takes nothing on trust: a cell outside the
 // sheet's bounds, an XML error (said in Chinese with the part, its line and
 // column), a truncated part, a shared text that does not exist, or more
 // unzipped bytes, rows or characters than its limits allow make the workbook
 // unreadable, with the reason, as do a number cell that holds no number (a
-// word, NaN), a formula without the value it was last worked out to, a cell
-// whose reference names another row than the row it is written in, and a part
+// word, NaN), a formula without the value it was last worked out to, an error
+// value (#DIV/0!), each named by its cell with what to do, a cell whose
+// reference names another row than the row it is written in, two sheets of
+// one name (letter case aside) or one sheet listed twice, and a part
 // packed other than by deflate (named: bzip2, LZMA …). A number cell written
 // beyond the largest double ("1e400") comes back as that sign's infinity: a
 // number, which the caller holds to its field's range. A number cell whose
@@ -28,7 +30,7 @@
 // (XmlBounds.h): no text longer than a cell, nor a long run of blanks, is ever
 // held, and a longer attribute, comment, instruction or tag, or elements nested
 // deeper than any workbook needs, are refused at once. The shared texts cost
-// their bytes and four more each; the styles two bits per cell format, and
+// their bytes and four more each; the styles a byte per cell format, and
 // while they are read eight bytes per number format of the workbook's own.
 //
 // The workbook code stands on its own, beside the store: it includes nothing of
@@ -59,25 +61,35 @@ using Sheet = std::vector<SheetRow>;
 // elapsed [h], [mm] or [ss] among them), or a date cell (t="d", its text in
 // ISO 8601). serial: its number, days from the workbook's epoch (the 1900
 // date system, or 1904 where the workbook says date1904), as the number cell
-// holds it; a date cell's worked out from its text. at: the date and time it
-// shows, rounded to the second, in UTC (no local clock's change moves it). The
-// 1900 system counts a 29 February 1900 that never was, as the spreadsheets
-// do: below day 61 its days begin on 31 December 1899, from day 61 on (and
-// below day 0) on 30 December 1899. A number cell whose date would fall
-// outside the years 1 to 9999 stays a number.
+// holds it; a date cell's worked out from its text. at: the date and time the
+// number counts to, rounded to the second, in UTC (no local clock's change
+// moves it). The 1900 system counts a 29 February 1900 that never was, as the
+// spreadsheets do: below day 61 its days begin on 31 December 1899, from day
+// 61 on (and below day 0) on 30 December 1899. A number cell whose date would
+// fall outside the years 1 to 9999 stays a number.
 //
-// day: what it shows of its day. A day of the calendar, at's own; or none, a
-// time of day alone: a number below 1 (day 0 of either system) whose format
-// shows a time and no date (a time typed as 12:30 is held so), or a date cell
-// that holds a time alone; or, in the 1900 system, day 0 in a format that
-// shows a date, which the spreadsheets show as 1900-01-00, or day 60, their
-// 29 February 1900: days no calendar has. Where day is not Calendar, at's time
-// is the time shown and its date the day the count reaches from the epoch
-// (31 December 1899, 1 March 1900, or the 1904 system's 1 January 1904).
+// shows: what the cell shows of it, by its format. A date and a time of day
+// (the built-in 22, a format of both; a date cell of both); a date alone (the
+// other date formats, yyyy-mm-dd among them; a date cell of a day); a time of
+// day alone (the built-in 18 to 21, 45 and 47, the Chinese 32 to 35, 55 and
+// 56, a format of an hour, a minute or a second and no year, month or day; a
+// date cell of a time), whatever day the number counts to; or an elapsed time
+// (the built-in 46, [h]:mm:ss; a format with [h], [mm] or [ss] and no date),
+// the hours counted on past 24.
+//
+// day: the day the number counts to. A day of the calendar, at's own; or, in
+// the 1900 system, day 0, which the spreadsheets show as 1900-01-00, and day
+// 60, their 29 February 1900: days no calendar has; or a day before the
+// epoch, a negative number, which Excel shows as ##### and LibreOffice as the
+// day it counts back to. Where day is not Calendar, at's date is the day the
+// count reaches from the epoch (31 December 1899, 1 March 1900, or the day
+// before the epoch).
 struct WorkbookDate {
-    enum class Day : quint8 { Calendar, None, January0, February29 };
+    enum class Shows : quint8 { DateAndTime, Date, Time, Elapsed };
+    enum class Day : quint8 { Calendar, January0, February29, BeforeEpoch };
     double serial = 0;
     QDateTime at;
+    Shows shows = Shows::DateAndTime;
     Day day = Day::Calendar;
     bool operator==(const WorkbookDate&) const = default;
 };
@@ -163,6 +175,11 @@ bool writeWorkbook(const QString& path, const std::vector<Sheet>& sheets,
 // (bool) or date (WorkbookDate); rows and columns keep their positions, gaps are empty QVariants. The
 // tests read written workbooks back with it; the program reads sheet by sheet.
 std::optional<std::vector<Sheet>> readWorkbook(const QString& path);
+
+// A column's name as a spreadsheet shows it, "B" for column 1 (from 0), and a
+// cell's, "B12" for row 11 and column 1.
+QString columnName(int col);
+QString cellName(int row, int col);
 
 // The bounds of a sheet, and what one read may take.
 inline constexpr int kSheetRows = 1048576;

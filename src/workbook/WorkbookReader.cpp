@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QSet>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -185,7 +184,7 @@ bool WorkbookReader::open()
         Part book(*this, QStringLiteral("xl/workbook.xml"), kListPartBytes);
         if (!book.open())
             return false;
-        QSet<QString> seenNames, seenParts;
+        QHash<QString, int> seenNames, seenParts; // folded name, part -> the sheet (from 0)
         while (book.next()) {
             if (book.isStart("workbookPr")) {
                 const QString system = book.attribute("date1904");
@@ -203,11 +202,21 @@ bool WorkbookReader::open()
             if (target.isEmpty())
                 return fail(QStringLiteral("第%1张工作表“%2”没有内容").arg(names_.size() + 1).arg(name));
             const QString part = resolveTarget(target);
-            // One sheet listed twice would bring its rows twice.
-            if (seenNames.contains(name.toCaseFolded()) || seenParts.contains(part))
-                return fail(QStringLiteral("第%1张工作表“%2”重复").arg(names_.size() + 1).arg(name));
-            seenNames.insert(name.toCaseFolded());
-            seenParts.insert(part);
+            // One sheet listed twice would bring its rows twice; two names
+            // that differ only in letter case are one name to a spreadsheet.
+            const QString folded = name.toCaseFolded();
+            if (const int first = seenNames.value(folded, -1); first >= 0)
+                return fail(QStringLiteral("第%1张工作表“%2”和第%3张工作表“%4”的名称重复（不分大小写）："
+                                           "请把其中一张改名或删除后再导入")
+                                .arg(QString::number(first + 1), names_[first], QString::number(names_.size() + 1),
+                                     name));
+            if (const int first = seenParts.value(part, -1); first >= 0)
+                return fail(QStringLiteral("第%1张工作表“%2”和第%3张工作表“%4”重复，是同一张工作表的内容："
+                                           "请在电子表格软件中删除其中一张后再导入")
+                                .arg(QString::number(first + 1), names_[first], QString::number(names_.size() + 1),
+                                     name));
+            seenNames.insert(folded, int(names_.size()));
+            seenParts.insert(part, int(names_.size()));
             names_ << name;
             parts_ << part;
             labels_ << QStringLiteral("第%1张工作表“%2”").arg(names_.size()).arg(name);

@@ -113,7 +113,8 @@ protected:
         };
     }
 
-    // Two rows (Ann, Bob) in every exchanged table but the empty ones.
+    // Two rows (Ann, Bob) in every exchanged table but the empty ones, and a
+    // third special-number row.
     void fillTables(const QStringList& empty = {})
     {
         int seed = 1;
@@ -123,9 +124,9 @@ protected:
             for (const char* who : {"Ann", "Bob"})
                 ASSERT_TRUE(appendRow(db(), t, sampleRow(def(t), QString::fromLatin1(who), seed++)));
         }
-        // A lay-off made without a current customer has an empty Name.
+        // A lay-off: Bob's third special-number row.
         if (!empty.contains("Tema"))
-            ASSERT_TRUE(appendRow(db(), "Tema", sampleRow(def("Tema"), "", 98)));
+            ASSERT_TRUE(appendRow(db(), "Tema", sampleRow(def("Tema"), "Bob", 98)));
         // The journal rows must show in the posting list: give each a kind.
         ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET bolTm = 1"));
     }

@@ -127,7 +127,7 @@ TEST_F(Exchange, ABrokenWorkbookIsRefusedWithItsReasonAndAppendsNothing)
              replaceIn("xl/workbook.xml", R"(name="Tema" )", R"(name="Tmp" )")(parts);
              replaceIn("xl/workbook.xml", R"(name="Bose" )", R"(name="Tema" )")(parts);
          },
-         "第2张工作表应是波色，但它的名称“Tema”是第5张工作表（特码）的名称"},
+         "缺少波色工作表（Bose）：该文件中没有名为“Bose”或“波色”的工作表"},
         {"journal sheet under the stake table's name",
          [&](ZipParts& parts) {
              replaceIn("xl/workbook.xml", R"(name="XiaZu" )", R"(name="Tmp" )")(parts);

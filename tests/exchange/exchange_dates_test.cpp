@@ -49,18 +49,21 @@ bool declareSize(const QString& path, const QByteArray& part, quint32 size)
 
 } // namespace
 
-// Each case is Ann's posting with its two Time cells saved so: a date the
-// spreadsheet shows (a number in a built-in or an own date format, in the 1900
-// or the 1904 date system, or a date cell) comes in as the ledger's time text,
-// ties the posting's rows together again and is not counted; a number without
-// a date format, and a text, come in as they stand, counted where they are not
-// of the ledger's form. What shows no day of the calendar comes in as the
-// spreadsheet shows it, in the ledger's layout, and is counted with its sheet,
-// its first row and that value: a time of day alone (a number below 1 in a
-// format of no date part, as a time typed as 12:30 is held; a date cell of a
-// time) as the time, and in the 1900 date system day 0 in a format that shows
-// a date as 1900-01-00, day 60 as 1900-02-29. Either way the posting's two
-// rows hold the same text, and meet.
+// Each case is Ann's posting with its two Time cells saved so: a date and a
+// time of day the spreadsheet shows (a number in a built-in or an own date and
+// time format, in the 1900 or the 1904 date system, or a date cell) comes in
+// as the ledger's time text, ties the posting's rows together again and is not
+// counted; a number without a date format, and a text, come in as they stand,
+// counted where they are not of the ledger's form. What shows no time of day
+// or no day of the calendar comes in as the spreadsheet shows it, in the
+// ledger's layout, and is counted with its sheet, its first row and that
+// value: a time of day alone (a number in a format of no date part, whatever
+// its day; a date cell of a time) as the time, an elapsed time as its hours,
+// a day alone (a date format, a date cell of a day) as the day, a negative
+// number as the day it counts back to, or the time with a minus, and in the
+// 1900 date system day 0 in a format that shows a date as 1900-01-00, day 60
+// as 1900-02-29. Either way the posting's two rows hold the same text, and
+// meet.
 TEST_F(Exchange, TimesComeInAsTheSpreadsheetShowsThem)
 {
     struct Case {
@@ -78,7 +81,20 @@ TEST_F(Exchange, TimesComeInAsTheSpreadsheetShowsThem)
         {"a date and time of the workbook's own", "yyyy/m/d h:mm:ss", 0, false,
          R"(<c r="%1" s="1"><v>46082.375162037</v></c>)", "2026-03-01 09:00:14", false},
         {"a time alone shown, the date held", nullptr, 21, false, R"(<c r="%1" s="1"><v>46082.375162037</v></c>)",
-         "2026-03-01 09:00:14", false},
+         "09:00:14", true},
+        {"1 in a time format", "h:mm:ss", 0, false, R"(<c r="%1" s="1"><v>1</v></c>)", "00:00:00", true},
+        {"an elapsed time", "[h]:mm:ss", 0, false, R"(<c r="%1" s="1"><v>46082.375162037</v></c>)",
+         "1105977:00:14", true},
+        {"an elapsed time below a day", nullptr, 46, false, R"(<c r="%1" s="1"><v>0.520833333333333</v></c>)",
+         "12:30:00", true},
+        {"a day alone", "yyyy-mm-dd", 0, false, R"(<c r="%1" s="1"><v>46082.375162037</v></c>)", "2026-03-01", true},
+        {"a day alone in a built-in format", nullptr, 14, false, R"(<c r="%1" s="1"><v>46082</v></c>)", "2026-03-01",
+         true},
+        {"a date cell of a day", nullptr, 0, false, R"(<c r="%1" t="d"><v>2026-03-01</v></c>)", "2026-03-01", true},
+        {"a negative number in a date and time format", nullptr, 22, false, R"(<c r="%1" s="1"><v>-1.5</v></c>)",
+         "1899-12-28 12:00:00", true},
+        {"a negative number in a time format", nullptr, 21, false, R"(<c r="%1" s="1"><v>-0.25</v></c>)",
+         "-06:00:00", true},
         {"the 1904 date system", nullptr, 22, true, R"(<c r="%1" s="1"><v>44620.375162037</v></c>)",
          "2026-03-01 09:00:14", false},
         {"a date cell", nullptr, 0, false, R"(<c r="%1" t="d"><v>2026-03-01T09:00:14</v></c>)",
@@ -100,14 +116,14 @@ TEST_F(Exchange, TimesComeInAsTheSpreadsheetShowsThem)
         {"a date cell of a time after a T", nullptr, 0, false, R"(<c r="%1" t="d"><v>T12:30:00</v></c>)", "12:30:00",
          true},
         {"a date cell of a time", nullptr, 0, false, R"(<c r="%1" t="d"><v>12:30:00</v></c>)", "12:30:00", true},
-        {"day 0 in a date format", nullptr, 14, false, R"(<c r="%1" s="1"><v>0</v></c>)", "1900-01-00 00:00:00",
-         true},
+        {"day 0 in a date format", nullptr, 14, false, R"(<c r="%1" s="1"><v>0</v></c>)", "1900-01-00", true},
         {"a time of day 0 in a date and time format", nullptr, 22, false,
          R"(<c r="%1" s="1"><v>0.520833333333333</v></c>)", "1900-01-00 12:30:00", true},
-        {"day 60 in a date format", nullptr, 14, false, R"(<c r="%1" s="1"><v>60</v></c>)", "1900-02-29 00:00:00",
-         true},
-        {"a time of day 60 in a time format", nullptr, 21, false, R"(<c r="%1" s="1"><v>60.5</v></c>)",
+        {"day 60 in a date format", nullptr, 14, false, R"(<c r="%1" s="1"><v>60</v></c>)", "1900-02-29", true},
+        {"day 60 in a date and time format", nullptr, 22, false, R"(<c r="%1" s="1"><v>60.5</v></c>)",
          "1900-02-29 12:00:00", true},
+        {"a time of day 60 in a time format", nullptr, 21, false, R"(<c r="%1" s="1"><v>60.5</v></c>)", "12:00:00",
+         true},
         {"the 1904 date system's day 0, a day of the calendar", nullptr, 22, true,
          R"(<c r="%1" s="1"><v>0.520833333333333</v></c>)", "1904-01-01 12:30:00", false},
     };
@@ -180,7 +196,7 @@ TEST_F(Exchange, ADateInAnotherColumnKeepsItsNumber)
 
 // The rows whose Time is not the ledger's time text after the dates are read
 // are appended, and the closing message counts them per sheet with the first
-// one's row and text, after the rows below a blank row.
+// one's row and text.
 TEST_F(Exchange, TimesNotOfTheLedgersFormAreCountedWithTheirSheetAndRow)
 {
     auto book = emptyBook();
@@ -189,9 +205,7 @@ TEST_F(Exchange, TimesNotOfTheLedgersFormAreCountedWithTheirSheetAndRow)
                              {3.0, "Ann", "2026-02-30 09:00:14", "码3"},
                              {4.0, "Ann", "2026-03-01 24:00:00", "码4"},
                              {5.0, "Ann", " 2026-03-01 09:00:14", "码5"},
-                             {6.0, "Ann", 46082.375162037, "码6"},
-                             {},
-                             {7.0, "Ann", "t", "码7"}});
+                             {6.0, "Ann", 46082.375162037, "码6"}});
     book[4] = tableSheet(4, {postedRow(4, 1.0, "Ann", kTime),
                              postedRow(4, 2.0, "Ann", "2026-03-01\n09:00:14 and more")});
     ASSERT_TRUE(writeBook(path("odd.xlsx"), book));
@@ -201,7 +215,6 @@ TEST_F(Exchange, TimesNotOfTheLedgersFormAreCountedWithTheirSheetAndRow)
     ASSERT_FALSE(messages().empty());
     EXPECT_EQ(messages()[0].toStdString(),
               "已导入8行下注数据。\n\n"
-              "第1张工作表（下注记录）在第8行的空行之后还有1行数据没有导入。\n\n"
               "第1张工作表（下注记录）有5行的时间不是本软件的格式，第一行是第3行的“2026-3-1 9:00:14”。\n"
               "第5张工作表（特码）有1行的时间不是本软件的格式，第一行是第3行的“2026-03-01 09:00:14 and more”。\n"
               "本软件的时间格式是“年-月-日 时:分:秒”（如2026-03-01 09:00:14）；一笔下注的各行靠相同的时间和用户名相连，"

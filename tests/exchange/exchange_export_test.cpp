@@ -24,6 +24,8 @@ using namespace ost::test;
 TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
 {
     fillTables({"Hedanshuang"});
+    // A row an earlier version stored without a customer: its Name cell empty.
+    ASSERT_TRUE(appendRow(db(), "Tema", sampleRow(def("Tema"), "", 99)));
     const auto book = exportAs("jilu");
     ASSERT_EQ(book.size(), 13u);
     EXPECT_EQ(opened, std::vector<QString>{path("jilu.xlsx")});

@@ -72,17 +72,15 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
     book[0] = tableSheet(0, {{1.0, "Bob", "2024-05-02 08:00:00", "码7", "是", true},
                {1.0, "Bob", "2024-05-02 08:00:00", "码8", "是", true},
                {2.0, "Bob", "2024-05-02 08:01:00", "码9", "否", true},
-               {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}, // no customer: still a row
-               {},                                               // an empty row ends the sheet
-               {4.0, "Bob", "never read"}});
+               {3.0, "Ann", "2024-05-02 08:02:00", "码1"},
+               {}, {}}); // blank rows after the last one end the sheet
     book[4] = tableSheet(4, {postedRow(4, 5.0, "Bob", "2024-05-02 08:00:00"),
                              postedRow(4, 5.0, "Bob", "2024-05-02 08:01:00")});
     book[10] = tableSheet(10, {postedRow(10, QVariant(), "Bob", "ptx"), postedRow(10, QString(" 7 "), "Bob", "ptx3")});
-    book[11] = {{"批次"}, {1.0, "Bob"}}; // the list sheet is never read
+    book[11] = {{"批次"}, {1.0, "Bob"}}; // the list sheet is never imported
     const AppendResult r = appendBook(book);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rows[0], 4);
-    EXPECT_EQ(r.unnamed, 1);
 
     const auto journal = rows("XiaZu");
     ASSERT_EQ(journal.size(), 104u);
@@ -92,7 +90,7 @@ TEST_F(Exchange, ImportRenumbersEachRowFromTheTablesCount)
     EXPECT_EQ(journal[102].value("Bet").toString(), "码9");
     EXPECT_EQ(journal[102].value("bolTm").toInt(), 1);
     EXPECT_EQ(journal[103].value("idx").toLongLong(), 106);
-    EXPECT_EQ(journal[103].value("Name"), QVariant(QString("")));
+    EXPECT_EQ(journal[103].value("Name").toString(), "Ann");
 
     // Into an empty table the k-th row gets its value + k - 1; Tema numbers idl.
     const auto tema = rows("Tema");
@@ -115,7 +113,10 @@ TEST_F(Exchange, AWorkbookLaidOutByPositionImports)
     book[0] = {{1.0, "Bob", "2024-05-02 08:00:00", "码7", "是", true}, {2.0, "Ann", "2024-05-02 08:01:00", "码8"}};
     book[4] = {{1.0, "Bob", "2024-05-02 08:00:00", false, 0.0, false, 10.0, 42.0, QVariant(), QVariant(), QVariant(),
                 QVariant(), QVariant(), QVariant(), 100.0}};
-    book[11] = {{"批次"}, {1.0, "Bob"}};
+    // The list's copy: its headings, and the journal's rows as it shows them.
+    book[11] = {{"批次", "用户名", "下注时间", "下注项", "下注额", "每码", "散列", "合分", "备注"},
+                {1.0, "Bob", "2024-05-02 08:00:00", "码7", QVariant(), "是"},
+                {2.0, "Ann", "2024-05-02 08:01:00", "码8"}};
     ASSERT_TRUE(writeWorkbook(path("plain.xlsx"), book));
     ASSERT_TRUE(importExchangeWorkbook(ledger, path("plain.xlsx")));
     const auto journal = rows("XiaZu");
@@ -147,10 +148,10 @@ TEST_F(Exchange, ARoundTripDoublesEveryRowAndKeepsTheMirrorInStep)
         return path("jilu.xlsx");
     });
     EXPECT_EQ(askedFolder, store.folder());
-    // The closing message counts the rows, and those without a customer.
+    // The closing message counts the rows.
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(prompter.shown.back().title, "导入完成");
-    EXPECT_TRUE(messages()[0].contains("其中1行没有用户名")) << messages()[0].toStdString();
+    EXPECT_TRUE(messages()[0].startsWith("已导入25行下注数据。")) << messages()[0].toStdString();
     EXPECT_GT(view.computations, computations);
     EXPECT_GT(view.postingLists, 0);
 
@@ -283,35 +284,60 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
     }
 }
 
-// A blank row ends a sheet's rows; the rows with data below it are neither
-// checked nor appended, and the closing message says, per sheet, where the
-// blank row stands and how many rows with data stood below it.
-TEST_F(Exchange, RowsWithDataBelowTheBlankRowAreToldInTheClosingMessage)
+// A blank row with rows of data below it refuses the workbook, naming its
+// sheet, its row, the rows below it and the blank rows among them: read down
+// to it, the workbook would come in part, and whole a second time once the
+// operator deleted the blank row. Blank rows after the last one, and rows of
+// empty texts there, end the sheet.
+TEST_F(Exchange, ABlankRowAboveRowsOfDataRefusesTheWorkbook)
 {
-    auto book = emptyBook();
-    book[0] = tableSheet(0, {{1.0, "Bob", "2024-05-02 08:00:00", "码7"},
-                             {2.0, "Bob", "2024-05-02 08:01:00", "码8"},
-                             {}, // row 4, blank
-                             {3.0, "Bob", "2024-05-02 08:02:00", "码9"},
-                             {QString("x"), "not", "checked", 7.0}, // would be refused above the blank row
-                             {QString(""), QString("")},             // blank: no data
-                             {4.0, "Ann"}});
-    Sheet tema = tableSheet(4, {{}}); // row 2, blank
-    for (int i = 0; i < 5; ++i)
-        tema.push_back(postedRow(4, double(i), "Bob", "2024-05-02 08:00:00"));
-    book[4] = tema;
-    book[6] = tableSheet(6, {postedRow(6, 1.0, "Bob", "2024-05-02 08:00:00"), {QString(""), QString("")},
-                             postedRow(6, 2.0, "Bob", "2024-05-02 08:00:00")});
-    book[9] = tableSheet(9, {postedRow(9, 1.0, "Bob", "2024-05-02 08:00:00"), {}}); // nothing below its blank row
-    ASSERT_TRUE(writeBook(path("blank.xlsx"), book));
-    ASSERT_TRUE(importExchangeWorkbook(ledger, path("blank.xlsx")));
+    const auto row = [](double idx) { return SheetRow{idx, "Bob", "2024-05-02 08:00:00", "码7"}; };
+    const SheetRow emptyTexts{QString(""), QString("")};
+    struct Case {
+        const char* what;
+        int sheet; // of this table (from 0)
+        Sheet rows; // under the header
+        const char* reason; // "" when the workbook is appended
+    };
+    const Case cases[] = {
+        {"a row inserted", 0, {row(1), row(2), {}, row(3), row(4), row(5)},
+         "第1张工作表（下注记录）第4行是空行，它下面还有3行数据：请删除这个空行后再导入"},
+        {"a row's contents cleared as empty texts", 0, {row(1), emptyTexts, row(3)},
+         "第1张工作表（下注记录）第3行是空行，它下面还有1行数据：请删除这个空行后再导入"},
+        {"blank rows further down", 0, {row(1), {}, row(2), {}, emptyTexts, row(3), {}},
+         "第1张工作表（下注记录）第3行是空行，它下面还有2行数据，其间还有2个空行：请删除这些空行后再导入"},
+        {"the first row blank", 4, {{}, postedRow(4, 1.0, "Bob", "t"), postedRow(4, 2.0, "Bob", "t")},
+         "第5张工作表（特码）第2行是空行，它下面还有2行数据：请删除这个空行后再导入"},
+        {"rows that would be refused below it", 6,
+         {postedRow(6, 1.0, "Bob", "t"), {}, {QString("x"), "not", "checked"}},
+         "第7张工作表（大小）第3行是空行，它下面还有1行数据：请删除这个空行后再导入"},
+        {"blank rows after the last one", 9, {postedRow(9, 1.0, "Bob", "t"), {}, emptyTexts, {}}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto book = emptyBook();
+        book[sheetAt(c.sheet)] = tableSheet(c.sheet, c.rows);
+        ASSERT_TRUE(writeBook(path("blank.xlsx"), book));
+        if (*c.reason == '\0')
+            expectImport(path("blank.xlsx"), "");
+        else
+            EXPECT_EQ(refusal(path("blank.xlsx")).toStdString(),
+                      ("所选文件无法导入：" + QString::fromUtf8(c.reason) + "。\n\n没有导入任何数据。").toStdString());
+    }
+}
+
+// The posting list's copy of an untouched export shows the journal rows it
+// brings, whatever the list showed as a number (a small fraction, a whole
+// amount) or kept as a text (a trailing zero, a leading one): nothing is said
+// of it.
+TEST_F(Exchange, TheListsCopyOfAnUntouchedExportShowsItsJournal)
+{
+    fillTables();
+    ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET BeiZhu = '0.000001', Money = '12.50' WHERE rowid = 1"));
+    ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET BeiZhu = '007', Money = '-20.5', hefen = '123456789012345' WHERE rowid = 2"));
+    exportAs("numbers");
+    prompter.shown.clear();
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("numbers.xlsx")));
     ASSERT_FALSE(messages().empty());
-    EXPECT_EQ(messages()[0].toStdString(), "已导入4行下注数据。\n\n"
-                                           "第1张工作表（下注记录）在第4行的空行之后还有3行数据没有导入。\n"
-                                           "第5张工作表（特码）在第2行的空行之后还有5行数据没有导入。\n"
-                                           "第7张工作表（大小）在第3行的空行之后还有1行数据没有导入。");
-    EXPECT_EQ(counts().at("XiaZu"), 2);
-    EXPECT_EQ(counts().at("Tema"), 0);
-    EXPECT_EQ(counts().at("Daxiao"), 1);
-    EXPECT_EQ(counts().at("DxDs"), 1);
+    EXPECT_FALSE(messages().front().contains("下注列表的副本")) << messages().front().toStdString();
 }

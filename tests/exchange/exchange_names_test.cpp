@@ -27,9 +27,7 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
 {
     auto book = emptyBook();
     book[0] = tableSheet(0, {{1.0, "Wang01", "2024-05-02 08:00:00", "码7"},
-               {1.0, "bob", "2024-05-02 08:00:00", "码8"}, // Bob, to the tables
-               {2.0, QString(""), "2024-05-02 08:01:00", "码9"},
-               {3.0, QVariant(), "2024-05-02 08:02:00", "码1"}});
+               {1.0, "bob", "2024-05-02 08:00:00", "码8"}}); // Bob, to the tables
     book[4] = tableSheet(4, {postedRow(4, 1.0, "Li", "2024-05-02 08:00:00"),
                              postedRow(4, 2.0, "Wang01", "2024-05-02 08:00:00")});
     ASSERT_TRUE(writeBook(path("new.xlsx"), book));
@@ -46,7 +44,7 @@ TEST_F(Exchange, ImportAddsTheNamesTheRegisterLacks)
     EXPECT_EQ(readOdds(settings, "Li"), his);
     EXPECT_EQ(settings.value("Tumvec", "Li", "TmPeilv"), "4200");
     ASSERT_EQ(messages().size(), 2u);
-    EXPECT_EQ(messages().front(), "已导入6行下注数据。其中2行没有用户名。");
+    EXPECT_EQ(messages().front(), "已导入4行下注数据。");
     EXPECT_EQ(prompter.shown.back().title, "导入客户");
     EXPECT_EQ(messages().back(), "导入的下注数据中有以下客户不在客户列表中，已加入客户列表。\n"
                                  "\n按默认赔率：Wang01"
@@ -80,22 +78,27 @@ TEST_F(Exchange, AddedCustomersWhoseOddsCannotBeWrittenAreToldSo)
                                  "\n默认赔率未能保存，请用“修改客户”检查他们的赔率：Wang01");
 }
 
-// The total row's name never becomes a customer through an import either, nor a
-// name that differs from a customer's, or from another new name's, only in
-// letter case the tables do not fold (it would share his odds, and its stakes
-// would settle under neither), nor a name with blanks at either end or with a
-// control or format character.
-TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
+// Every row's name is a customer's: a row without one refuses the workbook,
+// and so does the total row's name, a name that differs from a customer's, or
+// from another the workbook brings, only in letter case the tables do not fold
+// (it would share his odds, and its stakes would settle under neither), and a
+// name with blanks at either end or with a control or format character. The
+// refusal names the sheet and the row, and what to do.
+TEST_F(Exchange, ARowWhoseNameCanBeNoCustomersRefusesTheWorkbookNamingTheRow)
 {
     const struct {
         const char* first;
-        const char* name;
+        QVariant name;
         const char* why;
-    } cases[] = {{"Wang01", " 总计 ", "合计行名称"},
-                 {"Wang01", "Änne", "与客户列表中的“änne”只有大小写不同"},
-                 {"Ωmega", "ωMEGA", "用户名“Ωmega”与“ωMEGA”只有大小写不同，不能作为两个客户加入"},
-                 {"Wang01", " 总", "用户名“ 总”的开头或结尾有空格"},
-                 {"Wang01", "Wang02\t", "开头或结尾有空格"},
+    } cases[] = {{"Wang01", QVariant(), "第3行没有用户名（第2列）：每笔下注都属于一个客户，请在这一行填入用户名，或删除这一行，再导入"},
+                 {"Wang01", QString(""), "第3行没有用户名（第2列）"},
+                 {"Wang01", QString("  "), "第3行没有用户名（第2列）"},
+                 {"Wang01", " 总计 ", "第3行用户名“ 总计 ”是结算和历史盈亏的合计行名称，不能用作用户名：请改正这一行的用户名后再导入"},
+                 {"Wang01", "Änne", "第3行用户名“Änne”与客户列表中的“änne”只有大小写不同，不能作为另一个客户加入：请改为“änne”后再导入"},
+                 {"Ωmega", "ωMEGA", "第3行用户名“ωMEGA”与第1张工作表（下注记录）第2行的“Ωmega”只有大小写不同，不能作为两个客户加入："
+                                    "请把两处改为同一种写法后再导入"},
+                 {"Wang01", " 总", "第3行用户名“ 总”的开头或结尾有空格，不能用作用户名"},
+                 {"Wang01", "Wang02\t", "第3行用户名“Wang02\t”的开头或结尾有空格"},
                  // Hidden characters: the total row's name with them, look-alikes.
                  {"Wang01", "总计\u200B", "合计行名称"},
                  {"Wang01", "\u200FWang01", "看不见的字符（U+200F）"},
@@ -116,7 +119,7 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
         EXPECT_FALSE(messages().back().contains(QStringLiteral("。。"))) << messages().back().toStdString();
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.name.toString().toStdString());
         auto book = emptyBook();
         book[0] = tableSheet(0, {{1.0, c.first, "t", "码7"}, {2.0, c.name, "t", "码8"}});
         ASSERT_TRUE(writeBook(path("names.xlsx"), book));
@@ -124,9 +127,15 @@ TEST_F(Exchange, ImportRefusesNamesThatCanNeverBeAnotherCustomer)
     }
     EXPECT_EQ(readOdds(settings, "änne"), own);
 
+    // A stake row without a name, its sheet named.
+    auto book = emptyBook();
+    book[4] = tableSheet(4, {postedRow(4, 1.0, "Bob", "t"), postedRow(4, 2.0, QVariant(), "t")});
+    ASSERT_TRUE(writeBook(path("stake.xlsx"), book));
+    expectRefused(path("stake.xlsx"), "第5张工作表（特码）第3行没有用户名（第2列）");
+
     // A registered name after a byte-order mark (which the store would drop,
     // storing the rows as his) is refused before anything is stored.
-    auto book = emptyBook();
+    book = emptyBook();
     book[0] = tableSheet(0, {{1.0, "Wang01", "t", "码7"}, {2.0, "MARKAnn", "t", "码8"}});
     ASSERT_TRUE(writeBook(path("mark.xlsx"), book));
     ZipParts parts = readZipParts(path("mark.xlsx"));
@@ -143,10 +152,10 @@ TEST_F(Exchange, AnUnreadableRegisterFailsTheNames)
 {
     HeldFile other(db());
     ASSERT_TRUE(other.held());
-    QString refused, failed;
-    EXPECT_FALSE(registerAppendedNames(db(), {}, &refused, &failed));
+    ImportedNameCheck names;
+    QString failed;
+    EXPECT_FALSE(names.readRegister(db(), failed));
     EXPECT_EQ(failed, other.told());
-    EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
 }
 
 // The longest name the register takes, each of its characters two of the units

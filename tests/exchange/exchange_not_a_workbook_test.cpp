@@ -1,8 +1,9 @@
 // A file chosen for the import that is no .xlsx workbook (an .ods, an .xls, a
-// .csv, a .docx, another zip, an empty file …) is refused with one message that
-// names what it is, as its bytes tell whatever its name, and says to save it
-// as .xlsx; never by a part a workbook would hold. An .xlsx that lacks a part
-// is still named by that part.
+// .csv, a web page, a .docx, another zip, an empty file …) is refused with one
+// message that names what it is, as its bytes tell whatever its name, and says
+// what to do: save it as .xlsx, or, for a text that holds one sheet, import the
+// exported workbook; never by a part a workbook would hold. An .xlsx that
+// lacks a part is still named by that part.
 
 #include "ExchangeFixture.h"
 
@@ -100,6 +101,8 @@ TEST_F(Exchange, AFileThatIsNoWorkbookIsNamedForWhatItIs)
     const auto bytes = [](const QByteArray& data) {
         return [data](const QString& file) { return writeBytes(file, data); };
     };
+    const char* csv = "它是文本文件（如.csv），不是EXCEL表格（.xlsx）：文本文件只能存放一张工作表，另存为.xlsx后也只有这一张；"
+                      "请导入本软件导出的工作簿，或由它在电子表格软件中另存的.xlsx文件";
     struct Case {
         const char* what;
         const char* name;
@@ -123,10 +126,18 @@ TEST_F(Exchange, AFileThatIsNoWorkbookIsNamedForWhatItIs)
          "它是设有打开密码的加密文件（请先取消密码），不是EXCEL表格（.xlsx）；请在电子表格软件中另存为.xlsx格式后再导入"},
         {"the header of a compound file alone", "jilu.xls", bytes(compoundFile({})),
          "它是Office 97-2003格式的文件（如.xls、.doc），不是EXCEL表格（.xlsx）；请在电子表格软件中另存为.xlsx格式后再导入"},
-        {"a .csv", "jilu.csv", bytes("用户名,时间,下注金额\r\nAnn,2026-03-01 09:00:14,100\r\n"),
-         "它是文本文件（如.csv），不是EXCEL表格（.xlsx）；请在电子表格软件中另存为.xlsx格式后再导入"},
-        {"a .csv in GBK", "jilu.csv", bytes(QByteArray("\xD3\xC3\xBB\xA7\xC3\xFB,100\n")),
-         "它是文本文件（如.csv），不是EXCEL表格（.xlsx）；请在电子表格软件中另存为.xlsx格式后再导入"},
+        // A text holds one sheet: saved as .xlsx it is one sheet still.
+        {"a .csv", "jilu.csv", bytes("用户名,时间,下注金额\r\nAnn,2026-03-01 09:00:14,100\r\n"), csv},
+        {"a .csv in GBK", "jilu.csv", bytes(QByteArray("\xD3\xC3\xBB\xA7\xC3\xFB,100\n")), csv},
+        {"a web page named .xls", "jilu.xls",
+         bytes("\xEF\xBB\xBF<!DOCTYPE html>\n<HTML><body><table><tr><td>Ann</td></tr></table></body></HTML>\n"),
+         "它是网页文件（HTML），不是EXCEL表格（.xlsx）；请在电子表格软件中另存为.xlsx格式后再导入"},
+        {"a web page of EXCEL's", "jilu.xls",
+         bytes(R"(<html xmlns:x="urn:schemas-microsoft-com:office:excel"><table><tr><td>1</td></tr></table></html>)"),
+         "它是网页文件（HTML），不是EXCEL表格（.xlsx）；请在电子表格软件中另存为.xlsx格式后再导入"},
+        {"an XML workbook of EXCEL 2003", "jilu.xml",
+         bytes(R"(<?xml version="1.0"?><Workbook xmlns="urn:schemas-microsoft-com:office:spreadsheet"></Workbook>)"),
+         "它是EXCEL 2003 XML表格，不是EXCEL表格（.xlsx）；请在电子表格软件中另存为.xlsx格式后再导入"},
         {"a .docx", "notes.docx",
          zip({{"[Content_Types].xml", "<Types/>"}, {"_rels/.rels", "<Relationships/>"},
               {"word/document.xml", "<w:document/>"}}),
@@ -153,4 +164,16 @@ TEST_F(Exchange, AFileThatIsNoWorkbookIsNamedForWhatItIs)
         ASSERT_TRUE(c.make(file));
         EXPECT_EQ(refusal(file).toStdString(), refused(c.reason).toStdString());
     }
+}
+
+// A .csv saved as .xlsx is a workbook of one sheet, named after the file: too
+// few sheets, and the message says which workbook the import takes.
+TEST_F(Exchange, ATextSavedAsAWorkbookIsToldItHoldsOneSheet)
+{
+    ASSERT_TRUE(writeWorkbook(path("jilu.xlsx"), {Sheet{{"用户名", "时间", "下注金额"}, {"Ann", "2026-03-01 09:00:14", 100.0}}},
+                              {"jilu"}));
+    EXPECT_EQ(refusal(path("jilu.xlsx")).toStdString(),
+              refused("缺少第2张工作表（波色）：该文件只有1张工作表，本软件导出的工作簿有13张；请导入本软件导出的工作簿，"
+                      "或由它在电子表格软件中另存的.xlsx文件")
+                  .toStdString());
 }

@@ -298,6 +298,21 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
         {"a formula without its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f>",
          "第5张工作表（特码）的单元格I2是没有保存计算结果的公式"},
         {"a formula with its value", 4, plain, "<v>12345</v>", "<f>SUM(A1:A9)</f><v>12345</v>", ""},
+        {"an error value", 4, plain, R"(<c r="I2"><v>12345</v>)", R"(<c r="I2" t="e"><v>#DIV/0!</v>)",
+         "第5张工作表（特码）的单元格I2是错误值“#DIV/0!”：请在电子表格软件中把它改为应有的值后再导入"},
+        {"a formula's error value", 4, plain, R"(<c r="I2"><v>12345</v>)", R"(<c r="I2" t="e"><f>1/0</f><v>#N/A</v>)",
+         "第5张工作表（特码）的单元格I2是错误值“#N/A”"},
+        // What lies beyond a table's columns: nothing, or a value named by its cell.
+        {"empty texts beyond the table's columns", 6,
+         {1.0, "Ann", "t", 5.0, QVariant(), false, 10.0, 195.0, false, QString(""), QString("")}, "", "", ""},
+        {"a value beyond the table's columns", 6,
+         {1.0, "Ann", "t", 5.0, QVariant(), false, 10.0, 195.0, false, QString(""), 1.0}, "", "",
+         "第7张工作表（大小）第2行有11个单元格，多于该表的9列：单元格K2在该表的列之外，请删除I列右边的列后再导入"},
+        // A title or a row of column names put above the data.
+        {"a title", 0, {QString("2026年3月1日 下注记录")}, "", "",
+         "第1张工作表（下注记录）第2行没有时间（第3列）：如果这一行是标题或列名，请删除这一行后再导入"},
+        {"column names of the operator's own", 0, {QString("序号"), QString("用户名"), QString("时间"), QString("下注项")},
+         "", "", "第1张工作表（下注记录）第2行第1列不是数字：如果这一行是标题或列名，请删除这一行后再导入"},
         {"a cell naming another row", 4, plain, R"(r="I2")", R"(r="I5")",
          "第5张工作表（特码）的单元格I5写在第2行中，行号不符"},
         // Type is in every special-number row a posting stores. Odds, rebates

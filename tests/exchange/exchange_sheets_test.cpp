@@ -190,7 +190,7 @@ TEST_F(ExchangeSheets, SheetsRenamedOrMovedBringEveryRowOfTheirTables)
 // table's names. Nothing is appended.
 TEST_F(ExchangeSheets, ASheetWithDataReadForNoTableRefusesTheWorkbook)
 {
-    const QString names = "（下注记录、波色、波色单双、波色大小、特码、生肖、大小、合单双、单双、大小单双、平特肖或平特连肖）";
+    const QString names = "（下注记录、波色、波色单双、波色大小、特码、生肖、大小、和单双、单双、大小单双、平特肖或平特连肖）";
     const QString one = "，但它的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果它是某种下注数据，请把它改名为该数据的名称" +
                         names + "，否则请删除这张工作表";
     const QString many = "，但它们的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果其中一张是某种下注数据，"
@@ -213,7 +213,8 @@ TEST_F(ExchangeSheets, ASheetWithDataReadForNoTableRefusesTheWorkbook)
          "第1张工作表“汇总”有2行数据，第15张工作表“波色 (2)”有15行数据" + many},
         {"another ledger's sheets with the 平特连肖 sheet unnamed",
          renamedAll(sheetNames({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})), "第13张工作表“Sheet13”有3行数据" + one},
-        {"a table's sheet under both its names", copied("Bose", "波色"), "第2张工作表“Bose”和第14张工作表“波色”都是波色的名称"},
+        {"a table's sheet under both its names", copied("Bose", "波色"),
+         "第2张工作表“Bose”和第14张工作表“波色”都是波色的名称：请把其中一张改名或删除后再导入"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,13 +231,16 @@ TEST_F(ExchangeSheets, ATableReadByPositionUnderAnotherNameIsTold)
     expectImported(altered(renamed("Bose", "颜色")),
                    "已导入244行下注数据。\n\n第2张工作表“颜色”的名称不是任何一种下注数据的名称，按位置当作波色导入了15行。");
     // The journal's sheet emptied and renamed, and the 平特肖 sheet under the
-    // name a spreadsheet gives it: both read by position, 0 rows from the first.
+    // name a spreadsheet gives it: both read by position, 0 rows from the
+    // first, and the posting list's copy shows rows that did not come in.
     expectImported(altered([](Book& book) {
                        book[0] = {"汇总", {}};
                        book[10].name = "Sheet11";
                    }),
                    "已导入214行下注数据。\n\n第1张工作表“汇总”的名称不是任何一种下注数据的名称，按位置当作下注记录导入了0行。\n"
-                   "第11张工作表“Sheet11”的名称不是任何一种下注数据的名称，按位置当作平特肖导入了2行。",
+                   "第11张工作表“Sheet11”的名称不是任何一种下注数据的名称，按位置当作平特肖导入了2行。\n\n"
+                   "第12张工作表“Sheet12”是下注列表的副本，没有导入：其中有30行与导入的下注记录不符，第一行是第2行。"
+                   "下注列表由导入的下注记录重新生成，要修改下注，请改在下注记录和各种下注数据的工作表中。",
                    {"XiaZu"});
 }
 
@@ -268,11 +272,45 @@ TEST_F(ExchangeSheets, AWorkbookWithoutOurNamesIsReadByPosition)
     }
 }
 
-// The posting list's copy is never read as a table: under the export's name
-// not at all, in its place under another name no further than its headings;
-// a fault below them does not stop the import.
-TEST_F(ExchangeSheets, ThePostingListsCopyIsReadNoFurtherThanItsHeadings)
+// The posting list's copy is never imported: the list is made again from the
+// journal. Where its rows show journal rows the workbook brings, nothing is
+// said of it (a list exported in one customer's view shows his rows alone);
+// where a row shows none (an edit made there, data put on a sheet of its
+// name), the closing message counts them, names the first and says where to
+// make edits; a copy that cannot be read is told and does not stop the import.
+TEST_F(ExchangeSheets, ThePostingListsCopyIsHeldAgainstTheJournal)
 {
+    const QString imported = "已导入244行下注数据。";
+    const QString edits = "下注列表由导入的下注记录重新生成，要修改下注，请改在下注记录和各种下注数据的工作表中。";
+    const auto listRows = [](std::function<void(Sheet&)> edit) {
+        return [edit](Book& book) { edit(book[indexOf(book, "Sheet12")].rows); };
+    };
+    struct Case {
+        const char* what;
+        Change change;
+        QString told;
+    };
+    const Case cases[] = {
+        {"rows left out, as in one customer's view", listRows([](Sheet& list) { list.resize(5); }), imported},
+        {"the headings left out", listRows([](Sheet& list) { list.erase(list.begin()); }), imported},
+        {"an amount edited", listRows([](Sheet& list) { list[4][4] = 999.0; }),
+         imported + "\n\n第12张工作表“Sheet12”是下注列表的副本，没有导入：其中有1行与导入的下注记录不符，第一行是第5行。" + edits},
+        {"a row added, and a note beside a row", listRows([](Sheet& list) {
+             list.push_back(list[3]);
+             list.back()[1] = "Zhao";
+             list[7].push_back("已付");
+         }),
+         imported + "\n\n第12张工作表“Sheet12”是下注列表的副本，没有导入：其中有2行与导入的下注记录不符，第一行是第8行。" + edits},
+        {"a summary on a sheet of its name", both(removed("Sheet12"), added("Sheet12", kSummary, "PtlShengxiao")),
+         imported + "\n\n第12张工作表“Sheet12”是下注列表的副本，没有导入：其中有2行与导入的下注记录不符，第一行是第1行。" + edits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectImported(altered(c.change), c.told);
+    }
+
+    // Unreadable below its headings, in its place under the export's name or
+    // another.
     ZipParts parts = readZipParts(path("all.xlsx"));
     QByteArray* list = zipPart(parts, "xl/worksheets/sheet12.xml");
     ASSERT_NE(list, nullptr);
@@ -286,6 +324,55 @@ TEST_F(ExchangeSheets, ThePostingListsCopyIsReadNoFurtherThanItsHeadings)
     ASSERT_TRUE(writeZipParts(path("renamed.xlsx"), parts));
     for (const char* file : {"named.xlsx", "renamed.xlsx"}) {
         SCOPED_TRACE(file);
-        expectImported(path(file), "已导入244行下注数据。");
+        prompter.shown.clear();
+        ASSERT_TRUE(importExchangeWorkbook(ledger, path(file)));
+        ASSERT_FALSE(messages().empty());
+        const QString told = messages().front();
+        EXPECT_TRUE(told.startsWith(imported + "\n\n第12张工作表“")) << told.toStdString();
+        EXPECT_TRUE(told.contains("”是下注列表的副本，没有导入，也无法与下注记录核对：xl/worksheets/sheet12.xml的XML内容有误"))
+            << told.toStdString();
+        EXPECT_TRUE(told.endsWith(edits)) << told.toStdString();
     }
+}
+
+// A table's sheet deleted from a workbook that names its tables' sheets
+// refuses the workbook, naming the sheet missing and what to do, never reading
+// the sheet that moved into its place: another table's, the posting list's
+// copy, or none. Nothing is appended.
+TEST_F(ExchangeSheets, ATableSheetDeletedIsNamedAsMissing)
+{
+    const auto missing = [](const char* contents, const char* table) {
+        return QStringLiteral("缺少%1工作表（%2）：该文件中没有名为“%2”或“%1”的工作表，也许它被删除了；"
+                              "请导入本软件导出的原工作簿，或把存放%1数据的工作表改名为“%1”后再导入")
+            .arg(QString::fromUtf8(contents), QString::fromLatin1(table));
+    };
+    struct Case {
+        const char* what;
+        Change change;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"the journal's", removed("XiaZu"), missing("下注记录", "XiaZu")},
+        {"the special number's, another table's sheet in its place", removed("Tema"), missing("特码", "Tema")},
+        {"大小's", removed("Daxiao"), missing("大小", "Daxiao")},
+        {"平特肖's, the posting list's copy in its place", removed("PtShengxiao"), missing("平特肖", "PtShengxiao")},
+        {"平特肖's and every sheet after it", [](Book& book) { book.resize(10); }, missing("平特肖", "PtShengxiao")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(refusal(altered(c.change)).toStdString(),
+                  ("所选文件无法导入：" + c.reason + "。\n\n没有导入任何数据。").toStdString());
+    }
+}
+
+// The 和单双 table's sheet renamed after the kind's own name comes in by that
+// name wherever it stands; under another spelling it is read by position, and
+// told.
+TEST_F(ExchangeSheets, TheSumsOddEvenSheetIsKnownByTheKindsOwnName)
+{
+    expectImported(altered(renamed("Hedanshuang", "和单双")), "已导入244行下注数据。");
+    expectImported(altered(both(renamed("Hedanshuang", "和单双"), moved("和单双", 12))), "已导入244行下注数据。");
+    expectImported(altered(renamed("Hedanshuang", "合单双")),
+                   "已导入244行下注数据。\n\n第8张工作表“合单双”的名称不是任何一种下注数据的名称，按位置当作和单双导入了"
+                       + QString::number(exported_.at("Hedanshuang")) + "行。");
 }

@@ -42,80 +42,91 @@ struct DateCase {
     int builtIn;      // the built-in format's id
     QByteArray cell;
     bool date1904;
-    const char* shows; // the date, "" when the cell is none
+    const char* shows; // the date and time it counts to, "" when the cell is none
     QVariant kept;     // what a cell that is no date comes back as; a date's number
-    WorkbookDate::Day day = WorkbookDate::Day::Calendar; // what it shows of its day
+    WorkbookDate::Shows part = WorkbookDate::Shows::DateAndTime; // what its format shows of it
+    WorkbookDate::Day day = WorkbookDate::Day::Calendar;         // the day it counts to
 };
 
 std::vector<DateCase> dateCases()
 {
     using enum WorkbookDate::Day;
+    using enum WorkbookDate::Shows;
     const auto number = [](const char* v) { return QByteArray(R"(<c r="A1" s="1"><v>)") + v + "</v></c>"; };
     const auto iso = [](const char* v) { return QByteArray(R"(<c r="A1" t="d"><v>)") + v + "</v></c>"; };
     const QByteArray calc = number("46082.375162037"); // 2026-03-01 09:00:14, as Calc saves it
+    const double at = 46082.375162037;
     return std::vector<DateCase>{
-        {"built-in date and time", nullptr, 22, calc, false, "2026-03-01 09:00:14", 46082.375162037},
-        {"built-in date", nullptr, 14, number("46082"), false, "2026-03-01 00:00:00", 46082.0},
-        {"built-in time alone", nullptr, 21, number("0.375162037"), false, "1899-12-31 09:00:14", 0.375162037,
-         None},
-        {"built-in time alone, the date held", nullptr, 21, calc, false, "2026-03-01 09:00:14", 46082.375162037},
-        {"built-in time alone of 12 hours", nullptr, 18, number("0.5"), false, "1899-12-31 12:00:00", 0.5, None},
-        {"built-in date and time below day 1", nullptr, 22, number("0.5"), false, "1899-12-31 12:00:00", 0.5,
+        {"built-in date and time", nullptr, 22, calc, false, "2026-03-01 09:00:14", at},
+        {"built-in date", nullptr, 14, number("46082"), false, "2026-03-01 00:00:00", 46082.0, Date},
+        {"built-in date, the time held", nullptr, 14, calc, false, "2026-03-01 09:00:14", at, Date},
+        {"built-in time alone", nullptr, 21, number("0.375162037"), false, "1899-12-31 09:00:14", 0.375162037, Time,
          January0},
-        {"built-in date, day 0", nullptr, 14, number("0"), false, "1899-12-31 00:00:00", 0.0, January0},
-        {"built-in time alone, day 0", nullptr, 20, number("0"), false, "1899-12-31 00:00:00", 0.0, None},
-        {"built-in date, day 60", nullptr, 14, number("60"), false, "1900-03-01 00:00:00", 60.0, February29},
-        {"built-in time alone, day 60", nullptr, 21, number("60.5"), false, "1900-03-01 12:00:00", 60.5,
+        {"built-in time alone, the date held", nullptr, 21, calc, false, "2026-03-01 09:00:14", at, Time},
+        {"built-in time alone of 12 hours", nullptr, 18, number("0.5"), false, "1899-12-31 12:00:00", 0.5, Time,
+         January0},
+        {"built-in date and time below day 1", nullptr, 22, number("0.5"), false, "1899-12-31 12:00:00", 0.5,
+         DateAndTime, January0},
+        {"built-in date, day 0", nullptr, 14, number("0"), false, "1899-12-31 00:00:00", 0.0, Date, January0},
+        {"built-in time alone, day 0", nullptr, 20, number("0"), false, "1899-12-31 00:00:00", 0.0, Time, January0},
+        {"built-in date, day 60", nullptr, 14, number("60"), false, "1900-03-01 00:00:00", 60.0, Date, February29},
+        {"built-in time alone, day 60", nullptr, 21, number("60.5"), false, "1900-03-01 12:00:00", 60.5, Time,
          February29},
         {"built-in Chinese time alone", nullptr, 33, number("0.375162037"), false, "1899-12-31 09:00:14",
-         0.375162037, None},
+         0.375162037, Time, January0},
         {"built-in Chinese date, day 0", nullptr, 31, number("0.375162037"), false, "1899-12-31 09:00:14",
-         0.375162037, January0},
-        {"built-in minutes and seconds", nullptr, 45, calc, false, "2026-03-01 09:00:14", 46082.375162037},
-        {"built-in elapsed time", nullptr, 46, calc, false, "2026-03-01 09:00:14", 46082.375162037},
-        {"built-in East Asian date", nullptr, 31, calc, false, "2026-03-01 09:00:14", 46082.375162037},
-        {"built-in East Asian time", nullptr, 56, calc, false, "2026-03-01 09:00:14", 46082.375162037},
-        {"general", nullptr, 0, calc, false, "", 46082.375162037},
-        {"built-in number", nullptr, 2, calc, false, "", 46082.375162037},
-        {"built-in text", nullptr, 49, calc, false, "", 46082.375162037},
-        {"own date and time", "yyyy-mm-dd hh:mm:ss", 0, calc, false, "2026-03-01 09:00:14", 46082.375162037},
-        {"own, escaped, in capitals", R"(YYYY\-MM\-DD\ HH:MM:SS)", 0, calc, false, "2026-03-01 09:00:14",
-         46082.375162037},
-        {"own, after a locale", R"([$-804]yyyy"年"m"月"d"日" h:mm:ss)", 0, calc, false, "2026-03-01 09:00:14",
-         46082.375162037},
-        {"own elapsed hours", "[h]:mm:ss", 0, calc, false, "2026-03-01 09:00:14", 46082.375162037},
-        {"own elapsed minutes", "[MM]:ss", 0, calc, false, "2026-03-01 09:00:14", 46082.375162037},
-        {"own seconds alone", "ss", 0, calc, false, "2026-03-01 09:00:14", 46082.375162037},
+         0.375162037, Date, January0},
+        {"built-in minutes and seconds", nullptr, 45, calc, false, "2026-03-01 09:00:14", at, Time},
+        {"built-in elapsed time", nullptr, 46, calc, false, "2026-03-01 09:00:14", at, Elapsed},
+        {"built-in East Asian date", nullptr, 31, calc, false, "2026-03-01 09:00:14", at, Date},
+        {"built-in East Asian time", nullptr, 56, calc, false, "2026-03-01 09:00:14", at, Time},
+        {"general", nullptr, 0, calc, false, "", at},
+        {"built-in number", nullptr, 2, calc, false, "", at},
+        {"built-in text", nullptr, 49, calc, false, "", at},
+        {"own date and time", "yyyy-mm-dd hh:mm:ss", 0, calc, false, "2026-03-01 09:00:14", at},
+        {"own, escaped, in capitals", R"(YYYY\-MM\-DD\ HH:MM:SS)", 0, calc, false, "2026-03-01 09:00:14", at},
+        {"own, after a locale", R"([$-804]yyyy"年"m"月"d"日" h:mm:ss)", 0, calc, false, "2026-03-01 09:00:14", at},
+        {"own date alone", "yyyy-mm-dd", 0, calc, false, "2026-03-01 09:00:14", at, Date},
+        {"own elapsed hours", "[h]:mm:ss", 0, calc, false, "2026-03-01 09:00:14", at, Elapsed},
+        {"own elapsed minutes", "[MM]:ss", 0, calc, false, "2026-03-01 09:00:14", at, Elapsed},
+        {"own seconds alone", "ss", 0, calc, false, "2026-03-01 09:00:14", at, Time},
         {"own hours and minutes below day 1", "hh:mm", 0, number("0.520833333333333"), false, "1899-12-31 12:30:00",
-         0.520833333333333, None},
-        {"own minutes and seconds below day 1", "mm:ss", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, None},
-        {"own elapsed time below day 1", "[h]:mm", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, None},
-        {"own 12-hour clock below day 1", "hh:mm:ss AM/PM", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5,
-         None},
-        {"own month alone below day 1", "mmmm", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, January0},
-        {"own date and time below day 1", "yyyy-mm-dd hh:mm", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5,
+         0.520833333333333, Time, January0},
+        {"own minutes and seconds below day 1", "mm:ss", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, Time,
          January0},
-        {"a colour", "[Red]0.00", 0, calc, false, "", 46082.375162037},
-        {"a locale", "[$-804]0.00", 0, calc, false, "", 46082.375162037},
-        {"a currency and a condition", R"([>=100][$¥-804]#,##0.00)", 0, calc, false, "", 46082.375162037},
-        {"a quoted text", R"(0.0" days")", 0, calc, false, "", 46082.375162037},
-        {"an escaped letter", R"(0\h)", 0, calc, false, "", 46082.375162037},
-        {"a space as wide as a letter", "0_s", 0, calc, false, "", 46082.375162037},
-        {"a letter repeated to fill", "0*d", 0, calc, false, "", 46082.375162037},
-        {"a date in the negative numbers' section only", "0.00;yyyy-mm-dd", 0, calc, false, "", 46082.375162037},
-        {"own general", "General", 0, calc, false, "", 46082.375162037},
-        {"no style", nullptr, 22, R"(<c r="A1"><v>46082.375162037</v></c>)", false, "", 46082.375162037},
-        {"a style the workbook lacks", nullptr, 22, R"(<c r="A1" s="7"><v>46082.375162037</v></c>)", false, "",
-         46082.375162037},
+        {"own elapsed time below day 1", "[h]:mm", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, Elapsed,
+         January0},
+        {"own 12-hour clock below day 1", "hh:mm:ss AM/PM", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, Time,
+         January0},
+        {"own month alone below day 1", "mmmm", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5, Date, January0},
+        {"own date and time below day 1", "yyyy-mm-dd hh:mm", 0, number("0.5"), false, "1899-12-31 12:00:00", 0.5,
+         DateAndTime, January0},
+        {"a negative number", nullptr, 22, number("-1.5"), false, "1899-12-28 12:00:00", -1.5, DateAndTime,
+         BeforeEpoch},
+        {"a negative number in a time format", nullptr, 21, number("-0.25"), false, "1899-12-29 18:00:00", -0.25, Time,
+         BeforeEpoch},
+        {"a negative number in the 1904 system", nullptr, 14, number("-1"), true, "1903-12-31 00:00:00", -1.0, Date,
+         BeforeEpoch},
+        {"a colour", "[Red]0.00", 0, calc, false, "", at},
+        {"a locale", "[$-804]0.00", 0, calc, false, "", at},
+        {"a currency and a condition", R"([>=100][$¥-804]#,##0.00)", 0, calc, false, "", at},
+        {"a quoted text", R"(0.0" days")", 0, calc, false, "", at},
+        {"an escaped letter", R"(0\h)", 0, calc, false, "", at},
+        {"a space as wide as a letter", "0_s", 0, calc, false, "", at},
+        {"a letter repeated to fill", "0*d", 0, calc, false, "", at},
+        {"a date in the negative numbers' section only", "0.00;yyyy-mm-dd", 0, calc, false, "", at},
+        {"own general", "General", 0, calc, false, "", at},
+        {"no style", nullptr, 22, R"(<c r="A1"><v>46082.375162037</v></c>)", false, "", at},
+        {"a style the workbook lacks", nullptr, 22, R"(<c r="A1" s="7"><v>46082.375162037</v></c>)", false, "", at},
         {"the 1904 date system", nullptr, 22, number("44620.375162037"), true, "2026-03-01 09:00:14",
          44620.375162037},
-        {"the 1904 system's first day", nullptr, 14, number("0"), true, "1904-01-01 00:00:00", 0.0},
-        {"a time alone in the 1904 system", nullptr, 21, number("0.5"), true, "1904-01-01 12:00:00", 0.5, None},
-        {"the 1904 system's day 60", nullptr, 14, number("60"), true, "1904-03-01 00:00:00", 60.0},
-        {"1900's first day", nullptr, 14, number("1"), false, "1900-01-01 00:00:00", 1.0},
+        {"the 1904 system's first day", nullptr, 14, number("0"), true, "1904-01-01 00:00:00", 0.0, Date},
+        {"a time alone in the 1904 system", nullptr, 21, number("0.5"), true, "1904-01-01 12:00:00", 0.5, Time},
+        {"the 1904 system's day 60", nullptr, 14, number("60"), true, "1904-03-01 00:00:00", 60.0, Date},
+        {"1900's first day", nullptr, 14, number("1"), false, "1900-01-01 00:00:00", 1.0, Date},
         {"the day before the 29 February 1900 that never was", nullptr, 14, number("59"), false,
-         "1900-02-28 00:00:00", 59.0},
-        {"the day after it", nullptr, 14, number("61"), false, "1900-03-01 00:00:00", 61.0},
+         "1900-02-28 00:00:00", 59.0, Date},
+        {"the day after it", nullptr, 14, number("61"), false, "1900-03-01 00:00:00", 61.0, Date},
         {"half a second and more rounds up", nullptr, 22, number("46082.3751678241"), false, "2026-03-01 09:00:15",
          46082.3751678241},
         {"less than half a second rounds down", nullptr, 22, number("46082.3751666667"), false,
@@ -130,10 +141,11 @@ std::vector<DateCase> dateCases()
          46082 + 32414 / 86400.0},
         {"a date cell with a fraction and a zone", nullptr, 0, iso("2026-03-01T09:00:14.6Z"), false,
          "2026-03-01 09:00:15", 46082 + 32414.6 / 86400.0},
-        {"a date cell of a day", nullptr, 0, iso("2026-03-01"), false, "2026-03-01 00:00:00", 46082.0},
-        {"a date cell of a time", nullptr, 0, iso("09:00:14"), false, "1899-12-31 09:00:14", 32414 / 86400.0, None},
-        {"a date cell of a time after a T", nullptr, 0, iso("T12:30:00"), false, "1899-12-31 12:30:00", 0.5208333333333334,
-         None},
+        {"a date cell of a day", nullptr, 0, iso("2026-03-01"), false, "2026-03-01 00:00:00", 46082.0, Date},
+        {"a date cell of a time", nullptr, 0, iso("09:00:14"), false, "1899-12-31 09:00:14", 32414 / 86400.0, Time,
+         January0},
+        {"a date cell of a time after a T", nullptr, 0, iso("T12:30:00"), false, "1899-12-31 12:30:00",
+         0.5208333333333334, Time, January0},
         {"a date cell of the first day counted", nullptr, 0, iso("1899-12-31T12:30:00"), false, "1899-12-31 12:30:00",
          0.5208333333333334},
         {"a date cell in the 1904 system", nullptr, 0, iso("2026-03-01 09:00:14"), true, "2026-03-01 09:00:14",
@@ -144,11 +156,12 @@ std::vector<DateCase> dateCases()
 } // namespace
 
 // Each case is a small workbook of one cell, its format and its date system;
-// a date is the date and time it shows, to the second, keeps the number the
-// cell holds and says what it shows of its day (a time alone below day 1 in a
-// format of no date part, or as a date cell's time; the 1900 system's day 0
-// in a format that shows a date, and its day 60); anything else comes back as
-// before: a number, a text, a yes/no.
+// a date is the date and time it counts to, to the second, keeps the number
+// the cell holds, says what its format shows of it (a date and a time of day,
+// a date alone, a time of day alone whatever its day, an elapsed time; a date
+// cell's by its text) and the day it counts to (the 1900 system's day 0 and
+// day 60, a day before the epoch); anything else comes back as before: a
+// number, a text, a yes/no.
 TEST(WorkbookDates, DateCellsAreReadAsTheDateTheyShow)
 {
     for (const DateCase& c : dateCases()) {
@@ -167,6 +180,7 @@ TEST(WorkbookDates, DateCellsAreReadAsTheDateTheyShow)
         }
         ASSERT_NE(date, nullptr);
         EXPECT_EQ(shown(*date), c.shows);
+        EXPECT_EQ(date->shows, c.part);
         EXPECT_EQ(date->day, c.day);
         EXPECT_DOUBLE_EQ(date->serial, c.kept.toDouble());
         EXPECT_EQ(date->at.timeSpec(), Qt::UTC);
@@ -225,6 +239,6 @@ TEST(WorkbookDates, DatesReadAheadAreTheDatesReadInTurn)
     const auto inTurn = read(false);
     ASSERT_EQ(inTurn.size(), 9000u);
     EXPECT_EQ(shown(inTurn[1]), "2026-03-01 09:00:01");
-    EXPECT_EQ(inTurn[2].day, WorkbookDate::Day::None);
+    EXPECT_EQ(inTurn[2].shows, WorkbookDate::Shows::Time);
     EXPECT_TRUE(read(true) == inTurn);
 }
