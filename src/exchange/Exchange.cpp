@@ -20,6 +20,8 @@ FieldKind kindOf(const ColumnDef& col)
 const TableDef& tableDef(const QString& name)
 {
     const TableDef* t = findTable(mainTables(), name);
+    if (!t)
+        t = findTable(ownMainTables(), name);
     Q_ASSERT(t);
     return *t;
 }
@@ -29,7 +31,8 @@ const std::array<QString, kExchangeTables>& sheetContents()
     static const std::array<QString, kExchangeTables> contents = {
         QStringLiteral("下注记录"), QStringLiteral("波色"),   QStringLiteral("波色单双"), QStringLiteral("波色大小"),
         QStringLiteral("特码"),     QStringLiteral("生肖"),   QStringLiteral("大小"),     QStringLiteral("和单双"),
-        QStringLiteral("单双"),     QStringLiteral("大小单双"), QStringLiteral("平特肖"),   QStringLiteral("平特连肖")};
+        QStringLiteral("单双"),     QStringLiteral("大小单双"), QStringLiteral("平特肖"),   QStringLiteral("平特连肖"),
+        QStringLiteral("下注方式")};
     return contents;
 }
 
@@ -66,7 +69,8 @@ const std::array<QString, kExchangeTables>& exchangeSheetTables()
         stakeTableName(T::Danshuang),
         stakeTableName(T::DxDs),
         stakeTableName(T::PtShengxiao),
-        stakeTableName(T::PtlShengxiao)};
+        stakeTableName(T::PtlShengxiao),
+        kKeptTable};
     return tables;
 }
 
@@ -74,7 +78,7 @@ int exchangeSheetOf(int tableNo) { return tableNo <= kPlacedTables ? tableNo : t
 
 const std::array<int, kExchangeTables>& exchangeReadOrder()
 {
-    static const std::array<int, kExchangeTables> order = {1, 2, 3, 4, 5, 6, 11, 7, 8, 9, 10, 12};
+    static const std::array<int, kExchangeTables> order = {1, 2, 3, 4, 5, 6, 11, 7, 8, 9, 10, 12, 13};
     return order;
 }
 

@@ -4,14 +4,17 @@
 // with no header row, the columns in the tables' own order; sheet 12 holds the
 // posting list as the main window shows it; sheet 13 holds, laid out alike,
 // every row of the linked-zodiac table (平特连肖), which a workbook of twelve
-// sheets leaves out. Every table sheet is named after its table; a reader going
+// sheets leaves out, and sheet 14 how each posting was made (KeptPostings,
+// posting/KeptPostings), so that a posting brought back is changed as the
+// ledger's own are. Every table sheet is named after its table; a reader going
 // by position may ignore the names: sheets 1 to 11 stand where it looks for
 // them, and it reads no later sheet. Export writes it as "<name>.xlsx" in the
 // data folder; import appends the rows of the table sheets to the tables,
 // renumbering each row's running number, all in one transaction.
 //
 // Sheet order: XiaZu, Bose, BoseDs, BoseDx, Tema, Shengxiao, Daxiao,
-// Hedanshuang, Danshuang, DxDs, PtShengxiao, the posting list, PtlShengxiao.
+// Hedanshuang, Danshuang, DxDs, PtShengxiao, the posting list, PtlShengxiao,
+// KeptPostings.
 // Column 2 of every table sheet is Name, column 3 Time; a sheet's rows end at
 // its last row with data, with no blank row among them (the import refuses
 // rows below a blank row, and a row without a Name). After the columns that
@@ -22,8 +25,9 @@
 // The import (ExchangeImport.h) takes each table's sheet by its name (the
 // table's, or the one its messages give the sheet: 下注记录, 波色 …) where the
 // workbook names one so, else sheets 1 to 11 by their position (the
-// linked-zodiac sheet only by its name: a workbook without it brings no
-// linked-zodiac rows), and refuses a workbook with any other sheet that holds
+// linked-zodiac sheet and the kept postings' only by their names: a workbook
+// without them brings no linked-zodiac rows, and its postings are read back
+// from their rows when their amounts change), and refuses a workbook with any other sheet that holds
 // data but the posting list's, or one whose tables' sheets are named and one
 // of them missing (ImportSheets.h); a row 1 holding the table's column names
 // (as earlier versions wrote) is passed over. The posting list's copy is
@@ -44,11 +48,13 @@ class PostingListModel;
 
 // The tables the workbook carries, numbered from 1 in the order of their
 // sheets: tables 1 to 11 (kPlacedTables) on sheets 1 to 11, where a reader
-// that goes by position finds them, and the linked-zodiac table, table 12, on
-// the sheet after the posting list's, found by its name alone.
-inline constexpr int kExchangeTables = 12;
+// that goes by position finds them, and after the posting list's sheet the
+// linked-zodiac table, table 12, and the kept postings, table 13, each found
+// by its name alone.
+inline constexpr int kExchangeTables = 13;
 inline constexpr int kPlacedTables = 11;
-inline constexpr int kPtlTable = 12; // the linked-zodiac table
+inline constexpr int kPtlTable = 12;  // the linked-zodiac table
+inline constexpr int kKeptSheetTable = 13; // how each posting was made
 
 // The posting list's sheet: its position (from 1), after the tables of sheets
 // 1 to 11, and the name the export gives it ("Sheet12"), by which the import

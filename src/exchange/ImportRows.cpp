@@ -5,6 +5,7 @@
 #include "model/Amount.h"
 #include "posting/Addict.h"
 #include "posting/Journal.h"
+#include "posting/KeptPostings.h"
 #include "store/Sqlite.h"
 
 #include <QSqlError>
@@ -50,6 +51,8 @@ SheetAppender::SheetAppender(QSqlDatabase& db, int tableNo, QString label, const
         moneyColumn_ = int(table_.columnNames().indexOf(QStringLiteral("Money")));
         betColumn_ = int(table_.columnNames().indexOf(QStringLiteral("Bet")));
     }
+    if (table_.name == kKeptTable)
+        postingColumn_ = int(table_.columnNames().indexOf(QStringLiteral("Posting")));
     for (const ColumnDef& col : table_.columns) {
         kinds_.push_back(kindOf(col));
         rules_.push_back(valueRuleOf(table_.name, col));
@@ -92,7 +95,7 @@ bool SheetAppender::row(int r, const SheetRow& cells)
     ++count_;
     ++result_.rows[std::size_t(k_)];
     countTime(r, cellAt(cells, 2));
-    if (!stakeTable_) {
+    if (betColumn_ >= 0) {
         result_.ptlJournal += isPtlBet(values_[std::size_t(betColumn_)]) ? 1 : 0;
         listed_.addJournalRow(cells);
     } else if (staked_) {
@@ -221,6 +224,9 @@ QString SheetAppender::fields(const SheetRow& cells, int r)
         }
         if (const QString why = fieldFault(cell, kind, rules_[c], int(c) == moneyColumn_, int(c) + 1); !why.isEmpty())
             return why;
+        if (int(c) == postingColumn_ && !postingFromText(cell.toString()))
+            return QStringLiteral("第%1列不是本软件记下的下注方式：请改回导出时的内容，或删除这一行（这笔下注修改金额时将由它的下注记录读回）")
+                .arg(c + 1);
         const QVariant v = fieldOf(cell, kind);
         if (const QString why = stake(c, v); !why.isEmpty())
             return why;

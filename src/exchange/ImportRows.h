@@ -71,6 +71,7 @@ private:
     AppendResult& result_;
     int moneyColumn_ = -1; // the journal's amount, a text column that must read as an amount
     int betColumn_ = -1;   // the journal's bet
+    int postingColumn_ = -1; // the kept postings' text, which must read as a posting
     qint64 count_ = -1;    // rows of the table, taken before the first appended row
     std::unique_ptr<Statement> insert_;
     std::unique_ptr<Statement> seek_;     // a posting's journal row

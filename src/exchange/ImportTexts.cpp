@@ -55,7 +55,9 @@ QString straySheetsText(const std::vector<StraySheet>& sheets)
     QStringList held;
     for (const StraySheet& stray : sheets)
         held << QStringLiteral("%1有%2行数据").arg(stray.sheet).arg(stray.rows);
+    // The kinds of postings' sheets: what is kept of how each was made is never typed in.
     QStringList names(sheetContents().begin(), sheetContents().end());
+    names.removeAt(kKeptSheetTable - 1);
     const QString last = names.takeLast();
     const bool one = sheets.size() == 1;
     return QStringLiteral("%1，但%2的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果%3是某种下注数据，"
@@ -68,9 +70,10 @@ QString straySheetsText(const std::vector<StraySheet>& sheets)
 
 QString appendedText(const AppendResult& result)
 {
+    // Rows of the tables of the postings: what is kept of how each was made aside.
     int rows = 0;
-    for (int n : result.rows)
-        rows += n;
+    for (int k = 0; k < kExchangeTables; ++k)
+        rows += k + 1 == kKeptSheetTable ? 0 : result.rows[std::size_t(k)];
     QString text = QStringLiteral("已导入%1行下注数据。").arg(rows);
     if (!result.placed.empty())
         text += QStringLiteral("\n");

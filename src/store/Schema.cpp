@@ -122,7 +122,7 @@ const std::vector<TableDef>& mainTables()
 const std::vector<TableDef>& ownMainTables()
 {
     static const std::vector<TableDef> tables = {
-        {kKeptTable, {c("Time", kText), c("Name", kName), c("Posting", kText)}}};
+        {kKeptTable, {c("idx", kInt), c("Name", kName), c("Time", kText), c("Posting", kText)}}};
     return tables;
 }
 

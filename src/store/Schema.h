@@ -80,8 +80,9 @@ std::optional<StakeTable> stakeTableOf(const QString& name);
 
 // The posting journal's table.
 inline const QString kJournalTable = QStringLiteral("XiaZu");
-// How each posting was made, one row a posting (posting/KeptPostings): its
-// Time and Name as its rows carry them, and the posting as a text.
+// How each posting was made, one row a posting (posting/KeptPostings): a
+// running number as the other tables' (given by the exchange import alone),
+// its Name and Time as its rows carry them, and the posting as a text.
 inline const QString kKeptTable = QStringLiteral("KeptPostings");
 // The customer register's table (not the settings section of the same name).
 inline const QString kRegisterTable = QStringLiteral("Custom");

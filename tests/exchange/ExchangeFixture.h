@@ -9,8 +9,10 @@
 
 #include "display/PostingList.h"
 #include "exchange/ExchangeImport.h"
+#include "exchange/ExchangeTables.h"
 #include "model/Numbers.h"
 #include "posting/Addict.h"
+#include "posting/KeptPostings.h"
 #include "posting/Paoshou.h"
 #include "quickpost/QuickPost.h"
 #include "store/Schema.h"
@@ -55,6 +57,12 @@ inline Row sampleRow(const TableDef& t, const QString& name, int seed)
             v = QStringLiteral("2024-05-01 10:00:%1").arg(seed, 2, 10, QChar('0'));
         else if (c.name == QLatin1String("Money")) // the journal's amount, a text
             v = QString::number(seed * 100);
+        else if (c.name == QLatin1String("Posting")) { // how a posting was made: one of number 1 at seed
+            Posting p;
+            p.amount = seed;
+            p.items.bolSltNum[1] = true;
+            v = postingText(p);
+        }
         else if (isYesNo(c))
             v = (i + seed) % 2;
         else if (c.name == QLatin1String("Type"))
@@ -87,7 +95,7 @@ inline QVariant expectedCell(const ColumnDef& c, const QVariant& stored)
     return stored.toString().isEmpty() ? QVariant() : stored; // an empty text leaves its cell empty
 }
 
-inline const TableDef& def(const QString& table) { return *findTable(mainTables(), table); }
+inline const TableDef& def(const QString& table) { return tableDef(table); }
 
 inline int columnOf(const QString& table, const QString& column)
 {

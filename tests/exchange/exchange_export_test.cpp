@@ -27,7 +27,7 @@ TEST_F(Exchange, EveryTableRowLandsOnItsSheetAtItsColumns)
     // A row an earlier version stored without a customer: its Name cell empty.
     ASSERT_TRUE(appendRow(db(), "Tema", sampleRow(def("Tema"), "", 99)));
     const auto book = exportAs("jilu");
-    ASSERT_EQ(book.size(), 13u);
+    ASSERT_EQ(book.size(), 14u);
     EXPECT_EQ(opened, std::vector<QString>{path("jilu.xlsx")});
 
     for (int k = 0; k < kExchangeTables; ++k) {
@@ -98,7 +98,7 @@ TEST_F(Exchange, LongTablesLandOnTheirSheetsRowForRow)
         ASSERT_TRUE(tx.commit());
     }
     const auto book = exportAs("long");
-    ASSERT_EQ(book.size(), 13u);
+    ASSERT_EQ(book.size(), 14u);
     for (int k = 0; k < kExchangeTables; ++k) {
         const QString table = exchangeSheetTables()[k];
         const auto stored = rows(table);
@@ -150,7 +150,7 @@ TEST_F(Exchange, SheetTwelveIsThePostingListAsShown)
     for (const QString& t : exchangeSheetTables())
         ASSERT_TRUE(exec(db(), "DELETE FROM " + t));
     const auto none = exportAs("none");
-    ASSERT_EQ(none.size(), 13u);
+    ASSERT_EQ(none.size(), 14u);
     for (int k = 0; k < kExchangeTables; ++k)
         EXPECT_TRUE(none[sheetAt(k)].empty()) << k;
     ASSERT_EQ(none[11].size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(Exchange, TheWorkbookIsItsCellsWrittenOneAfterAnother)
     ASSERT_TRUE(exec(db(), "UPDATE XiaZu SET BeiZhu = '', Money = '-20.5' WHERE rowid = 2"));
     ASSERT_TRUE(exec(db(), "UPDATE Tema SET num7 = NULL, Name = '' WHERE rowid = 1"));
     const auto book = exportAs("bytes");
-    ASSERT_EQ(book.size(), 13u);
+    ASSERT_EQ(book.size(), 14u);
     ASSERT_TRUE(writeWorkbook(path("inturn.xlsx"), book, exportedSheetNames()));
 
     ZipParts exported = readZipParts(path("bytes.xlsx"));

@@ -228,8 +228,9 @@ TEST_F(Exchange, SheetsListedInAnyOrderGoToTheirOwnTables)
     ASSERT_TRUE(writeZipParts(path("reversed.xlsx"), parts));
     WorkbookReader reader(path("reversed.xlsx"));
     ASSERT_TRUE(reader.open()) << reader.error().toStdString();
-    ASSERT_EQ(reader.sheetNames().first(), "PtlShengxiao");
-    ASSERT_EQ(reader.sheetNames()[1], "Sheet12");
+    ASSERT_EQ(reader.sheetNames().first(), "KeptPostings");
+    ASSERT_EQ(reader.sheetNames()[1], "PtlShengxiao");
+    ASSERT_EQ(reader.sheetNames()[2], "Sheet12");
 
     const auto before = counts();
     EXPECT_TRUE(importExchangeWorkbook(ledger, path("reversed.xlsx")));

@@ -173,7 +173,7 @@ TEST_F(Exchange, ATextSavedAsAWorkbookIsToldItHoldsOneSheet)
     ASSERT_TRUE(writeWorkbook(path("jilu.xlsx"), {Sheet{{"用户名", "时间", "下注金额"}, {"Ann", "2026-03-01 09:00:14", 100.0}}},
                               {"jilu"}));
     EXPECT_EQ(refusal(path("jilu.xlsx")).toStdString(),
-              refused("缺少第2张工作表（波色）：该文件只有1张工作表，本软件导出的工作簿有13张；请导入本软件导出的工作簿，"
+              refused("缺少第2张工作表（波色）：该文件只有1张工作表，本软件导出的工作簿有14张；请导入本软件导出的工作簿，"
                       "或由它在电子表格软件中另存的.xlsx文件")
                   .toStdString());
 }

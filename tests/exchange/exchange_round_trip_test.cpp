@@ -37,7 +37,7 @@ protected:
     std::map<QString, StoredRows> storedTables()
     {
         std::map<QString, StoredRows> out;
-        for (const QString& t : postingTableNames())
+        for (const QString& t : postingTableNames() + QStringList{kKeptTable})
             for (const QSqlRecord& r : rows(t)) {
                 std::vector<StoredCell> cells;
                 for (int c = 1; c < r.count(); ++c)
@@ -106,9 +106,10 @@ TEST_F(ExchangeRoundTrip, EveryKindOfPostingComesBackAndSettlesTheSame)
     EXPECT_FALSE(messages().front().contains("下注金额")) << messages().front().toStdString();
 }
 
-// Postings brought back by the import change as those the ledger made do: the
-// change reads how each was made from the rows the workbook brought (blank
-// yes/no cells come back as no, a posting's journal rows numbered one by one).
+// Postings brought back by the import change as those the ledger made do:
+// each is made again from how it was made, which the workbook carries beside
+// its rows (blank yes/no cells come back as no, a posting's journal rows
+// numbered one by one).
 TEST_F(ExchangeRoundTrip, ImportedPostingsChangeAsTheLedgersOwn)
 {
     ASSERT_NO_FATAL_FAILURE(postEveryKind(23));
@@ -275,4 +276,60 @@ TEST_F(ExchangeRoundTrip, AWorkbookWithoutTheLinkedZodiacSheetSaysWhatItLacks)
     ASSERT_TRUE(importExchangeWorkbook(ledger, path("named.xlsx")));
     EXPECT_EQ(rowCount(db(), "PtlShengxiao"), 1);
     EXPECT_EQ(messages().front(), "已导入2行下注数据。");
+}
+
+// Three zodiacs posted under "每项" with the box "每码" ticked keep shares the
+// workbook writes to 17 digits, which may come back a bit apart: brought back
+// and changed, they hold what the same posting made at the new amount holds.
+TEST_F(ExchangeRoundTrip, SharesReadBackFromTheWorkbookChangeExactly)
+{
+    ASSERT_TRUE(ledger.startUp(nullptr));
+    ledger.loadCustomer("Ann");
+    const QDateTime when(QDate(2026, 3, 1), QTime(10, 0));
+    const auto post = [&](std::int32_t amount) {
+        st.bolMeima = true;
+        st.entry.bolMeixiang = true;
+        st.sel = Selection{};
+        st.sel.bolSltSx[2] = st.sel.bolSltSx[5] = st.sel.bolSltSx[9] = true;
+        st.entry.divisors = countedDivisors(st.sel, true);
+        st.entry.Jine = amount;
+        ASSERT_TRUE(Addict(ledger, when));
+    };
+    post(200);
+    const auto madeAt200 = storedTables();
+    ASSERT_TRUE(Command12Click(ledger));
+    post(100);
+    ASSERT_NO_FATAL_FAILURE(exportClearImport("shares"));
+    prompter.confirmations = {true};
+    prompter.answers = {QStringLiteral("200")};
+    mnuModfyZhuClick(ledger, {QStringLiteral("2026-03-01 10:00:00"), QString(), 100});
+    EXPECT_EQ(storedTables(), madeAt200);
+}
+
+// What is kept of how a posting was made comes in only where it reads as a
+// posting: an edited text refuses the workbook, naming its sheet, row and
+// column and what to do; a workbook without that sheet comes in whole, its
+// postings read back from their rows when their amounts change.
+TEST_F(ExchangeRoundTrip, WhatIsKeptOfAPostingComesInOnlyAsAPosting)
+{
+    ASSERT_NO_FATAL_FAILURE(postEveryKind(5));
+    auto book = exportAs("kept");
+    ASSERT_EQ(book.size(), 14u);
+    Sheet& kept = book[13];
+    ASSERT_GE(kept.size(), 2u);
+    kept[1][3] = QStringLiteral("{\"amount\":100}");
+    ASSERT_TRUE(writeBook(path("edited.xlsx"), book));
+    EXPECT_EQ(refusal(path("edited.xlsx")).toStdString(),
+              std::string("所选文件无法导入：第14张工作表（下注方式）第2行第4列不是本软件记下的下注方式：请改回导出时的内容，"
+                          "或删除这一行（这笔下注修改金额时将由它的下注记录读回）。\n\n没有导入任何数据。"));
+
+    book.pop_back();
+    QStringList names = exportedSheetNames();
+    names.removeLast();
+    ASSERT_TRUE(writeWorkbook(path("without.xlsx"), book, names));
+    const auto before = counts();
+    prompter.shown.clear();
+    ASSERT_TRUE(importExchangeWorkbook(ledger, path("without.xlsx")));
+    EXPECT_EQ(counts().at(kKeptTable), before.at(kKeptTable));
+    EXPECT_EQ(counts().at(kJournalTable), 2 * before.at(kJournalTable));
 }

@@ -205,16 +205,17 @@ TEST_F(ExchangeSheets, ASheetWithDataReadForNoTableRefusesTheWorkbook)
          both(added("汇总", kSummary, "XiaZu"), renamed("XiaZu", "下注记录")), "第1张工作表“汇总”有2行数据" + one},
         {"Bose renamed, behind an empty sheet read in its place", both(added("汇总", {}, "Bose"), renamed("Bose", "颜色")),
          "第3张工作表“颜色”有15行数据" + one},
-        {"a copy of the 特码 sheet", copied("Tema", "特码备份"), "第14张工作表“特码备份”有87行数据" + one},
+        {"a copy of the 特码 sheet", copied("Tema", "特码备份"), "第15张工作表“特码备份”有87行数据" + one},
         {"the posting list's copy renamed and moved last", both(renamed("Sheet12", "下注列表"), moved("下注列表", 12)),
          "第13张工作表“下注列表”有31行数据" + one},
         {"two sheets of data",
          both(added("汇总", kSummary, "XiaZu"), both(renamed("XiaZu", "下注记录"), copied("Bose", "波色 (2)"))),
-         "第1张工作表“汇总”有2行数据，第15张工作表“波色 (2)”有15行数据" + many},
+         "第1张工作表“汇总”有2行数据，第16张工作表“波色 (2)”有15行数据" + many},
         {"another ledger's sheets with the 平特连肖 sheet unnamed",
-         renamedAll(sheetNames({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})), "第13张工作表“Sheet13”有3行数据" + one},
+         both(removed("KeptPostings"), renamedAll(sheetNames({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}))),
+         "第13张工作表“Sheet13”有3行数据" + one},
         {"a table's sheet under both its names", copied("Bose", "波色"),
-         "第2张工作表“Bose”和第14张工作表“波色”都是波色的名称：请把其中一张改名或删除后再导入"},
+         "第2张工作表“Bose”和第15张工作表“波色”都是波色的名称：请把其中一张改名或删除后再导入"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,7 +249,8 @@ TEST_F(ExchangeSheets, ATableReadByPositionUnderAnotherNameIsTold)
 // new ones, is read by position and nothing is said of its names: sheets 1 to
 // 11 are the tables and sheet 12 the posting list's copy, known by its
 // headings where its name is not the export's; a workbook that lacks the
-// 平特连肖 sheet says what its 平特连肖 journal rows lack.
+// 平特连肖 sheet says what its 平特连肖 journal rows lack, and one without the
+// kept postings' sheet brings none.
 TEST_F(ExchangeSheets, AWorkbookWithoutOurNamesIsReadByPosition)
 {
     const QString told = "已导入241行下注数据。\n\n该文件没有平特连肖工作表（PtlShengxiao），导入的3行平特连肖下注记录没有下注金额，"
@@ -259,16 +261,17 @@ TEST_F(ExchangeSheets, AWorkbookWithoutOurNamesIsReadByPosition)
     };
     const Case cases[] = {
         {"sheets 1 to 12",
-         both(removed("PtlShengxiao"), renamedAll(sheetNames({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})))},
+         both(removed("KeptPostings"),
+              both(removed("PtlShengxiao"), renamedAll(sheetNames({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}))))},
         // A new workbook of three sheets, sheets added after the first: the
         // sheet named Sheet12 holds 单双, sheet 12 (Sheet14) the posting list.
         {"sheets named in the order they were added",
-         both(both(removed("PtlShengxiao"), both(added("Sheet2", {}), added("Sheet3", {}))),
+         both(both(both(removed("KeptPostings"), removed("PtlShengxiao")), both(added("Sheet2", {}), added("Sheet3", {}))),
               renamedAll(sheetNames({1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 2, 3})))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        expectImported(altered(c.change), told, {"PtlShengxiao"});
+        expectImported(altered(c.change), told, {"PtlShengxiao", "KeptPostings"});
     }
 }
 

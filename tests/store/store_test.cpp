@@ -68,7 +68,7 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
     for (const auto& t : mainTables())
         EXPECT_EQ(columnsOf(store.main(), t.name), t.columnNames()) << t.name.toStdString();
     // Beside them, the table of our own that keeps how each posting was made.
-    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"Time", "Name", "Posting"}));
+    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"idx", "Name", "Time", "Posting"}));
 
     // The exchange workbook's column order is the tables' own.
     EXPECT_EQ(columnsOf(store.main(), "XiaZu"),
@@ -143,7 +143,7 @@ TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
     Store store(dir.path());
     ASSERT_TRUE(store.open());
     EXPECT_EQ(indexesOf(store.main()).size(), 14);
-    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"Time", "Name", "Posting"}));
+    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"idx", "Name", "Time", "Posting"}));
     EXPECT_EQ(scalar(store.main(), rows).toString(), before);
     for (const QString& table : {"XiaZu", "Tema", "PtlShengxiao", "KeptPostings"}) {
         auto plan = select(store.main(), QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM %1 WHERE Time = ?").arg(table),
