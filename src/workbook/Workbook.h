@@ -39,6 +39,7 @@
 #include "store/FileKind.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -252,6 +253,9 @@ private:
     // A reader of one sheet for a thread of its own: this one's sheets and
     // texts, with a handle of its own on the file (openZip), the same file.
     WorkbookReader(const WorkbookReader& parent, int);
+    // The workbook's sheets, their names and parts (targets: the relations'
+    // parts by id), into names_, parts_ and labels_; the date system.
+    bool readSheetList(const QHash<QString, QString>& targets);
     bool readSharedTexts();
     bool readStyles(const QString& name);
     bool readAheadSheet(const RowSink& onRow, const ProgressSink& progress);

@@ -180,51 +180,52 @@ bool WorkbookReader::open()
         if (!error_.isEmpty() || !rels.finish())
             return false;
     }
-    {
-        Part book(*this, QStringLiteral("xl/workbook.xml"), kListPartBytes);
-        if (!book.open())
-            return false;
-        QHash<QString, int> seenNames, seenParts; // folded name, part -> the sheet (from 0)
-        while (book.next()) {
-            if (book.isStart("workbookPr")) {
-                const QString system = book.attribute("date1904");
-                styles_->date1904 = system == QLatin1String("1") || system == QLatin1String("true");
-                continue;
-            }
-            if (!book.isStart("sheet"))
-                continue;
-            QString rid;
-            for (const auto& a : book.xml.attributes())
-                if (a.name() == QLatin1String("id"))
-                    rid = a.value().toString();
-            const QString name = book.attribute("name");
-            const QString target = targets.value(rid);
-            if (target.isEmpty())
-                return fail(QStringLiteral("第%1张工作表“%2”没有内容").arg(names_.size() + 1).arg(name));
-            const QString part = resolveTarget(target);
-            // One sheet listed twice would bring its rows twice; two names
-            // that differ only in letter case are one name to a spreadsheet.
-            const QString folded = name.toCaseFolded();
-            if (const int first = seenNames.value(folded, -1); first >= 0)
-                return fail(QStringLiteral("第%1张工作表“%2”和第%3张工作表“%4”的名称重复（不分大小写）："
-                                           "请把其中一张改名或删除后再导入")
-                                .arg(QString::number(first + 1), names_[first], QString::number(names_.size() + 1),
-                                     name));
-            if (const int first = seenParts.value(part, -1); first >= 0)
-                return fail(QStringLiteral("第%1张工作表“%2”和第%3张工作表“%4”重复，是同一张工作表的内容："
-                                           "请在电子表格软件中删除其中一张后再导入")
-                                .arg(QString::number(first + 1), names_[first], QString::number(names_.size() + 1),
-                                     name));
-            seenNames.insert(folded, int(names_.size()));
-            seenParts.insert(part, int(names_.size()));
-            names_ << name;
-            parts_ << part;
-            labels_ << QStringLiteral("第%1张工作表“%2”").arg(names_.size()).arg(name);
+    return readSheetList(targets) && readSharedTexts() && readStyles(styles);
+}
+
+bool WorkbookReader::readSheetList(const QHash<QString, QString>& targets)
+{
+    Part book(*this, QStringLiteral("xl/workbook.xml"), kListPartBytes);
+    if (!book.open())
+        return false;
+    QHash<QString, int> seenNames, seenParts; // folded name, part -> the sheet (from 0)
+    while (book.next()) {
+        if (book.isStart("workbookPr")) {
+            const QString system = book.attribute("date1904");
+            styles_->date1904 = system == QLatin1String("1") || system == QLatin1String("true");
+            continue;
         }
-        if (!error_.isEmpty() || !book.finish())
-            return false;
+        if (!book.isStart("sheet"))
+            continue;
+        QString rid;
+        for (const auto& a : book.xml.attributes())
+            if (a.name() == QLatin1String("id"))
+                rid = a.value().toString();
+        const QString name = book.attribute("name");
+        const QString target = targets.value(rid);
+        if (target.isEmpty())
+            return fail(QStringLiteral("第%1张工作表“%2”没有内容").arg(names_.size() + 1).arg(name));
+        const QString part = resolveTarget(target);
+        // One sheet listed twice would bring its rows twice; two names
+        // that differ only in letter case are one name to a spreadsheet.
+        const QString folded = name.toCaseFolded();
+        if (const int first = seenNames.value(folded, -1); first >= 0)
+            return fail(QStringLiteral("第%1张工作表“%2”和第%3张工作表“%4”的名称重复（不分大小写）："
+                                       "请把其中一张改名或删除后再导入")
+                            .arg(QString::number(first + 1), names_[first], QString::number(names_.size() + 1),
+                                 name));
+        if (const int first = seenParts.value(part, -1); first >= 0)
+            return fail(QStringLiteral("第%1张工作表“%2”和第%3张工作表“%4”重复，是同一张工作表的内容："
+                                       "请在电子表格软件中删除其中一张后再导入")
+                            .arg(QString::number(first + 1), names_[first], QString::number(names_.size() + 1),
+                                 name));
+        seenNames.insert(folded, int(names_.size()));
+        seenParts.insert(part, int(names_.size()));
+        names_ << name;
+        parts_ << part;
+        labels_ << QStringLiteral("第%1张工作表“%2”").arg(names_.size()).arg(name);
     }
-    return readSharedTexts() && readStyles(styles);
+    return error_.isEmpty() && book.finish();
 }
 
 bool WorkbookReader::SharedTexts::add(QStringView text)
