@@ -66,12 +66,24 @@ struct Claims {
     std::vector<bool> journal;
     std::array<std::vector<bool>, kStakeTables> stakes;
 
+    std::array<std::size_t, kStakeTables + 1> free{}; // below it, every place of a table is claimed
+
     explicit Claims(const CustomerRows& own) : journal(own.journal.size())
     {
         for (std::size_t t = 0; t < stakes.size(); ++t)
             stakes[t].assign(own.stakes[t].size(), false);
     }
     std::vector<bool>& of(int table) { return table < 0 ? journal : stakes[std::size_t(table)]; }
+    // The first place of a table not yet claimed: the postings of a second
+    // claim their rows in order, so the search for the next one starts there.
+    std::size_t firstFree(int table)
+    {
+        std::size_t& at = free[std::size_t(table + 1)];
+        const std::vector<bool>& claimed = of(table);
+        while (at < claimed.size() && claimed[at])
+            ++at;
+        return at;
+    }
 };
 
 const std::vector<std::size_t>& listOf(const CustomerRows& own, int table)
@@ -88,15 +100,17 @@ std::optional<std::vector<RowRef>> claimRows(const TimeRows& rows, const Custome
 {
     std::vector<RowRef> refs;
     std::vector<std::pair<int, std::size_t>> taken; // (table, place in his list)
-    std::array<std::size_t, kStakeTables + 1> from{};
+    std::array<std::optional<std::size_t>, kStakeTables + 1> from{};
     for (const auto& w : written) {
         const auto stake = w.stake ? stakeTableOf(w.table) : std::nullopt;
         const int table = stake ? int(*stake) : -1;
+        if (!from[std::size_t(table + 1)])
+            from[std::size_t(table + 1)] = claims.firstFree(table);
         const StoredTable& t = table < 0 ? rows.journal : rows.stake(*stake);
         const auto kind = table < 0 ? StoredTable::Kind::Journal : StoredTable::Kind::Stake;
         const std::vector<std::size_t>& list = listOf(own, table);
         std::vector<bool>& claimed = claims.of(table);
-        std::size_t& at = from[std::size_t(table + 1)];
+        std::size_t& at = *from[std::size_t(table + 1)];
         while (at < list.size() && (claimed[at] || !t.holds(list[at], w.row, kind)))
             ++at;
         if ((w.stake && !stake) || at == list.size()) {
