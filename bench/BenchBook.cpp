@@ -30,8 +30,8 @@ namespace {
 
 // Raised when the layout or the bets of a kind of book change, so that older
 // books of that kind are rebuilt.
-constexpr int kBookVersion = 2;
-constexpr int kMixedBookVersion = 1;
+constexpr int kBookVersion = 3;
+constexpr int kMixedBookVersion = 2;
 
 // The builder's connection while it writes: no journal and no waiting for the
 // disk, since a book left half made is never used (it lacks its marker and is
@@ -116,6 +116,7 @@ void buildBook(const QString& folder, int postings, BookKind kind)
         st.JqFormat = QStringLiteral("0");
     tickAsWindowLoads(st);
     st.odds = OddsSet::defaults();
+    st.Year = kBookYear; // kept with every posting, with the names its bets carry
     st.SxName = buildSxNames(kBookYear);
 
     {

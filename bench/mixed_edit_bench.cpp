@@ -348,7 +348,8 @@ struct TimeIndexedBook {
         if (sqlite3_step(pick) == SQLITE_ROW)
             time = reinterpret_cast<const char*>(sqlite3_column_text(pick, 0));
         sqlite3_finalize(pick);
-        for (const QString& t : postingTableNames()) {
+        // The tables a posting writes, what is kept of how it was made among them.
+        for (const QString& t : postingTableNames() + QStringList{kKeptTable}) {
             const QByteArray q = t.toUtf8();
             const QByteArray keep = "CREATE TEMP TABLE \"kept_" + q + "\" AS SELECT rowid AS kept_rowid, * FROM main.\""
                                     + q + "\" WHERE Time = ?";
@@ -359,8 +360,10 @@ struct TimeIndexedBook {
             if (kept != SQLITE_DONE)
                 throw std::runtime_error(sqlite3_errmsg(db));
             deletes.push_back(prepare("DELETE FROM main.\"" + q + "\" WHERE Time = ?"));
-            updates.push_back(prepare(t == u"XiaZu" ? QByteArray("UPDATE XiaZu SET Money = ?2 WHERE Time = ?1")
-                                                    : "UPDATE main.\"" + q + "\" SET Huishui = Huishui WHERE Time = ?1"));
+            const QByteArray rewrite = t == u"XiaZu"        ? QByteArray("Money = ?2")
+                                       : t == kKeptTable ? QByteArray("Posting = Posting")
+                                                         : QByteArray("Huishui = Huishui");
+            updates.push_back(prepare("UPDATE main.\"" + q + "\" SET " + rewrite + " WHERE Time = ?1"));
             puts.push_back(prepare("INSERT INTO main.\"" + q + "\"(rowid" + columnsOf(q) + ") SELECT * FROM temp.\"kept_"
                                    + q + '"'));
         }

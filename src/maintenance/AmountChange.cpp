@@ -147,10 +147,11 @@ bool writeAt(const TimeRows& rows, const std::vector<RowRef>& refs,
         if (stakeTableOf(written[i].table) != StakeTable(ref.table))
             return false;
         const StoredTable& t = rows.stakes[std::size_t(ref.table)];
+        const std::vector<const QVariant*> at = t.laidOut(row);
         for (int c = 0; c < t.width; ++c) {
-            if (!isStakeColumn(t.columnNames[c]))
+            if (t.roles[std::size_t(c)] != StoredTable::Role::Stake)
                 continue;
-            const QVariant* given = cellIn(row, t.columnNames[c]);
+            const QVariant* given = at[std::size_t(c)];
             const QVariant value = given ? *given : QVariant();
             if (numberOf(value) != t.number(ref.row, c))
                 w.stakes[std::size_t(ref.table)][ref.row][t.columnNames[c]] = value;

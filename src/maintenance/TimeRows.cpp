@@ -7,6 +7,18 @@ namespace ost {
 
 namespace {
 
+StoredTable::Role roleOf(const QString& column)
+{
+    using Role = StoredTable::Role;
+    const QString name = column.toLower();
+    if (name == u"rowid_" || name == u"name" || name == u"time" || name == u"peilv" || name == u"huishui"
+        || name == u"peilv5" || name == u"huishui5" || name == u"idl" || name == u"idx")
+        return Role::Aside;
+    if (isStakeColumn(name))
+        return Role::Stake;
+    return name == u"money" ? Role::Money : Role::Setting;
+}
+
 bool readTable(QSqlDatabase& db, const QString& table, const QString& time, StoredTable& out, QString* error)
 {
     out.name = table;
@@ -27,6 +39,8 @@ bool readTable(QSqlDatabase& db, const QString& table, const QString& time, Stor
     // The first of two columns of one name is the one a look-up by name finds.
     for (int i = out.width - 1; i >= 0; --i)
         out.columns.insert(out.columnNames[i].toLower(), i);
+    for (const QString& column : out.columnNames)
+        out.roles.push_back(roleOf(column));
     for (; row; row = st.next()) {
         out.rowids.push_back(st.integer(0));
         for (int i = 0; i < out.width; ++i)
@@ -52,17 +66,26 @@ QString settingText(const QVariant& v)
 
 } // namespace
 
+std::vector<const QVariant*> StoredTable::laidOut(const Row& written) const
+{
+    std::vector<const QVariant*> at(std::size_t(width), nullptr);
+    for (const auto& [name, value] : written)
+        if (const int c = column(name); c >= 0 && !at[std::size_t(c)])
+            at[std::size_t(c)] = &value;
+    return at;
+}
+
 bool StoredTable::holds(std::size_t row, const Row& written, Kind kind) const
 {
+    static const QVariant none;
+    const std::vector<const QVariant*> at = laidOut(written);
     for (int c = 0; c < width; ++c) {
-        const QString name = columnNames[c].toLower();
         // The running numbers aside: an import numbers a posting's journal rows on, one by one.
-        if (name == u"rowid_" || name == u"name" || name == u"time" || name == u"peilv" || name == u"huishui"
-            || name == u"peilv5" || name == u"huishui5" || name == u"idl" || name == u"idx")
+        const Role role = roles[std::size_t(c)];
+        if (role == Role::Aside)
             continue;
-        const QVariant* w = cellIn(written, name);
-        const QVariant value = w ? *w : QVariant();
-        if (isStakeColumn(name) || (kind == Kind::Journal && name == u"money")) {
+        const QVariant& value = at[std::size_t(c)] ? *at[std::size_t(c)] : none;
+        if (role == Role::Stake || (kind == Kind::Journal && role == Role::Money)) {
             if (!sameTo15Digits(numberOf(value), number(row, c)))
                 return false;
         } else if (settingText(value) != settingText(cell(row, c))) {

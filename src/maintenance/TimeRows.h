@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct StoredTable {
     std::vector<QVariant> cells; // every row's cells, row after row
     QStringList columnNames;     // the columns in the rows' order
     QHash<QString, int> columns; // position of each column, by its name in lower case
+    // What each column is to a comparison with a posting's row: the
+    // customer, the time, the odds and the running numbers aside; a stake;
+    // the journal's amount; any other setting.
+    enum class Role : std::uint8_t { Aside, Stake, Money, Setting };
+    std::vector<Role> roles;
 
     std::size_t size() const { return rowids.size(); }
     // The position of a column (names compared without regard to case), or -1.
@@ -46,6 +52,9 @@ struct StoredTable {
     // customer, the time, the odds and the running numbers aside.
     enum class Kind { Journal, Stake };
     bool holds(std::size_t row, const Row& written, Kind kind) const;
+    // A posting's row laid out as the table's: each column's value in it (by
+    // the column's name, letter case aside), or none.
+    std::vector<const QVariant*> laidOut(const Row& written) const;
 };
 
 // One customer's rows among them: their places in each table, in stored order.
