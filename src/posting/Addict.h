@@ -26,9 +26,9 @@ struct PostingDraft;
 // The journal's last batch number and time string (0 and "" when it is empty).
 JournalTail readJournalTail(QSqlDatabase& db);
 
-// Builds a posting's rows inside one transaction and stores them whole with the
-// computation that follows them (its result table is stored in the same
-// commit): on success the stake rows are in the mirror, the figures are computed
+// Builds a posting's rows inside one transaction and stores them whole, with
+// the posting kept beside them (posting/KeptPostings) and the computation that
+// follows them (its result table is stored in the same commit): on success the stake rows are in the mirror, the figures are computed
 // by view and the draft's totals become the run's, so the caller only shows the
 // figures and brings the posting list up to date; on failure nothing is stored
 // and the operator is told. Without a current customer of the register nothing

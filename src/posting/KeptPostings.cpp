@@ -25,24 +25,25 @@ constexpr qsizetype kMaxNote = 256;
 // double still holds every whole number.
 constexpr double kMaxLineAmount = 9007199254740992.0;
 
-const char* pathName(EntryPath p)
-{
-    switch (p) {
-    case EntryPath::Keypad: return "keypad";
-    case EntryPath::AmountMenu: return "menu";
-    case EntryPath::LayOff: break;
-    }
-    return "layoff";
-}
+// The texts that name a choice, one table per choice, read and written alike.
+template <typename E>
+struct Word {
+    E value;
+    const char* text;
+};
+constexpr Word<EntryPath> kPaths[] = {
+    {EntryPath::Keypad, "keypad"}, {EntryPath::AmountMenu, "menu"}, {EntryPath::LayOff, "layoff"}};
+constexpr Word<LayOffSale::Kind> kLineKinds[] = {
+    {LayOffSale::Kind::Number, "number"}, {LayOffSale::Kind::Ptx, "ptx"}, {LayOffSale::Kind::Chain, "chain"}};
+constexpr Word<LayOffLimit> kLimits[] = {{LayOffLimit::Loss, "loss"}, {LayOffLimit::PerNumber, "perNumber"}};
 
-const char* lineKindName(LayOffSale::Kind k)
+template <typename E, std::size_t N>
+const char* wordOf(const Word<E> (&words)[N], E value)
 {
-    switch (k) {
-    case LayOffSale::Kind::Number: return "number";
-    case LayOffSale::Kind::Ptx: return "ptx";
-    case LayOffSale::Kind::Chain: break;
-    }
-    return "chain";
+    for (const Word<E>& w : words)
+        if (w.value == value)
+            return w.text;
+    return "";
 }
 
 // The item flags of a board kind, one array each, named as the text names them.
@@ -146,6 +147,18 @@ public:
         }
         return v.toArray();
     }
+    // A text that is one of the words, into its value.
+    template <typename E, std::size_t N>
+    bool word(const char* key, const Word<E> (&words)[N], E& out)
+    {
+        const QJsonValue v = take(key);
+        for (const Word<E>& w : words)
+            if (v.isString() && v.toString() == QLatin1String(w.text)) {
+                out = w.value;
+                return true;
+            }
+        return fail();
+    }
     bool has(const char* key) const { return o_.contains(QLatin1String(key)); }
     // Every field read and each within its bounds.
     bool done() const { return ok_ && o_.isEmpty(); }
@@ -219,39 +232,18 @@ bool readLine(const QJsonValue& v, LayOffSale& line)
     if (!v.isObject())
         return false;
     Fields f(v.toObject());
-    QString kind;
-    if (!f.text("kind", 8, kind))
+    if (!f.word("kind", kLineKinds, line.kind))
         return false;
-    if (kind == QLatin1String("number")) {
-        line.kind = LayOffSale::Kind::Number;
-        if (!f.whole("which", 1, 49, line.which) || !f.flag("shown", line.shown))
-            return false;
-    } else if (kind == QLatin1String("ptx")) {
-        line.kind = LayOffSale::Kind::Ptx;
-        if (!f.whole("which", 1, 12, line.which))
-            return false;
-    } else if (kind == QLatin1String("chain")) {
-        line.kind = LayOffSale::Kind::Chain;
-        if (!f.whole("which", 1, 12, line.which) || !f.whole("size", 2, 4, line.size))
-            return false;
-    } else {
-        return false;
-    }
-    return f.whole("amount", -kMaxLineAmount, kMaxLineAmount, line.amount) && f.done();
+    using Kind = LayOffSale::Kind;
+    const bool placed = line.kind == Kind::Number ? f.whole("which", 1, 49, line.which) && f.flag("shown", line.shown)
+                        : line.kind == Kind::Ptx  ? f.whole("which", 1, 12, line.which)
+                                                  : f.whole("which", 1, 12, line.which) && f.whole("size", 2, 4, line.size);
+    return placed && f.whole("amount", -kMaxLineAmount, kMaxLineAmount, line.amount) && f.done();
 }
 
 bool readStaking(Fields& f, Staking& how)
 {
-    QString path;
-    if (!f.text("path", 8, path))
-        return false;
-    if (path == QLatin1String("keypad"))
-        how.path = EntryPath::Keypad;
-    else if (path == QLatin1String("menu"))
-        how.path = EntryPath::AmountMenu;
-    else if (path == QLatin1String("layoff"))
-        how.path = EntryPath::LayOff;
-    else
+    if (!f.word("path", kPaths, how.path))
         return false;
     const auto divisors = f.array("divisors");
     if (!divisors || divisors->size() != 9)
@@ -297,7 +289,7 @@ QString postingText(const Posting& p)
     const Staking& how = p.how;
     const ItemDivisors& d = how.divisors;
     QJsonObject o{{"v", kVersion},
-                  {"path", pathName(how.path)},
+                  {"path", wordOf(kPaths, how.path)},
                   {"amount", p.amount},
                   {"meima", how.meima},
                   {"sanlie", how.sanlie},
@@ -322,7 +314,7 @@ QString postingText(const Posting& p)
     if (how.path == EntryPath::LayOff) {
         QJsonArray lines;
         for (const LayOffSale& l : p.layOff) {
-            QJsonObject line{{"kind", lineKindName(l.kind)}, {"which", l.which}, {"amount", double(l.amount)}};
+            QJsonObject line{{"kind", wordOf(kLineKinds, l.kind)}, {"which", l.which}, {"amount", double(l.amount)}};
             if (l.kind == LayOffSale::Kind::Number)
                 line.insert(QLatin1String("shown"), l.shown);
             if (l.kind == LayOffSale::Kind::Chain)
@@ -330,7 +322,7 @@ QString postingText(const Posting& p)
             lines.append(line);
         }
         o.insert(QLatin1String("lines"), lines);
-        o.insert(QLatin1String("limit"), p.limit == LayOffLimit::Loss ? "loss" : "perNumber");
+        o.insert(QLatin1String("limit"), wordOf(kLimits, p.limit));
     }
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -354,15 +346,8 @@ std::optional<Posting> postingFromText(QStringView text)
         || !readItems(f, p.items))
         return std::nullopt;
     if (p.how.path == EntryPath::LayOff) {
-        QString limit;
         const auto lines = f.array("lines");
-        if (!lines || !f.text("limit", 16, limit))
-            return std::nullopt;
-        if (limit == QLatin1String("loss"))
-            p.limit = LayOffLimit::Loss;
-        else if (limit == QLatin1String("perNumber"))
-            p.limit = LayOffLimit::PerNumber;
-        else
+        if (!lines || !f.word("limit", kLimits, p.limit))
             return std::nullopt;
         for (const QJsonValue& v : *lines) {
             LayOffSale line;
