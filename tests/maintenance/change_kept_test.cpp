@@ -30,6 +30,19 @@ void expectChangedAsMadeAfresh(Book& book, const Entry& e, const std::function<v
     EXPECT_EQ(changed, book.rows());
 }
 
+// Makes the book with post(from), changes the amount to `to` by either
+// command, and makes it again with post(to): the two books' rows, what is kept
+// of the postings among them, are the same. The changed rows.
+QStringList changedAsPostedAfresh(Book& book, const std::function<void(int)>& post, int from, int to, bool picked)
+{
+    post(from);
+    book.change(from, to, picked);
+    const QStringList changed = book.rows();
+    post(to);
+    EXPECT_EQ(changed, book.rows());
+    return changed;
+}
+
 // Ways that store the same rows at one amount: a menu posting of numbers
 // without the box "每码" stores at 0 what the keypad stores; the menu's
 // divisors of 波色单双 and 波色大小 (left by the last keypad confirm) all
@@ -79,12 +92,7 @@ TEST(ChangeMakesThePostingAgain, ALayOffInTheSameSecondDecidesNothing)
         ASSERT_TRUE(Paoshou(book.ledger, kWhen));
         ASSERT_TRUE(book.post(e, [](Selection& s) { s.bolSltNum[5] = s.bolSltNum[12] = true; }, amount));
     };
-    post(100);
-    book.change(100, 200, false);
-    const QStringList changed = book.rows();
-    post(200);
-    EXPECT_EQ(changed, book.rows());
-    EXPECT_TRUE(changed.join(u'\n').contains("num5=100 num12=100"));
+    EXPECT_TRUE(changedAsPostedAfresh(book, post, 100, 200, false).join(u'\n').contains("num5=100 num12=100"));
 }
 
 // The same amount-menu posting made three times within one second (numbers 7
@@ -107,11 +115,7 @@ TEST(ChangeMakesThePostingAgain, TheSamePostingThreeTimesInOneSecond)
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(book.post(menu, select, amount));
     };
-    post(100);
-    book.change(100, 200, true);
-    const QStringList changed = book.rows();
-    post(200);
-    EXPECT_EQ(changed, book.rows());
+    changedAsPostedAfresh(book, post, 100, 200, true);
 }
 
 // A row that no entry path stores in the customer's second: the postings
@@ -157,6 +161,26 @@ TEST(ChangeMakesThePostingAgain, ARowNoPathStoresBesideThePostings)
     EXPECT_TRUE(message.startsWith("修改投注记录失败，数据未作改动。")) << message.toStdString();
     for (const char* part : {"2024-05-01 09:30:00", "Ann", "码9", "请删除这笔投注"})
         EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part << " " << message.toStdString();
+}
+
+// A kept posting whose rows another program partly removed (its 红波 row)
+// finds not all of its rows and claims none of them, those it found first
+// given back: the posting after it in the same second is still found and
+// changed as it was made, and the first one's rows, of another amount, keep
+// theirs.
+TEST(ChangeMakesThePostingAgain, AKeptPostingWithoutAllItsRowsLeavesTheNextOneFound)
+{
+    Book book;
+    Entry unticked;
+    unticked.meima = false;
+    const auto post = [&](int second) {
+        book.clear();
+        ASSERT_TRUE(book.post(unticked, [](Selection& s) { s.bolSltNum[3] = s.bolSltBs[1] = true; }, 50));
+        ASSERT_TRUE(book.post(unticked, [](Selection& s) { s.bolSltNum[5] = s.bolSltNum[12] = true; }, second));
+        ASSERT_TRUE(exec(book.store.main(), "DELETE FROM Bose WHERE Bs1 = 50"));
+        ASSERT_TRUE(book.ledger.mirror().load(book.store.main()));
+    };
+    EXPECT_TRUE(changedAsPostedAfresh(book, post, 100, 200, false).join(u'\n').contains("num5=100 num12=100"));
 }
 
 } // namespace
