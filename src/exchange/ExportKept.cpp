@@ -2,6 +2,7 @@
 
 #include "maintenance/KeptRows.h"
 #include "posting/KeptPostings.h"
+#include "store/Db.h"
 #include "store/Sqlite.h"
 
 #include <QSet>
@@ -14,11 +15,12 @@ namespace {
 
 // The kept postings of one time string that bind no rows, and those whose
 // text reads as no posting, into out.
-bool leftOutAt(QSqlDatabase& db, const AppState& st, const QString& time, std::vector<qint64>& out)
+bool leftOutAt(QSqlDatabase& db, TimeRowsReader& reader, const AppState& st, const QString& time,
+               std::vector<qint64>& out)
 {
     TimeRows rows;
     const auto kept = keptPostingsAt(db, time);
-    if (!kept || !readTimeRows(db, time, rows))
+    if (!kept || !reader.read(time, rows))
         return false;
     QSet<qint64> read;
     QStringList names;
@@ -42,6 +44,10 @@ bool leftOutAt(QSqlDatabase& db, const AppState& st, const QString& time, std::v
 
 std::optional<std::vector<qint64>> keptLeftOut(QSqlDatabase& db, const AppState& st)
 {
+    // One read transaction: every table read as it stands, its lock taken once.
+    Transaction tx(db);
+    if (!tx.ok())
+        return std::nullopt;
     QStringList times;
     {
         Statement each(sqliteHandle(db), QStringLiteral("SELECT DISTINCT Time FROM KeptPostings"));
@@ -58,8 +64,9 @@ std::optional<std::vector<qint64>> keptLeftOut(QSqlDatabase& db, const AppState&
         if (!timeless.ok() || timeless.failed())
             return std::nullopt;
     }
+    TimeRowsReader reader(db);
     for (const QString& time : times)
-        if (!leftOutAt(db, st, time, out))
+        if (!leftOutAt(db, reader, st, time, out))
             return std::nullopt;
     std::sort(out.begin(), out.end());
     return out;

@@ -43,11 +43,11 @@ struct TimeGroup {
 
 // Binds one time string's kept postings to the rows appended of it; the
 // bindings go to `bound`, the first posting that binds none to *unbound.
-bool bindGroup(QSqlDatabase& db, const AppState& st, const ImportFloors& floors, const TimeGroup& g,
+bool bindGroup(TimeRowsReader& reader, const AppState& st, const TimeGroup& g,
                std::vector<std::pair<qint64, RowBinding>>& bound, qint64* unbound, QString* error)
 {
     TimeRows rows;
-    if (!readTimeRows(db, g.time, rows, error, &floors.tables))
+    if (!reader.read(g.time, rows, error))
         return false;
     QStringList names;
     for (const KeptPosting& k : g.kept)
@@ -87,8 +87,9 @@ KeptBinding bindImportedKept(QSqlDatabase& db, const AppState& st, const ImportF
                                       "ORDER BY Time, rowid"),
                        {floors.kept});
         TimeGroup g;
+        TimeRowsReader reader(db, &floors.tables);
         const auto flush = [&] {
-            const bool ok = g.kept.empty() || bindGroup(db, st, floors, g, bound, &unbound, &out.ledgerError);
+            const bool ok = g.kept.empty() || bindGroup(reader, st, g, bound, &unbound, &out.ledgerError);
             g.kept.clear();
             return ok && unbound == 0;
         };

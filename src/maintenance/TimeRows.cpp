@@ -22,8 +22,11 @@ StoredTable::Role roleOf(const QString& column)
     return name == u"money" ? Role::Money : Role::Setting;
 }
 
+// Reads a table's rows of the time string above the floor. The columns'
+// layout is taken from `layout` where it has as many columns as the statement,
+// else worked out and kept there.
 bool readTable(QSqlDatabase& db, const QString& table, const QString& time, qint64 floor, StoredTable& out,
-               QString* error)
+               QString* error, StoredTable& layout)
 {
     out.name = table;
     Statement st(sqliteHandle(db),
@@ -38,13 +41,20 @@ bool readTable(QSqlDatabase& db, const QString& table, const QString& time, qint
     // again there when the table was made anew since.
     bool row = st.next();
     out.width = st.columnCount();
-    for (int i = 0; i < out.width; ++i)
-        out.columnNames << st.columnName(i);
-    // The first of two columns of one name is the one a look-up by name finds.
-    for (int i = out.width - 1; i >= 0; --i)
-        out.columns.insert(out.columnNames[i].toLower(), i);
-    for (const QString& column : out.columnNames)
-        out.roles.push_back(roleOf(column));
+    if (layout.width != out.width || layout.columnNames.isEmpty()) {
+        layout = StoredTable{};
+        layout.width = out.width;
+        for (int i = 0; i < out.width; ++i)
+            layout.columnNames << st.columnName(i);
+        // The first of two columns of one name is the one a look-up by name finds.
+        for (int i = out.width - 1; i >= 0; --i)
+            layout.columns.insert(layout.columnNames[i].toLower(), i);
+        for (const QString& column : layout.columnNames)
+            layout.roles.push_back(roleOf(column));
+    }
+    out.columnNames = layout.columnNames;
+    out.columns = layout.columns;
+    out.roles = layout.roles;
     for (; row; row = st.next()) {
         out.rowids.push_back(st.integer(0));
         for (int i = 0; i < out.width; ++i)
@@ -174,18 +184,28 @@ CustomerRows TimeRows::rowsOf(const QString& name) const
     return out;
 }
 
-bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error, const RowFloors* floors)
+TimeRowsReader::TimeRowsReader(QSqlDatabase& db, const RowFloors* floors) : db_(db), floors_(floors) {}
+
+TimeRowsReader::~TimeRowsReader() = default;
+
+bool TimeRowsReader::read(const QString& time, TimeRows& out, QString* error)
 {
     out = TimeRows{};
-    const auto floor = [floors](std::size_t at) { return floors ? (*floors)[at] : std::numeric_limits<qint64>::min(); };
-    if (!readTable(db, kJournalTable, time, floor(0), out.journal, error))
+    const auto floor = [this](std::size_t at) { return floors_ ? (*floors_)[at] : std::numeric_limits<qint64>::min(); };
+    if (!readTable(db_, kJournalTable, time, floor(0), out.journal, error, layouts_[0]))
         return false;
     for (const QString& table : stakeTableNames()) {
         out.stakes.emplace_back();
-        if (!readTable(db, table, time, floor(out.stakes.size()), out.stakes.back(), error))
+        const std::size_t at = out.stakes.size();
+        if (!readTable(db_, table, time, floor(at), out.stakes.back(), error, layouts_[at]))
             return false;
     }
     return true;
+}
+
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error, const RowFloors* floors)
+{
+    return TimeRowsReader(db, floors).read(time, out, error);
 }
 
 } // namespace ost

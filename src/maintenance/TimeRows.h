@@ -92,4 +92,20 @@ using RowFloors = std::array<qint64, kStakeTables + 1>;
 bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error = nullptr,
                   const RowFloors* floors = nullptr);
 
+// The same for one time string after another: each table's layout (its
+// columns, their names and roles) is worked out on its first read and kept
+// while the table keeps as many columns, which holds while the reader lives
+// (an export or an import, whose tables are not altered meanwhile).
+class TimeRowsReader {
+public:
+    explicit TimeRowsReader(QSqlDatabase& db, const RowFloors* floors = nullptr);
+    ~TimeRowsReader();
+    bool read(const QString& time, TimeRows& out, QString* error = nullptr);
+
+private:
+    QSqlDatabase& db_;
+    const RowFloors* floors_;
+    std::array<StoredTable, kStakeTables + 1> layouts_; // the journal's, then each stake table's
+};
+
 } // namespace ost
