@@ -87,7 +87,7 @@ KeptBinding bindImportedKept(QSqlDatabase& db, const AppState& st, const ImportF
                                       "ORDER BY Time, rowid"),
                        {floors.kept});
         TimeGroup g;
-        TimeRowsReader reader(db, &floors.tables);
+        TimeRowsReader reader(sqliteHandle(db), &floors.tables);
         const auto flush = [&] {
             const bool ok = g.kept.empty() || bindGroup(reader, st, g, bound, &unbound, &out.ledgerError);
             g.kept.clear();

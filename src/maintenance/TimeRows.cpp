@@ -3,7 +3,8 @@
 #include "model/Amount.h"
 #include "store/Sqlite.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <limits>
 
 namespace ost {
@@ -25,11 +26,11 @@ StoredTable::Role roleOf(const QString& column)
 // Reads a table's rows of the time string above the floor. The columns'
 // layout is taken from `layout` where it has as many columns as the statement,
 // else worked out and kept there.
-bool readTable(QSqlDatabase& db, const QString& table, const QString& time, qint64 floor, StoredTable& out,
+bool readTable(sqlite3* handle, const QString& table, const QString& time, qint64 floor, StoredTable& out,
                QString* error, StoredTable& layout)
 {
     out.name = table;
-    Statement st(sqliteHandle(db),
+    Statement st(handle,
                  QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ? AND rowid > ? ORDER BY rowid").arg(table),
                  {time, floor});
     if (!st.ok()) {
@@ -78,46 +79,79 @@ QString settingText(const QVariant& v)
     return v.toString();
 }
 
-// One cell as a binding compares it, tagged with its column; empty where it
-// reads as nothing (no stake; no value, 0, no or an empty text elsewhere).
-QString keyCell(StoredTable::Role role, bool journal, int column, const QVariant& v)
+// One cell as a binding compares it, tagged with its column, onto the key;
+// nothing where it reads as nothing (no stake; no value, 0, no or an empty
+// text elsewhere). A stake is written to 15 significant digits, as
+// sameTo15Digits compares two (std::to_chars gives printf's digits).
+void keyCell(StoredTable::Role role, bool journal, int column, const QVariant& v, QByteArray& key)
 {
     using Role = StoredTable::Role;
-    QString text;
+    const auto tag = [&] {
+        key += QByteArray::number(column);
+        key += ':';
+    };
     if (role == Role::Stake) {
-        if (const auto n = numberOf(v)) {
-            char digits[32];
-            std::snprintf(digits, sizeof digits, "%.14e", *n == 0 ? 0.0 : *n);
-            text = QString::fromLatin1(digits);
-        }
+        const auto n = numberOf(v);
+        if (!n)
+            return;
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, *n == 0 ? 0.0 : *n, std::chars_format::scientific, 14);
+        tag();
+        key.append(digits, end.ptr - digits);
     } else if (role == Role::Money && journal) {
-        text = v.isNull() ? QString() : v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble(), 'g', 15);
+        if (v.isNull())
+            return;
+        const QString text = v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble(), 'g', 15);
+        if (text.isEmpty())
+            return;
+        tag();
+        key += text.toUtf8();
     } else if (role != Role::Aside) {
-        text = settingText(v);
+        const QString text = settingText(v);
+        if (text.isEmpty())
+            return;
+        tag();
+        key += text.toUtf8();
+    } else {
+        return;
     }
-    return text.isEmpty() ? text : QString::number(column) + u':' + text + QChar(0x1f);
+    key += '\x1f';
 }
 
 } // namespace
 
-QString StoredTable::rowKey(std::size_t row) const
+QByteArray StoredTable::rowKey(std::size_t row) const
 {
     const bool journal = name == kJournalTable;
-    QString key;
+    QByteArray key;
+    key.reserve(64);
     for (int c = 0; c < width; ++c)
-        key += keyCell(roles[std::size_t(c)], journal, c, cell(row, c));
+        keyCell(roles[std::size_t(c)], journal, c, cell(row, c), key);
     return key;
 }
 
-QString StoredTable::writtenKey(const Row& written) const
+QByteArray StoredTable::writtenKey(const Row& written) const
 {
     const bool journal = name == kJournalTable;
-    const std::vector<const QVariant*> at = laidOut(written);
-    QString key;
-    for (int c = 0; c < width; ++c)
-        if (at[std::size_t(c)])
-            key += keyCell(roles[std::size_t(c)], journal, c, *at[std::size_t(c)]);
+    QByteArray key;
+    key.reserve(64);
+    for (const auto& [column, c] : writtenColumns(written))
+        keyCell(roles[std::size_t(c)], journal, c, *column, key);
     return key;
+}
+
+std::vector<std::pair<const QVariant*, int>> StoredTable::writtenColumns(const Row& written) const
+{
+    std::vector<std::pair<const QVariant*, int>> out;
+    out.reserve(written.size());
+    for (const auto& [name, value] : written)
+        if (const int c = column(name); c >= 0)
+            out.emplace_back(&value, c);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    // The first of a column's values is the one laidOut takes.
+    out.erase(std::unique(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second == b.second; }),
+              out.end());
+    return out;
 }
 
 std::vector<const QVariant*> StoredTable::laidOut(const Row& written) const
@@ -184,7 +218,7 @@ CustomerRows TimeRows::rowsOf(const QString& name) const
     return out;
 }
 
-TimeRowsReader::TimeRowsReader(QSqlDatabase& db, const RowFloors* floors) : db_(db), floors_(floors) {}
+TimeRowsReader::TimeRowsReader(sqlite3* handle, const RowFloors* floors) : handle_(handle), floors_(floors) {}
 
 TimeRowsReader::~TimeRowsReader() = default;
 
@@ -192,12 +226,12 @@ bool TimeRowsReader::read(const QString& time, TimeRows& out, QString* error)
 {
     out = TimeRows{};
     const auto floor = [this](std::size_t at) { return floors_ ? (*floors_)[at] : std::numeric_limits<qint64>::min(); };
-    if (!readTable(db_, kJournalTable, time, floor(0), out.journal, error, layouts_[0]))
+    if (!readTable(handle_, kJournalTable, time, floor(0), out.journal, error, layouts_[0]))
         return false;
     for (const QString& table : stakeTableNames()) {
         out.stakes.emplace_back();
         const std::size_t at = out.stakes.size();
-        if (!readTable(db_, table, time, floor(at), out.stakes.back(), error, layouts_[at]))
+        if (!readTable(handle_, table, time, floor(at), out.stakes.back(), error, layouts_[at]))
             return false;
     }
     return true;
@@ -205,7 +239,7 @@ bool TimeRowsReader::read(const QString& time, TimeRows& out, QString* error)
 
 bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error, const RowFloors* floors)
 {
-    return TimeRowsReader(db, floors).read(time, out, error);
+    return TimeRowsReader(sqliteHandle(db), floors).read(time, out, error);
 }
 
 } // namespace ost

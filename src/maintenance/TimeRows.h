@@ -8,6 +8,7 @@
 #include "store/Db.h"
 #include "store/Schema.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -17,6 +18,8 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
+
+struct sqlite3;
 
 namespace ost {
 
@@ -60,8 +63,11 @@ struct StoredTable {
     // what it writes as holds() compares them, but for the journal's amount,
     // which is compared as the text written ("100" is not "100.0", which a
     // posting of another precision writes).
-    QString rowKey(std::size_t row) const;
-    QString writtenKey(const Row& written) const;
+    QByteArray rowKey(std::size_t row) const;
+    QByteArray writtenKey(const Row& written) const;
+    // The columns of the table a posting's row writes, each once (its first
+    // value), in the table's order.
+    std::vector<std::pair<const QVariant*, int>> writtenColumns(const Row& written) const;
 };
 
 // One customer's rows among them: their places in each table, in stored order.
@@ -98,12 +104,12 @@ bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString*
 // (an export or an import, whose tables are not altered meanwhile).
 class TimeRowsReader {
 public:
-    explicit TimeRowsReader(QSqlDatabase& db, const RowFloors* floors = nullptr);
+    explicit TimeRowsReader(sqlite3* handle, const RowFloors* floors = nullptr);
     ~TimeRowsReader();
     bool read(const QString& time, TimeRows& out, QString* error = nullptr);
 
 private:
-    QSqlDatabase& db_;
+    sqlite3* handle_;
     const RowFloors* floors_;
     std::array<StoredTable, kStakeTables + 1> layouts_; // the journal's, then each stake table's
 };

@@ -398,7 +398,12 @@ bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, con
 
 std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const QString& time, QString* error)
 {
-    Statement rows(sqliteHandle(db),
+    return keptPostingsAt(sqliteHandle(db), time, error);
+}
+
+std::optional<std::vector<KeptPosting>> keptPostingsAt(sqlite3* handle, const QString& time, QString* error)
+{
+    Statement rows(handle,
                    QStringLiteral("SELECT rowid, Name, Posting, Rows FROM KeptPostings WHERE Time = ? ORDER BY rowid"),
                    {time});
     if (!rows.ok()) {

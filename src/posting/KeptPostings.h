@@ -19,6 +19,8 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3;
+
 namespace ost {
 
 // The posting as the text kept with it.
@@ -61,6 +63,9 @@ bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, con
 // row whose text is no posting is left out, and so is its binding. nullopt (why in *error) when the
 // table cannot be read.
 std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const QString& time,
+                                                       QString* error = nullptr);
+// The same on a connection of SQLite's own (a reading thread's).
+std::optional<std::vector<KeptPosting>> keptPostingsAt(sqlite3* handle, const QString& time,
                                                        QString* error = nullptr);
 
 // Replaces what is kept of one posting and the rows it is bound to (why in

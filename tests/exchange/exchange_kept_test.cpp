@@ -8,6 +8,7 @@
 
 #include "exchange/ExportKept.h"
 #include "maintenance/Maintenance.h"
+#include "store/Sqlite.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -82,7 +83,7 @@ protected:
     // Whether every kept posting of the ledger still holds its rows.
     bool everyKeptPostingHoldsItsRows()
     {
-        const auto out = keptLeftOut(db(), st);
+        const auto out = keptLeftOut(sqliteHandle(db()), st);
         return out && out->empty();
     }
 

@@ -7,6 +7,7 @@
 
 #include "maintenance/TimeRows.h"
 #include "store/Db.h"
+#include "store/Sqlite.h"
 
 using namespace ost;
 using namespace ost::test;
@@ -19,7 +20,7 @@ TEST_F(TimeRowsRead, AReaderTakesATablesColumnsAgainOnceTheyChange)
 {
     ASSERT_TRUE(appendRow(db(), "Tema", {{"Name", "A"}, {"Time", kT1}, {"num5", 50}}));
     ASSERT_TRUE(appendRow(db(), "Tema", {{"Name", "A"}, {"Time", kT2}, {"num5", 70}}));
-    TimeRowsReader reader(db());
+    TimeRowsReader reader(sqliteHandle(db()));
     TimeRows rows;
     ASSERT_TRUE(reader.read(kT1, rows));
     EXPECT_EQ(rows.stake(StakeTable::Tema).column("Extra"), -1);
