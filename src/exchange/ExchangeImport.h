@@ -212,7 +212,8 @@ const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column);
 // to what a posting writes in the column (rule, nullptr for none), and to the
 // bound a posting keeps its totals to (kMaxStakeTotal): beyond it, a number
 // too large for a double among them, it is out of range, and the message says
-// the range. Every number of a row is read here.
+// the range. Each reason says what to type in the cell (and where the column
+// may be blank, that it may be cleared). Every number of a row is read here.
 QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, bool money, int column);
 
 // A date cell (WorkbookDate: a number the spreadsheet shows as a date, or a

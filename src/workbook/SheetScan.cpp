@@ -169,14 +169,14 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
             v = QVariant::fromValue(*date);
             return QString();
         }
-        return QStringLiteral("的日期无法读取");
+        return QStringLiteral("的日期无法读取：请在电子表格软件中重新输入这个日期后再导入");
     case CellKind::Number: {
         bool ok = false;
         const double d = trimmed.toDouble(&ok);
         // Read, a number is finite; refused, it is too large for a double
         // where it comes back infinite (anything else comes back as 0).
         if (ok ? !std::isfinite(d) : !std::isinf(d))
-            return QStringLiteral("的数值无法读取");
+            return QStringLiteral("的数值无法读取：请在电子表格软件中重新输入这个数后再导入");
         if (const auto date = shows != FormatShows::Number ? serialDate(d, styles.date1904, shows) : std::nullopt)
             v = QVariant::fromValue(*date);
         else
@@ -189,7 +189,7 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
     case CellKind::Unknown:
         break;
     }
-    return QStringLiteral("的值无法读取");
+    return QStringLiteral("的值无法读取：请在电子表格软件中重新输入这个单元格的值后再导入");
 }
 
 // Each token is looked at once: its kind, then its name without a prefix.

@@ -219,12 +219,13 @@ TEST(WorkbookReader, EachColumnHoldsItsOwnLengthOfText)
 }
 
 // A sheet read ahead holds a few batches of rows in memory, the rest in its
-// spill file, however long a column's texts may be: 6 000 rows of 16 384
-// characters (190 MiB as the reader's texts) read in the memory of about 35.
+// spill file, however long a column's texts may be: 10 000 rows of 16 384
+// characters (320 MiB as the reader's texts) are read in about 35 MiB, never
+// in as much as a third of what the sheet holds.
 TEST(WorkbookReader, LongTextsReadAheadStayWithinTheQueue)
 {
     OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
-    constexpr int kRows = 6000, kLength = 16384;
+    constexpr int kRows = 10000, kLength = 16384;
     QTemporaryDir dir;
     QString path;
     {
@@ -251,7 +252,7 @@ TEST(WorkbookReader, LongTextsReadAheadStayWithinTheQueue)
         return true;
     })) << reader.error().toStdString();
     EXPECT_EQ(rows, kRows);
-    EXPECT_LT(peakResidentKiB() - before, 64 * 1024) << "KiB held while reading";
+    EXPECT_LT(peakResidentKiB() - before, 100 * 1024) << "KiB held while reading";
 }
 
 // Blanks between a sheet's elements cost nothing: 64 MiB of them (a file of a
