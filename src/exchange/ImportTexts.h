@@ -36,6 +36,11 @@ struct StraySheet {
 // the tables' sheets, listed), or delete it.
 QString straySheetsText(const std::vector<StraySheet>& sheets);
 
+// What to do with a kept postings' text that the import cannot take: put it
+// back as exported, or delete its row, and the posting is then read back
+// from its rows when its amount changes.
+QString keptTextToDo();
+
 // The closing text of an import that appended its rows.
 QString appendedText(const AppendResult& result);
 

@@ -23,6 +23,12 @@ struct sqlite3;
 
 namespace ost {
 
+// The characters a kept text may hold at the most, well above any posting's
+// (a lay-off of every number, every 平特肖 zodiac and every chain writes about
+// 6 000, a keypad posting of every board item about 800): what the table
+// keeps, and what the exchange workbook's import reads of its column.
+inline constexpr qsizetype kMaxKeptText = 16384;
+
 // The posting as the text kept with it.
 QString postingText(const Posting& p);
 
