@@ -15,7 +15,7 @@ namespace {
 
 // The kept postings of one time string that bind no rows, and those whose
 // text reads as no posting, into out.
-bool leftOutAt(sqlite3* handle, TimeRowsReader& reader, const AppState& st, const QString& time,
+bool leftOutAt(sqlite3* handle, TimeRowsScan& reader, const AppState& st, const QString& time,
                std::vector<qint64>& out)
 {
     TimeRows rows;
@@ -45,7 +45,7 @@ std::optional<std::vector<qint64>> leftOut(sqlite3* handle, const AppState& st)
 {
     QStringList times;
     {
-        Statement each(handle, QStringLiteral("SELECT DISTINCT Time FROM KeptPostings"));
+        Statement each(handle, QStringLiteral("SELECT DISTINCT Time FROM KeptPostings WHERE Time IS NOT NULL ORDER BY Time"));
         while (each.next())
             times << each.text(0);
         if (!each.ok() || each.failed())
@@ -59,7 +59,7 @@ std::optional<std::vector<qint64>> leftOut(sqlite3* handle, const AppState& st)
         if (!timeless.ok() || timeless.failed())
             return std::nullopt;
     }
-    TimeRowsReader reader(handle);
+    TimeRowsScan reader(handle);
     for (const QString& time : times)
         if (!leftOutAt(handle, reader, st, time, out))
             return std::nullopt;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <memory>
+#include <string_view>
 
 namespace ost {
 
@@ -21,6 +23,35 @@ StoredTable::Role roleOf(const QString& column)
     if (isStakeColumn(name))
         return Role::Stake;
     return name == u"money" ? Role::Money : Role::Setting;
+}
+
+// The statement's columns as out's: those of `layout` where it has as many
+// columns as the statement, else worked out and kept there.
+void takeLayout(const Statement& st, StoredTable& layout, StoredTable& out)
+{
+    out.width = st.columnCount();
+    if (layout.width != out.width || layout.columnNames.isEmpty()) {
+        layout = StoredTable{};
+        layout.width = out.width;
+        for (int i = 0; i < out.width; ++i)
+            layout.columnNames << st.columnName(i);
+        // The first of two columns of one name is the one a look-up by name finds.
+        for (int i = out.width - 1; i >= 0; --i)
+            layout.columns.insert(layout.columnNames[i].toLower(), i);
+        for (const QString& column : layout.columnNames)
+            layout.roles.push_back(roleOf(column));
+    }
+    out.columnNames = layout.columnNames;
+    out.columns = layout.columns;
+    out.roles = layout.roles;
+}
+
+// The statement's row at hand appended to out (its rowid first).
+void appendRow(const Statement& st, StoredTable& out)
+{
+    out.rowids.push_back(st.integer(0));
+    for (int i = 0; i < out.width; ++i)
+        out.cells.push_back(st.value(i));
 }
 
 // Reads a table's rows of the time string above the floor. The columns'
@@ -41,26 +72,9 @@ bool readTable(sqlite3* handle, const QString& table, const QString& time, qint6
     // The layout is taken after the first step: a kept statement is prepared
     // again there when the table was made anew since.
     bool row = st.next();
-    out.width = st.columnCount();
-    if (layout.width != out.width || layout.columnNames.isEmpty()) {
-        layout = StoredTable{};
-        layout.width = out.width;
-        for (int i = 0; i < out.width; ++i)
-            layout.columnNames << st.columnName(i);
-        // The first of two columns of one name is the one a look-up by name finds.
-        for (int i = out.width - 1; i >= 0; --i)
-            layout.columns.insert(layout.columnNames[i].toLower(), i);
-        for (const QString& column : layout.columnNames)
-            layout.roles.push_back(roleOf(column));
-    }
-    out.columnNames = layout.columnNames;
-    out.columns = layout.columns;
-    out.roles = layout.roles;
-    for (; row; row = st.next()) {
-        out.rowids.push_back(st.integer(0));
-        for (int i = 0; i < out.width; ++i)
-            out.cells.push_back(st.value(i));
-    }
+    takeLayout(st, layout, out);
+    for (; row; row = st.next())
+        appendRow(st, out);
     if (st.failed() && error)
         *error = st.error();
     return !st.failed();
@@ -233,6 +247,73 @@ bool TimeRowsReader::read(const QString& time, TimeRows& out, QString* error)
         const std::size_t at = out.stakes.size();
         if (!readTable(handle_, table, time, floor(at), out.stakes.back(), error, layouts_[at]))
             return false;
+    }
+    return true;
+}
+
+// One table read from its first row of a time string to its last, in the
+// order of the time strings: the row at hand is the first not yet taken.
+struct TimeRowsScan::Cursor {
+    Statement st;
+    bool begun = false;
+    bool row = false; // a row is at hand
+    int time = -1;    // the column of the time string
+    StoredTable layout;
+
+    Cursor(sqlite3* handle, const QString& table, qint64 floor)
+        : st(handle,
+             QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time IS NOT NULL AND rowid > ? ORDER BY Time, rowid")
+                 .arg(table),
+             {floor})
+    {
+    }
+};
+
+TimeRowsScan::TimeRowsScan(sqlite3* handle, const RowFloors* floors)
+{
+    const QStringList tables = QStringList{kJournalTable} + stakeTableNames();
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        cursors_.push_back(std::make_unique<Cursor>(
+            handle, tables[i], floors ? (*floors)[std::size_t(i)] : std::numeric_limits<qint64>::min()));
+}
+
+TimeRowsScan::~TimeRowsScan() = default;
+
+bool TimeRowsScan::read(const QString& time, TimeRows& out, QString* error)
+{
+    out = TimeRows{};
+    out.stakes.resize(kStakeTables);
+    // SQLite orders texts byte by byte, as their UTF-8 (BINARY).
+    const QByteArray wanted = time.toUtf8();
+    const std::string_view key(wanted.constData(), std::size_t(wanted.size()));
+    for (std::size_t t = 0; t < cursors_.size(); ++t) {
+        Cursor& c = *cursors_[t];
+        StoredTable& into = t == 0 ? out.journal : out.stakes[t - 1];
+        into.name = t == 0 ? kJournalTable : stakeTableNames()[qsizetype(t - 1)];
+        if (!c.st.ok()) {
+            if (error)
+                *error = c.st.error();
+            return false;
+        }
+        if (!c.begun) {
+            c.row = c.st.next();
+            c.begun = true;
+        }
+        takeLayout(c.st, c.layout, into);
+        if (c.time < 0)
+            c.time = into.column(QStringLiteral("Time"));
+        for (; c.row; c.row = c.st.next()) {
+            const int order = c.st.text8(c.time).compare(key);
+            if (order > 0)
+                break;
+            if (order == 0)
+                appendRow(c.st, into);
+        }
+        if (c.st.failed()) {
+            if (error)
+                *error = c.st.error();
+            return false;
+        }
     }
     return true;
 }

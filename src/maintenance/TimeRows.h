@@ -16,6 +16,7 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,25 @@ private:
     sqlite3* handle_;
     const RowFloors* floors_;
     std::array<StoredTable, kStakeTables + 1> layouts_; // the journal's, then each stake table's
+};
+
+// Every time string's rows one time string after another, each table read
+// once from end to end (with floors, its rows above them), in the order of
+// the time strings: an import binds what it brought and the export checks
+// every kept posting in one pass, not one look-up per table and time string.
+// The time strings are asked in ascending order as SQLite sorts texts (their
+// bytes: ORDER BY Time); the rows of those not asked are passed over.
+class TimeRowsScan {
+public:
+    explicit TimeRowsScan(sqlite3* handle, const RowFloors* floors = nullptr);
+    ~TimeRowsScan();
+    TimeRowsScan(const TimeRowsScan&) = delete;
+    TimeRowsScan& operator=(const TimeRowsScan&) = delete;
+    bool read(const QString& time, TimeRows& out, QString* error = nullptr);
+
+private:
+    struct Cursor;
+    std::vector<std::unique_ptr<Cursor>> cursors_; // the journal's, then each stake table's
 };
 
 } // namespace ost
