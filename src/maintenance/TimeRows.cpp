@@ -77,8 +77,12 @@ std::vector<const QVariant*> StoredTable::laidOut(const Row& written) const
 
 bool StoredTable::holds(std::size_t row, const Row& written, Kind kind) const
 {
+    return holds(row, laidOut(written), kind);
+}
+
+bool StoredTable::holds(std::size_t row, const Laid& at, Kind kind) const
+{
     static const QVariant none;
-    const std::vector<const QVariant*> at = laidOut(written);
     for (int c = 0; c < width; ++c) {
         // The running numbers aside: an import numbers a posting's journal rows on, one by one.
         const Role role = roles[std::size_t(c)];
@@ -89,6 +93,25 @@ bool StoredTable::holds(std::size_t row, const Row& written, Kind kind) const
             if (!sameTo15Digits(numberOf(value), number(row, c)))
                 return false;
         } else if (settingText(value) != settingText(cell(row, c))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StoredTable::alike(const Laid& a, const Laid& b, Kind kind, bool amountsOnly) const
+{
+    static const QVariant none;
+    for (int c = 0; c < width; ++c) {
+        const Role role = roles[std::size_t(c)];
+        const QVariant& x = a[std::size_t(c)] ? *a[std::size_t(c)] : none;
+        const QVariant& y = b[std::size_t(c)] ? *b[std::size_t(c)] : none;
+        if (role == Role::Aside || (a[std::size_t(c)] == b[std::size_t(c)]))
+            continue;
+        if (role == Role::Stake || (kind == Kind::Journal && role == Role::Money)) {
+            if (!sameTo15Digits(numberOf(x), numberOf(y)))
+                return false;
+        } else if (!amountsOnly && settingText(x) != settingText(y)) {
             return false;
         }
     }

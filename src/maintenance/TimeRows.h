@@ -54,7 +54,14 @@ struct StoredTable {
     bool holds(std::size_t row, const Row& written, Kind kind) const;
     // A posting's row laid out as the table's: each column's value in it (by
     // the column's name, letter case aside), or none.
-    std::vector<const QVariant*> laidOut(const Row& written) const;
+    using Laid = std::vector<const QVariant*>;
+    Laid laidOut(const Row& written) const;
+    // The same for a row already laid out.
+    bool holds(std::size_t row, const Laid& written, Kind kind) const;
+    // Whether two posting's rows laid out here hold the same as holds compares
+    // them, every cell; or, amountsOnly, their stakes and the journal's amount
+    // alone.
+    bool alike(const Laid& a, const Laid& b, Kind kind, bool amountsOnly = false) const;
 };
 
 // One customer's rows among them: their places in each table, in stored order.
