@@ -218,10 +218,10 @@ void showNoWholeAmount(LedgerContext& ledger, const QString& time, const NoWhole
 // cannot be read are left to the change, which tells why.
 bool noWholeAmountTold(LedgerContext& ledger, const QString& time, std::int64_t amount)
 {
-    TimeRows rows;
-    if (!readTimeRows(ledger.store().main(), time, rows))
+    StoredTable journal;
+    if (!readTimeJournal(ledger.store().main(), time, journal))
         return false;
-    const auto row = noWholeAmount(rows.journal, amount);
+    const auto row = noWholeAmount(journal, amount);
     if (row)
         showNoWholeAmount(ledger, time, *row);
     return row.has_value();

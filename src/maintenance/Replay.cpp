@@ -2,11 +2,14 @@
 
 #include "ledger/AppState.h"
 #include "maintenance/ReplayRows.h"
+#include "model/Amount.h"
 #include "posting/Addict.h"
 #include "posting/Paoshou.h"
 #include "quickpost/QuickPost.h"
 
 #include <QHash>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -20,7 +23,7 @@ constexpr int kNoTable = -2; // a row of a table that is no stake table
 // How many postings are made again, or held against the stored rows, at the
 // most in reading one customer's rows of a time string: rows that no staking
 // stores are given up after them.
-constexpr int kReplayBudget = 20000;
+constexpr int kReplayBudget = 40000;
 
 // How many selections' ways are kept made at once; past them the oldest are
 // made again where asked.
@@ -28,19 +31,76 @@ constexpr std::size_t kShapesKept = 64;
 
 using StoredRows = std::vector<PostingDraft::StoredRow>;
 
-// A posting's rows laid out as the stored tables', and where each table's
-// rows stand among them.
+// A posting's rows as it stores them, a fingerprint of them, and, once they
+// are held against the stored rows, laid out as the stored tables' with where
+// each table's rows stand among them.
 struct Made {
     std::shared_ptr<const StoredRows> rows;
+    std::size_t print = 0;
+    bool laidOut = false;
     std::vector<int> tables; // each row's table: kJournal, a StakeTable or kNoTable
     std::vector<StoredTable::Laid> laid;
     std::array<std::vector<std::size_t>, kStakeTables + 1> byTable; // rows of the journal, then each stake table
 };
 
-Made madeOf(const TimeRows& rows, StoredRows written)
+// A cell's part of a fingerprint: a number by its value, whatever its type
+// (the journal's amount is a text in the precision's pattern).
+std::size_t valuePrint(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString)
+        if (const auto n = parseNumber(v.toString()))
+            return std::hash<double>{}(*n);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool: return std::hash<double>{}(v.toDouble());
+    case QMetaType::QString: return qHash(v.toString());
+    default: return std::size_t(v.typeId());
+    }
+}
+
+Made madeOf(StoredRows written)
 {
     Made m;
+    std::size_t h = written.size();
+    for (const auto& w : written) {
+        h = h * 1000003 + qHash(w.table) + std::size_t(w.stake);
+        for (const auto& [name, value] : w.row)
+            h = h * 31 + (qHash(name) ^ valuePrint(value));
+    }
+    m.print = h;
     m.rows = std::make_shared<const StoredRows>(std::move(written));
+    return m;
+}
+
+// Whether two postings store the very same rows, cell for cell, the
+// journal's amounts as numbers.
+bool sameWritten(const Made& a, const Made& b)
+{
+    if (a.print != b.print || a.rows->size() != b.rows->size())
+        return false;
+    for (std::size_t i = 0; i < a.rows->size(); ++i) {
+        const auto &x = (*a.rows)[i], &y = (*b.rows)[i];
+        if (x.table != y.table || x.stake != y.stake || x.row.size() != y.row.size())
+            return false;
+        for (std::size_t c = 0; c < x.row.size(); ++c) {
+            const auto &[name, value] = x.row[c];
+            if (name != y.row[c].first)
+                return false;
+            if (value != y.row[c].second
+                && !(name == QLatin1String("Money") && sameTo15Digits(numberOf(value), numberOf(y.row[c].second))))
+                return false;
+        }
+    }
+    return true;
+}
+
+void layOut(const TimeRows& rows, Made& m)
+{
+    if (m.laidOut)
+        return;
+    m.laidOut = true;
     for (std::size_t i = 0; i < m.rows->size(); ++i) {
         const auto& w = (*m.rows)[i];
         const auto stake = w.stake ? stakeTableOf(w.table) : std::nullopt;
@@ -54,14 +114,16 @@ Made madeOf(const TimeRows& rows, StoredRows written)
         m.laid.push_back(t.laidOut(w.row));
         m.byTable[std::size_t(table + 1)].push_back(i);
     }
-    return m;
 }
 
-// Whether two postings' rows hold alike, table by table: as many rows of each
-// table, the i-th of one alike the i-th of the other (every cell, or the
-// amounts alone), so that both store the same rows, or the same amounts in them.
-bool alike(const TimeRows& rows, const Made& a, const Made& b, bool amountsOnly)
+// Whether two postings store the same amounts, table by table: as many rows of
+// each table, the i-th of one holding the amounts of the i-th of the other.
+bool sameAmounts(const TimeRows& rows, Made& a, Made& b)
 {
+    if (sameWritten(a, b))
+        return true;
+    layOut(rows, a);
+    layOut(rows, b);
     if (std::count(a.tables.begin(), a.tables.end(), kNoTable) || std::count(b.tables.begin(), b.tables.end(), kNoTable))
         return false;
     for (int table = kJournal; table < kStakeTables; ++table) {
@@ -72,16 +134,17 @@ bool alike(const TimeRows& rows, const Made& a, const Made& b, bool amountsOnly)
         const StoredTable& t = table == kJournal ? rows.journal : rows.stakes[std::size_t(table)];
         const auto kind = table == kJournal ? StoredTable::Kind::Journal : StoredTable::Kind::Stake;
         for (std::size_t i = 0; i < x.size(); ++i)
-            if (!t.alike(a.laid[x[i]], b.laid[y[i]], kind, amountsOnly))
+            if (!t.sameAmounts(a.laid[x[i]], b.laid[y[i]], kind))
                 return false;
     }
     return true;
 }
 
 // The postings of one run of journal rows read as one selection, amount,
-// record and year of names, under every staking the record leaves open: the
-// rows each stores, which of them store alike rows, and for each kind of
-// rows, at the new amount of a change, what they all store there.
+// record and year of names, under every staking the record leaves open, each
+// made when first asked (in the stakings' order): the rows each stores, the
+// first staking that stores the very same rows, and the rows each stores at
+// the new amount of a change.
 struct Shape {
     Selection sel;
     std::optional<std::int32_t> amount;
@@ -89,8 +152,8 @@ struct Shape {
     int year = 0;
     std::vector<Staking> ks;
     std::vector<Made> made;
-    std::vector<std::size_t> kind; // for each staking, the first one whose rows hold alike
-    std::vector<std::optional<std::shared_ptr<const StoredRows>>> atNew; // by kind, once made
+    std::vector<std::size_t> twin;
+    std::vector<std::optional<Made>> atNew;
 
     bool is(const Selection& s, std::optional<std::int32_t> a, const Recorded& r, int y) const
     {
@@ -121,9 +184,9 @@ struct Reading {
     std::set<Cursor> failed{}; // places no reading of the rest goes on from
     std::size_t furthest = 0;  // the furthest journal place a posting was sought at
 
-    bool spend(int n = 1)
+    bool spend()
     {
-        budget -= n;
+        --budget;
         return budget >= 0;
     }
 };
@@ -138,7 +201,7 @@ Posting postingAs(const Reading& r, const Staking& k, const Selection& sel, std:
     return p;
 }
 
-// The shape of a run: found again, or made (every staking's rows) and kept.
+// The shape of a run: found again, or a new one kept.
 std::shared_ptr<Shape> shapeOf(Reading& r, const Selection& sel, std::optional<std::int32_t> amount,
                                const Recorded& rec, int year)
 {
@@ -147,17 +210,6 @@ std::shared_ptr<Shape> shapeOf(Reading& r, const Selection& sel, std::optional<s
         if (it->second->is(sel, amount, rec, year))
             return it->second;
     auto s = std::make_shared<Shape>(Shape{sel, amount, rec, year, stakings(r.st, rec, sel), {}, {}, {}});
-    if (!r.spend(int(s->ks.size())))
-        return nullptr;
-    for (std::size_t k = 0; k < s->ks.size(); ++k) {
-        const Posting p = postingAs(r, s->ks[k], sel, amount.value_or(0), year);
-        s->made.push_back(madeOf(r.rec.rows(), postingRows(r.st, p, r.name, QString())));
-        std::size_t first = k;
-        for (std::size_t j = 0; j < k && first == k; ++j)
-            if (s->kind[j] == j && alike(r.rec.rows(), s->made[j], s->made[k], false))
-                first = j;
-        s->kind.push_back(first);
-    }
     s->atNew.resize(s->ks.size());
     if (r.shapes.size() >= kShapesKept)
         r.shapes.clear();
@@ -165,40 +217,44 @@ std::shared_ptr<Shape> shapeOf(Reading& r, const Selection& sel, std::optional<s
     return s;
 }
 
-// What every staking of a kind of rows stores at the change's new amount:
-// the rows of the kind's first staking, where all store the same amounts
-// there; none where two differ.
-std::shared_ptr<const StoredRows> atNewAmount(Reading& r, Shape& s, std::size_t kind)
+// Makes the shape's stakings up to the k-th, each with the first that stores
+// the very same rows; false when the budget is spent.
+bool makeUpTo(Reading& r, Shape& s, std::size_t k)
 {
-    if (s.atNew[kind])
-        return *s.atNew[kind];
-    std::optional<Made> first;
-    std::shared_ptr<const StoredRows> agreed;
-    for (std::size_t k = kind; k < s.ks.size(); ++k) {
-        if (s.kind[k] != kind)
-            continue;
+    while (s.made.size() <= k) {
+        if (!r.spend())
+            return false;
+        const std::size_t i = s.made.size();
+        const Posting p = postingAs(r, s.ks[i], s.sel, s.amount.value_or(0), s.year);
+        s.made.push_back(madeOf(postingRows(r.st, p, r.name, QString())));
+        std::size_t first = i;
+        for (std::size_t j = 0; j < i && first == i; ++j)
+            if (s.twin[j] == j && sameWritten(s.made[j], s.made[i]))
+                first = j;
+        s.twin.push_back(first);
+    }
+    return true;
+}
+
+// What the k-th staking stores at the change's new amount.
+Made* madeAtNew(Reading& r, Shape& s, std::size_t k)
+{
+    if (!s.atNew[k]) {
         if (!r.spend())
             return nullptr;
-        Made m = madeOf(r.rec.rows(), postingRows(r.st, postingAs(r, s.ks[k], s.sel, r.change->newAmount, s.year),
-                                                  r.name, QString()));
-        if (!first) {
-            first = std::move(m);
-            agreed = first->rows;
-        } else if (!alike(r.rec.rows(), *first, m, true)) {
-            agreed = nullptr;
-            break;
-        }
+        s.atNew[k] = madeOf(postingRows(r.st, postingAs(r, s.ks[k], s.sel, r.change->newAmount, s.year), r.name,
+                                        QString()));
     }
-    s.atNew[kind] = agreed;
-    return agreed;
+    return &*s.atNew[k];
 }
 
 // Whether the posting's rows are the customer's next rows: its journal rows
 // the `count` from the cursor on, each stake row the next of its table. The
 // rows matched are listed in the posting's order.
-bool sameRows(const Reading& r, const Made& m, const Cursor& cur, std::size_t count, std::vector<RowRef>& refs)
+bool sameRows(const Reading& r, Made& m, const Cursor& cur, std::size_t count, std::vector<RowRef>& refs)
 {
     const TimeRows& rows = r.rec.rows();
+    layOut(rows, m);
     const CustomerRows& g = r.rec.own();
     refs.clear();
     std::size_t journal = 0;
@@ -236,7 +292,8 @@ struct Position {
     bool started = false;
     std::size_t count = 0;
     int year = 0, years = 1;
-    std::shared_ptr<Shape> shape;
+    bool inRun = false;
+    std::shared_ptr<Shape> shape; // the run's, let go once a posting is read (made again where asked)
     std::size_t next = 0;
     ReplayedPosting found; // the posting last read here
     std::size_t kind = 0;  // and the kind of its rows
@@ -284,26 +341,39 @@ bool nextRun(Reading& r, Position& p)
         }
         if (!itemsAgree(*p.staked, sel))
             continue;
-        const auto amount = p.count > 0 ? r.rec.amount(p.cur.journal) : std::nullopt;
-        p.shape = shapeOf(r, sel, amount, r.rec.recorded(p.cur, p.count), p.year);
+        p.shape = shapeOf(r, sel, p.count > 0 ? r.rec.amount(p.cur.journal) : std::nullopt,
+                          r.rec.recorded(p.cur, p.count), p.year);
         p.next = 0;
-        return p.shape != nullptr;
+        p.inRun = true;
+        return true;
     }
 }
 
+// The shape of the position's run again, after it was let go.
+void runShape(Reading& r, Position& p)
+{
+    Selection sel;
+    r.rec.chooseItems(p.cur, p.count, p.year, sel);
+    p.shape = shapeOf(r, sel, p.count > 0 ? r.rec.amount(p.cur.journal) : std::nullopt,
+                      r.rec.recorded(p.cur, p.count), p.year);
+}
+
 // Reads the position's next posting: the next staking of its runs whose rows
-// are the customer's next rows. Of the stakings whose rows hold alike only
-// the first is tried: the others store the very same rows. False when none
-// is left, or the budget is spent.
+// are the customer's next rows. Of the stakings that store the very same rows
+// only the first is tried. False when none is left, or the budget is spent.
 bool nextPosting(Reading& r, Position& p)
 {
     for (;;) {
-        if (!p.shape && !nextRun(r, p))
+        if (!p.inRun && !nextRun(r, p))
             return false;
-        const Shape& s = *p.shape;
+        if (!p.shape)
+            runShape(r, p);
+        Shape& s = *p.shape;
         while (p.next < s.ks.size()) {
             const std::size_t k = p.next++;
-            if (s.kind[k] != k)
+            if (!makeUpTo(r, s, k))
+                return false;
+            if (s.twin[k] != k)
                 continue;
             if (!r.spend())
                 return false;
@@ -320,7 +390,45 @@ bool nextPosting(Reading& r, Position& p)
             return true;
         }
         p.shape.reset();
+        p.inRun = false;
     }
+}
+
+std::vector<RowRef> sorted(std::vector<RowRef> refs)
+{
+    std::sort(refs.begin(), refs.end(),
+              [](const RowRef& a, const RowRef& b) { return std::pair(a.table, a.row) < std::pair(b.table, b.row); });
+    return refs;
+}
+
+// What the posting read at the position stores at the change's new amount,
+// where every way that stores its rows stores the same amounts there; none
+// where two differ. The ways are the staking taken, those that store the very
+// same rows, and those after it that store the same stored rows in their own
+// order (none before it does: it was tried first).
+std::shared_ptr<const StoredRows> agreedAtNew(Reading& r, Position& p)
+{
+    Shape& s = *p.shape;
+    const std::size_t t = p.kind;
+    if (!makeUpTo(r, s, s.ks.size() - 1))
+        return nullptr;
+    Made* taken = madeAtNew(r, s, t);
+    const std::vector<RowRef> own = sorted(p.found.rows);
+    std::map<std::size_t, bool> stores{{t, true}}; // by first staking of the very same rows
+    std::vector<RowRef> refs;
+    for (std::size_t k = t + 1; taken && k < s.ks.size(); ++k) {
+        const std::size_t first = s.twin[k];
+        if (first < t)
+            continue;
+        if (!stores.contains(first))
+            stores[first] = r.spend() && sameRows(r, s.made[first], p.cur, p.count, refs) && sorted(refs) == own;
+        if (!stores[first])
+            continue;
+        Made* other = madeAtNew(r, s, k);
+        if (!other || !sameAmounts(r.rec.rows(), *taken, *other))
+            return nullptr;
+    }
+    return taken ? taken->rows : nullptr;
 }
 
 // Reads the customer's postings from his first rows on, a place at a time: a
@@ -333,6 +441,9 @@ std::optional<std::vector<ReplayedPosting>> readAll(Reading& r)
     while (!path.back().cur.atEnd(r.rec.own())) {
         Position& p = path.back();
         if (!r.failed.contains(p.cur) && nextPosting(r, p)) {
+            if (r.change && p.found.amount && *p.found.amount == r.change->oldAmount)
+                p.found.atNew = agreedAtNew(r, p);
+            p.shape.reset();
             const Cursor after = p.after;
             path.push_back(positionAt(r, after));
             continue;
@@ -345,15 +456,8 @@ std::optional<std::vector<ReplayedPosting>> readAll(Reading& r)
             return std::nullopt;
     }
     std::vector<ReplayedPosting> out;
-    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
-        Position& p = path[i];
-        if (r.change && p.found.amount && *p.found.amount == r.change->oldAmount) {
-            p.found.atNew = atNewAmount(r, *p.shape, p.kind);
-            if (r.budget < 0)
-                return std::nullopt;
-        }
-        out.push_back(std::move(p.found));
-    }
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        out.push_back(std::move(path[i].found));
     return out;
 }
 

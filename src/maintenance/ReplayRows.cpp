@@ -84,6 +84,18 @@ RecordedRows::RecordedRows(const AppState& st, const TimeRows& rows, const Custo
         runEnds_[i] = i + 1 < g.journal.size() && amounts_[i] && amounts_[i] == amounts_[i + 1] ? runEnds_[i + 1] : i + 1;
     for (int k = 0; k < kNameYears; ++k)
         names_[std::size_t(k)] = k == 0 ? st.SxName : buildSxNames(year(k));
+    const auto columns = [](const StoredTable& t, const char* prefix, std::span<int> into) {
+        for (std::size_t i = 1; i < into.size(); ++i)
+            into[i] = t.column(QString::fromLatin1(prefix) + QString::number(i));
+    };
+    columns(rows.stake(StakeTable::Tema), "num", numberColumns_);
+    columns(rows.stake(StakeTable::Shengxiao), "Sx", zodiacColumns_);
+    columns(rows.stake(StakeTable::PtlShengxiao), "S", chainColumns_);
+    for (const BoardItem item : kBoardItemKinds) {
+        const ItemKindInfo& info = itemKindInfo(*itemKindOf(item));
+        columns(rows.stake(info.table), info.column,
+                std::span<int>(itemColumns_[kindIndex(item)]).first(std::size_t(info.items) + 1));
+    }
 }
 
 std::int16_t RecordedRows::year(int k) const { return std::int16_t(st_.Year - k); }
@@ -161,8 +173,7 @@ bool RecordedRows::chooseItems(const Cursor& cur, std::size_t count, int k, Sele
             if (chain < chains.size()) {
                 const std::size_t c = chains[chain++];
                 for (std::size_t p = 1; p <= i; ++p)
-                    sel.PtlSx[i][p] = std::int16_t(
-                        ptl.number(c, ptl.column(QStringLiteral("S") + QString::number(p))).value_or(0));
+                    sel.PtlSx[i][p] = std::int16_t(ptl.number(c, chainColumns_[p]).value_or(0));
             }
             break;
         case JournalBlock::DuoXiao:
@@ -175,7 +186,7 @@ bool RecordedRows::chooseItems(const Cursor& cur, std::size_t count, int k, Sele
                 const std::size_t c = zodiacRows[pick++];
                 std::size_t p = 1;
                 for (int z = 1; z <= kZodiacs && p <= i; ++z)
-                    if (sx.number(c, sx.column(QStringLiteral("Sx") + QString::number(z))))
+                    if (sx.number(c, zodiacColumns_[std::size_t(z)]))
                         sel.DuoXiaoSx[i][p++] = std::int16_t(z);
             }
             break;
@@ -191,25 +202,27 @@ bool RecordedRows::chooseItems(const Cursor& cur, std::size_t count, int k, Sele
 std::optional<StakedItems> RecordedRows::stakedItems(const Cursor& cur) const
 {
     StakedItems out;
-    const auto read = [&](std::optional<std::size_t> row, StakeTable t, const char* prefix, std::span<bool> flags) {
+    const auto read = [&](std::optional<std::size_t> row, StakeTable t, std::span<const int> columns,
+                          std::span<bool> flags) {
         if (!row)
             return false;
         const StoredTable& tb = rows_.stake(t);
         for (std::size_t i = 1; i < flags.size(); ++i)
-            flags[i] = tb.number(*row, tb.column(QString::fromLatin1(prefix) + QString::number(i))).has_value();
+            flags[i] = tb.number(*row, columns[i]).has_value();
         return true;
     };
     const StoredTable& tema = rows_.stake(StakeTable::Tema);
     const StoredTable& sx = rows_.stake(StakeTable::Shengxiao);
-    if (!read(nextRow(cur, StakeTable::Tema, tema.column(QStringLiteral("Type")), TypeTm), StakeTable::Tema, "num",
-              out.numbers)
+    if (!read(nextRow(cur, StakeTable::Tema, tema.column(QStringLiteral("Type")), TypeTm), StakeTable::Tema,
+              numberColumns_, out.numbers)
         || !read(nextRow(cur, StakeTable::Shengxiao, sx.column(QStringLiteral("DuoXiao")), 0), StakeTable::Shengxiao,
-                 "Sx", out.zodiacs))
+                 zodiacColumns_, out.zodiacs))
         return std::nullopt;
     for (const BoardItem item : kBoardItemKinds) {
         const ItemKindInfo& info = itemKindInfo(*itemKindOf(item));
         auto& flags = out.items[kindIndex(item)];
-        if (!read(nextRow(cur, info.table), info.table, info.column, std::span<bool>(flags).first(std::size_t(info.items) + 1)))
+        if (!read(nextRow(cur, info.table), info.table, itemColumns_[kindIndex(item)],
+                  std::span<bool>(flags).first(std::size_t(info.items) + 1)))
             return std::nullopt;
     }
     return out;

@@ -98,6 +98,12 @@ private:
     std::vector<std::size_t> runEnds_; // the end of each row's run of one amount
     std::array<std::vector<std::optional<JournalItem>>, kNameYears> items_; // read on first need
     std::array<std::array<QString, 13>, kNameYears> names_;
+    // The columns read for each posting: the numbers, the zodiacs, each item
+    // kind's items (as StakedItems orders them) and a chain's positions.
+    std::array<int, 50> numberColumns_{};
+    std::array<int, 13> zodiacColumns_{};
+    std::array<std::array<int, 7>, 7> itemColumns_{};
+    std::array<int, 5> chainColumns_{};
 };
 
 // Whether the chosen items of each kind are those the next rows stake.

@@ -34,6 +34,10 @@ bool readTable(QSqlDatabase& db, const QString& table, const QString& time, Stor
     // again there when the table was made anew since.
     bool row = st.next();
     out.width = st.columnCount();
+    // The cells are many (a second may hold thousands of postings): room for all at once.
+    Statement count(sqliteHandle(db), QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Time = ?").arg(table), {time});
+    if (count.next())
+        out.cells.reserve(std::size_t(count.integer(0)) * std::size_t(out.width));
     for (int i = 0; i < out.width; ++i)
         out.columnNames << st.columnName(i);
     // The first of two columns of one name is the one a look-up by name finds.
@@ -99,21 +103,17 @@ bool StoredTable::holds(std::size_t row, const Laid& at, Kind kind) const
     return true;
 }
 
-bool StoredTable::alike(const Laid& a, const Laid& b, Kind kind, bool amountsOnly) const
+bool StoredTable::sameAmounts(const Laid& a, const Laid& b, Kind kind) const
 {
     static const QVariant none;
     for (int c = 0; c < width; ++c) {
         const Role role = roles[std::size_t(c)];
+        if (!(role == Role::Stake || (kind == Kind::Journal && role == Role::Money)) || a[std::size_t(c)] == b[std::size_t(c)])
+            continue;
         const QVariant& x = a[std::size_t(c)] ? *a[std::size_t(c)] : none;
         const QVariant& y = b[std::size_t(c)] ? *b[std::size_t(c)] : none;
-        if (role == Role::Aside || (a[std::size_t(c)] == b[std::size_t(c)]))
-            continue;
-        if (role == Role::Stake || (kind == Kind::Journal && role == Role::Money)) {
-            if (!sameTo15Digits(numberOf(x), numberOf(y)))
-                return false;
-        } else if (!amountsOnly && settingText(x) != settingText(y)) {
+        if (!sameTo15Digits(numberOf(x), numberOf(y)))
             return false;
-        }
     }
     return true;
 }
@@ -151,6 +151,12 @@ CustomerRows TimeRows::rowsOf(const QString& name) const
     for (int t = 0; t < kStakeTables; ++t)
         take(stakes[std::size_t(t)], out.stakes[std::size_t(t)]);
     return out;
+}
+
+bool readTimeJournal(QSqlDatabase& db, const QString& time, StoredTable& out, QString* error)
+{
+    out = StoredTable{};
+    return readTable(db, kJournalTable, time, out, error);
 }
 
 bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error)

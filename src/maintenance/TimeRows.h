@@ -28,6 +28,7 @@ struct StoredTable {
     std::vector<QVariant> cells; // every row's cells, row after row
     QStringList columnNames;     // the columns in the rows' order
     QHash<QString, int> columns; // position of each column, by its name in lower case
+    mutable QHash<QString, int> spelled; // and by each spelling looked up so far
     // What each column is to a comparison with a posting's row: the
     // customer, the time, the odds and the running numbers aside; a stake;
     // the journal's amount; any other setting.
@@ -36,7 +37,14 @@ struct StoredTable {
 
     std::size_t size() const { return rowids.size(); }
     // The position of a column (names compared without regard to case), or -1.
-    int column(const QString& name) const { return columns.value(name.toLower(), -1); }
+    int column(const QString& name) const
+    {
+        if (const auto at = spelled.constFind(name); at != spelled.constEnd())
+            return *at;
+        const int c = columns.value(name.toLower(), -1);
+        spelled.insert(name, c);
+        return c;
+    }
     // A cell as stored (a null QVariant at column -1).
     QVariant cell(std::size_t row, int column) const
     {
@@ -58,10 +66,9 @@ struct StoredTable {
     Laid laidOut(const Row& written) const;
     // The same for a row already laid out.
     bool holds(std::size_t row, const Laid& written, Kind kind) const;
-    // Whether two posting's rows laid out here hold the same as holds compares
-    // them, every cell; or, amountsOnly, their stakes and the journal's amount
-    // alone.
-    bool alike(const Laid& a, const Laid& b, Kind kind, bool amountsOnly = false) const;
+    // Whether two postings' rows laid out here hold the same stakes (and the
+    // same journal amount), each as holds compares it.
+    bool sameAmounts(const Laid& a, const Laid& b, Kind kind) const;
 };
 
 // One customer's rows among them: their places in each table, in stored order.
@@ -84,5 +91,7 @@ struct TimeRows {
 
 // Reads every row of the time string; false (why in *error) when a table cannot be read.
 bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error = nullptr);
+// The journal's rows of the time string alone.
+bool readTimeJournal(QSqlDatabase& db, const QString& time, StoredTable& out, QString* error = nullptr);
 
 } // namespace ost

@@ -1,0 +1,78 @@
+// A second that holds thousands of postings of one customer with nothing
+// kept (a whole day kept under one time string): read back a posting after
+// the other, without recursion and within a bound, the change holds what the
+// same postings made at the new amount hold, or is refused whole, named.
+
+#include "ReplayBook.h"
+
+#include "PostingWriter.h"
+#include "store/Schema.h"
+
+using namespace ost;
+using namespace ost::test;
+
+namespace {
+
+constexpr int kPostings = 3000;
+
+// Writes the postings of the second: numbers, a zodiac, a colour and two
+// numbers without the box "每码" in turn (their shares of an even amount alike
+// at every precision), the third of each four at 70 and the others at
+// `amount`; nothing is kept of how they were made.
+void writeSecond(Book& book, int amount)
+{
+    book.clear();
+    book.st.CusName = QStringLiteral("Ann");
+    {
+        Transaction tx(book.store.main());
+        PostingWriter writer(book.store.main());
+        for (int i = 0; i < kPostings; ++i) {
+            Entry e;
+            e.meima = i % 4 != 3;
+            book.enter(e);
+            Selection& s = book.st.sel;
+            s = Selection{};
+            switch (i % 4) {
+            case 0: s.bolSltNum[std::size_t(1 + i % 7)] = true; break;
+            case 1: s.bolSltSx[4] = true; break;
+            case 2: s.bolSltBs[1] = true; break;
+            default: s.bolSltNum[5] = s.bolSltNum[6] = true; break;
+            }
+            for (const bool chosen : s.bolSltNum)
+                s.nSltNum = std::int16_t(s.nSltNum + (chosen ? 1 : 0));
+            setDivisors(book.st);
+            book.st.entry.Jine = i % 4 == 2 ? 70 : amount;
+            writer.write(book.st, kWhenText);
+        }
+        ASSERT_TRUE(tx.commit());
+    }
+    ASSERT_TRUE(exec(book.store.main(), QStringLiteral("DELETE FROM %1").arg(kKeptTable)));
+    ASSERT_TRUE(book.ledger.mirror().load(book.store.main()));
+}
+
+TEST(ChangeReadsBackManyPostingsOfOneSecond, EachTakesWhatItStoresAtTheNewAmount)
+{
+    Book book;
+    writeSecond(book, 100);
+    book.change(100, 72, false);
+    EXPECT_TRUE(book.prompter.messages.empty()) << book.prompter.lastMessage().toStdString();
+    const QStringList changed = book.rows();
+    writeSecond(book, 72);
+    EXPECT_TRUE(changed == book.rows()); // thousands of rows: not printed
+}
+
+// A stake row no posting stores after them: no reading of his rows reaches
+// their end, and the change is refused, named, with nothing written.
+TEST(ChangeReadsBackManyPostingsOfOneSecond, RowsNoPostingStoresRefuseTheChangeWhole)
+{
+    Book book;
+    writeSecond(book, 100);
+    ASSERT_TRUE(appendRow(book.store.main(), "Bose", {{"Name", "Ann"}, {"Time", kWhenText}, {"Bs1", 5}}));
+    const QStringList before = book.rows();
+    book.change(100, 71, false);
+    EXPECT_EQ(book.rows(), before);
+    ASSERT_EQ(book.prompter.messages.size(), 1u);
+    EXPECT_TRUE(book.prompter.lastMessage().contains("客户“Ann”的投注“")) << book.prompter.lastMessage().toStdString();
+}
+
+} // namespace
