@@ -165,9 +165,9 @@ std::optional<std::size_t> rowOfAmount(const TimeRows& rows, const CustomerRows&
 
 // A lay-off's lines each hold their own amount: each line of the old amount,
 // its journal row and its stake cell, takes the new one.
-void layOffOfAmount(const std::vector<LayOffLine>& lines, std::int64_t oldAmount, std::int64_t newAmount, Rewrite& w)
+void layOffOfAmount(const std::vector<LayOffLineRead>& lines, std::int64_t oldAmount, std::int64_t newAmount, Rewrite& w)
 {
-    for (const LayOffLine& line : lines)
+    for (const LayOffLineRead& line : lines)
         if (line.amount == oldAmount) {
             w.journal[line.journal] = QString::number(newAmount);
             w.stakes[std::size_t(line.table)][line.row].emplace(line.column, qint64(newAmount));

@@ -73,14 +73,14 @@ std::optional<std::pair<StakeTable, int>> lineOf(const QString& bet, const std::
 // first cell left that holds its amount; nullopt where a row names no line,
 // holds no whole amount, finds no such cell, or a cell other than 0 is left
 // (a lay-off stores a number at 0 without its journal row).
-std::optional<std::vector<LayOffLine>> linesUnder(const TimeRows& rows, const CustomerRows& own,
+std::optional<std::vector<LayOffLineRead>> linesUnder(const TimeRows& rows, const CustomerRows& own,
                                                   std::vector<Cell> cells, const std::array<QString, 13>& names)
 {
     const StoredTable& j = rows.journal;
     std::map<std::pair<int, int>, std::vector<std::size_t>> byLine; // the cells of each line
     for (std::size_t c = 0; c < cells.size(); ++c)
         byLine[{int(cells[c].table), cells[c].which}].push_back(c);
-    std::vector<LayOffLine> lines;
+    std::vector<LayOffLineRead> lines;
     for (const std::size_t r : own.journal) {
         const auto amount = wholeAmount(j.cell(r, j.column(QStringLiteral("Money"))));
         const auto line = lineOf(j.cell(r, j.column(QStringLiteral("Bet"))).toString(), names);
@@ -104,7 +104,7 @@ std::optional<std::vector<LayOffLine>> linesUnder(const TimeRows& rows, const Cu
 
 } // namespace
 
-std::optional<std::vector<LayOffLine>> readLayOff(const AppState& st, const TimeRows& rows, const CustomerRows& own)
+std::optional<std::vector<LayOffLineRead>> readLayOff(const AppState& st, const TimeRows& rows, const CustomerRows& own)
 {
     const auto cells = layOffCells(rows, own);
     if (!cells)

@@ -20,7 +20,7 @@ struct AppState;
 
 // One line of a lay-off read back: its journal row and the stake cell that
 // holds its amount (places among the TimeRows).
-struct LayOffLine {
+struct LayOffLineRead {
     std::size_t journal = 0;
     StakeTable table = StakeTable::Tema;
     std::size_t row = 0;
@@ -35,7 +35,7 @@ struct LayOffLine {
 // holds that amount; and every stake cell other than 0 is the cell of such a
 // line (the 平特肖 zodiacs under the names of one year for all of them).
 // nullopt for any other rows.
-std::optional<std::vector<LayOffLine>> readLayOff(const AppState& st, const TimeRows& rows, const CustomerRows& own);
+std::optional<std::vector<LayOffLineRead>> readLayOff(const AppState& st, const TimeRows& rows, const CustomerRows& own);
 
 // A journal row whose amount is no whole number (33.5, "100元") but that the
 // posting list and the last posting read as `amount`: its customer, its bet

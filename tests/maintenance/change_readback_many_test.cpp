@@ -5,7 +5,7 @@
 
 #include "ReplayBook.h"
 
-#include "PostingWriter.h"
+#include "SecondOfPostings.h"
 #include "store/Schema.h"
 
 using namespace ost;
@@ -15,37 +15,11 @@ namespace {
 
 constexpr int kPostings = 3000;
 
-// Writes the postings of the second: numbers, a zodiac, a colour and two
-// numbers without the box "每码" in turn (their shares of an even amount alike
-// at every precision), the third of each four at 70 and the others at
-// `amount`; nothing is kept of how they were made.
+// The postings of the second, with nothing kept of how they were made.
 void writeSecond(Book& book, int amount)
 {
     book.clear();
-    book.st.CusName = QStringLiteral("Ann");
-    {
-        Transaction tx(book.store.main());
-        PostingWriter writer(book.store.main());
-        for (int i = 0; i < kPostings; ++i) {
-            Entry e;
-            e.meima = i % 4 != 3;
-            book.enter(e);
-            Selection& s = book.st.sel;
-            s = Selection{};
-            switch (i % 4) {
-            case 0: s.bolSltNum[std::size_t(1 + i % 7)] = true; break;
-            case 1: s.bolSltSx[4] = true; break;
-            case 2: s.bolSltBs[1] = true; break;
-            default: s.bolSltNum[5] = s.bolSltNum[6] = true; break;
-            }
-            for (const bool chosen : s.bolSltNum)
-                s.nSltNum = std::int16_t(s.nSltNum + (chosen ? 1 : 0));
-            setDivisors(book.st);
-            book.st.entry.Jine = i % 4 == 2 ? 70 : amount;
-            writer.write(book.st, kWhenText);
-        }
-        ASSERT_TRUE(tx.commit());
-    }
+    writeSecondOfPostings(book.store.main(), book.st, QStringLiteral("Ann"), kWhenText, kPostings, amount);
     ASSERT_TRUE(exec(book.store.main(), QStringLiteral("DELETE FROM %1").arg(kKeptTable)));
     ASSERT_TRUE(book.ledger.mirror().load(book.store.main()));
 }
