@@ -18,7 +18,6 @@
 #include "store/Schema.h"
 #include "store/Sqlite.h"
 
-#include <QTemporaryDir>
 #include <sqlite3.h>
 
 using namespace ost;
@@ -33,21 +32,14 @@ const QString kSecond = QStringLiteral("2024-05-01 09:30:00");
 enum class Second { Kept, ReadBack, Refused };
 
 // A ledger of its own whose one customer posted the postings of one second.
-struct SecondBook {
-    QTemporaryDir data, config;
-    Store store{data.path()};
-    SettingsStore settings{config.path()};
-    AppState st;
-    test::FakePrompter prompter;
-    Ledger ledger{st, store, settings, prompter};
-
+struct SecondBook : EmptyLedger {
     explicit SecondBook(int key)
     {
         const int postings = key / 4;
         const auto second = Second(key % 4);
         prompter.okWhenUnscripted = true;
-        if (!store.open() || !appendRow(store.main(), "Custom", {{"Name", "Ann"}}) || !ledger.startUp({}))
-            throw std::runtime_error("the book could not be opened");
+        if (!appendRow(store.main(), "Custom", {{"Name", "Ann"}}))
+            throw std::runtime_error("the customer could not be stored");
         test::writeSecondOfPostings(store.main(), st, QStringLiteral("Ann"), kSecond, postings, 100);
         if (second != Second::Kept && !exec(store.main(), QStringLiteral("DELETE FROM %1").arg(kKeptTable)))
             throw std::runtime_error("what is kept could not be deleted");
