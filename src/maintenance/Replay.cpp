@@ -25,8 +25,8 @@ constexpr int kNoTable = -2; // a row of a table that is no stake table
 // stores are given up after them.
 constexpr int kReplayBudget = 40000;
 
-// How many selections' ways are kept made at once; past them the oldest are
-// made again where asked.
+// How many selections' ways are kept made at once; past them all are let go
+// and made again where asked.
 constexpr std::size_t kShapesKept = 64;
 
 using StoredRows = std::vector<PostingDraft::StoredRow>;
@@ -296,7 +296,7 @@ struct Position {
     std::shared_ptr<Shape> shape; // the run's, let go once a posting is read (made again where asked)
     std::size_t next = 0;
     ReplayedPosting found; // the posting last read here
-    std::size_t kind = 0;  // and the kind of its rows
+    std::size_t taken = 0; // the staking it was read by
     Cursor after;          // where the rows after it start
 };
 
@@ -381,7 +381,7 @@ bool nextPosting(Reading& r, Position& p)
                 continue;
             p.found.posting = postingAs(r, s.ks[k], s.sel, s.amount.value_or(0), s.year);
             p.found.amount = s.amount;
-            p.kind = k;
+            p.taken = k;
             p.after = p.cur;
             p.after.journal += p.count;
             for (const RowRef& ref : p.found.rows)
@@ -409,7 +409,7 @@ std::vector<RowRef> sorted(std::vector<RowRef> refs)
 std::shared_ptr<const StoredRows> agreedAtNew(Reading& r, Position& p)
 {
     Shape& s = *p.shape;
-    const std::size_t t = p.kind;
+    const std::size_t t = p.taken;
     if (!makeUpTo(r, s, s.ks.size() - 1))
         return nullptr;
     Made* taken = madeAtNew(r, s, t);

@@ -12,11 +12,12 @@
 // cell (the odds aside), and a zodiac's bet under the names of the year its
 // text shows. Postings made within the same second by one customer follow each
 // other in his rows and are read one after the other, without recursion: a
-// place in his rows that no reading goes on from is not tried twice, and the
-// ways of one selection, amount and record are made once for all its
-// postings. The first reading of all his rows is taken; every way that stores
-// a posting's rows (those whose rows hold alike, table by table) must store
-// the same amounts at the new amount of a change for it to be changed.
+// place in his rows that no reading goes on from is not tried twice, the ways
+// of one selection, amount and record are made once for the postings that
+// share them, and a bounded number of postings is made again before the rows
+// are given up. The first reading of all his rows is taken; a posting of the
+// old amount of a change is changed only where every way that stores its rows
+// (whatever order it stores them in) stores the same amounts at the new one.
 
 #include "ledger/Selection.h"
 #include "posting/Posting.h"
