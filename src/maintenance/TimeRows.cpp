@@ -73,6 +73,11 @@ bool readTable(sqlite3* handle, const QString& table, const QString& time, qint6
     // again there when the table was made anew since.
     bool row = st.next();
     takeLayout(st, layout, out);
+    // The cells are many (a second may hold thousands of postings): room for all at once.
+    Statement count(handle, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Time = ? AND rowid > ?").arg(table),
+                    {time, floor});
+    if (count.next())
+        out.cells.reserve(std::size_t(count.integer(0)) * std::size_t(out.width));
     for (; row; row = st.next())
         appendRow(st, out);
     if (st.failed() && error)
@@ -179,8 +184,12 @@ std::vector<const QVariant*> StoredTable::laidOut(const Row& written) const
 
 bool StoredTable::holds(std::size_t row, const Row& written, Kind kind) const
 {
+    return holds(row, laidOut(written), kind);
+}
+
+bool StoredTable::holds(std::size_t row, const Laid& at, Kind kind) const
+{
     static const QVariant none;
-    const std::vector<const QVariant*> at = laidOut(written);
     for (int c = 0; c < width; ++c) {
         // The running numbers aside: an import numbers a posting's journal rows on, one by one.
         const Role role = roles[std::size_t(c)];
@@ -193,6 +202,21 @@ bool StoredTable::holds(std::size_t row, const Row& written, Kind kind) const
         } else if (settingText(value) != settingText(cell(row, c))) {
             return false;
         }
+    }
+    return true;
+}
+
+bool StoredTable::sameAmounts(const Laid& a, const Laid& b, Kind kind) const
+{
+    static const QVariant none;
+    for (int c = 0; c < width; ++c) {
+        const Role role = roles[std::size_t(c)];
+        if (!(role == Role::Stake || (kind == Kind::Journal && role == Role::Money)) || a[std::size_t(c)] == b[std::size_t(c)])
+            continue;
+        const QVariant& x = a[std::size_t(c)] ? *a[std::size_t(c)] : none;
+        const QVariant& y = b[std::size_t(c)] ? *b[std::size_t(c)] : none;
+        if (!sameTo15Digits(numberOf(x), numberOf(y)))
+            return false;
     }
     return true;
 }
@@ -230,6 +254,13 @@ CustomerRows TimeRows::rowsOf(const QString& name) const
     for (int t = 0; t < kStakeTables; ++t)
         take(stakes[std::size_t(t)], out.stakes[std::size_t(t)]);
     return out;
+}
+
+bool readTimeJournal(QSqlDatabase& db, const QString& time, StoredTable& out, QString* error)
+{
+    out = StoredTable{};
+    StoredTable layout;
+    return readTable(sqliteHandle(db), kJournalTable, time, std::numeric_limits<qint64>::min(), out, error, layout);
 }
 
 TimeRowsReader::TimeRowsReader(sqlite3* handle, const RowFloors* floors) : handle_(handle), floors_(floors) {}

@@ -32,6 +32,7 @@ struct StoredTable {
     std::vector<QVariant> cells; // every row's cells, row after row
     QStringList columnNames;     // the columns in the rows' order
     QHash<QString, int> columns; // position of each column, by its name in lower case
+    mutable QHash<QString, int> spelled; // and by each spelling looked up so far
     // What each column is to a comparison with a posting's row: the
     // customer, the time, the odds and the running numbers aside; a stake;
     // the journal's amount; any other setting.
@@ -40,7 +41,14 @@ struct StoredTable {
 
     std::size_t size() const { return rowids.size(); }
     // The position of a column (names compared without regard to case), or -1.
-    int column(const QString& name) const { return columns.value(name.toLower(), -1); }
+    int column(const QString& name) const
+    {
+        if (const auto at = spelled.constFind(name); at != spelled.constEnd())
+            return *at;
+        const int c = columns.value(name.toLower(), -1);
+        spelled.insert(name, c);
+        return c;
+    }
     // A cell as stored (a null QVariant at column -1).
     QVariant cell(std::size_t row, int column) const
     {
@@ -58,7 +66,13 @@ struct StoredTable {
     bool holds(std::size_t row, const Row& written, Kind kind) const;
     // A posting's row laid out as the table's: each column's value in it (by
     // the column's name, letter case aside), or none.
-    std::vector<const QVariant*> laidOut(const Row& written) const;
+    using Laid = std::vector<const QVariant*>;
+    Laid laidOut(const Row& written) const;
+    // The same for a row already laid out.
+    bool holds(std::size_t row, const Laid& written, Kind kind) const;
+    // Whether two postings' rows laid out here hold the same stakes (and the
+    // same journal amount), each as holds compares it.
+    bool sameAmounts(const Laid& a, const Laid& b, Kind kind) const;
     // What a stored row holds, and what a posting's row writes, as a kept
     // posting is bound to its rows: the two keys are equal where the row holds
     // what it writes as holds() compares them, but for the journal's amount,
@@ -98,6 +112,8 @@ using RowFloors = std::array<qint64, kStakeTables + 1>;
 // (why in *error) when a table cannot be read.
 bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error = nullptr,
                   const RowFloors* floors = nullptr);
+// The journal's rows of the time string alone.
+bool readTimeJournal(QSqlDatabase& db, const QString& time, StoredTable& out, QString* error = nullptr);
 
 // The same for one time string after another: each table's layout (its
 // columns, their names and roles) is worked out on its first read and kept
