@@ -45,7 +45,11 @@ std::optional<std::vector<qint64>> leftOut(sqlite3* handle, const AppState& st)
 {
     QStringList times;
     {
-        Statement each(handle, QStringLiteral("SELECT DISTINCT Time FROM KeptPostings WHERE Time IS NOT NULL ORDER BY Time"));
+        // A binding is kept with its rows by every command that changes them:
+        // only the time strings of postings bound to none (kept by an earlier
+        // version, whose change could leave a text behind its rows) are checked.
+        Statement each(handle, QStringLiteral("SELECT DISTINCT Time FROM KeptPostings WHERE Time IS NOT NULL "
+                                              "AND (Rows IS NULL OR Rows = '') ORDER BY Time"));
         while (each.next())
             times << each.text(0);
         if (!each.ok() || each.failed())

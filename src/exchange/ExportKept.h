@@ -1,11 +1,14 @@
 #pragma once
 // Which kept postings the exchange export leaves out (ExchangeExport.cpp):
-// those that no longer say how their rows were made. A kept posting goes into
-// the workbook only where its text reads as a posting and it is bound to its
-// rows as the change of amount binds it (maintenance/KeptRows), so that the
-// import, which binds every kept posting to the rows of the workbook it
-// writes, takes the program's own export whole. One left out is read back
-// from its rows when the workbook's postings are changed.
+// those that no longer say how their rows were made. A kept posting bound to
+// its rows goes into the workbook as it is: the posting, the change and the
+// deletes keep the binding with the rows. One bound to none (kept by an
+// earlier version, whose change of amount could leave its text behind its
+// rows) goes in only where its text reads as a posting and binds its rows as
+// the change of amount binds it (maintenance/KeptRows), so that the import,
+// which binds every kept posting to the rows of the workbook it writes, takes
+// the program's own export whole. One left out is read back from its rows
+// when the workbook's postings are changed.
 
 #include <QtGlobal>
 #include <optional>

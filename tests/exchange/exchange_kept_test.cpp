@@ -6,9 +6,8 @@
 
 #include "ExchangeFixture.h"
 
-#include "exchange/ExportKept.h"
+#include "maintenance/KeptRows.h"
 #include "maintenance/Maintenance.h"
-#include "store/Sqlite.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -80,11 +79,34 @@ protected:
         ASSERT_TRUE(importExchangeWorkbook(ledger, file)) << (messages().empty() ? "" : messages().back().toStdString());
     }
 
-    // Whether every kept posting of the ledger still holds its rows.
+    // Whether every kept posting of the ledger is bound to rows that still
+    // hold it, each by the binding kept with it.
     bool everyKeptPostingHoldsItsRows()
     {
-        const auto out = keptLeftOut(sqliteHandle(db()), st);
-        return out && out->empty();
+        QStringList times;
+        for (const QSqlRecord& r : rows(kKeptTable))
+            if (!times.contains(r.value("Time").toString()))
+                times << r.value("Time").toString();
+        for (const QString& time : times) {
+            TimeRows stored;
+            const auto kept = keptPostingsAt(db(), time);
+            if (!kept || !readTimeRows(db(), time, stored))
+                return false;
+            for (const KeptPosting& k : *kept) {
+                const CustomerBinding b = bindKept(st, stored, k.name, time, *kept);
+                if (!b.stale.empty()
+                    || std::any_of(b.bound.begin(), b.bound.end(), [](const BoundPosting& p) { return p.newlyBound; }))
+                    return false;
+            }
+            if (qint64(kept->size()) != rowsAt(time))
+                return false; // a text that is no posting
+        }
+        return true;
+    }
+
+    qint64 rowsAt(const QString& time)
+    {
+        return scalar(db(), "SELECT COUNT(*) FROM KeptPostings WHERE Time = ?", {time}).toLongLong();
     }
 
     // Numbers 5 and 12 at 100 from the keypad, the box "每码" unticked (a
@@ -245,26 +267,39 @@ TEST_F(ExchangeKept, AKeptTextThatDoesNotWriteItsRowsRefusesTheWorkbook)
 // A kept text of the ledger edited so that it no longer holds its rows (its
 // precision) never steers a change: the posting is read back from its rows,
 // or the change refused, and the stakes never take the edited precision's
-// 3.5; the export leaves the text out, and so one longer than a cell holds,
-// and the workbook comes in whole.
-TEST_F(ExchangeKept, AKeptTextThatNoLongerHoldsItsRowsNeitherSteersNorLeaves)
+// 3.5.
+TEST_F(ExchangeKept, AKeptTextThatNoLongerHoldsItsRowsNeverSteersAChange)
 {
     ASSERT_NO_FATAL_FAILURE(postTwoNumbers());
     QString text = rows(kKeptTable).front().value("Posting").toString();
     ASSERT_TRUE(text.contains("\"decimals\":0"));
     ASSERT_TRUE(exec(db(), "UPDATE KeptPostings SET Posting = ?", {text.replace("\"decimals\":0", "\"decimals\":1")}));
-    EXPECT_FALSE(everyKeptPostingHoldsItsRows());
-    ASSERT_TRUE(appendRow(db(), kKeptTable, {{"Name", "Ann"}, {"Time", kWhen}, {"Posting", QString(40000, u'x')}}));
-
-    const auto book = exportAs("stale");
-    EXPECT_TRUE(book[sheetAt(kKeptSheetTable - 1)].empty());
-    ASSERT_TRUE(importExchangeWorkbook(ledger, path("stale.xlsx")));
 
     prompter.confirmations = {true};
     prompter.answers = {QStringLiteral("7")};
     mnuModfyZhuClick(ledger, {kWhen, QString(), 100});
     for (const QSqlRecord& r : rows("Tema"))
         EXPECT_NE(r.value("num5").toDouble(), 3.5);
+}
+
+// What an earlier version kept, bound to no rows, that no longer holds its
+// rows (an amount its change left behind) stays out of the export, and so does
+// a text longer than a cell holds; the workbook comes back whole, and the
+// posting is read back from its rows.
+TEST_F(ExchangeKept, AnEarlierVersionsKeptTextBehindItsRowsStaysOutOfTheExport)
+{
+    ASSERT_NO_FATAL_FAILURE(postTwoNumbers());
+    QString text = rows(kKeptTable).front().value("Posting").toString();
+    ASSERT_TRUE(text.contains("\"amount\":100"));
+    ASSERT_TRUE(exec(db(), "UPDATE KeptPostings SET Posting = ?, Rows = NULL",
+                     {text.replace("\"amount\":100", "\"amount\":200")}));
+    ASSERT_TRUE(appendRow(db(), kKeptTable, {{"Name", "Ann"}, {"Time", kWhen}, {"Posting", QString(40000, u'x')}}));
+    EXPECT_FALSE(everyKeptPostingHoldsItsRows());
+
+    const auto book = exportAs("stale");
+    EXPECT_TRUE(book[sheetAt(kKeptSheetTable - 1)].empty());
+    ASSERT_NO_FATAL_FAILURE(clearAndImport(path("stale.xlsx")));
+    EXPECT_EQ(rowCount(db(), kKeptTable), 0);
 }
 
 // A posting keeps the rows it stored: what is kept of it names each, table and
@@ -299,8 +334,9 @@ TEST_F(ExchangeKept, APostingIsBoundToTheRowsItStored)
                                    QStringLiteral("DELETE FROM %1"), QStringLiteral("INSERT INTO %1 SELECT * FROM c"),
                                    QStringLiteral("DROP TABLE c")})
             ASSERT_TRUE(exec(db(), sql.contains(u'%') ? sql.arg(t) : sql));
-    EXPECT_TRUE(everyKeptPostingHoldsItsRows());
+    EXPECT_FALSE(everyKeptPostingHoldsItsRows()) << "its rowids now name other rows";
     changeEach({{kWhen, 100}});
     EXPECT_EQ(numberFive(), std::vector<double>{at307});
     EXPECT_TRUE(rows(kKeptTable).front().value("Posting").toString().contains("\"amount\":307"));
+    EXPECT_TRUE(everyKeptPostingHoldsItsRows()) << "bound again to the rows it holds";
 }

@@ -20,6 +20,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <memory>
 #include <vector>
 
 using namespace ost;
@@ -289,13 +290,19 @@ int deadIpv4(quint16 port, std::vector<int>& held)
 // load's time while another answers.
 TEST(HttpFetch, AnAddressThatNeverAnswersDoesNotHoldTheLoad)
 {
-    ScriptedServer live(answer("Content-Length: 4\r\n", "live"), ScriptedServer::End::Close,
-                        ScriptedServer::Family::V6);
-    if (!live.listening())
-        GTEST_SKIP() << "no IPv6 loopback here";
+    // The IPv6 server's port may be another program's on 127.0.0.1: another port then.
+    std::unique_ptr<ScriptedServer> server;
     std::vector<int> held;
-    const int dead = deadIpv4(live.port(), held);
+    int dead = -1;
+    for (int tries = 0; tries < 20 && dead < 0; ++tries) {
+        server = std::make_unique<ScriptedServer>(answer("Content-Length: 4\r\n", "live"), ScriptedServer::End::Close,
+                                                  ScriptedServer::Family::V6);
+        if (!server->listening())
+            GTEST_SKIP() << "no IPv6 loopback here";
+        dead = deadIpv4(server->port(), held);
+    }
     ASSERT_GE(dead, 0);
+    ScriptedServer& live = *server;
     EXPECT_FALSE(fetch(QStringLiteral("http://127.0.0.1:%1/page").arg(live.port()), 1024, 500).has_value());
     const auto got = fetch(QStringLiteral("http://localhost:%1/page").arg(live.port()), 1024, 2000);
     ASSERT_TRUE(got.has_value());
