@@ -73,6 +73,18 @@ bool createOwnParts(QSqlDatabase& db, const FileLayout& layout, QString* error)
             return false;
     return tx.commit();
 }
+
+// The tables of our own that a file lacks and cannot take (its folder or the
+// file read-only) are made for the connection alone, empty, in its temporary
+// schema, which a name without a schema finds first: the file reads as one
+// that holds them empty. Every command that writes them writes the file's own
+// tables in the same transaction, which the file refuses, saying why.
+void standInOwnTables(QSqlDatabase& db, const FileLayout& layout, const QStringList& present)
+{
+    for (const TableDef& t : layout.own)
+        if (!present.contains(t.name.toCaseFolded()))
+            exec(db, createSql(t, QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS")));
+}
 } // namespace
 
 Store::Store(QString dataFolder, FolderProbe probe)
@@ -295,8 +307,10 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const FileLayout&
             }
     }
     // A file made before the program kept its own tables and indexes gets them
-    // now; one that cannot take them (read only, a full disk) is used without.
-    createOwnParts(db, layout, nullptr);
+    // now; one that cannot take them (read only, a full disk) is used without
+    // the indexes, and with its own tables standing in for the connection.
+    if (!createOwnParts(db, layout, nullptr))
+        standInOwnTables(db, layout, present);
     return true;
 }
 
