@@ -19,9 +19,16 @@ FieldKind kindOf(const ColumnDef& col)
 
 const TableDef& tableDef(const QString& name)
 {
+    // The kept postings' sheet carries each posting, not the rows of this
+    // ledger it is bound to: an import binds it to the rows it brings.
+    static const TableDef kept = [] {
+        TableDef t = *findTable(ownMainTables(), kKeptTable);
+        std::erase_if(t.columns, [](const ColumnDef& c) { return c.name == QLatin1String("Rows"); });
+        return t;
+    }();
+    if (name == kKeptTable)
+        return kept;
     const TableDef* t = findTable(mainTables(), name);
-    if (!t)
-        t = findTable(ownMainTables(), name);
     Q_ASSERT(t);
     return *t;
 }

@@ -43,6 +43,7 @@
 
 namespace ost {
 
+struct AppState;
 class LedgerContext;
 class PostingListModel;
 
@@ -77,14 +78,16 @@ const std::array<int, kExchangeTables>& exchangeReadOrder();
 // is not written at all (failure->fullSheet, when given, gets its table's
 // number, by which exchangeSheetLabel names its sheet); a disk too full for the
 // file is told apart from any other reason the file cannot be written, and
-// failure->error gets the system's error number the file failed on.
+// failure->error gets the system's error number the file failed on. The kept
+// postings that no longer say how their rows were made are left out
+// (ExportKept.h); st gives the odds with which their rows are made for that.
 enum class ExchangeExport { Written, TablesUnreadable, TooManyRows, FileUnwritable, DiskFull };
 struct ExportFailure {
     int fullSheet = 0; // TooManyRows: the table, from 1
     int error = 0;     // FileUnwritable, DiskFull: the system's error number
 };
-ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
-                                     ExportFailure* failure = nullptr);
+ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const AppState& st, const PostingListModel& list,
+                                     const QString& path, ExportFailure* failure = nullptr);
 
 // "下注数据导出到EXCEL(&E)": asks the name (offered "jilu"; an empty answer is
 // refused and asked again, Cancel ends the command without writing anything),

@@ -2,6 +2,7 @@
 
 #include "display/PostingList.h"
 #include "display/print/ListExports.h"
+#include "exchange/ExportKept.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
 #include "store/Db.h"
@@ -10,6 +11,7 @@
 #include "workbook/WriteFailure.h"
 
 #include <QDir>
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -195,8 +197,10 @@ ExchangeExport writeRowsBeside(WorkbookSheet& out, MakeRow&& makeRow, Made&& mad
 }
 
 // One table's rows into its sheet, from row 1 down, straight from the
-// database, each stored cell judged as it is read.
-ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableDef& table)
+// database, each stored cell judged as it is read; the rows whose rowids are
+// in leftOut (in rowid order) are passed over.
+ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableDef& table,
+                               const std::vector<qint64>& leftOut)
 {
     std::vector<FieldKind> kinds;
     QStringList columns;
@@ -205,11 +209,20 @@ ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableD
         columns << u'"' + col.name + u'"';
     }
     const int width = int(kinds.size());
-    Statement st(handle, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY rowid").arg(columns.join(u','), table.name));
+    Statement st(handle,
+                 QStringLiteral("SELECT %1, rowid FROM \"%2\" ORDER BY rowid").arg(columns.join(u','), table.name));
     if (!st.ok())
         return ExchangeExport::TablesUnreadable;
+    auto skip = leftOut.begin();
     const auto row = [&](ExportRows& rows) {
-        if (!st.next())
+        bool next = st.next();
+        for (; next && !leftOut.empty(); next = st.next()) {
+            const qint64 rowid = st.integer(width);
+            skip = std::lower_bound(skip, leftOut.end(), rowid);
+            if (skip == leftOut.end() || *skip != rowid)
+                break;
+        }
+        if (!next)
             return false;
         for (int c = 0; c < width; ++c)
             rows.add(c, storedCell(st, c, kinds[std::size_t(c)], rows.texts));
@@ -226,8 +239,13 @@ ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableD
 // caller's thread. A database without a file of its own, or inside an open
 // transaction, is read on the caller's connection, one table after another.
 std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<WorkbookSheet*, kExchangeTables>& sheets,
-                                                             sqlite3* handle, const std::function<void()>& meanwhile)
+                                                             sqlite3* handle, const std::vector<qint64>& keptLeftOut,
+                                                             const std::function<void()>& meanwhile)
 {
+    static const std::vector<qint64> none;
+    const auto leftOut = [&](std::size_t k) -> const std::vector<qint64>& {
+        return int(k) + 1 == kKeptSheetTable ? keptLeftOut : none;
+    };
     std::array<const TableDef*, kExchangeTables> tables{};
     for (int k = 0; k < kExchangeTables; ++k)
         tables[std::size_t(k)] = &tableDef(exchangeSheetTables()[std::size_t(k)]);
@@ -235,7 +253,7 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     const std::string file = sharedFile(handle);
     if (file.empty()) {
         for (std::size_t k = 0; k < tables.size(); ++k)
-            written[k] = writeTableSheet(*sheets[k], handle, *tables[k]);
+            written[k] = writeTableSheet(*sheets[k], handle, *tables[k], leftOut(k));
         meanwhile();
         return written;
     }
@@ -243,7 +261,7 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     for (std::size_t k = 0; k < tables.size(); ++k)
         threads.emplace_back([&, k] {
             const ReadConnection own(file);
-            written[k] = own.handle() ? writeTableSheet(*sheets[k], own.handle(), *tables[k])
+            written[k] = own.handle() ? writeTableSheet(*sheets[k], own.handle(), *tables[k], leftOut(k))
                                       : ExchangeExport::TablesUnreadable;
         });
     meanwhile();
@@ -286,8 +304,8 @@ ExchangeExport writePostingList(WorkbookSheet& out, const PostingListModel& list
 }
 } // namespace
 
-ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& list, const QString& path,
-                                     ExportFailure* failure)
+ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const AppState& st, const PostingListModel& list,
+                                     const QString& path, ExportFailure* failure)
 {
     ExportFailure ignored;
     ExportFailure& why = failure ? *failure : ignored;
@@ -304,6 +322,10 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
             return ExchangeExport::TooManyRows;
         }
     }
+    // The kept postings that no longer say how their rows were made stay out.
+    const auto keptOut = keptLeftOut(db, st);
+    if (!keptOut)
+        return ExchangeExport::TablesUnreadable;
     // The sheets in their order: the tables of sheets 1 to 11, the posting
     // list, then the tables after it.
     WorkbookWriter out(path);
@@ -321,7 +343,7 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const PostingListModel& l
     }
     ExchangeExport listWritten = ExchangeExport::Written;
     const std::array<ExchangeExport, kExchangeTables> written =
-        writeTableSheets(sheets, handle, [&] { listWritten = writePostingList(*listSheet, list); });
+        writeTableSheets(sheets, handle, *keptOut, [&] { listWritten = writePostingList(*listSheet, list); });
     // The first table that failed says why; a sheet not written may be a full disk.
     const auto failed = [&](ExchangeExport w) { return w == ExchangeExport::FileUnwritable ? unwritable() : w; };
     for (const ExchangeExport w : written)
@@ -357,7 +379,7 @@ bool mnuExpClick(LedgerContext& ledger, const PostingListModel& list, const Open
     }
     const QString path = QDir(ledger.store().folder()).filePath(name + QStringLiteral(".xlsx"));
     ExportFailure failure;
-    const ExchangeExport written = writeExchangeWorkbook(ledger.store().main(), list, path, &failure);
+    const ExchangeExport written = writeExchangeWorkbook(ledger.store().main(), ledger.state(), list, path, &failure);
     if (written == ExchangeExport::TooManyRows) {
         ledger.prompter().message(QStringLiteral("%1的数据超过一张工作表最多能容纳的%2行，没有导出。")
                                       .arg(exchangeSheetLabel(failure.fullSheet))

@@ -1,5 +1,6 @@
 #include "exchange/ExchangeImport.h"
 
+#include "exchange/ImportKept.h"
 #include "exchange/ImportRows.h"
 #include "exchange/ImportSheets.h"
 #include "exchange/ImportTexts.h"
@@ -61,12 +62,13 @@ struct TableSheet {
 // then afterTables(listed) looks at what they brought (false: cancelled). On
 // any failure nothing is kept and result says why.
 template <typename Feed, typename After>
-void appendSheetsInOrder(QSqlDatabase& db, const std::vector<TableSheet>& reads, const StakeMirror& stored,
-                         AppendResult& result, Feed&& feed, After&& afterTables)
+void appendSheetsInOrder(QSqlDatabase& db, const AppState& st, const std::vector<TableSheet>& reads,
+                         const StakeMirror& stored, AppendResult& result, Feed&& feed, After&& afterTables)
 {
     Transaction tx(db);
-    if (!tx.ok()) {
-        result.error = tx.error();
+    ImportFloors floors;
+    if (!tx.ok() || !readImportFloors(db, floors, &result.error)) {
+        result.error = result.error.isEmpty() ? tx.error() : result.error;
         result.ledgerFailed = true;
         return;
     }
@@ -80,15 +82,25 @@ void appendSheetsInOrder(QSqlDatabase& db, const std::vector<TableSheet>& reads,
         return;
     }
     ListedRows listed;
+    QString keptLabel;
     for (const TableSheet& read : reads) {
-        SheetAppender appender(db, read.tableNo, sheetLabel(read.sheet + 1, read.tableNo), stored, names, listed,
-                               result);
+        const QString label = sheetLabel(read.sheet + 1, read.tableNo);
+        keptLabel = read.tableNo == kKeptSheetTable ? label : keptLabel;
+        SheetAppender appender(db, read.tableNo, label, stored, names, listed, result);
         if (!feed(read.sheet, appender) || !appender.finish()) {
             dropCounts(result);
             return; // the transaction is rolled back
         }
     }
     if (!afterTables(listed)) {
+        dropCounts(result);
+        return;
+    }
+    // Each kept posting brought is bound to the rows it writes, or refuses the workbook.
+    const KeptBinding kept = bindImportedKept(db, st, floors, result.keptRows, keptLabel);
+    if (!kept.refusal.isEmpty() || !kept.ledgerError.isEmpty()) {
+        result.ledgerFailed = kept.refusal.isEmpty();
+        result.error = result.ledgerFailed ? kept.ledgerError : kept.refusal;
         dropCounts(result);
         return;
     }
@@ -139,8 +151,8 @@ std::optional<SheetReads> planReads(WorkbookReader& reader, QString& why)
 
 } // namespace
 
-AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
-                                    ImportProgress* progress)
+AppendResult appendExchangeWorkbook(QSqlDatabase& db, const AppState& st, const QString& path,
+                                    const StakeMirror& stored, ImportProgress* progress)
 {
     AppendResult result;
     WorkbookLimits limits;
@@ -184,7 +196,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
     const auto afterTables = [&](ListedRows& listed) {
         return plan.listSheet < 0 || checkListCopy(reader, plan.listSheet, listed, tell, result.listCopy);
     };
-    appendSheetsInOrder(db, reads->tables, stored, result, feed, afterTables);
+    appendSheetsInOrder(db, st, reads->tables, stored, result, feed, afterTables);
     for (int k = 0; result.ok && k < kExchangeTables; ++k)
         if (const int sheet = plan.sheetOf[std::size_t(k)]; plan.placed[std::size_t(k)])
             result.placed.push_back({sheetNameLabel(sheet + 1, reader.sheetNames()[sheet]), k + 1,
@@ -194,7 +206,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const
 
 bool importExchangeWorkbook(LedgerContext& ledger, const QString& path, ImportProgress* progress)
 {
-    const AppendResult result = appendExchangeWorkbook(ledger.store().main(), path, ledger.mirror(), progress);
+    const AppendResult result = appendExchangeWorkbook(ledger.store().main(), ledger.state(), path, ledger.mirror(), progress);
     if (progress)
         progress->finished();
     if (result.cancelled) {

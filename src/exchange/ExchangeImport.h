@@ -53,6 +53,7 @@
 
 namespace ost {
 
+struct AppState;
 class LedgerContext;
 class StakeMirror;
 
@@ -122,6 +123,7 @@ struct AppendResult {
     std::vector<OddTimes> oddTimes; // per sheet read, its rows whose Time is not the ledger's own
     std::vector<PlacedSheet> placed; // tables read by position from sheets named otherwise
     ListCopy listCopy;               // the posting list's copy, where its rows are not the journal's
+    std::vector<int> keptRows;       // the sheet row (from 0) of each kept posting appended, in order
 };
 
 // Reads a workbook file and appends the rows of its table sheets to the tables
@@ -138,11 +140,13 @@ struct AppendResult {
 // may not take past kMaxStakeTotal. A workbook whose parts say they unzip to
 // more than kImportBytes is refused before any sheet is read. The names of
 // the appended rows that the register lacks are added to it in the same
-// transaction. The posting list's copy is read last, and held against the
+// transaction. Each kept posting appended is bound to the appended rows it
+// writes, or refuses the workbook (ImportKept.h); st gives the odds with which
+// a posting's rows are made for that. The posting list's copy is read last, and held against the
 // journal rows the workbook brought. progress (may be null) hears how far it
 // has come and may cancel.
-AppendResult appendExchangeWorkbook(QSqlDatabase& db, const QString& path, const StakeMirror& stored,
-                                    ImportProgress* progress);
+AppendResult appendExchangeWorkbook(QSqlDatabase& db, const AppState& st, const QString& path,
+                                    const StakeMirror& stored, ImportProgress* progress);
 
 // Reads a workbook and appends it; on success the in-memory stake rows are
 // reloaded, the names added to the register become customers (with the odds

@@ -15,7 +15,8 @@ enum class FieldKind { Bool, Int, Real, Text };
 // The kind of value a column holds, from its declared type.
 FieldKind kindOf(const ColumnDef& col);
 
-// The columns of one of the main tables, or of the tables of our own, found by its name.
+// The columns of one of the main tables as its sheet carries them, found by
+// its name: every column, but the kept postings' rows they are bound to.
 const TableDef& tableDef(const QString& name);
 
 // What each table's sheet holds, in the operator's words, in table order: the

@@ -86,6 +86,12 @@ bool SheetAppender::row(int r, const SheetRow& cells)
     ++nextRow_;
     if (count_ < 0 && !countRows())
         return false;
+    // Every posting has a journal row: a kept posting more than the journal's
+    // rows is one repeated, which no row is left to bind.
+    if (postingColumn_ >= 0 && result_.keptRows.size() >= std::size_t(result_.rows[0]))
+        return fault(r, QStringLiteral("的下注方式多于第1张工作表（下注记录）的%1行下注记录").arg(result_.rows[0]),
+                     QStringLiteral("每笔下注只有一行下注方式。请删除重复或多余的行，或删除整张工作表"
+                                    "（修改金额时，下注将由它们的下注记录读回）"));
     if (const QString why = fields(cells, r); !why.isEmpty())
         return fault(r, mayBeTitle(cells) ? why + QStringLiteral("：如果这一行是标题或列名，请删除这一行后再导入") : why);
     if (!insert_)
@@ -94,6 +100,8 @@ bool SheetAppender::row(int r, const SheetRow& cells)
         return ledgerFault(insert_->error());
     ++count_;
     ++result_.rows[std::size_t(k_)];
+    if (postingColumn_ >= 0)
+        result_.keptRows.push_back(r);
     countTime(r, cellAt(cells, 2));
     if (betColumn_ >= 0) {
         result_.ptlJournal += isPtlBet(values_[std::size_t(betColumn_)]) ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "maintenance/AmountChange.h"
 
 #include "ledger/AppState.h"
+#include "maintenance/KeptRows.h"
 #include "maintenance/Replay.h"
 #include "maintenance/TimeRows.h"
 #include "model/Amount.h"
@@ -19,12 +20,15 @@ namespace ost {
 namespace {
 
 // What a change writes: each journal row's new amount text and each stake
-// cell's new value, by their places among the time string's rows, and what is
-// kept of each posting changed.
+// cell's new value, by their places among the time string's rows; what is
+// kept of each posting changed, with its binding; the bindings made here of
+// postings left as they are; and the kept postings that bind no rows, dropped.
 struct Rewrite {
     std::map<std::size_t, QVariant> journal;
     std::array<std::map<std::size_t, std::map<QString, QVariant>>, kStakeTables> stakes;
-    std::map<qint64, Posting> kept;
+    std::map<qint64, std::pair<Posting, RowBinding>> kept;
+    std::map<qint64, RowBinding> bound;
+    std::vector<qint64> dropped;
 
     void merge(const Rewrite& o)
     {
@@ -60,72 +64,6 @@ bool sameAmounts(const Rewrite& a, const Rewrite& b)
     return true;
 }
 
-// The customer's rows that postings have been found in, by their places in
-// his lists of each table (CustomerRows).
-struct Claims {
-    std::vector<bool> journal;
-    std::array<std::vector<bool>, kStakeTables> stakes;
-
-    std::array<std::size_t, kStakeTables + 1> free{}; // below it, every place of a table is claimed
-
-    explicit Claims(const CustomerRows& own) : journal(own.journal.size())
-    {
-        for (std::size_t t = 0; t < stakes.size(); ++t)
-            stakes[t].assign(own.stakes[t].size(), false);
-    }
-    std::vector<bool>& of(int table) { return table < 0 ? journal : stakes[std::size_t(table)]; }
-    // The first place of a table not yet claimed: the postings of a second
-    // claim their rows in order, so the search for the next one starts there.
-    std::size_t firstFree(int table)
-    {
-        std::size_t& at = free[std::size_t(table + 1)];
-        const std::vector<bool>& claimed = of(table);
-        while (at < claimed.size() && claimed[at])
-            ++at;
-        return at;
-    }
-};
-
-const std::vector<std::size_t>& listOf(const CustomerRows& own, int table)
-{
-    return table < 0 ? own.journal : own.stakes[std::size_t(table)];
-}
-
-// Finds the rows a posting stores among the customer's rows not yet claimed:
-// each of its rows, in its order, is the first unclaimed row of its table after
-// the one found before it that holds what it writes. The rows found are
-// claimed; none when one of them is not found.
-std::optional<std::vector<RowRef>> claimRows(const TimeRows& rows, const CustomerRows& own, Claims& claims,
-                                             const std::vector<PostingDraft::StoredRow>& written)
-{
-    std::vector<RowRef> refs;
-    std::vector<std::pair<int, std::size_t>> taken; // (table, place in his list)
-    std::array<std::optional<std::size_t>, kStakeTables + 1> from{};
-    for (const auto& w : written) {
-        const auto stake = w.stake ? stakeTableOf(w.table) : std::nullopt;
-        const int table = stake ? int(*stake) : -1;
-        if (!from[std::size_t(table + 1)])
-            from[std::size_t(table + 1)] = claims.firstFree(table);
-        const StoredTable& t = table < 0 ? rows.journal : rows.stake(*stake);
-        const auto kind = table < 0 ? StoredTable::Kind::Journal : StoredTable::Kind::Stake;
-        const std::vector<std::size_t>& list = listOf(own, table);
-        std::vector<bool>& claimed = claims.of(table);
-        std::size_t& at = *from[std::size_t(table + 1)];
-        while (at < list.size() && (claimed[at] || !t.holds(list[at], w.row, kind)))
-            ++at;
-        if ((w.stake && !stake) || at == list.size()) {
-            for (const auto& [tb, place] : taken)
-                claims.of(tb)[place] = false;
-            return std::nullopt;
-        }
-        claimed[at] = true;
-        taken.emplace_back(table, at);
-        refs.push_back({table, list[at]});
-        ++at;
-    }
-    return refs;
-}
-
 // The rows the posting stores at its new amount, in its stored rows: each
 // journal row's amount text and every stake cell that differs. False when the
 // rows at the new amount are not laid out as the stored ones.
@@ -158,20 +96,6 @@ bool writeAt(const TimeRows& rows, const std::vector<RowRef>& refs,
         }
     }
     return true;
-}
-
-// The rows of the customer's list that no posting claimed.
-CustomerRows unclaimed(const CustomerRows& own, const Claims& claims)
-{
-    CustomerRows out;
-    for (std::size_t i = 0; i < own.journal.size(); ++i)
-        if (!claims.journal[i])
-            out.journal.push_back(own.journal[i]);
-    for (std::size_t t = 0; t < own.stakes.size(); ++t)
-        for (std::size_t i = 0; i < own.stakes[t].size(); ++i)
-            if (!claims.stakes[t][i])
-                out.stakes[t].push_back(own.stakes[t][i]);
-    return out;
 }
 
 // The first of the customer's journal rows whose amount reads as exactly the
@@ -276,32 +200,33 @@ bool changeReadBack(const Change& c, const QString& name, const CustomerRows& re
     return true;
 }
 
-// Every customer's rows of the time string: each kept posting's rows are
-// found, and those of the old amount take what the posting stores at the new
-// one; the rows left are read back. False, with the customer and the bet of
-// the posting that cannot be made again, when one is left.
+// Every customer's rows of the time string: each kept posting is bound to
+// its rows (maintenance/KeptRows), and those of the old amount take what the
+// posting stores at the new one; the rows no kept posting is bound to are read
+// back. False, with the customer and the bet of the posting that cannot be
+// made again, when one is left.
 bool planChange(const Change& c, Rewrite& w, AmountChangeOutcome& refused)
 {
     for (const QString& name : c.rows.customers()) {
-        const CustomerRows own = c.rows.rowsOf(name);
-        Claims claims(own);
-        for (const KeptPosting& k : c.kept) {
-            if (k.name != name)
+        const CustomerBinding binding = bindKept(c.st, c.rows, name, c.time, c.kept);
+        w.dropped.insert(w.dropped.end(), binding.stale.begin(), binding.stale.end());
+        for (const BoundPosting& b : binding.bound) {
+            const auto changed = atNewAmount(b.kept->posting, c.oldAmount, c.newAmount);
+            if (!changed) {
+                if (b.newlyBound)
+                    w.bound[b.kept->rowid] = bindingOf(c.rows, b.refs);
                 continue;
-            const auto refs = claimRows(c.rows, own, claims, postingRows(c.st, k.posting, name, c.time));
-            const auto changed = refs ? atNewAmount(k.posting, c.oldAmount, c.newAmount) : std::nullopt;
-            if (!changed)
-                continue;
-            if (!writeAt(c.rows, *refs, postingRows(c.st, *changed, name, c.time), w)) {
+            }
+            if (!writeAt(c.rows, b.refs, postingRows(c.st, *changed, name, c.time), w)) {
                 refused.name = name;
-                for (const RowRef& ref : *refs)
+                for (const RowRef& ref : b.refs)
                     if (ref.table < 0 && refused.bet.isEmpty())
                         refused.bet = c.rows.journal.cell(ref.row, c.rows.journal.column(QStringLiteral("Bet"))).toString();
                 return false;
             }
-            w.kept[k.rowid] = *changed;
+            w.kept[b.kept->rowid] = {*changed, bindingOf(c.rows, b.refs)};
         }
-        const CustomerRows rest = unclaimed(own, claims);
+        const CustomerRows& rest = binding.rest;
         if (!changeReadBack(c, name, rest, w)) {
             refused.name = name;
             const auto row = rowOfAmount(c.rows, rest, c.oldAmount);
@@ -359,8 +284,14 @@ bool storeRewrite(QSqlDatabase& db, const TimeRows& rows, const Rewrite& w, Stak
             changed[std::size_t(t)].push_back(tb.rowids[r]);
         }
     }
-    for (const auto& [rowid, p] : w.kept)
-        if (!rewriteKeptPosting(db, rowid, p, error))
+    for (const auto& [rowid, kept] : w.kept)
+        if (!rewriteKeptPosting(db, rowid, kept.first, kept.second, error))
+            return false;
+    for (const auto& [rowid, binding] : w.bound)
+        if (!bindKeptPosting(db, rowid, binding, error))
+            return false;
+    for (const qint64 rowid : w.dropped)
+        if (!dropKeptPosting(db, rowid, error))
             return false;
     return true;
 }

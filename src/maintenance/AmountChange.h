@@ -6,10 +6,11 @@
 // them. Rows of postings that hold another amount are left as they are.
 //
 // A posting kept with its rows (posting/KeptPostings) is made again from what
-// is kept: its rows are found among the customer's rows of the time string as
-// the rows it stores at its own amount, and each takes what the posting stores
-// at the new amount; what is kept of it takes the new amount too. Rows no kept
-// posting claims are read back (maintenance/Replay), one posting after the
+// is kept: it is bound to its very rows (maintenance/KeptRows), whatever order
+// they stand in, each of which takes what the posting stores at the new
+// amount; what is kept of it takes the new amount too, still bound to them. A
+// kept posting whose rows no longer hold it is dropped with the change. Rows
+// no kept posting is bound to are read back (maintenance/Replay), one posting after the
 // other; a posting read back is changed only where every way that stores its
 // rows stores the same rows at the new amount, and rows that read as no
 // posting only where they are a lay-off's (numbers in special-number rows of

@@ -3,6 +3,9 @@
 #include "model/Amount.h"
 #include "store/Sqlite.h"
 
+#include <cstdio>
+#include <limits>
+
 namespace ost {
 
 namespace {
@@ -19,12 +22,13 @@ StoredTable::Role roleOf(const QString& column)
     return name == u"money" ? Role::Money : Role::Setting;
 }
 
-bool readTable(QSqlDatabase& db, const QString& table, const QString& time, StoredTable& out, QString* error)
+bool readTable(QSqlDatabase& db, const QString& table, const QString& time, qint64 floor, StoredTable& out,
+               QString* error)
 {
     out.name = table;
     Statement st(sqliteHandle(db),
-                 QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ? ORDER BY rowid").arg(table),
-                 {time});
+                 QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ? AND rowid > ? ORDER BY rowid").arg(table),
+                 {time, floor});
     if (!st.ok()) {
         if (error)
             *error = st.error();
@@ -64,7 +68,47 @@ QString settingText(const QVariant& v)
     return v.toString();
 }
 
+// One cell as a binding compares it, tagged with its column; empty where it
+// reads as nothing (no stake; no value, 0, no or an empty text elsewhere).
+QString keyCell(StoredTable::Role role, bool journal, int column, const QVariant& v)
+{
+    using Role = StoredTable::Role;
+    QString text;
+    if (role == Role::Stake) {
+        if (const auto n = numberOf(v)) {
+            char digits[32];
+            std::snprintf(digits, sizeof digits, "%.14e", *n == 0 ? 0.0 : *n);
+            text = QString::fromLatin1(digits);
+        }
+    } else if (role == Role::Money && journal) {
+        text = v.isNull() ? QString() : v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble(), 'g', 15);
+    } else if (role != Role::Aside) {
+        text = settingText(v);
+    }
+    return text.isEmpty() ? text : QString::number(column) + u':' + text + QChar(0x1f);
+}
+
 } // namespace
+
+QString StoredTable::rowKey(std::size_t row) const
+{
+    const bool journal = name == kJournalTable;
+    QString key;
+    for (int c = 0; c < width; ++c)
+        key += keyCell(roles[std::size_t(c)], journal, c, cell(row, c));
+    return key;
+}
+
+QString StoredTable::writtenKey(const Row& written) const
+{
+    const bool journal = name == kJournalTable;
+    const std::vector<const QVariant*> at = laidOut(written);
+    QString key;
+    for (int c = 0; c < width; ++c)
+        if (at[std::size_t(c)])
+            key += keyCell(roles[std::size_t(c)], journal, c, *at[std::size_t(c)]);
+    return key;
+}
 
 std::vector<const QVariant*> StoredTable::laidOut(const Row& written) const
 {
@@ -130,14 +174,15 @@ CustomerRows TimeRows::rowsOf(const QString& name) const
     return out;
 }
 
-bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error)
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error, const RowFloors* floors)
 {
     out = TimeRows{};
-    if (!readTable(db, kJournalTable, time, out.journal, error))
+    const auto floor = [floors](std::size_t at) { return floors ? (*floors)[at] : std::numeric_limits<qint64>::min(); };
+    if (!readTable(db, kJournalTable, time, floor(0), out.journal, error))
         return false;
     for (const QString& table : stakeTableNames()) {
         out.stakes.emplace_back();
-        if (!readTable(db, table, time, out.stakes.back(), error))
+        if (!readTable(db, table, time, floor(out.stakes.size()), out.stakes.back(), error))
             return false;
     }
     return true;

@@ -55,6 +55,13 @@ struct StoredTable {
     // A posting's row laid out as the table's: each column's value in it (by
     // the column's name, letter case aside), or none.
     std::vector<const QVariant*> laidOut(const Row& written) const;
+    // What a stored row holds, and what a posting's row writes, as a kept
+    // posting is bound to its rows: the two keys are equal where the row holds
+    // what it writes as holds() compares them, but for the journal's amount,
+    // which is compared as the text written ("100" is not "100.0", which a
+    // posting of another precision writes).
+    QString rowKey(std::size_t row) const;
+    QString writtenKey(const Row& written) const;
 };
 
 // One customer's rows among them: their places in each table, in stored order.
@@ -75,7 +82,14 @@ struct TimeRows {
     QStringList customers() const;
 };
 
-// Reads every row of the time string; false (why in *error) when a table cannot be read.
-bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error = nullptr);
+// The rowid above which a table's rows are read, for the journal (first) and
+// each stake table (in StakeTable's order): an import reads the rows it
+// appended.
+using RowFloors = std::array<qint64, kStakeTables + 1>;
+
+// Reads every row of the time string (with floors, those above them); false
+// (why in *error) when a table cannot be read.
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error = nullptr,
+                  const RowFloors* floors = nullptr);
 
 } // namespace ost

@@ -43,15 +43,20 @@ void showPostingFailed(Prompter& prompter, const QString& text, const QString& f
     prompter.message(withReason(text, failure), QStringLiteral("下注失败"), MsgIcon::Critical);
 }
 
-// Stores every row of the draft, and the posting kept with them, in one
-// transaction; false with the driver's text in error when any of them could
-// not be stored (then none is).
+// Stores every row of the draft, and the posting kept with them, bound to
+// those very rows, in one transaction; false with the driver's text in error
+// when any of them could not be stored (then none is).
 bool storeDraft(QSqlDatabase& db, const PostingDraft& d, QString& error)
 {
-    for (const auto& r : d.rows)
-        if (!appendRow(db, r.table, r.row, &error))
+    RowBinding bound;
+    bound.reserve(d.rows.size());
+    for (const auto& r : d.rows) {
+        qint64 rowid = 0;
+        if (!appendRow(db, r.table, r.row, &error, &rowid))
             return false;
-    return keepPosting(db, d.betTime, d.name, d.p, &error);
+        bound.push_back({r.table, rowid});
+    }
+    return keepPosting(db, d.betTime, d.name, d.p, bound, &error);
 }
 
 // Whether every stake column the posting writes keeps the staked total of the

@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
+#include <QStringList>
 #include <cmath>
 #include <limits>
 
@@ -361,18 +362,45 @@ std::optional<Posting> postingFromText(QStringView text)
     return p;
 }
 
-bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, const Posting& p, QString* error)
+QString bindingText(const RowBinding& rows)
+{
+    QStringList out;
+    for (const BoundRow& r : rows)
+        out << r.table + u':' + QString::number(r.rowid);
+    return out.join(u' ');
+}
+
+std::optional<RowBinding> bindingFromText(QStringView text)
+{
+    RowBinding out;
+    for (const QStringView part : text.split(u' ', Qt::SkipEmptyParts)) {
+        const qsizetype colon = part.indexOf(u':');
+        bool whole = false;
+        const qint64 rowid = colon < 0 ? 0 : part.mid(colon + 1).toLongLong(&whole);
+        const QString table = part.left(colon).toString();
+        if (!whole || rowid <= 0 || !postingTableNames().contains(table, Qt::CaseInsensitive))
+            return std::nullopt;
+        out.push_back({table, rowid});
+    }
+    if (out.empty())
+        return std::nullopt;
+    return out;
+}
+
+bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, const Posting& p, const RowBinding& rows,
+                 QString* error)
 {
     return appendRow(db, kKeptTable,
                      {{QStringLiteral("Time"), time}, {QStringLiteral("Name"), name},
-                      {QStringLiteral("Posting"), postingText(p)}},
+                      {QStringLiteral("Posting"), postingText(p)}, {QStringLiteral("Rows"), bindingText(rows)}},
                      error);
 }
 
 std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const QString& time, QString* error)
 {
     Statement rows(sqliteHandle(db),
-                   QStringLiteral("SELECT rowid, Name, Posting FROM KeptPostings WHERE Time = ? ORDER BY rowid"), {time});
+                   QStringLiteral("SELECT rowid, Name, Posting, Rows FROM KeptPostings WHERE Time = ? ORDER BY rowid"),
+                   {time});
     if (!rows.ok()) {
         if (error)
             *error = rows.error();
@@ -384,9 +412,7 @@ std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const Q
         auto p = postingFromText(QStringView(text.data(), qsizetype(text.size())));
         if (!p)
             continue;
-        const auto name = rows.text16(1);
-        out.push_back({rows.integer(0), QString(reinterpret_cast<const QChar*>(name.data()), qsizetype(name.size())),
-                       std::move(*p)});
+        out.push_back({rows.integer(0), rows.text(1), std::move(*p), bindingFromText(rows.text(3))});
     }
     if (rows.failed()) {
         if (error)
@@ -396,10 +422,21 @@ std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const Q
     return out;
 }
 
-bool rewriteKeptPosting(QSqlDatabase& db, qint64 rowid, const Posting& p, QString* error)
+bool rewriteKeptPosting(QSqlDatabase& db, qint64 rowid, const Posting& p, const RowBinding& rows, QString* error)
 {
-    return exec(db, QStringLiteral("UPDATE KeptPostings SET Posting = ? WHERE rowid = ?"), {postingText(p), rowid},
+    return exec(db, QStringLiteral("UPDATE KeptPostings SET Posting = ?, Rows = ? WHERE rowid = ?"),
+                {postingText(p), bindingText(rows), rowid}, error);
+}
+
+bool bindKeptPosting(QSqlDatabase& db, qint64 rowid, const RowBinding& rows, QString* error)
+{
+    return exec(db, QStringLiteral("UPDATE KeptPostings SET Rows = ? WHERE rowid = ?"), {bindingText(rows), rowid},
                 error);
+}
+
+bool dropKeptPosting(QSqlDatabase& db, qint64 rowid, QString* error)
+{
+    return exec(db, QStringLiteral("DELETE FROM KeptPostings WHERE rowid = ?"), {rowid}, error);
 }
 
 } // namespace ost

@@ -28,25 +28,49 @@ QString postingText(const Posting& p);
 // (a field missing, of another type or out of its bounds, or one unknown).
 std::optional<Posting> postingFromText(QStringView text);
 
-// A posting kept in the table: its row there, its customer and the posting.
+// One of the rows a kept posting is bound to: its table and its rowid there.
+struct BoundRow {
+    QString table;
+    qint64 rowid = 0;
+    bool operator==(const BoundRow&) const = default;
+};
+// The rows a posting stores, in the order it writes them.
+using RowBinding = std::vector<BoundRow>;
+
+// The binding as the column Rows keeps it ("XiaZu:12 Tema:40"), and back:
+// nullopt for a text that names a table no posting writes, or no rowid.
+QString bindingText(const RowBinding& rows);
+std::optional<RowBinding> bindingFromText(QStringView text);
+
+// A posting kept in the table: its row there, its customer, the posting and
+// the rows it is bound to (none where it is bound to none yet, or the column
+// holds no binding).
 struct KeptPosting {
     qint64 rowid = 0;
     QString name;
     Posting posting;
+    std::optional<RowBinding> rows;
 };
 
-// Keeps a posting of the customer under the time string (why in *error when
-// it cannot be stored).
-bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, const Posting& p,
+// Keeps a posting of the customer under the time string, bound to the rows it
+// stored (why in *error when it cannot be stored).
+bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, const Posting& p, const RowBinding& rows,
                  QString* error = nullptr);
 
 // The postings kept under the time string, in the order they were stored; a
-// row whose text is no posting is left out. nullopt (why in *error) when the
+// row whose text is no posting is left out, and so is its binding. nullopt (why in *error) when the
 // table cannot be read.
 std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const QString& time,
                                                        QString* error = nullptr);
 
-// Replaces what is kept of one posting (why in *error when it cannot be).
-bool rewriteKeptPosting(QSqlDatabase& db, qint64 rowid, const Posting& p, QString* error = nullptr);
+// Replaces what is kept of one posting and the rows it is bound to (why in
+// *error when it cannot be).
+bool rewriteKeptPosting(QSqlDatabase& db, qint64 rowid, const Posting& p, const RowBinding& rows,
+                        QString* error = nullptr);
+// Binds a kept posting to its rows, the posting as it stands.
+bool bindKeptPosting(QSqlDatabase& db, qint64 rowid, const RowBinding& rows, QString* error = nullptr);
+// Drops what is kept of a posting whose rows no longer hold it: its rows are
+// then read back as a posting with nothing kept.
+bool dropKeptPosting(QSqlDatabase& db, qint64 rowid, QString* error = nullptr);
 
 } // namespace ost

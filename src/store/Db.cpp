@@ -132,7 +132,7 @@ QString failureText(sqlite3* handle)
         .sentence();
 }
 
-bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error)
+bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error, qint64* rowid)
 {
     QSqlQuery q(db);
     QString sql;
@@ -160,6 +160,8 @@ bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* 
             *error = failureText(db, q.lastError());
         return false;
     }
+    if (rowid)
+        *rowid = q.lastInsertId().toLongLong();
     return true;
 }
 

@@ -40,8 +40,10 @@ QString failureText(const QSqlQuery& query); // its last error, on its connectio
 QString failureText(sqlite3* handle);        // the connection's last failure
 
 // Appends one row: the named columns take the values, the others stay NULL (or
-// their default). Returns false (and why in *error, see failureText) on failure.
-bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error = nullptr);
+// their default). Returns false (and why in *error, see failureText) on
+// failure; the new row's rowid goes to *rowid when given.
+bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error = nullptr,
+               qint64* rowid = nullptr);
 
 // The last row in stored order (largest rowid), or nullopt for an empty table
 // and for a table that could not be read (why in *error, see failureText;

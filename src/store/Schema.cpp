@@ -122,7 +122,8 @@ const std::vector<TableDef>& mainTables()
 const std::vector<TableDef>& ownMainTables()
 {
     static const std::vector<TableDef> tables = {
-        {kKeptTable, {c("idx", kInt), c("Name", kName), c("Time", kText), c("Posting", kText)}}};
+        {kKeptTable,
+         {c("idx", kInt), c("Name", kName), c("Time", kText), c("Posting", kText), c("Rows", kText)}}};
     return tables;
 }
 

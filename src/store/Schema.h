@@ -82,7 +82,9 @@ std::optional<StakeTable> stakeTableOf(const QString& name);
 inline const QString kJournalTable = QStringLiteral("XiaZu");
 // How each posting was made, one row a posting (posting/KeptPostings): a
 // running number as the other tables' (given by the exchange import alone),
-// its Name and Time as its rows carry them, and the posting as a text.
+// its Name and Time as its rows carry them, the posting as a text, and the
+// rows it is bound to (Rows: each table and rowid, in the order the posting
+// writes them; empty where it is bound to none yet).
 inline const QString kKeptTable = QStringLiteral("KeptPostings");
 // The customer register's table (not the settings section of the same name).
 inline const QString kRegisterTable = QStringLiteral("Custom");

@@ -330,6 +330,11 @@ QVariant Statement::value(int col) const
     case Type::Null: return QVariant(QMetaType::fromType<QString>());
     case Type::Text: break;
     }
+    return text(col);
+}
+
+QString Statement::text(int col) const
+{
     const std::u16string_view t = text16(col);
     return QString(reinterpret_cast<const QChar*>(t.data()), qsizetype(t.size()));
 }

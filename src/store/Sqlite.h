@@ -135,6 +135,8 @@ public:
     std::u16string_view text16(int col) const;
     // UTF-8 text of a cell, NUL-terminated, valid until the next call on this statement.
     std::string_view text8(int col) const;
+    // The cell as a text (empty for NULL).
+    QString text(int col) const;
     // The cell as Qt Sql gives it (a null QString for NULL).
     QVariant value(int col) const;
 

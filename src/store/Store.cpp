@@ -59,13 +59,22 @@ bool seedRows(QSqlDatabase& db, const TableDef& t)
     return true;
 }
 
-// Makes the tables of our own and the indexes a file lacks, all or none.
+// Makes the tables of our own, their columns and the indexes a file lacks, all
+// or none: a table of ours made by an earlier version gets the columns added
+// since (ALTER TABLE … ADD COLUMN), each empty in the rows it holds.
 bool createOwnParts(QSqlDatabase& db, const FileLayout& layout, QString* error)
 {
     Transaction tx(db);
-    for (const TableDef& t : layout.own)
+    for (const TableDef& t : layout.own) {
         if (!exec(db, createSql(t, QStringLiteral("CREATE TABLE IF NOT EXISTS")), {}, error))
             return false;
+        const QSqlRecord rec = db.record(t.name);
+        for (const auto& col : t.columns)
+            if (rec.indexOf(col.name) < 0
+                && !exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoted(t.name), quoted(col.name), col.type),
+                         {}, error))
+                return false;
+    }
     for (const IndexDef& i : layout.indexes)
         if (!exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                               .arg(quoted(i.name), quoted(i.table), quoted(i.column)),

@@ -35,7 +35,7 @@ TEST(ReadOnlyFolder, EveryCommandThatStoresNamesTheFolderAndNoneBlamesTheWorkboo
     const QString book = elsewhere.filePath("jilu.xlsx");
     PostingListModel list;
     ASSERT_TRUE(list.refill(f.db(), postingListQuery(f.st)));
-    ASSERT_EQ(writeExchangeWorkbook(f.db(), list, book), ExchangeExport::Written);
+    ASSERT_EQ(writeExchangeWorkbook(f.db(), f.st, list, book), ExchangeExport::Written);
     f.prompter.messages.clear();
 
     lockDataFolder(f, 0666);

@@ -122,12 +122,13 @@ protected:
     }
 
     // Two rows (Ann, Bob) in every exchanged table but the empty ones, and a
-    // third special-number row.
+    // third special-number row. No posting is kept: the rows are no posting's,
+    // and a kept posting that does not hold its rows stays out of the export.
     void fillTables(const QStringList& empty = {})
     {
         int seed = 1;
         for (const QString& t : exchangeSheetTables()) {
-            if (empty.contains(t))
+            if (empty.contains(t) || t == kKeptTable)
                 continue;
             for (const char* who : {"Ann", "Bob"})
                 ASSERT_TRUE(appendRow(db(), t, sampleRow(def(t), QString::fromLatin1(who), seed++)));
@@ -193,7 +194,7 @@ protected:
     {
         const QString file = path("book.xlsx");
         EXPECT_TRUE(writeBook(file, book));
-        return appendExchangeWorkbook(db(), file, ledger.mirror(), nullptr);
+        return appendExchangeWorkbook(db(), st, file, ledger.mirror(), nullptr);
     }
 
     std::vector<QString> messages() const

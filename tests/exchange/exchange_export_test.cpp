@@ -122,7 +122,7 @@ TEST_F(Exchange, AnExportInsideATransactionWritesItsRows)
     ASSERT_TRUE(tx.ok());
     ASSERT_TRUE(appendRow(db(), "Tema", sampleRow(def("Tema"), QStringLiteral("Pending"), 7)));
     const qint64 held = rowCount(db(), "Tema");
-    ASSERT_EQ(writeExchangeWorkbook(db(), shownList(), path("open.xlsx")), ExchangeExport::Written);
+    ASSERT_EQ(writeExchangeWorkbook(db(), st, shownList(), path("open.xlsx")), ExchangeExport::Written);
     const auto book = readWorkbook(path("open.xlsx"));
     ASSERT_TRUE(book.has_value());
     ASSERT_EQ(qint64((*book)[4].size()), held);

@@ -257,7 +257,7 @@ TEST_F(Exchange, ACancelledImportLeavesTheTablesAsTheyWere)
     const auto before = counts();
 
     ScriptedProgress whole;
-    EXPECT_TRUE(appendExchangeWorkbook(db(), path("big.xlsx"), ledger.mirror(), &whole).ok);
+    EXPECT_TRUE(appendExchangeWorkbook(db(), st, path("big.xlsx"), ledger.mirror(), &whole).ok);
     ASSERT_GE(whole.reports.size(), 3u);
     for (std::size_t i = 0; i < whole.reports.size(); ++i) {
         EXPECT_GT(whole.reports[i].second, 0);

@@ -37,7 +37,7 @@ TEST_F(Exchange, TheExportsMemoryDoesNotGrowWithTheBook)
     if (!test::resetPeakResident())
         GTEST_SKIP() << "the peak resident set cannot be reset here";
     const long before = peakResidentKiB();
-    ASSERT_EQ(writeExchangeWorkbook(db(), list, path("big.xlsx")), ExchangeExport::Written);
+    ASSERT_EQ(writeExchangeWorkbook(db(), st, list, path("big.xlsx")), ExchangeExport::Written);
     EXPECT_LT(peakResidentKiB() - before, 24 * 1024) << "KiB taken by the export";
 
     WorkbookReader reader(path("big.xlsx"));

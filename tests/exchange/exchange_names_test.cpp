@@ -195,7 +195,8 @@ TEST_F(Exchange, TheLongestNamePostsExportsAndImportsAgain)
         ASSERT_EQ(all.size(), 2 * old.size()) << t.toStdString();
         for (std::size_t r = 0; r < old.size(); ++r)
             for (int c = 1; c < old[r].count(); ++c) // every column but the running number
-                EXPECT_EQ(all[old.size() + r].value(c).toString(), old[r].value(c).toString())
+                if (old[r].fieldName(c) != QLatin1String("Rows")) // and the rows each kept posting binds
+                    EXPECT_EQ(all[old.size() + r].value(c).toString(), old[r].value(c).toString())
                     << t.toStdString() << " " << old[r].fieldName(c).toStdString();
     }
 

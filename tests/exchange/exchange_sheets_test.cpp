@@ -231,18 +231,20 @@ TEST_F(ExchangeSheets, ATableReadByPositionUnderAnotherNameIsTold)
 {
     expectImported(altered(renamed("Bose", "颜色")),
                    "已导入244行下注数据。\n\n第2张工作表“颜色”的名称不是任何一种下注数据的名称，按位置当作波色导入了15行。");
-    // The journal's sheet emptied and renamed, and the 平特肖 sheet under the
-    // name a spreadsheet gives it: both read by position, 0 rows from the
-    // first, and the posting list's copy shows rows that did not come in.
+    // The journal's sheet emptied and renamed (and the kept postings, which
+    // would have no rows), and the 平特肖 sheet under the name a spreadsheet
+    // gives it: both read by position, 0 rows from the first, and the posting
+    // list's copy shows rows that did not come in.
     expectImported(altered([](Book& book) {
                        book[0] = {"汇总", {}};
                        book[10].name = "Sheet11";
+                       book[13].rows.clear();
                    }),
                    "已导入214行下注数据。\n\n第1张工作表“汇总”的名称不是任何一种下注数据的名称，按位置当作下注记录导入了0行。\n"
                    "第11张工作表“Sheet11”的名称不是任何一种下注数据的名称，按位置当作平特肖导入了2行。\n\n"
                    "第12张工作表“Sheet12”是下注列表的副本，没有导入：其中有30行与导入的下注记录不符，第一行是第2行。"
                    "下注列表由导入的下注记录重新生成，要修改下注，请改在下注记录和各种下注数据的工作表中。",
-                   {"XiaZu"});
+                   {"XiaZu", "KeptPostings"});
 }
 
 // Another ledger's workbook, its sheets named as a spreadsheet program names

@@ -164,10 +164,10 @@ TEST(ChangeMakesThePostingAgain, ARowNoPathStoresBesideThePostings)
 }
 
 // A kept posting whose rows another program partly removed (its 红波 row)
-// finds not all of its rows and claims none of them, those it found first
-// given back: the posting after it in the same second is still found and
-// changed as it was made, and the first one's rows, of another amount, keep
-// theirs.
+// binds none of them, those it found first given back: the posting after it
+// in the same second is still found and changed as it was made, the first
+// one's rows, of another amount, keep theirs, and what was kept of the first
+// one, which no longer says how its rows were made, goes with the change.
 TEST(ChangeMakesThePostingAgain, AKeptPostingWithoutAllItsRowsLeavesTheNextOneFound)
 {
     Book book;
@@ -180,7 +180,13 @@ TEST(ChangeMakesThePostingAgain, AKeptPostingWithoutAllItsRowsLeavesTheNextOneFo
         ASSERT_TRUE(exec(book.store.main(), "DELETE FROM Bose WHERE Bs1 = 50"));
         ASSERT_TRUE(book.ledger.mirror().load(book.store.main()));
     };
-    EXPECT_TRUE(changedAsPostedAfresh(book, post, 100, 200, false).join(u'\n').contains("num5=100 num12=100"));
+    post(100);
+    book.change(100, 200, false);
+    const QStringList changed = book.rows();
+    EXPECT_TRUE(changed.join(u'\n').contains("num5=100 num12=100"));
+    post(200);
+    ASSERT_TRUE(exec(book.store.main(), "DELETE FROM KeptPostings WHERE Posting LIKE '%\"amount\":50,%'"));
+    EXPECT_EQ(changed, book.rows());
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST(Store, MissingFilesAreMadeAsDelivered)
     for (const auto& t : mainTables())
         EXPECT_EQ(columnsOf(store.main(), t.name), t.columnNames()) << t.name.toStdString();
     // Beside them, the table of our own that keeps how each posting was made.
-    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"idx", "Name", "Time", "Posting"}));
+    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"idx", "Name", "Time", "Posting", "Rows"}));
 
     // The exchange workbook's column order is the tables' own.
     EXPECT_EQ(columnsOf(store.main(), "XiaZu"),
@@ -143,7 +143,7 @@ TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
     Store store(dir.path());
     ASSERT_TRUE(store.open());
     EXPECT_EQ(indexesOf(store.main()).size(), 14);
-    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"idx", "Name", "Time", "Posting"}));
+    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"idx", "Name", "Time", "Posting", "Rows"}));
     EXPECT_EQ(scalar(store.main(), rows).toString(), before);
     for (const QString& table : {"XiaZu", "Tema", "PtlShengxiao", "KeptPostings"}) {
         auto plan = select(store.main(), QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM %1 WHERE Time = ?").arg(table),
@@ -152,6 +152,26 @@ TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
         EXPECT_TRUE(plan->value(3).toString().contains(QStringLiteral("USING INDEX %1_Time").arg(table)))
             << plan->value(3).toString().toStdString();
     }
+}
+
+// The kept postings of an earlier version, made before they were bound to
+// their rows, get the column of the rows at start-up, empty, and keep every
+// posting as it was.
+TEST(Store, KeptPostingsOfAnEarlierVersionGetTheColumnOfTheirRows)
+{
+    QTemporaryDir dir;
+    {
+        Store store(dir.path());
+        ASSERT_TRUE(store.open());
+        ASSERT_TRUE(exec(store.main(), "DROP TABLE KeptPostings"));
+        ASSERT_TRUE(exec(store.main(), "CREATE TABLE KeptPostings (idx INTEGER, Name TEXT, Time TEXT, Posting TEXT)"));
+        ASSERT_TRUE(appendRow(store.main(), "KeptPostings", {{"Name", "A"}, {"Time", "t"}, {"Posting", "{}"}}));
+    }
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"idx", "Name", "Time", "Posting", "Rows"}));
+    EXPECT_EQ(scalar(store.main(), "SELECT Name || Time || Posting || ifnull(Rows, '-') FROM KeptPostings").toString(),
+              "At{}-");
 }
 
 TEST(Store, CellsStayEmptyAndNamesCompareWithoutCase)
