@@ -1,6 +1,7 @@
 // A ledger of an earlier version, without the table of how each posting was
-// made (KeptPostings), in a data folder an ordinary user may not write, its
-// files writable to him or not: it reads as a ledger whose table is empty. A
+// made (KeptPostings) or without the rows each is bound to, in a data folder
+// an ordinary user may not write, its files writable to him or not: it reads
+// as a ledger whose table is empty, or whose postings are bound to no rows. A
 // change of amount reads its posting back from the rows and is refused for
 // what cannot be written; the export and the list export read the ledger
 // whole and are refused for the folder; no command blames a missing table or
@@ -28,26 +29,34 @@ TEST(ReadOnlyFolder, AnEarlierLedgerReadsAsOneWithNothingKept)
                                               "抛售，也不能删除或修改投注、添加或删除客户、结算、导入或删除盈亏纪录；不能修改"
                                               "超级系统管理员密码，也不能添加或删除操作员。请给这个文件夹加上写入权限，然后"
                                               "重新启动程序。");
+    const QString noTable = QStringLiteral("DROP TABLE KeptPostings");
+    const QString noRows = QStringLiteral("ALTER TABLE KeptPostings DROP COLUMN Rows");
     const struct {
+        QString earlier; // how the ledger of the earlier version differs
+        int kept;        // the postings it keeps
         mode_t files;
         QString started; // what the start says after the folder's line: "%1" the folder
         QString changed; // why the change is refused: "%1" the folder
     } cases[] = {
-        {0666, QString(),
+        {noTable, 0, 0666, QString(),
          "数据文件夹“%1”是只读的（本程序没有写入它的权限），写入数据文件“%1/Galdorn.db”时无法在其中建立日志文件。"
          "请给这个文件夹加上写入权限后重试。"},
-        {0444,
+        {noRows, 1, 0666, QString(),
+         "数据文件夹“%1”是只读的（本程序没有写入它的权限），写入数据文件“%1/Galdorn.db”时无法在其中建立日志文件。"
+         "请给这个文件夹加上写入权限后重试。"},
+        {noTable, 0, 0444,
          "\n数据文件“%1/Galdorn.db”是只读的（本程序没有写入它的权限）：不能下注、抛售，也不能删除或修改投注、添加或删除"
          "客户、结算、导入或删除盈亏纪录。请给这个文件加上写入权限，然后重新启动程序。\n数据文件“%1/Ureg”是只读的（本程序"
          "没有写入它的权限）：不能修改超级系统管理员密码，也不能添加或删除操作员。请给这个文件加上写入权限，然后重新启动程序。",
          "数据文件“%1/Galdorn.db”是只读的（本程序没有写入它的权限）。请给这个文件加上写入权限，然后重新启动程序。"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.files);
+        SCOPED_TRACE(c.earlier.toStdString() + ", files " + std::to_string(c.files));
         LedgerFixture f;
         ASSERT_TRUE(f.storeOpened);
         postOnce(f);
-        ASSERT_TRUE(exec(f.db(), QStringLiteral("DROP TABLE %1").arg(kKeptTable)));
+        ASSERT_EQ(f.count(kKeptTable), 1);
+        ASSERT_TRUE(exec(f.db(), c.earlier));
         lockDataFolder(f, c.files);
         const auto said = inChild([&] {
             if (const std::string failed = startAsOrdinaryUser(f); !failed.empty())
@@ -82,7 +91,7 @@ TEST(ReadOnlyFolder, AnEarlierLedgerReadsAsOneWithNothingKept)
             "导出错误: " + written + "下注数据没有保存到文件“" + data + "/jilu.xlsx”。请给这个文件夹加上写入权限后重试。",
             "列表显示错误: 列表无法显示。\n" + written + "列表没有保存到文件“" + data
                 + "/Print.xlsx”。请给这个文件夹加上写入权限后重试。",
-            "1 listed, 0 kept postings",
+            "1 listed, " + QString::number(c.kept) + " kept postings",
         };
         EXPECT_EQ(*said, expected.join(u'\n').toStdString());
     }
