@@ -2,9 +2,11 @@
 
 #include "store/FailureWords.h"
 #include "store/Sqlite.h"
+#include "store/Store.h"
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
 #include <cerrno>
@@ -102,6 +104,16 @@ int systemError(sqlite3* handle)
     return last ? last : errno;
 }
 
+// The words of a failure on the connection's file: a file opened for reading
+// only in a folder that takes no new file either names both.
+QString ledgerFailure(sqlite3* handle, int code, const QString& path, const QString& own)
+{
+    if (code == SQLITE_READONLY && handle && sqlite3_db_readonly(handle, "main") == 1
+        && Store::folderRefusal(QFileInfo(path).absolutePath()) != 0)
+        return readOnlyFolderAndFile(path).sentence();
+    return sqliteFailure(code, path, systemError(handle), own).sentence();
+}
+
 // The driver's native code is SQLite's extended result code; without one (a
 // connection that is not open) the driver's own words are all there is.
 QString worded(sqlite3* handle, const QString& path, const QSqlError& error)
@@ -110,8 +122,7 @@ QString worded(sqlite3* handle, const QString& path, const QSqlError& error)
     bool coded = false;
     const int code = error.nativeErrorCode().toInt(&coded);
     const QString own = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return sqliteFailure(coded ? code : 0, file && *file ? QString::fromUtf8(file) : path, systemError(handle), own)
-        .sentence();
+    return ledgerFailure(handle, coded ? code : 0, file && *file ? QString::fromUtf8(file) : path, own);
 }
 } // namespace
 
@@ -127,9 +138,8 @@ QString failureText(sqlite3* handle)
     if (!handle)
         return QString();
     const char* file = sqlite3_db_filename(handle, "main");
-    return sqliteFailure(sqlite3_extended_errcode(handle), QString::fromUtf8(file ? file : ""), systemError(handle),
-                         QString::fromUtf8(sqlite3_errmsg(handle)))
-        .sentence();
+    return ledgerFailure(handle, sqlite3_extended_errcode(handle), QString::fromUtf8(file ? file : ""),
+                         QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
 bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error, qint64* rowid)

@@ -48,7 +48,8 @@ TEST(ReadOnlyFolder, AnEarlierLedgerReadsAsOneWithNothingKept)
          "\n数据文件“%1/Galdorn.db”是只读的（本程序没有写入它的权限）：不能下注、抛售，也不能删除或修改投注、添加或删除"
          "客户、结算、导入或删除盈亏纪录。请给这个文件加上写入权限，然后重新启动程序。\n数据文件“%1/Ureg”是只读的（本程序"
          "没有写入它的权限）：不能修改超级系统管理员密码，也不能添加或删除操作员。请给这个文件加上写入权限，然后重新启动程序。",
-         "数据文件“%1/Galdorn.db”是只读的（本程序没有写入它的权限）。请给这个文件加上写入权限，然后重新启动程序。"},
+         "数据文件夹“%1”和其中的数据文件“%1/Galdorn.db”都是只读的（本程序没有写入它们的权限）。请给这个文件夹和这个文件"
+         "加上写入权限，然后重新启动程序。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.earlier.toStdString() + ", files " + std::to_string(c.files));
