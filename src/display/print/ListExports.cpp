@@ -118,7 +118,8 @@ bool showWrittenList(LedgerContext& ledger, const QString& fileName,
     const QString path = dataPath(ledger, fileName);
     int error = 0;
     if (!write(path, &error)) {
-        ledger.prompter().message(QStringLiteral("列表无法显示。\n") + notWrittenText(QStringLiteral("列表"), {{path, error}}),
+        ledger.prompter().message(QStringLiteral("列表无法显示。\n")
+                                      + notWrittenText(QStringLiteral("列表"), {{path, error}}),
                                   kListErrorTitle, MsgIcon::None);
         return false;
     }

@@ -42,8 +42,8 @@ bool openWrittenFile(LedgerContext& ledger, const QString& path, const Opener& o
 // Writes a one-sheet list workbook under the file name in the data folder and
 // opens it. When it cannot be written the operator is told the list cannot be
 // shown, "列表无法显示。", and on the lines after that it was not saved and
-// why, by notWrittenText() (an earlier file of that name is kept); when nothing opens it, where it is saved. False unless it
-// was written and opened.
+// why, by notWrittenText() (an earlier file of that name is kept); when
+// nothing opens it, where it is saved. False unless it was written and opened.
 bool showListWorkbook(LedgerContext& ledger, const QString& fileName, const Sheet& sheet, const Opener& open);
 
 // The cell of a list that shows the text: a number cell when the text is a
