@@ -108,7 +108,7 @@ int systemError(sqlite3* handle)
 // only in a folder that takes no new file either names both.
 QString ledgerFailure(sqlite3* handle, int code, const QString& path, const QString& own)
 {
-    if (code == SQLITE_READONLY && handle && sqlite3_db_readonly(handle, "main") == 1
+    if (code == SQLITE_READONLY && handle && !path.isEmpty() && sqlite3_db_readonly(handle, "main") == 1
         && Store::folderRefusal(QFileInfo(path).absolutePath()) != 0)
         return readOnlyFolderAndFile(path).sentence();
     return sqliteFailure(code, path, systemError(handle), own).sentence();
