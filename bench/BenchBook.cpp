@@ -30,8 +30,8 @@ namespace {
 
 // Raised when the layout or the bets of a kind of book change, so that older
 // books of that kind are rebuilt.
-constexpr int kBookVersion = 3;
-constexpr int kMixedBookVersion = 2;
+constexpr int kBookVersion = 4;
+constexpr int kMixedBookVersion = 3;
 
 // The builder's connection while it writes: no journal and no waiting for the
 // disk, since a book left half made is never used (it lacks its marker and is

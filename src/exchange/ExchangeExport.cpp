@@ -232,20 +232,27 @@ ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableD
     return writeRowsBeside(out, row, [&] { return !st.failed(); });
 }
 
+// One table's sheet on the connection: the kept postings' leaves out those
+// that no longer say how their rows were made (ExportKept.h), found first.
+ExchangeExport writeSheetOf(WorkbookSheet& out, sqlite3* handle, const TableDef& table, const AppState& st)
+{
+    if (table.name != kKeptTable)
+        return writeTableSheet(out, handle, table, {});
+    const auto leftOut = keptLeftOut(handle, st);
+    return leftOut ? writeTableSheet(out, handle, table, *leftOut) : ExchangeExport::TablesUnreadable;
+}
+
 // Every table into its sheet, the tables beside each other: each on a thread
 // of its own with a connection of its own, which the sheets allow (they share
-// nothing while their cells are written), while meanwhile() runs on the
-// caller's; each thread opens its connection on the file named here, on the
-// caller's thread. A database without a file of its own, or inside an open
-// transaction, is read on the caller's connection, one table after another.
+// nothing while their cells are written, and the state is only read), while
+// meanwhile() runs on the caller's; each thread opens its connection on the
+// file named here, on the caller's thread. A database without a file of its
+// own, or inside an open transaction, is read on the caller's connection, one
+// table after another.
 std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<WorkbookSheet*, kExchangeTables>& sheets,
-                                                             sqlite3* handle, const std::vector<qint64>& keptLeftOut,
+                                                             sqlite3* handle, const AppState& st,
                                                              const std::function<void()>& meanwhile)
 {
-    static const std::vector<qint64> none;
-    const auto leftOut = [&](std::size_t k) -> const std::vector<qint64>& {
-        return int(k) + 1 == kKeptSheetTable ? keptLeftOut : none;
-    };
     std::array<const TableDef*, kExchangeTables> tables{};
     for (int k = 0; k < kExchangeTables; ++k)
         tables[std::size_t(k)] = &tableDef(exchangeSheetTables()[std::size_t(k)]);
@@ -253,7 +260,7 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     const std::string file = sharedFile(handle);
     if (file.empty()) {
         for (std::size_t k = 0; k < tables.size(); ++k)
-            written[k] = writeTableSheet(*sheets[k], handle, *tables[k], leftOut(k));
+            written[k] = writeSheetOf(*sheets[k], handle, *tables[k], st);
         meanwhile();
         return written;
     }
@@ -261,7 +268,7 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     for (std::size_t k = 0; k < tables.size(); ++k)
         threads.emplace_back([&, k] {
             const ReadConnection own(file);
-            written[k] = own.handle() ? writeTableSheet(*sheets[k], own.handle(), *tables[k], leftOut(k))
+            written[k] = own.handle() ? writeSheetOf(*sheets[k], own.handle(), *tables[k], st)
                                       : ExchangeExport::TablesUnreadable;
         });
     meanwhile();
@@ -322,10 +329,6 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const AppState& st, const
             return ExchangeExport::TooManyRows;
         }
     }
-    // The kept postings that no longer say how their rows were made stay out.
-    const auto keptOut = keptLeftOut(db, st);
-    if (!keptOut)
-        return ExchangeExport::TablesUnreadable;
     // The sheets in their order: the tables of sheets 1 to 11, the posting
     // list, then the tables after it.
     WorkbookWriter out(path);
@@ -343,7 +346,7 @@ ExchangeExport writeExchangeWorkbook(QSqlDatabase& db, const AppState& st, const
     }
     ExchangeExport listWritten = ExchangeExport::Written;
     const std::array<ExchangeExport, kExchangeTables> written =
-        writeTableSheets(sheets, handle, *keptOut, [&] { listWritten = writePostingList(*listSheet, list); });
+        writeTableSheets(sheets, handle, st, [&] { listWritten = writePostingList(*listSheet, list); });
     // The first table that failed says why; a sheet not written may be a full disk.
     const auto failed = [&](ExchangeExport w) { return w == ExchangeExport::FileUnwritable ? unwritable() : w; };
     for (const ExchangeExport w : written)

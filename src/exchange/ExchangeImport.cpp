@@ -8,6 +8,7 @@
 #include "exposure/StakeMirror.h"
 #include "ledger/LedgerContext.h"
 #include "ledger/Prompter.h"
+#include "posting/KeptPostings.h"
 #include "store/Db.h"
 #include "store/FailureWords.h"
 #include "store/Store.h"
@@ -124,10 +125,14 @@ std::optional<SheetReads> planReads(WorkbookReader& reader, QString& why)
     if (!plan)
         return std::nullopt;
     SheetReads reads{*plan, {}, {}};
+    for (int sheet = 0; sheet < reader.sheetNames().size(); ++sheet)
+        reader.boundColumns(sheet, {}, otherSheetText());
     for (int tableNo : exchangeReadOrder())
         if (const int sheet = plan->sheetOf[std::size_t(tableNo - 1)]; sheet >= 0) {
             reads.tables.push_back({tableNo, sheet});
             reader.describeSheet(sheet, sheetLabel(sheet + 1, tableNo));
+            SheetColumnTexts texts = sheetColumnTexts(tableNo);
+            reader.boundColumns(sheet, std::move(texts.columns), std::move(texts.others));
             reads.order.push_back(sheet);
         }
     if (plan->listSheet >= 0)
@@ -158,7 +163,7 @@ AppendResult appendExchangeWorkbook(QSqlDatabase& db, const AppState& st, const 
     WorkbookLimits limits;
     limits.unzippedBytes = kImportBytes;
     limits.rows = kImportRowsPerSheet;
-    limits.textLength = kImportTextLength;
+    limits.textLength = int(kMaxKeptText); // the longest any column takes; each column's own by boundColumns
     WorkbookReader reader(path, limits);
     if (!reader.open()) {
         result.error = reader.error();

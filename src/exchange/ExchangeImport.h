@@ -57,8 +57,10 @@ struct AppState;
 class LedgerContext;
 class StakeMirror;
 
-// What one import may take: characters of any text field, rows of one sheet
-// and bytes of the whole workbook, unzipped.
+// What one import may take: characters of a cell of any column but the kept
+// postings' text (which takes as many as the table keeps, kMaxKeptText:
+// sheetColumnTexts), rows of one sheet and bytes of the whole workbook,
+// unzipped.
 inline constexpr int kImportTextLength = 500;
 inline constexpr int kImportRowsPerSheet = kSheetRows; // as many as any sheet holds
 inline constexpr qint64 kImportBytes = qint64(1) << 30;
@@ -174,6 +176,19 @@ void mnuImpClick(LedgerContext& ledger, const std::function<QString(const QStrin
 
 // The import's own checks of a cell (ImportFields.cpp), for SheetAppender.
 
+// What a cell of each column of table tableNo's sheet may hold, and what the
+// refusal of a longer one says to do: the kept postings' text as many
+// characters as the table keeps (kMaxKeptText), every other column, and a
+// column right of the table's, kImportTextLength. The workbook reader holds
+// every cell of the sheet to them (WorkbookReader::boundColumns).
+struct SheetColumnTexts {
+    std::vector<ColumnText> columns;
+    ColumnText others;
+};
+SheetColumnTexts sheetColumnTexts(int tableNo);
+// What a cell of a sheet read for no table may hold: kImportTextLength.
+ColumnText otherSheetText();
+
 // What a posting writes in a column beyond its kind, by the table and the
 // column: the running number and the row's kind are whole, odds and rebates
 // whole from 0 to 32767, a special-number row's Type from 0 to 8, a zodiac
@@ -187,6 +202,7 @@ struct ValueRule {
     const char* within; // how messages name what it may be
     bool (*fits)(double number);
     bool needed; // a blank cell is refused
+    const char* orElse = nullptr; // what else a refusal offers to do beside typing one that fits
 };
 // The rule of a table's column; nullptr where any value of its kind fits.
 const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column);
@@ -200,7 +216,8 @@ const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column);
 // to what a posting writes in the column (rule, nullptr for none), and to the
 // bound a posting keeps its totals to (kMaxStakeTotal): beyond it, a number
 // too large for a double among them, it is out of range, and the message says
-// the range. Every number of a row is read here.
+// the range. Each reason says what to type in the cell (and where the column
+// may be blank, that it may be cleared). Every number of a row is read here.
 QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, bool money, int column);
 
 // A date cell (WorkbookDate: a number the spreadsheet shows as a date, or a

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <sqlite3.h>
 
 namespace ost {
 
@@ -14,11 +15,12 @@ namespace {
 
 // The kept postings of one time string that bind no rows, and those whose
 // text reads as no posting, into out.
-bool leftOutAt(QSqlDatabase& db, const AppState& st, const QString& time, std::vector<qint64>& out)
+bool leftOutAt(sqlite3* handle, TimeRowsScan& reader, const AppState& st, const QString& time,
+               std::vector<qint64>& out)
 {
     TimeRows rows;
-    const auto kept = keptPostingsAt(db, time);
-    if (!kept || !readTimeRows(db, time, rows))
+    const auto kept = keptPostingsAt(handle, time);
+    if (!kept || !reader.read(time, rows))
         return false;
     QSet<qint64> read;
     QStringList names;
@@ -31,20 +33,19 @@ bool leftOutAt(QSqlDatabase& db, const AppState& st, const QString& time, std::v
         const CustomerBinding b = bindKept(st, rows, name, time, *kept);
         out.insert(out.end(), b.stale.begin(), b.stale.end());
     }
-    Statement all(sqliteHandle(db), QStringLiteral("SELECT rowid FROM KeptPostings WHERE Time = ?"), {time});
+    Statement all(handle, QStringLiteral("SELECT rowid FROM KeptPostings WHERE Time = ?"), {time});
     while (all.next())
         if (!read.contains(all.integer(0)))
             out.push_back(all.integer(0));
     return all.ok() && !all.failed();
 }
 
-} // namespace
-
-std::optional<std::vector<qint64>> keptLeftOut(QSqlDatabase& db, const AppState& st)
+// Every kept posting that no longer says how its rows were made.
+std::optional<std::vector<qint64>> leftOut(sqlite3* handle, const AppState& st)
 {
     QStringList times;
     {
-        Statement each(sqliteHandle(db), QStringLiteral("SELECT DISTINCT Time FROM KeptPostings"));
+        Statement each(handle, QStringLiteral("SELECT DISTINCT Time FROM KeptPostings WHERE Time IS NOT NULL ORDER BY Time"));
         while (each.next())
             times << each.text(0);
         if (!each.ok() || each.failed())
@@ -52,16 +53,31 @@ std::optional<std::vector<qint64>> keptLeftOut(QSqlDatabase& db, const AppState&
     }
     std::vector<qint64> out;
     {
-        Statement timeless(sqliteHandle(db), QStringLiteral("SELECT rowid FROM KeptPostings WHERE Time IS NULL"));
+        Statement timeless(handle, QStringLiteral("SELECT rowid FROM KeptPostings WHERE Time IS NULL"));
         while (timeless.next())
             out.push_back(timeless.integer(0));
         if (!timeless.ok() || timeless.failed())
             return std::nullopt;
     }
+    TimeRowsScan reader(handle);
     for (const QString& time : times)
-        if (!leftOutAt(db, st, time, out))
+        if (!leftOutAt(handle, reader, st, time, out))
             return std::nullopt;
     std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+std::optional<std::vector<qint64>> keptLeftOut(sqlite3* handle, const AppState& st)
+{
+    // One read transaction: every table read as it stands, its lock taken once.
+    const bool own = sqlite3_get_autocommit(handle) != 0;
+    if (own && sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return std::nullopt;
+    auto out = leftOut(handle, st);
+    if (own)
+        sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr);
     return out;
 }
 

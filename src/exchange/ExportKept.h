@@ -7,16 +7,20 @@
 // writes, takes the program's own export whole. One left out is read back
 // from its rows when the workbook's postings are changed.
 
-#include <QSqlDatabase>
+#include <QtGlobal>
 #include <optional>
 #include <vector>
+
+struct sqlite3;
 
 namespace ost {
 
 struct AppState;
 
 // The rowids of the kept postings to leave out, in rowid order; nullopt when
-// the tables cannot be read.
-std::optional<std::vector<qint64>> keptLeftOut(QSqlDatabase& db, const AppState& st);
+// the tables cannot be read. Read in one read transaction of its own where the
+// connection is in none (each table's lock taken once), and on any thread:
+// the state is only read.
+std::optional<std::vector<qint64>> keptLeftOut(sqlite3* handle, const AppState& st);
 
 } // namespace ost

@@ -1,8 +1,10 @@
 #include "exchange/ExchangeImport.h"
+#include "exchange/ImportTexts.h"
 
 #include "ledger/RunTotals.h"
 #include "model/Amount.h"
 #include "posting/Addict.h"
+#include "posting/KeptPostings.h"
 
 #include <cmath>
 
@@ -106,9 +108,10 @@ bool isZodiacPosition(double v) { return isWhole(v) && v >= 1 && v <= 12; }
 // running number is counted on when blank. A linked-zodiac row's DuoXiao is 0,
 // or its chain's size where the amount menu posted it, and its positions S1 to
 // S4 are zodiac positions. A rule naming a table holds in that table alone.
+constexpr const char* kCountedOn = "或清空这个单元格（导入时接着表中已有的行编号）";
 constexpr ValueRule kRules[] = {
-    {nullptr, "idx", "序号", "整数", isWhole, false},
-    {nullptr, "idl", "序号", "整数", isWhole, false},
+    {nullptr, "idx", "序号", "整数", isWhole, false, kCountedOn},
+    {nullptr, "idl", "序号", "整数", isWhole, false, kCountedOn},
     {nullptr, "Type", "类型", "0到8之间的整数", isRowType, true},
     {"PtlShengxiao", "DuoXiao", "连肖数", "0、2、3或4", isChainCount, false},
     {nullptr, "DuoXiao", "多肖数", "0、4、5或6", isZodiacCount, false},
@@ -131,21 +134,32 @@ constexpr ValueRule kWholeStake{nullptr, "", "下注金额", "整数", isWhole, 
 QString fieldFault(const QVariant& cell, FieldKind kind, const ValueRule* rule, bool money, int column)
 {
     if (kind == FieldKind::Bool)
-        return asYesNo(cell) ? QString() : QStringLiteral("第%1列不是“是/否”值").arg(column);
+        return asYesNo(cell) ? QString()
+                             : QStringLiteral("第%1列不是“是/否”值：请在这个单元格中填入TRUE（是）或FALSE（否），"
+                                              "也可以填1或0，再导入")
+                                   .arg(column);
     if (kind == FieldKind::Text && !money)
         return QString();
     const std::optional<double> v = cellNumber(cell);
+    // What a number is typed as; a column that may be blank may also be cleared.
+    const QString typed = QStringLiteral("用半角数字，不加逗号、空格或单位，如1200或-35.5");
+    const QString cleared = rule && rule->needed ? QString() : QStringLiteral("，或清空这个单元格");
+    if (!v && money)
+        return QStringLiteral("第%1列的金额不是数字：请填入金额（%2）后再导入").arg(column).arg(typed);
     if (!v)
-        return money ? QStringLiteral("第%1列的金额不是数字").arg(column) : QStringLiteral("第%1列不是数字").arg(column);
-    if (rule && !rule->fits(*v))
-        return QStringLiteral("第%1列的%2不是%3")
+        return QStringLiteral("第%1列不是数字：请填入数字（%2）%3，再导入").arg(column).arg(typed, cleared);
+    if (rule && !rule->fits(*v)) {
+        const QString within = QString::fromUtf8(rule->within);
+        return QStringLiteral("第%1列的%2不是%3：请改为%3%4，再导入")
             .arg(column)
-            .arg(QString::fromUtf8(rule->what), QString::fromUtf8(rule->within));
+            .arg(QString::fromUtf8(rule->what), within,
+                 rule->orElse ? QStringLiteral("，") + QString::fromUtf8(rule->orElse) : QString());
+    }
     if (!(std::fabs(*v) <= kMaxStakeTotal)) {
         const QString bound = QString::number(qint64(kMaxStakeTotal));
-        return QStringLiteral("第%1列的%2超出范围（应在-%3到%3之间）")
+        return QStringLiteral("第%1列的%2超出范围（应在-%3到%3之间）：请改为这一范围内的数%4，再导入")
             .arg(column)
-            .arg(money ? QStringLiteral("金额") : QStringLiteral("数值"), bound);
+            .arg(money ? QStringLiteral("金额") : QStringLiteral("数值"), bound, money ? QString() : cleared);
     }
     return QString();
 }
@@ -181,6 +195,22 @@ bool showsLedgerTime(const WorkbookDate& date)
 QVariant fieldOf(const QVariant& cell, FieldKind kind)
 {
     return kConversions[int(kind)](cell).value_or(QVariant());
+}
+
+ColumnText otherSheetText()
+{
+    return {kImportTextLength, QStringLiteral("请把这个单元格的文字删减到%1个字符以内后再导入").arg(kImportTextLength)};
+}
+
+SheetColumnTexts sheetColumnTexts(int tableNo)
+{
+    const QString table = exchangeSheetTables()[std::size_t(tableNo - 1)];
+    SheetColumnTexts texts{{}, otherSheetText()};
+    for (const QVariant& column : exchangeHeader(table))
+        texts.columns.push_back(table == kKeptTable && column.toString() == QLatin1String("Posting")
+                                    ? ColumnText{int(kMaxKeptText), keptTextToDo()}
+                                    : texts.others);
+    return texts;
 }
 
 const ValueRule* valueRuleOf(const QString& table, const ColumnDef& column)

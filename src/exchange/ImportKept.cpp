@@ -1,5 +1,6 @@
 #include "exchange/ImportKept.h"
 
+#include "exchange/ImportTexts.h"
 #include "maintenance/KeptRows.h"
 #include "posting/KeptPostings.h"
 #include "store/Db.h"
@@ -29,10 +30,10 @@ bool maxRowid(QSqlDatabase& db, const QString& table, qint64& out, QString* erro
 QString unboundText(const QString& label, int sheetRow)
 {
     return QStringLiteral("%1第%2行的下注方式与这个客户在这一时间的下注记录不符（下注记录里没有这笔下注写下的全部行，"
-                          "或这些行已属于另一行下注方式）：请把这一行改回导出时的内容，或删除这一行"
-                          "（这笔下注修改金额时将由它的下注记录读回）")
+                          "或这些行已属于另一行下注方式）：%3")
         .arg(label)
-        .arg(sheetRow + 1);
+        .arg(sheetRow + 1)
+        .arg(keptTextToDo());
 }
 
 // The kept postings of one time string, as the import appended them.
@@ -43,11 +44,11 @@ struct TimeGroup {
 
 // Binds one time string's kept postings to the rows appended of it; the
 // bindings go to `bound`, the first posting that binds none to *unbound.
-bool bindGroup(QSqlDatabase& db, const AppState& st, const ImportFloors& floors, const TimeGroup& g,
+bool bindGroup(TimeRowsScan& reader, const AppState& st, const TimeGroup& g,
                std::vector<std::pair<qint64, RowBinding>>& bound, qint64* unbound, QString* error)
 {
     TimeRows rows;
-    if (!readTimeRows(db, g.time, rows, error, &floors.tables))
+    if (!reader.read(g.time, rows, error))
         return false;
     QStringList names;
     for (const KeptPosting& k : g.kept)
@@ -87,8 +88,9 @@ KeptBinding bindImportedKept(QSqlDatabase& db, const AppState& st, const ImportF
                                       "ORDER BY Time, rowid"),
                        {floors.kept});
         TimeGroup g;
+        TimeRowsScan reader(sqliteHandle(db), &floors.tables);
         const auto flush = [&] {
-            const bool ok = g.kept.empty() || bindGroup(db, st, floors, g, bound, &unbound, &out.ledgerError);
+            const bool ok = g.kept.empty() || bindGroup(reader, st, g, bound, &unbound, &out.ledgerError);
             g.kept.clear();
             return ok && unbound == 0;
         };

@@ -1,5 +1,7 @@
 #include "exchange/ImportRows.h"
 
+#include "exchange/ImportTexts.h"
+
 #include "exposure/StakeMirror.h"
 #include "ledger/RunTotals.h"
 #include "model/Amount.h"
@@ -93,7 +95,9 @@ bool SheetAppender::row(int r, const SheetRow& cells)
                      QStringLiteral("每笔下注只有一行下注方式。请删除重复或多余的行，或删除整张工作表"
                                     "（修改金额时，下注将由它们的下注记录读回）"));
     if (const QString why = fields(cells, r); !why.isEmpty())
-        return fault(r, mayBeTitle(cells) ? why + QStringLiteral("：如果这一行是标题或列名，请删除这一行后再导入") : why);
+        return fault(r, mayBeTitle(cells) ? why + (why.contains(u'：') ? u'；' : u'：')
+                                                 + QStringLiteral("如果这一行是标题或列名，请删除这一行后再导入")
+                                          : why);
     if (!insert_)
         insert_ = std::make_unique<Statement>(sqliteHandle(db_), insertStatement());
     if (!insert_->rerun(values_))
@@ -196,6 +200,8 @@ QString SheetAppender::insertStatement() const
 // (no for a yes/no, else nothing).
 QString SheetAppender::fields(const SheetRow& cells, int r)
 {
+    if (const QString why = shiftFault(cells); !why.isEmpty())
+        return why;
     for (std::size_t c = kinds_.size(); c < cells.size(); ++c)
         if (!isBlankCell(cells[c])) {
             std::size_t last = cells.size();
@@ -208,7 +214,8 @@ QString SheetAppender::fields(const SheetRow& cells, int r)
         }
     const QVariant& time = cellAt(cells, 2);
     if (!workbookDate(time) && time.toString().trimmed().isEmpty())
-        return QStringLiteral("没有时间（第3列）");
+        return QStringLiteral("没有时间（第3列）：一笔下注的各行靠相同的时间和用户名相连，请在这个单元格中填入这笔下注的时间"
+                              "（与它在下注记录中的时间相同，如2026-03-01 09:00:14），或删除这一行，再导入");
     values_.clear();
     staked_ = false;
     for (std::size_t c = 0; c < kinds_.size(); ++c) {
@@ -226,20 +233,50 @@ QString SheetAppender::fields(const SheetRow& cells, int r)
         }
         if (isBlankCell(cell)) {
             if (const ValueRule* rule = rules_[c]; rule && rule->needed)
-                return QStringLiteral("没有%1（第%2列）").arg(QString::fromUtf8(rule->what)).arg(c + 1);
+                return QStringLiteral("没有%1（第%2列）：请在这个单元格中填入%3后再导入")
+                    .arg(QString::fromUtf8(rule->what))
+                    .arg(c + 1)
+                    .arg(QString::fromUtf8(rule->within));
             values_.push_back(c == 0 ? QVariant(count_) : kind == FieldKind::Bool ? QVariant(0) : QVariant());
             continue;
         }
         if (const QString why = fieldFault(cell, kind, rules_[c], int(c) == moneyColumn_, int(c) + 1); !why.isEmpty())
             return why;
         if (int(c) == postingColumn_ && !postingFromText(cell.toString()))
-            return QStringLiteral("第%1列不是本软件记下的下注方式：请改回导出时的内容，或删除这一行（这笔下注修改金额时将由它的下注记录读回）")
-                .arg(c + 1);
+            return QStringLiteral("第%1列不是本软件记下的下注方式：%2").arg(c + 1).arg(keptTextToDo());
         const QVariant v = fieldOf(cell, kind);
         if (const QString why = stake(c, v); !why.isEmpty())
             return why;
         values_.push_back(c == 0 ? QVariant(v.toLongLong() + count_) : v);
     }
+    return QString();
+}
+
+// A row whose cells stand right of their columns: blank in column A, and
+// holding the ledger's time some columns right of column 3 (Time), where a
+// row of the table holds its running number, its name and its time. Blank
+// columns were inserted before the data; the refusal says to delete them,
+// not the columns right of the table's. "" for any other row.
+QString SheetAppender::shiftFault(const SheetRow& cells) const
+{
+    const auto showsTime = [&](std::size_t c) {
+        const QVariant& cell = cellAt(cells, c);
+        if (const WorkbookDate* date = workbookDate(cell))
+            return showsLedgerTime(*date);
+        return cell.typeId() == QMetaType::QString && isBetTimeText(cell.toString().trimmed());
+    };
+    if (!isBlankCell(cellAt(cells, 0)) || showsTime(2))
+        return QString();
+    for (std::size_t shift = 1; shift < kinds_.size() && isBlankCell(cellAt(cells, shift - 1)); ++shift)
+        if (showsTime(2 + shift)) {
+            const QString blank = shift == 1 ? QStringLiteral("A列")
+                                             : QStringLiteral("A列到%1列").arg(columnName(int(shift) - 1));
+            return QStringLiteral("的%1是空的，时间在第%2列而不是第3列：这一行的数据比该表的列右移了%3列，"
+                                  "也许在前面插入了空列；请删除%1（插入的列）后再导入")
+                .arg(blank)
+                .arg(shift + 3)
+                .arg(shift);
+        }
     return QString();
 }
 
@@ -267,7 +304,9 @@ QString SheetAppender::stake(std::size_t c, const QVariant& v)
     appended_[c] += std::fabs(v.toDouble());
     staked_ = staked_ || v.toDouble() != 0;
     if (stored_.stakeTotal(*stakeTable_, held) + appended_[c] > kMaxStakeTotal)
-        return QStringLiteral("第%1列的下注总额超出范围").arg(c + 1);
+        return QStringLiteral("第%1列的下注总额超出范围：这一列的下注连同表中已有的合计超过%2，请改正这一行的金额后再导入")
+            .arg(c + 1)
+            .arg(qint64(kMaxStakeTotal));
     return QString();
 }
 

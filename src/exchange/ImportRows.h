@@ -9,7 +9,8 @@
 // names, as earlier versions wrote) to the last row with data, with no blank
 // row among them: rows below a blank row refuse the workbook, which would
 // otherwise come in part, and be imported again whole. A row is refused, with
-// its sheet, its row and what to do, where it is wider than its table, has no
+// its sheet, its row and what to do, where its data stands right of its
+// columns (blank columns inserted before it), is wider than its table, has no
 // Time or no customer's name, a name that can never be a customer's
 // (ImportedNameCheck), or a cell its column cannot take (fieldFault), or
 // where a stake would take its column's total past the bound a posting keeps.
@@ -50,6 +51,7 @@ private:
     bool isHeader(const SheetRow& cells) const;
     QString insertStatement() const;
     QString fields(const SheetRow& cells, int r);
+    QString shiftFault(const SheetRow& cells) const;
     QString nameFault(const QVariant& cell, int r);
     QString stake(std::size_t c, const QVariant& v);
     void countTime(int r, const QVariant& cell);

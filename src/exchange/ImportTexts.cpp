@@ -55,17 +55,25 @@ QString straySheetsText(const std::vector<StraySheet>& sheets)
     QStringList held;
     for (const StraySheet& stray : sheets)
         held << QStringLiteral("%1有%2行数据").arg(stray.sheet).arg(stray.rows);
-    // The kinds of postings' sheets: what is kept of how each was made is never typed in.
+    // The kinds of postings' sheets, and apart from them the sheet of how each
+    // posting was made, which the export writes and an operator may rename.
     QStringList names(sheetContents().begin(), sheetContents().end());
-    names.removeAt(kKeptSheetTable - 1);
+    const QString kept = names.takeAt(kKeptSheetTable - 1);
     const QString last = names.takeLast();
     const bool one = sheets.size() == 1;
+    const QString it = one ? QStringLiteral("它") : QStringLiteral("其中一张");
+    const QString that = one ? QStringLiteral("它") : QStringLiteral("那张工作表");
     return QStringLiteral("%1，但%2的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果%3是某种下注数据，"
-                          "请把%4改名为该数据的名称（%5或%6），否则请删除%7")
-        .arg(held.join(QStringLiteral("，")), one ? QStringLiteral("它") : QStringLiteral("它们"),
-             one ? QStringLiteral("它") : QStringLiteral("其中一张"), one ? QStringLiteral("它") : QStringLiteral("那张工作表"),
-             names.join(QStringLiteral("、")), last,
+                          "请把%4改名为该数据的名称（%5或%6）；如果%3是本软件导出的下注方式，请把%4改名为“%7”或“%8”；"
+                          "否则请删除%9")
+        .arg(held.join(QStringLiteral("，")), one ? QStringLiteral("它") : QStringLiteral("它们"), it, that,
+             names.join(QStringLiteral("、")), last, kept, exchangeSheetTables()[kKeptSheetTable - 1],
              one ? QStringLiteral("这张工作表") : QStringLiteral("这些工作表"));
+}
+
+QString keptTextToDo()
+{
+    return QStringLiteral("请改回导出时的内容，或删除这一行（这笔下注修改金额时将由它的下注记录读回）");
 }
 
 QString appendedText(const AppendResult& result)

@@ -4,7 +4,8 @@
 // read for no table), and what an import that appended its rows brought.
 // ExchangeImport.cpp shows them. The other refusals are worded where each is
 // found: a row's in ExchangeImport.cpp (SheetAppender) and ImportFields.cpp, a
-// sheet's in ImportSheets.cpp, a name's in ImportedNames.cpp; the ledger's own
+// sheet's in ImportSheets.cpp, a name's in ImportedNames.cpp, a kept posting's
+// that writes no rows of the workbook in ImportKept.cpp; the ledger's own
 // failure, which is no refusal of the workbook ("导入未能完成…" with the store's
 // reason), in ExchangeImport.cpp.
 
@@ -35,6 +36,11 @@ struct StraySheet {
 // what to do: give it the name of the table it holds (the names messages give
 // the tables' sheets, listed), or delete it.
 QString straySheetsText(const std::vector<StraySheet>& sheets);
+
+// What to do with a kept postings' text that the import cannot take: put it
+// back as exported, or delete its row, and the posting is then read back
+// from its rows when its amount changes.
+QString keptTextToDo();
 
 // The closing text of an import that appended its rows.
 QString appendedText(const AppendResult& result);

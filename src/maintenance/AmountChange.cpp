@@ -2,6 +2,7 @@
 
 #include "ledger/AppState.h"
 #include "maintenance/KeptRows.h"
+#include "maintenance/ReadBackRows.h"
 #include "maintenance/Replay.h"
 #include "maintenance/TimeRows.h"
 #include "model/Amount.h"
@@ -39,31 +40,6 @@ struct Rewrite {
     }
 };
 
-// Whether two rewrites store the same: the same cells, each of the same
-// amount (the journal's amounts read as numbers, whatever their pattern).
-bool sameAmounts(const Rewrite& a, const Rewrite& b)
-{
-    const auto same = [](const QVariant& x, const QVariant& y) { return sameTo15Digits(numberOf(x), numberOf(y)); };
-    if (a.journal.size() != b.journal.size())
-        return false;
-    for (const auto& [r, money] : a.journal)
-        if (!b.journal.contains(r) || !same(money, b.journal.at(r)))
-            return false;
-    for (std::size_t t = 0; t < a.stakes.size(); ++t) {
-        if (a.stakes[t].size() != b.stakes[t].size())
-            return false;
-        for (const auto& [r, cells] : a.stakes[t]) {
-            const auto other = b.stakes[t].find(r);
-            if (other == b.stakes[t].end() || other->second.size() != cells.size())
-                return false;
-            for (const auto& [column, value] : cells)
-                if (!other->second.contains(column) || !same(value, other->second.at(column)))
-                    return false;
-        }
-    }
-    return true;
-}
-
 // The rows the posting stores at its new amount, in its stored rows: each
 // journal row's amount text and every stake cell that differs. False when the
 // rows at the new amount are not laid out as the stored ones.
@@ -98,59 +74,28 @@ bool writeAt(const TimeRows& rows, const std::vector<RowRef>& refs,
     return true;
 }
 
-// The first of the customer's journal rows whose amount reads as exactly the
-// old one, if there is one.
-std::optional<std::size_t> rowOfAmount(const TimeRows& rows, const CustomerRows& own, std::int64_t oldAmount)
+// The first of the customer's journal rows from a place in his list on whose
+// amount reads as exactly the old one, if there is one.
+std::optional<std::size_t> rowOfAmount(const TimeRows& rows, const CustomerRows& own, std::int64_t oldAmount,
+                                       std::size_t from = 0)
 {
     const StoredTable& j = rows.journal;
     const int money = j.column(QStringLiteral("Money"));
-    for (const std::size_t r : own.journal)
-        if (j.number(r, money) == double(oldAmount))
-            return r;
+    for (std::size_t i = from; i < own.journal.size(); ++i)
+        if (j.number(own.journal[i], money) == double(oldAmount))
+            return own.journal[i];
     return std::nullopt;
 }
 
-// A lay-off's rows: only numbers, each in a special-number row of kind 0, and
-// 平特 rows; every journal row's bet names a number or a 平特 bet (read by its
-// text alone: rows another program wrote may set no kind flag).
-bool isLayOff(const TimeRows& rows, const CustomerRows& own)
+// A lay-off's lines each hold their own amount: each line of the old amount,
+// its journal row and its stake cell, takes the new one.
+void layOffOfAmount(const std::vector<LayOffLineRead>& lines, std::int64_t oldAmount, std::int64_t newAmount, Rewrite& w)
 {
-    for (int t = 0; t < kStakeTables; ++t) {
-        const auto table = StakeTable(t);
-        const StoredTable& tb = rows.stake(table);
-        for (const std::size_t r : own.stakes[std::size_t(t)]) {
-            if (table == StakeTable::PtShengxiao || table == StakeTable::PtlShengxiao)
-                continue;
-            if (table != StakeTable::Tema || tb.number(r, tb.column(QStringLiteral("Type"))).value_or(0) != 0)
-                return false;
+    for (const LayOffLineRead& line : lines)
+        if (line.amount == oldAmount) {
+            w.journal[line.journal] = QString::number(newAmount);
+            w.stakes[std::size_t(line.table)][line.row].emplace(line.column, qint64(newAmount));
         }
-    }
-    const StoredTable& j = rows.journal;
-    for (const std::size_t r : own.journal) {
-        const QString bet = j.cell(r, j.column(QStringLiteral("Bet"))).toString();
-        if (!bet.startsWith(QStringLiteral("码")) && !bet.startsWith(QStringLiteral("平特")))
-            return false;
-    }
-    return true;
-}
-
-// A lay-off's every row holds its own amount: each journal row and stake cell
-// of the old amount takes the new one.
-void layOffOfAmount(const TimeRows& rows, const CustomerRows& own, std::int64_t oldAmount, std::int64_t newAmount,
-                    Rewrite& w)
-{
-    const StoredTable& j = rows.journal;
-    const int money = j.column(QStringLiteral("Money"));
-    for (const std::size_t r : own.journal)
-        if (j.number(r, money) == double(oldAmount))
-            w.journal[r] = QString::number(newAmount);
-    for (int t = 0; t < kStakeTables; ++t) {
-        const StoredTable& tb = rows.stakes[std::size_t(t)];
-        for (const std::size_t r : own.stakes[std::size_t(t)])
-            for (int c = 0; c < tb.width; ++c)
-                if (isStakeColumn(tb.columnNames[c]) && tb.number(r, c) == double(oldAmount))
-                    w.stakes[std::size_t(t)][r].emplace(tb.columnNames[c], qint64(newAmount));
-    }
 }
 
 // What a change goes by: the rows of the time string, what is kept of its
@@ -168,34 +113,36 @@ struct Change {
 // the old amount takes what every way that stores its rows stores at the new
 // amount, where they all agree. Rows that read as no posting change only as a
 // lay-off's. False when a posting of the old amount is left that cannot be
-// made again.
-bool changeReadBack(const Change& c, const QString& name, const CustomerRows& rest, Rewrite& w)
+// made again; refused is then its first journal row of the old amount.
+bool changeReadBack(const Change& c, const QString& name, const CustomerRows& rest, Rewrite& w,
+                    std::optional<std::size_t>& refused)
 {
     if (!rowOfAmount(c.rows, rest, c.oldAmount))
         return true; // nothing of the old amount among them
-    const auto postings = replayPostings(c.st, c.rows, rest, name, c.oldAmount);
+    std::size_t stuck = 0;
+    const auto postings = replayPostings(c.st, c.rows, rest, name, ReplayChange{c.oldAmount, c.newAmount}, &stuck);
     if (!postings) {
-        if (!isLayOff(c.rows, rest))
+        const auto lines = readLayOff(c.st, c.rows, rest);
+        if (!lines) {
+            // The posting no reading gets past: from its first journal row on.
+            refused = rowOfAmount(c.rows, rest, c.oldAmount, stuck);
+            refused = refused ? refused : rowOfAmount(c.rows, rest, c.oldAmount);
             return false;
-        layOffOfAmount(c.rows, rest, c.oldAmount, c.newAmount, w);
+        }
+        layOffOfAmount(*lines, c.oldAmount, c.newAmount, w);
         return true;
     }
     for (const ReplayedPosting& p : *postings) {
         if (!p.amount || *p.amount != c.oldAmount)
             continue;
-        std::optional<Rewrite> agreed;
-        for (Posting way : p.ways) {
-            way.amount = c.newAmount;
-            Rewrite one;
-            if (!writeAt(c.rows, p.rows, postingRows(c.st, way, name, c.time), one)
-                || (agreed && !sameAmounts(*agreed, one)))
-                return false;
-            if (!agreed)
-                agreed = std::move(one);
-        }
-        if (!agreed)
+        Rewrite one;
+        if (!p.atNew || !writeAt(c.rows, p.rows, *p.atNew, one)) {
+            for (const RowRef& ref : p.rows)
+                if (ref.table < 0 && !refused)
+                    refused = ref.row;
             return false;
-        w.merge(*agreed);
+        }
+        w.merge(one);
     }
     return true;
 }
@@ -227,9 +174,8 @@ bool planChange(const Change& c, Rewrite& w, AmountChangeOutcome& refused)
             w.kept[b.kept->rowid] = {*changed, bindingOf(c.rows, b.refs)};
         }
         const CustomerRows& rest = binding.rest;
-        if (!changeReadBack(c, name, rest, w)) {
+        if (std::optional<std::size_t> row; !changeReadBack(c, name, rest, w, row)) {
             refused.name = name;
-            const auto row = rowOfAmount(c.rows, rest, c.oldAmount);
             refused.bet = row ? c.rows.journal.cell(*row, c.rows.journal.column(QStringLiteral("Bet"))).toString()
                               : QString();
             return false;
@@ -312,6 +258,14 @@ AmountChangeOutcome applyAmountChange(QSqlDatabase& db, const AppState& st, cons
     const auto kept = keptPostingsAt(db, time, &out.why);
     if (!kept)
         return out;
+    // An amount no posting stores is named before anything else is read.
+    if (const auto row = noWholeAmount(rows.journal, oldAmount)) {
+        out.result = AmountChangeResult::NoWholeAmount;
+        out.name = row->name;
+        out.bet = row->bet;
+        out.money = row->money;
+        return out;
+    }
     Rewrite w;
     if (!planChange({st, rows, *kept, time, oldAmount, newAmount}, w, out)) {
         out.result = AmountChangeResult::Unknown;

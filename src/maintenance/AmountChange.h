@@ -15,9 +15,11 @@
 // rows stores the same rows at the new amount, and rows that read as no
 // posting only where they are a lay-off's (numbers in special-number rows of
 // their own and 平特 rows, each of its own amount: those of the old amount take
-// the new one). Any other posting of the old amount refuses the whole change,
-// named, before anything is written; so does a change that would take a stake
-// column's staked total past the bound a posting keeps.
+// the new one, each line's stake cell holding its journal amount). Any other
+// posting of the old amount refuses the whole change, named, before anything
+// is written; so does a journal row that reads as the old amount but holds no
+// whole number, and a change that would take a stake column's staked total
+// past the bound a posting keeps.
 
 #include "exposure/StakeMirror.h"
 
@@ -31,14 +33,17 @@ struct AppState;
 
 // How an amount change came out: stored; refused by the database (why says
 // why); refused because it would take a stake column's staked total past
-// kMaxStakeTotal; or refused because a posting of the old amount cannot be
-// made again (name and bet say which). Refused, nothing is changed.
-enum class AmountChangeResult { Changed, Failed, OutOfRange, Unknown };
+// kMaxStakeTotal; refused because a posting of the old amount cannot be made
+// again (name and bet say which); or refused because a journal row that reads
+// as the old amount holds no whole number (name, bet and money say which).
+// Refused, nothing is changed.
+enum class AmountChangeResult { Changed, Failed, OutOfRange, Unknown, NoWholeAmount };
 struct AmountChangeOutcome {
     AmountChangeResult result = AmountChangeResult::Failed;
-    QString why;  // the store's reason
-    QString name; // the posting that cannot be made again: its customer
-    QString bet;  // and the bet text of one of its journal rows
+    QString why;   // the store's reason
+    QString name;  // the posting that cannot be made again: its customer
+    QString bet;   // and the bet text of its first journal row of the old amount
+    QString money; // the amount as that row stores it, when it is no whole number
 };
 
 // Changes the amount of the postings of the time string from oldAmount to

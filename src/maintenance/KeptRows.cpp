@@ -48,7 +48,7 @@ public:
     // The first unclaimed place of the table whose row holds what `key`
     // writes, claimed; none where no such row is left. The places of each key
     // are listed once, on the first search of the table.
-    std::optional<std::size_t> take(int t, const QString& key)
+    std::optional<std::size_t> take(int t, const QByteArray& key)
     {
         auto& index = index_[std::size_t(t + 1)];
         if (!index) {
@@ -102,7 +102,7 @@ private:
     const TimeRows& rows_;
     const CustomerRows& own_;
     std::array<std::vector<bool>, kStakeTables + 1> claimed_;
-    std::array<std::optional<QHash<QString, std::deque<std::size_t>>>, kStakeTables + 1> index_;
+    std::array<std::optional<QHash<QByteArray, std::deque<std::size_t>>>, kStakeTables + 1> index_;
 };
 
 // The table a posting's row goes to, as RowRef numbers it; none for a stake

@@ -4,6 +4,7 @@
 #include "display/PostingList.h"
 #include "entry/Board.h"
 #include "maintenance/AmountChange.h"
+#include "maintenance/ReadBackRows.h"
 #include "model/Amount.h"
 #include "posting/Addict.h"
 #include "ledger/LedgerContext.h"
@@ -201,6 +202,31 @@ void showNotMadeAgain(LedgerContext& ledger, const QString& time, std::int64_t o
                 kChangeTitle);
 }
 
+// A journal row that reads as the old amount but holds no whole number: the
+// operator is told which, and what to do.
+void showNoWholeAmount(LedgerContext& ledger, const QString& time, const NoWholeAmount& row)
+{
+    showRefused(ledger, kChangeFailed,
+                QStringLiteral("%1 客户“%2”的投注“%3”金额为“%4”，不是整数，无法改成新金额。"
+                               "请删除这笔投注，再按新金额重新下注。")
+                    .arg(time, row.name, row.bet, row.money),
+                kChangeTitle);
+}
+
+// Whether the time string holds a journal row that reads as the amount but
+// holds no whole number, told before the new amount is asked. Rows that
+// cannot be read are left to the change, which tells why.
+bool noWholeAmountTold(LedgerContext& ledger, const QString& time, std::int64_t amount)
+{
+    StoredTable journal;
+    if (!readTimeJournal(ledger.store().main(), time, journal))
+        return false;
+    const auto row = noWholeAmount(journal, amount);
+    if (row)
+        showNoWholeAmount(ledger, time, *row);
+    return row.has_value();
+}
+
 void changeAmount(LedgerContext& ledger, const QString& time, std::int64_t oldAmount, std::int32_t newAmount)
 {
     StakesInPlace stakes(ledger);
@@ -219,6 +245,9 @@ void changeAmount(LedgerContext& ledger, const QString& time, std::int64_t oldAm
             return Written::Told;
         case AmountChangeResult::Unknown:
             showNotMadeAgain(ledger, time, oldAmount, outcome);
+            return Written::Told;
+        case AmountChangeResult::NoWholeAmount:
+            showNoWholeAmount(ledger, time, {outcome.name, outcome.bet, outcome.money});
             return Written::Told;
         case AmountChangeResult::Failed:
             break;
@@ -359,6 +388,8 @@ void Command11Click(LedgerContext& ledger)
     const auto last = lastPosting(ledger, kChangeFailed, kChangeTitle);
     if (!last)
         return; // no posting to change, or the journal could not be read (told)
+    if (noWholeAmountTold(ledger, last->time, last->amount))
+        return;
     const auto amount = askAmount(ledger, last->amount);
     if (!amount)
         return;
@@ -370,7 +401,8 @@ void mnuModfyZhuClick(LedgerContext& ledger, const PostingPick& pick)
     if (!pickedPosting(ledger, pick))
         return;
     const QString ask = QStringLiteral("是否修改投注时间为") + pick.SltTime + QStringLiteral("的投注记录？");
-    if (!ledger.prompter().confirm(ask, kChangeTitle, MsgIcon::Question))
+    if (!ledger.prompter().confirm(ask, kChangeTitle, MsgIcon::Question)
+        || noWholeAmountTold(ledger, pick.SltTime, pick.SltMoney))
         return;
     const auto amount = askAmount(ledger, pick.SltMoney);
     if (!amount)

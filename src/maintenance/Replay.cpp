@@ -1,394 +1,464 @@
 #include "maintenance/Replay.h"
 
 #include "ledger/AppState.h"
-#include "maintenance/TimeRows.h"
+#include "maintenance/ReplayRows.h"
 #include "model/Amount.h"
-#include "model/Items.h"
 #include "posting/Addict.h"
-#include "posting/Journal.h"
 #include "posting/Paoshou.h"
 #include "quickpost/QuickPost.h"
 
-#include <array>
-#include <span>
+#include <QHash>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
 
 namespace ost {
 
 namespace {
 
 constexpr int kJournal = -1;
+constexpr int kNoTable = -2; // a row of a table that is no stake table
 
-// How many postings are made again at the most in reading one customer's rows
-// of a time string: rows that no staking stores are given up after them.
-constexpr int kReplayBudget = 20000;
+// How many postings are made again, or held against the stored rows, at the
+// most in reading one customer's rows of a time string: rows that no staking
+// stores are given up after them.
+constexpr int kReplayBudget = 40000;
 
-// How far the postings read so far reach into each table's rows of the group.
-struct Cursor {
-    std::size_t journal = 0;
-    std::array<std::size_t, kStakeTables> stakes{};
+// How many selections' ways are kept made at once; past them all are let go
+// and made again where asked.
+constexpr std::size_t kShapesKept = 64;
 
-    bool atEnd(const CustomerRows& g) const
-    {
-        for (int t = 0; t < kStakeTables; ++t)
-            if (stakes[std::size_t(t)] < g.stakes[std::size_t(t)].size())
-                return false;
-        return journal == g.journal.size();
-    }
+using StoredRows = std::vector<PostingDraft::StoredRow>;
+
+// A posting's rows as it stores them, a fingerprint of them, and, once they
+// are held against the stored rows, laid out as the stored tables' with where
+// each table's rows stand among them.
+struct Made {
+    std::shared_ptr<const StoredRows> rows;
+    std::size_t print = 0;
+    bool laidOut = false;
+    std::vector<int> tables; // each row's table: kJournal, a StakeTable or kNoTable
+    std::vector<StoredTable::Laid> laid;
+    std::array<std::vector<std::size_t>, kStakeTables + 1> byTable; // rows of the journal, then each stake table
 };
 
-// The amount a journal row holds, when it is a stake the entry paths can post.
-std::optional<std::int32_t> journalAmount(const StoredTable& j, std::size_t row)
+// A cell's part of a fingerprint: a number by its value, whatever its type
+// (the journal's amount is a text in the precision's pattern).
+std::size_t valuePrint(const QVariant& v)
 {
-    const auto v = j.number(row, j.column(QStringLiteral("Money")));
-    if (!v || roundHalfEven(*v) != *v)
-        return std::nullopt;
-    return toInt32(*v);
-}
-
-// The item a stored journal row records: one kind flag set, and its bet text.
-std::optional<JournalItem> storedItem(const AppState& st, const StoredTable& j, std::size_t row)
-{
-    QString flag;
-    for (int c = 0; c < j.width; ++c)
-        if (j.columnNames[c].startsWith(QLatin1String("bol"), Qt::CaseInsensitive)
-            && j.number(row, c).value_or(0) != 0) {
-            if (!flag.isEmpty())
-                return std::nullopt; // no posting sets two kinds on one row
-            flag = j.columnNames[c];
-        }
-    return journalItem(flag, j.cell(row, j.column(QStringLiteral("Bet"))).toString(), st.SxName);
-}
-
-// The rows of a stake table that the group holds from the cursor on.
-std::vector<std::size_t> ahead(const CustomerRows& g, const Cursor& cur, StakeTable t)
-{
-    const auto& all = g.stakes[std::size_t(t)];
-    return {all.begin() + std::ptrdiff_t(cur.stakes[std::size_t(t)]), all.end()};
-}
-
-// The items of the journal rows [cur.journal, cur.journal + count) chosen on a
-// board: a chain's zodiacs from the next chain rows, a multi-zodiac pick's
-// from the next multi-zodiac rows, as the posting stores them after the
-// journal's. False when a row records no item a posting writes.
-bool chooseItems(const AppState& st, const TimeRows& rows, const CustomerRows& g, const Cursor& cur, std::size_t count,
-                 Selection& sel)
-{
-    sel = Selection{};
-    const StoredTable& ptl = rows.stake(StakeTable::PtlShengxiao);
-    const StoredTable& sx = rows.stake(StakeTable::Shengxiao);
-    const auto chains = ahead(g, cur, StakeTable::PtlShengxiao);
-    std::vector<std::size_t> picks;
-    for (const std::size_t r : ahead(g, cur, StakeTable::Shengxiao))
-        if (sx.number(r, sx.column(QStringLiteral("DuoXiao"))).value_or(0) >= 4)
-            picks.push_back(r);
-    std::size_t chainsRead = 0, picksRead = 0;
-
-    const StoredTable& j = rows.journal;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t row = g.journal[cur.journal + k];
-        const auto item = storedItem(st, j, row);
-        if (!item)
-            return false;
-        const auto i = std::size_t(item->index);
-        const QString beiZhu = j.cell(row, j.column(QStringLiteral("BeiZhu"))).toString();
-        switch (item->block) {
-        case JournalBlock::Numbers:
-            if (!sel.bolSltNum[i]) {
-                sel.bolSltNum[i] = true;
-                ++sel.nSltNum;
-            }
-            break;
-        case JournalBlock::Zodiacs: sel.bolSltSx[i] = true; break;
-        case JournalBlock::Ptx:
-            sel.bolSltPtx = true;
-            sel.PtxIdx = std::int16_t(i);
-            break;
-        case JournalBlock::Ptlx:
-            sel.bolSltPtlx[i] = true;
-            sel.PtlBeiZhu[i] = beiZhu;
-            if (chainsRead < chains.size()) {
-                const std::size_t c = chains[chainsRead++];
-                for (std::size_t p = 1; p <= i; ++p)
-                    sel.PtlSx[i][p] = std::int16_t(
-                        ptl.number(c, ptl.column(QStringLiteral("S") + QString::number(p))).value_or(0));
-            }
-            break;
-        case JournalBlock::DuoXiao:
-            sel.bolSltDuoXiao[i] = true;
-            sel.DuoXiaoBeiZhu[i] = beiZhu;
-            if (picksRead < picks.size()) {
-                const std::size_t c = picks[picksRead++];
-                std::size_t p = 1;
-                for (int z = 1; z <= kZodiacs && p <= i; ++z)
-                    if (sx.number(c, sx.column(QStringLiteral("Sx") + QString::number(z))))
-                        sel.DuoXiaoSx[i][p++] = std::int16_t(z);
-            }
-            break;
-        default: itemFlags(sel, item->board)[i] = true; break;
-        }
+    if (v.typeId() == QMetaType::QString)
+        if (const auto n = parseNumber(v.toString()))
+            return std::hash<double>{}(*n);
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Bool: return std::hash<double>{}(v.toDouble());
+    case QMetaType::QString: return qHash(v.toString());
+    default: return std::size_t(v.typeId());
     }
-    return true;
 }
 
-// The group's next row of a stake table from the cursor on that holds
-// `value` in `column` (any row without a column), if there is one.
-std::optional<std::size_t> nextRow(const TimeRows& rows, const CustomerRows& g, const Cursor& cur, StakeTable t,
-                                   const char* column = nullptr, double value = 0)
+Made madeOf(StoredRows written)
 {
-    const StoredTable& tb = rows.stake(t);
-    for (const std::size_t r : ahead(g, cur, t))
-        if (!column || tb.number(r, tb.column(QString::fromLatin1(column))).value_or(0) == value)
-            return r;
-    return std::nullopt;
+    Made m;
+    std::size_t h = written.size();
+    for (const auto& w : written) {
+        h = h * 1000003 + qHash(w.table) + std::size_t(w.stake);
+        for (const auto& [name, value] : w.row)
+            h = h * 31 + (qHash(name) ^ valuePrint(value));
+    }
+    m.print = h;
+    m.rows = std::make_shared<const StoredRows>(std::move(written));
+    return m;
 }
 
-// Whether the chosen items of each kind are those a posting's next rows
-// stake: every keypad and amount-menu posting stores one special-number row
-// of kind 0 with a column for each chosen number, one plain zodiac row with a
-// column for each chosen zodiac and one row of each colour and range table
-// with a column for each chosen item.
-bool itemsAgree(const TimeRows& rows, const CustomerRows& g, const Cursor& cur, const Selection& sel)
+// Whether two postings store the very same rows, cell for cell, the
+// journal's amounts as numbers.
+bool sameWritten(const Made& a, const Made& b)
 {
-    const auto agree = [&](std::optional<std::size_t> row, StakeTable t, const char* prefix,
-                           std::span<const bool> chosen) {
-        if (!row)
-            return false;
-        const StoredTable& tb = rows.stake(t);
-        for (std::size_t i = 1; i < chosen.size(); ++i)
-            if (tb.number(*row, tb.column(QString::fromLatin1(prefix) + QString::number(i))).has_value() != chosen[i])
-                return false;
-        return true;
-    };
-    if (!agree(nextRow(rows, g, cur, StakeTable::Tema, "Type", TypeTm), StakeTable::Tema, "num", sel.bolSltNum)
-        || !agree(nextRow(rows, g, cur, StakeTable::Shengxiao, "DuoXiao", 0), StakeTable::Shengxiao, "Sx",
-                  sel.bolSltSx))
+    if (a.print != b.print || a.rows->size() != b.rows->size())
         return false;
-    for (const BoardItem item : {BoardItem::Bs, BoardItem::Bsds, BoardItem::BsDx, BoardItem::DxDs, BoardItem::Dx,
-                                 BoardItem::Ds, BoardItem::HeDs}) {
-        const ItemKindInfo& info = itemKindInfo(*itemKindOf(item));
-        if (!agree(nextRow(rows, g, cur, info.table), info.table, info.column, itemFlags(sel, item)))
+    for (std::size_t i = 0; i < a.rows->size(); ++i) {
+        const auto &x = (*a.rows)[i], &y = (*b.rows)[i];
+        if (x.table != y.table || x.stake != y.stake || x.row.size() != y.row.size())
             return false;
+        for (std::size_t c = 0; c < x.row.size(); ++c) {
+            const auto &[name, value] = x.row[c];
+            if (name != y.row[c].first)
+                return false;
+            if (value != y.row[c].second
+                && !(name == QLatin1String("Money") && sameTo15Digits(numberOf(value), numberOf(y.row[c].second))))
+                return false;
+        }
     }
     return true;
 }
 
-// What the rows record of how a run of journal rows was staked. The boxes as
-// a number's, a zodiac's or an item's row records them (a 大小单双 row of the
-// amount menu records "每码" as ticked whatever the box said); the option as
-// the plain zodiac row records it (both paths write it there), and the path
-// where a zodiac's or an item's row records the option too (the keypad) or
-// records "每码" under "每项" (the amount menu); the amount's decimals, which
-// the keypad writes in the precision's pattern, to try first.
-struct Recorded {
-    std::optional<bool> meima, sanlie, meixiang;
-    std::optional<EntryPath> path;
-    int decimals = 0;
-};
-
-Recorded recorded(const AppState& st, const TimeRows& rows, const CustomerRows& g, const Cursor& cur, std::size_t count)
+void layOut(const TimeRows& rows, Made& m)
 {
-    Recorded r;
-    r.decimals = st.TzJq;
-    const StoredTable& j = rows.journal;
-    const auto text = [&](std::size_t row, const char* column) {
-        return j.cell(row, j.column(QString::fromLatin1(column))).toString();
-    };
-    const StoredTable& sx = rows.stake(StakeTable::Shengxiao);
-    if (const auto own = nextRow(rows, g, cur, StakeTable::Shengxiao, "DuoXiao", 0))
-        r.meixiang = sx.number(*own, sx.column(QStringLiteral("Meima"))).value_or(0) == 0;
-    if (count == 0)
-        return r;
-    const QString money = text(g.journal[cur.journal], "Money");
-    const auto point = money.indexOf(u'.');
-    r.decimals = point < 0 ? 0 : int(money.size() - point - 1);
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t row = g.journal[cur.journal + k];
-        const auto item = storedItem(st, j, row);
-        if (!item || item->block == JournalBlock::Ptx || item->block == JournalBlock::Ptlx
-            || item->block == JournalBlock::DuoXiao)
+    if (m.laidOut)
+        return;
+    m.laidOut = true;
+    for (std::size_t i = 0; i < m.rows->size(); ++i) {
+        const auto& w = (*m.rows)[i];
+        const auto stake = w.stake ? stakeTableOf(w.table) : std::nullopt;
+        const int table = !w.stake ? kJournal : stake ? int(*stake) : kNoTable;
+        m.tables.push_back(table);
+        if (table == kNoTable) {
+            m.laid.emplace_back();
             continue;
-        r.sanlie = text(row, "Sanlie") == QStringLiteral("是");
-        if (item->block != JournalBlock::DxDs && !r.meima)
-            r.meima = text(row, "Meima") == QStringLiteral("是");
-        if (item->block != JournalBlock::Numbers && r.meixiang && *r.meixiang && !r.path)
-            r.path = text(row, "hefen") == QStringLiteral("每项") ? EntryPath::Keypad : EntryPath::AmountMenu;
+        }
+        const StoredTable& t = table == kJournal ? rows.journal : rows.stake(*stake);
+        m.laid.push_back(t.laidOut(w.row));
+        m.byTable[std::size_t(table + 1)].push_back(i);
     }
-    return r;
 }
 
-// The recorded value alone, or both with the one in force now first.
-std::vector<bool> either(std::optional<bool> known, bool now)
+// Whether two postings store the same amounts, table by table: as many rows of
+// each table, the i-th of one holding the amounts of the i-th of the other.
+bool sameAmounts(const TimeRows& rows, Made& a, Made& b)
 {
-    return known ? std::vector<bool>{*known} : std::vector<bool>{now, !now};
-}
-
-// Every way the posting may have been staked that the rows leave open, in the
-// order they are tried: the settings in force now first. Ign49 and Szty are
-// taken as they stand where no zodiac and no item is chosen, since nothing
-// else reads them; SXRHM also decides whether the keypad stores a zodiac's
-// special-number row at all. The keypad's divisors are its counts under
-// "每项" or the fill-in sheet's 1; the amount menu's are 1 but for 波色单双
-// and 波色大小, 1 to 6 each.
-std::vector<Staking> stakings(const AppState& st, const Recorded& rec, const Selection& sel)
-{
-    const auto any = [](auto flags) {
-        for (bool f : flags)
-            if (f)
-                return true;
+    if (sameWritten(a, b))
+        return true;
+    layOut(rows, a);
+    layOut(rows, b);
+    if (std::count(a.tables.begin(), a.tables.end(), kNoTable) || std::count(b.tables.begin(), b.tables.end(), kNoTable))
         return false;
-    };
-    const bool read = any(sel.bolSltSx) || any(sel.bolSltBs) || any(sel.bolSltBsds) || any(sel.bolSltBsdx)
-                      || any(sel.bolSltDxds) || any(sel.bolSltDx) || any(sel.bolSltDs) || any(sel.bolSltHeds);
-    const auto counts = [](bool chosen) {
-        return chosen ? std::vector<std::int16_t>{1, 2, 3, 4, 5, 6} : std::vector<std::int16_t>{1};
-    };
-    std::vector<int> decimals{rec.decimals};
-    for (int d = 0; d <= 2; ++d)
-        if (d != rec.decimals)
-            decimals.push_back(d);
-    std::vector<EntryPath> paths{EntryPath::Keypad, EntryPath::AmountMenu};
-    if (rec.path)
-        paths = {*rec.path};
-
-    std::vector<Staking> out;
-    for (const EntryPath path : paths) {
-        const bool keypad = path == EntryPath::Keypad;
-        for (const bool meima : either(rec.meima, st.bolMeima))
-            for (const bool sanlie : either(rec.sanlie, st.bolSanlie))
-                for (const bool meixiang : either(rec.meixiang, st.entry.bolMeixiang))
-                    for (const int dec : keypad ? decimals : std::vector<int>{0})
-                        for (const bool itemCounts : keypad && meixiang ? std::vector<bool>{true, false}
-                                                                        : std::vector<bool>{false})
-                            for (const auto nBsds : counts(!keypad && any(sel.bolSltBsds)))
-                                for (const auto nBsdx : counts(!keypad && any(sel.bolSltBsdx)))
-                                    for (const bool ign49 : either(read ? std::nullopt : std::optional(st.bolIgn49), st.bolIgn49))
-                                        for (const bool sxrhm : either(std::nullopt, st.bolSxRHm))
-                                            for (const bool szty : either(read ? std::nullopt : std::optional(st.bolSzty), st.bolSzty)) {
-                                                Staking k{path, meima, sanlie, meixiang, ign49, sxrhm, szty,
-                                                          std::int16_t(dec), countedDivisors(sel, itemCounts)};
-                                                k.divisors.nBsds = keypad ? k.divisors.nBsds : nBsds;
-                                                k.divisors.nBsdx = keypad ? k.divisors.nBsdx : nBsdx;
-                                                out.push_back(k);
-                                            }
+    for (int table = kJournal; table < kStakeTables; ++table) {
+        const auto& x = a.byTable[std::size_t(table + 1)];
+        const auto& y = b.byTable[std::size_t(table + 1)];
+        if (x.size() != y.size())
+            return false;
+        const StoredTable& t = table == kJournal ? rows.journal : rows.stakes[std::size_t(table)];
+        const auto kind = table == kJournal ? StoredTable::Kind::Journal : StoredTable::Kind::Stake;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            if (!t.sameAmounts(a.laid[x[i]], b.laid[y[i]], kind))
+                return false;
     }
-    return out;
+    return true;
 }
 
-// What reading a customer's postings goes by: his rows, the state whose odds
-// the rows are made with, and how many more postings may be made before the
-// rows are given up.
+// The postings of one run of journal rows read as one selection, amount,
+// record and year of names, under every staking the record leaves open, each
+// made when first asked (in the stakings' order): the rows each stores, the
+// first staking that stores the very same rows, and the rows each stores at
+// the new amount of a change.
+struct Shape {
+    Selection sel;
+    std::optional<std::int32_t> amount;
+    Recorded rec;
+    int year = 0;
+    std::vector<Staking> ks;
+    std::vector<Made> made;
+    std::vector<std::size_t> twin;
+    std::vector<std::optional<Made>> atNew;
+
+    bool is(const Selection& s, std::optional<std::int32_t> a, const Recorded& r, int y) const
+    {
+        return amount == a && year == y && rec == r && sel == s;
+    }
+};
+
+std::size_t hashOf(const Selection& s, std::optional<std::int32_t> amount, int year)
+{
+    std::size_t h = std::hash<std::int64_t>{}(amount.value_or(-1)) ^ std::size_t(year) << 20;
+    for (std::size_t n = 1; n < s.bolSltNum.size(); ++n)
+        h = h * 31 + std::size_t(s.bolSltNum[n]);
+    for (std::size_t z = 1; z < s.bolSltSx.size(); ++z)
+        h = h * 31 + std::size_t(s.bolSltSx[z]);
+    return h * 31 + std::size_t(s.PtxIdx);
+}
+
+// What reading a customer's postings goes by: the state whose odds the rows
+// are made with, his rows, and how many more postings may be made or held
+// against them before the rows are given up.
 struct Reading {
     const AppState& st;
-    const TimeRows& rows;
-    const CustomerRows& g;
+    RecordedRows rec;
     QString name;
-    std::optional<std::int64_t> waysOf;
+    std::optional<ReplayChange> change;
     int budget = kReplayBudget;
+    std::unordered_multimap<std::size_t, std::shared_ptr<Shape>> shapes{};
+    std::set<Cursor> failed{}; // places no reading of the rest goes on from
+    std::size_t furthest = 0;  // the furthest journal place a posting was sought at
+
+    bool spend()
+    {
+        --budget;
+        return budget >= 0;
+    }
 };
 
-// The posting of the selection at the amount under a staking.
-Posting postingAs(const Reading& r, const Staking& k, const Selection& sel, std::int32_t amount)
+Posting postingAs(const Reading& r, const Staking& k, const Selection& sel, std::int32_t amount, int year)
 {
     Posting p;
     p.how = k;
     p.amount = amount;
     p.items = sel;
-    p.year = r.st.Year;
+    p.year = r.rec.year(year);
     return p;
 }
 
-// Whether the posting stores the group's next rows: its journal rows the
-// `count` from the cursor on, each stake row the next of its table. The rows
-// matched are listed in the posting's order.
-bool sameRows(const Reading& r, const Posting& p, const Cursor& cur, std::size_t count, std::vector<RowRef>& refs)
+// The shape of a run: found again, or a new one kept.
+std::shared_ptr<Shape> shapeOf(Reading& r, const Selection& sel, std::optional<std::int32_t> amount,
+                               const Recorded& rec, int year)
 {
+    const std::size_t h = hashOf(sel, amount, year);
+    for (auto [it, end] = r.shapes.equal_range(h); it != end; ++it)
+        if (it->second->is(sel, amount, rec, year))
+            return it->second;
+    auto s = std::make_shared<Shape>(Shape{sel, amount, rec, year, stakings(r.st, rec, sel), {}, {}, {}});
+    s->atNew.resize(s->ks.size());
+    if (r.shapes.size() >= kShapesKept)
+        r.shapes.clear();
+    r.shapes.emplace(h, s);
+    return s;
+}
+
+// Makes the shape's stakings up to the k-th, each with the first that stores
+// the very same rows; false when the budget is spent.
+bool makeUpTo(Reading& r, Shape& s, std::size_t k)
+{
+    while (s.made.size() <= k) {
+        if (!r.spend())
+            return false;
+        const std::size_t i = s.made.size();
+        const Posting p = postingAs(r, s.ks[i], s.sel, s.amount.value_or(0), s.year);
+        s.made.push_back(madeOf(postingRows(r.st, p, r.name, QString())));
+        std::size_t first = i;
+        for (std::size_t j = 0; j < i && first == i; ++j)
+            if (s.twin[j] == j && sameWritten(s.made[j], s.made[i]))
+                first = j;
+        s.twin.push_back(first);
+    }
+    return true;
+}
+
+// What the k-th staking stores at the change's new amount.
+Made* madeAtNew(Reading& r, Shape& s, std::size_t k)
+{
+    if (!s.atNew[k]) {
+        if (!r.spend())
+            return nullptr;
+        s.atNew[k] = madeOf(postingRows(r.st, postingAs(r, s.ks[k], s.sel, r.change->newAmount, s.year), r.name,
+                                        QString()));
+    }
+    return &*s.atNew[k];
+}
+
+// Whether the posting's rows are the customer's next rows: its journal rows
+// the `count` from the cursor on, each stake row the next of its table. The
+// rows matched are listed in the posting's order.
+bool sameRows(const Reading& r, Made& m, const Cursor& cur, std::size_t count, std::vector<RowRef>& refs)
+{
+    const TimeRows& rows = r.rec.rows();
+    layOut(rows, m);
+    const CustomerRows& g = r.rec.own();
     refs.clear();
     std::size_t journal = 0;
     std::array<std::size_t, kStakeTables> taken{};
-    for (const auto& w : postingRows(r.st, p, r.name, QString())) {
-        if (!w.stake) {
+    for (std::size_t i = 0; i < m.tables.size(); ++i) {
+        const int table = m.tables[i];
+        if (table == kNoTable)
+            return false;
+        if (table == kJournal) {
             if (journal == count)
                 return false;
-            const std::size_t row = r.g.journal[cur.journal + journal++];
-            if (!r.rows.journal.holds(row, w.row, StoredTable::Kind::Journal))
+            const std::size_t row = g.journal[cur.journal + journal++];
+            if (!rows.journal.holds(row, m.laid[i], StoredTable::Kind::Journal))
                 return false;
             refs.push_back({kJournal, row});
             continue;
         }
-        const auto table = stakeTableOf(w.table);
-        if (!table)
-            return false;
-        const auto t = std::size_t(*table);
+        const auto t = std::size_t(table);
         const std::size_t at = cur.stakes[t] + taken[t]++;
-        if (at >= r.g.stakes[t].size() || !r.rows.stakes[t].holds(r.g.stakes[t][at], w.row, StoredTable::Kind::Stake))
+        if (at >= g.stakes[t].size() || !rows.stakes[t].holds(g.stakes[t][at], m.laid[i], StoredTable::Kind::Stake))
             return false;
-        refs.push_back({int(t), r.g.stakes[t][at]});
+        refs.push_back({table, g.stakes[t][at]});
     }
     return journal == count;
 }
 
-// How many journal rows from the cursor on hold the same amount: no posting's
-// rows reach past them.
-std::size_t sameAmountRun(const StoredTable& j, const CustomerRows& g, const Cursor& cur)
+// One place in the customer's rows and how far the search for the posting
+// that starts there has got: the run of journal rows (the fewest first, none
+// last: a posting of nothing chosen), the year of its names (the state's own
+// first), and the next staking of that run to try.
+struct Position {
+    Cursor cur;
+    std::optional<StakedItems> staked;
+    std::size_t longest = 0;
+    bool started = false;
+    std::size_t count = 0;
+    int year = 0, years = 1;
+    bool inRun = false;
+    std::shared_ptr<Shape> shape; // the run's, let go once a posting is read (made again where asked)
+    std::size_t next = 0;
+    ReplayedPosting found; // the posting last read here
+    std::size_t taken = 0; // the staking it was read by
+    Cursor after;          // where the rows after it start
+};
+
+Position positionAt(Reading& r, const Cursor& cur)
 {
-    std::size_t n = 0;
-    const auto first = cur.journal < g.journal.size() ? journalAmount(j, g.journal[cur.journal]) : std::nullopt;
-    while (first && cur.journal + n < g.journal.size() && journalAmount(j, g.journal[cur.journal + n]) == first)
-        ++n;
-    return n;
+    Position p;
+    p.cur = cur;
+    p.staked = r.rec.stakedItems(cur);
+    p.longest = r.rec.sameAmountRun(cur.journal);
+    r.furthest = std::max(r.furthest, cur.journal);
+    return p;
 }
 
-// Every way among the stakings that stores the posting's very rows.
-void listWays(Reading& r, const std::vector<Staking>& ks, const Cursor& cur, std::size_t count, ReplayedPosting& p)
+// Moves the position to its next run and year of names whose items the next
+// stake rows stake, with the shape of its postings; false when none is left.
+// A run whose rows are no items, repeat one, or choose one the next rows do
+// not stake ends the longer runs: none of them reads either.
+bool nextRun(Reading& r, Position& p)
 {
-    std::vector<RowRef> refs;
-    for (const Staking& k : ks) {
-        const Posting way = postingAs(r, k, p.posting.items, p.amount.value_or(0));
-        if (sameRows(r, way, cur, count, refs) && refs == p.rows)
-            p.ways.push_back(way);
-    }
-}
-
-// Reads the postings of the group from the cursor on: the next posting is the
-// fewest journal rows from there (none last: a posting of nothing chosen)
-// that some staking stores together with the group's next stake rows, such
-// that the postings after it read too. True when the rows are read to their end.
-bool readFrom(Reading& r, const Cursor& cur, std::vector<ReplayedPosting>& out)
-{
-    if (cur.atEnd(r.g))
-        return true;
-    const std::size_t longest = sameAmountRun(r.rows.journal, r.g, cur);
-    for (std::size_t count = longest > 0 ? 1 : 0;; count = count == longest ? 0 : count + 1) {
-        Selection sel;
-        if (chooseItems(r.st, r.rows, r.g, cur, count, sel) && itemsAgree(r.rows, r.g, cur, sel)) {
-            ReplayedPosting p;
-            if (count > 0)
-                p.amount = journalAmount(r.rows.journal, r.g.journal[cur.journal]);
-            const auto ks = stakings(r.st, recorded(r.st, r.rows, r.g, cur, count), sel);
-            for (const Staking& k : ks) {
-                if (r.budget-- <= 0)
-                    return false;
-                p.posting = postingAs(r, k, sel, p.amount.value_or(0));
-                if (!sameRows(r, p.posting, cur, count, p.rows))
-                    continue;
-                Cursor next = cur;
-                next.journal += count;
-                for (const RowRef& ref : p.rows)
-                    if (ref.table != kJournal)
-                        ++next.stakes[std::size_t(ref.table)];
-                const std::size_t at = out.size();
-                out.push_back(p);
-                if (readFrom(r, next, out)) {
-                    if (r.waysOf && p.amount && *p.amount == *r.waysOf)
-                        listWays(r, ks, cur, count, out[at]);
-                    return true;
-                }
-                out.pop_back();
-            }
-        }
-        if (count == 0)
+    if (!p.staked)
+        return false;
+    for (;;) {
+        if (!p.started) {
+            p.started = true;
+            p.count = p.longest > 0 ? 1 : 0;
+            p.year = 0;
+        } else if (p.year + 1 < p.years) {
+            ++p.year;
+        } else if (p.count == 0) {
             return false;
+        } else {
+            p.count = p.count == p.longest ? 0 : p.count + 1;
+            p.year = 0;
+        }
+        if (p.year == 0)
+            p.years = p.count > 0 && r.rec.namesZodiacs(p.cur.journal, p.count) ? kNameYears : 1;
+        Selection sel;
+        if (!r.rec.chooseItems(p.cur, p.count, p.year, sel) || !itemsWithin(*p.staked, sel)) {
+            p.count = p.longest; // on to the run of none
+            p.years = 0;
+            continue;
+        }
+        if (!itemsAgree(*p.staked, sel))
+            continue;
+        p.shape = shapeOf(r, sel, p.count > 0 ? r.rec.amount(p.cur.journal) : std::nullopt,
+                          r.rec.recorded(p.cur, p.count), p.year);
+        p.next = 0;
+        p.inRun = true;
+        return true;
     }
+}
+
+// The shape of the position's run again, after it was let go.
+void runShape(Reading& r, Position& p)
+{
+    Selection sel;
+    r.rec.chooseItems(p.cur, p.count, p.year, sel);
+    p.shape = shapeOf(r, sel, p.count > 0 ? r.rec.amount(p.cur.journal) : std::nullopt,
+                      r.rec.recorded(p.cur, p.count), p.year);
+}
+
+// Reads the position's next posting: the next staking of its runs whose rows
+// are the customer's next rows. Of the stakings that store the very same rows
+// only the first is tried. False when none is left, or the budget is spent.
+bool nextPosting(Reading& r, Position& p)
+{
+    for (;;) {
+        if (!p.inRun && !nextRun(r, p))
+            return false;
+        if (!p.shape)
+            runShape(r, p);
+        Shape& s = *p.shape;
+        while (p.next < s.ks.size()) {
+            const std::size_t k = p.next++;
+            if (!makeUpTo(r, s, k))
+                return false;
+            if (s.twin[k] != k)
+                continue;
+            if (!r.spend())
+                return false;
+            if (!sameRows(r, s.made[k], p.cur, p.count, p.found.rows))
+                continue;
+            p.found.posting = postingAs(r, s.ks[k], s.sel, s.amount.value_or(0), s.year);
+            p.found.amount = s.amount;
+            p.taken = k;
+            p.after = p.cur;
+            p.after.journal += p.count;
+            for (const RowRef& ref : p.found.rows)
+                if (ref.table != kJournal)
+                    ++p.after.stakes[std::size_t(ref.table)];
+            return true;
+        }
+        p.shape.reset();
+        p.inRun = false;
+    }
+}
+
+std::vector<RowRef> sorted(std::vector<RowRef> refs)
+{
+    std::sort(refs.begin(), refs.end(),
+              [](const RowRef& a, const RowRef& b) { return std::pair(a.table, a.row) < std::pair(b.table, b.row); });
+    return refs;
+}
+
+// What the posting read at the position stores at the change's new amount,
+// where every way that stores its rows stores the same amounts there; none
+// where two differ. The ways are the staking taken, those that store the very
+// same rows, and those after it that store the same stored rows in their own
+// order (none before it does: it was tried first).
+std::shared_ptr<const StoredRows> agreedAtNew(Reading& r, Position& p)
+{
+    Shape& s = *p.shape;
+    const std::size_t t = p.taken;
+    if (!makeUpTo(r, s, s.ks.size() - 1))
+        return nullptr;
+    Made* taken = madeAtNew(r, s, t);
+    const std::vector<RowRef> own = sorted(p.found.rows);
+    std::map<std::size_t, bool> stores{{t, true}}; // by first staking of the very same rows
+    std::vector<RowRef> refs;
+    for (std::size_t k = t + 1; taken && k < s.ks.size(); ++k) {
+        const std::size_t first = s.twin[k];
+        if (first < t)
+            continue;
+        if (!stores.contains(first))
+            stores[first] = r.spend() && sameRows(r, s.made[first], p.cur, p.count, refs) && sorted(refs) == own;
+        if (!stores[first])
+            continue;
+        Made* other = madeAtNew(r, s, k);
+        if (!other || !sameAmounts(r.rec.rows(), *taken, *other))
+            return nullptr;
+    }
+    return taken ? taken->rows : nullptr;
+}
+
+// Reads the customer's postings from his first rows on, a place at a time: a
+// posting read at each place, such that the postings after it read too; a
+// place none goes on from is left, for the next posting of the place before.
+std::optional<std::vector<ReplayedPosting>> readAll(Reading& r)
+{
+    std::vector<Position> path;
+    path.push_back(positionAt(r, Cursor{}));
+    while (!path.back().cur.atEnd(r.rec.own())) {
+        Position& p = path.back();
+        if (!r.failed.contains(p.cur) && nextPosting(r, p)) {
+            if (r.change && p.found.amount && *p.found.amount == r.change->oldAmount)
+                p.found.atNew = agreedAtNew(r, p);
+            p.shape.reset();
+            const Cursor after = p.after;
+            path.push_back(positionAt(r, after));
+            continue;
+        }
+        if (r.budget < 0)
+            return std::nullopt;
+        r.failed.insert(p.cur);
+        path.pop_back();
+        if (path.empty())
+            return std::nullopt;
+    }
+    std::vector<ReplayedPosting> out;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i)
+        out.push_back(std::move(path[i].found));
+    return out;
 }
 
 } // namespace
@@ -409,12 +479,12 @@ std::vector<PostingDraft::StoredRow> postingRows(const AppState& st, const Posti
 
 std::optional<std::vector<ReplayedPosting>> replayPostings(const AppState& st, const TimeRows& rows,
                                                            const CustomerRows& own, const QString& name,
-                                                           std::optional<std::int64_t> waysOf)
+                                                           std::optional<ReplayChange> change, std::size_t* stuck)
 {
-    Reading r{st, rows, own, name, waysOf};
-    std::vector<ReplayedPosting> out;
-    if (!readFrom(r, Cursor{}, out))
-        return std::nullopt;
+    Reading r{st, RecordedRows(st, rows, own), name, change};
+    auto out = readAll(r);
+    if (!out && stuck)
+        *stuck = r.furthest;
     return out;
 }
 

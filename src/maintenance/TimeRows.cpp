@@ -3,8 +3,11 @@
 #include "model/Amount.h"
 #include "store/Sqlite.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <limits>
+#include <memory>
+#include <string_view>
 
 namespace ost {
 
@@ -22,11 +25,43 @@ StoredTable::Role roleOf(const QString& column)
     return name == u"money" ? Role::Money : Role::Setting;
 }
 
-bool readTable(QSqlDatabase& db, const QString& table, const QString& time, qint64 floor, StoredTable& out,
-               QString* error)
+// The statement's columns as out's: those of `layout` where it has as many
+// columns as the statement, else worked out and kept there.
+void takeLayout(const Statement& st, StoredTable& layout, StoredTable& out)
+{
+    out.width = st.columnCount();
+    if (layout.width != out.width || layout.columnNames.isEmpty()) {
+        layout = StoredTable{};
+        layout.width = out.width;
+        for (int i = 0; i < out.width; ++i)
+            layout.columnNames << st.columnName(i);
+        // The first of two columns of one name is the one a look-up by name finds.
+        for (int i = out.width - 1; i >= 0; --i)
+            layout.columns.insert(layout.columnNames[i].toLower(), i);
+        for (const QString& column : layout.columnNames)
+            layout.roles.push_back(roleOf(column));
+    }
+    out.columnNames = layout.columnNames;
+    out.columns = layout.columns;
+    out.roles = layout.roles;
+}
+
+// The statement's row at hand appended to out (its rowid first).
+void appendRow(const Statement& st, StoredTable& out)
+{
+    out.rowids.push_back(st.integer(0));
+    for (int i = 0; i < out.width; ++i)
+        out.cells.push_back(st.value(i));
+}
+
+// Reads a table's rows of the time string above the floor. The columns'
+// layout is taken from `layout` where it has as many columns as the statement,
+// else worked out and kept there.
+bool readTable(sqlite3* handle, const QString& table, const QString& time, qint64 floor, StoredTable& out,
+               QString* error, StoredTable& layout)
 {
     out.name = table;
-    Statement st(sqliteHandle(db),
+    Statement st(handle,
                  QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ? AND rowid > ? ORDER BY rowid").arg(table),
                  {time, floor});
     if (!st.ok()) {
@@ -37,19 +72,14 @@ bool readTable(QSqlDatabase& db, const QString& table, const QString& time, qint
     // The layout is taken after the first step: a kept statement is prepared
     // again there when the table was made anew since.
     bool row = st.next();
-    out.width = st.columnCount();
-    for (int i = 0; i < out.width; ++i)
-        out.columnNames << st.columnName(i);
-    // The first of two columns of one name is the one a look-up by name finds.
-    for (int i = out.width - 1; i >= 0; --i)
-        out.columns.insert(out.columnNames[i].toLower(), i);
-    for (const QString& column : out.columnNames)
-        out.roles.push_back(roleOf(column));
-    for (; row; row = st.next()) {
-        out.rowids.push_back(st.integer(0));
-        for (int i = 0; i < out.width; ++i)
-            out.cells.push_back(st.value(i));
-    }
+    takeLayout(st, layout, out);
+    // The cells are many (a second may hold thousands of postings): room for all at once.
+    Statement count(handle, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Time = ? AND rowid > ?").arg(table),
+                    {time, floor});
+    if (count.next())
+        out.cells.reserve(std::size_t(count.integer(0)) * std::size_t(out.width));
+    for (; row; row = st.next())
+        appendRow(st, out);
     if (st.failed() && error)
         *error = st.error();
     return !st.failed();
@@ -68,46 +98,79 @@ QString settingText(const QVariant& v)
     return v.toString();
 }
 
-// One cell as a binding compares it, tagged with its column; empty where it
-// reads as nothing (no stake; no value, 0, no or an empty text elsewhere).
-QString keyCell(StoredTable::Role role, bool journal, int column, const QVariant& v)
+// One cell as a binding compares it, tagged with its column, onto the key;
+// nothing where it reads as nothing (no stake; no value, 0, no or an empty
+// text elsewhere). A stake is written to 15 significant digits, as
+// sameTo15Digits compares two (std::to_chars gives printf's digits).
+void keyCell(StoredTable::Role role, bool journal, int column, const QVariant& v, QByteArray& key)
 {
     using Role = StoredTable::Role;
-    QString text;
+    const auto tag = [&] {
+        key += QByteArray::number(column);
+        key += ':';
+    };
     if (role == Role::Stake) {
-        if (const auto n = numberOf(v)) {
-            char digits[32];
-            std::snprintf(digits, sizeof digits, "%.14e", *n == 0 ? 0.0 : *n);
-            text = QString::fromLatin1(digits);
-        }
+        const auto n = numberOf(v);
+        if (!n)
+            return;
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, *n == 0 ? 0.0 : *n, std::chars_format::scientific, 14);
+        tag();
+        key.append(digits, end.ptr - digits);
     } else if (role == Role::Money && journal) {
-        text = v.isNull() ? QString() : v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble(), 'g', 15);
+        if (v.isNull())
+            return;
+        const QString text = v.typeId() == QMetaType::QString ? v.toString() : QString::number(v.toDouble(), 'g', 15);
+        if (text.isEmpty())
+            return;
+        tag();
+        key += text.toUtf8();
     } else if (role != Role::Aside) {
-        text = settingText(v);
+        const QString text = settingText(v);
+        if (text.isEmpty())
+            return;
+        tag();
+        key += text.toUtf8();
+    } else {
+        return;
     }
-    return text.isEmpty() ? text : QString::number(column) + u':' + text + QChar(0x1f);
+    key += '\x1f';
 }
 
 } // namespace
 
-QString StoredTable::rowKey(std::size_t row) const
+QByteArray StoredTable::rowKey(std::size_t row) const
 {
     const bool journal = name == kJournalTable;
-    QString key;
+    QByteArray key;
+    key.reserve(64);
     for (int c = 0; c < width; ++c)
-        key += keyCell(roles[std::size_t(c)], journal, c, cell(row, c));
+        keyCell(roles[std::size_t(c)], journal, c, cell(row, c), key);
     return key;
 }
 
-QString StoredTable::writtenKey(const Row& written) const
+QByteArray StoredTable::writtenKey(const Row& written) const
 {
     const bool journal = name == kJournalTable;
-    const std::vector<const QVariant*> at = laidOut(written);
-    QString key;
-    for (int c = 0; c < width; ++c)
-        if (at[std::size_t(c)])
-            key += keyCell(roles[std::size_t(c)], journal, c, *at[std::size_t(c)]);
+    QByteArray key;
+    key.reserve(64);
+    for (const auto& [column, c] : writtenColumns(written))
+        keyCell(roles[std::size_t(c)], journal, c, *column, key);
     return key;
+}
+
+std::vector<std::pair<const QVariant*, int>> StoredTable::writtenColumns(const Row& written) const
+{
+    std::vector<std::pair<const QVariant*, int>> out;
+    out.reserve(written.size());
+    for (const auto& [name, value] : written)
+        if (const int c = column(name); c >= 0)
+            out.emplace_back(&value, c);
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    // The first of a column's values is the one laidOut takes.
+    out.erase(std::unique(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second == b.second; }),
+              out.end());
+    return out;
 }
 
 std::vector<const QVariant*> StoredTable::laidOut(const Row& written) const
@@ -121,8 +184,12 @@ std::vector<const QVariant*> StoredTable::laidOut(const Row& written) const
 
 bool StoredTable::holds(std::size_t row, const Row& written, Kind kind) const
 {
+    return holds(row, laidOut(written), kind);
+}
+
+bool StoredTable::holds(std::size_t row, const Laid& at, Kind kind) const
+{
     static const QVariant none;
-    const std::vector<const QVariant*> at = laidOut(written);
     for (int c = 0; c < width; ++c) {
         // The running numbers aside: an import numbers a posting's journal rows on, one by one.
         const Role role = roles[std::size_t(c)];
@@ -135,6 +202,21 @@ bool StoredTable::holds(std::size_t row, const Row& written, Kind kind) const
         } else if (settingText(value) != settingText(cell(row, c))) {
             return false;
         }
+    }
+    return true;
+}
+
+bool StoredTable::sameAmounts(const Laid& a, const Laid& b, Kind kind) const
+{
+    static const QVariant none;
+    for (int c = 0; c < width; ++c) {
+        const Role role = roles[std::size_t(c)];
+        if (!(role == Role::Stake || (kind == Kind::Journal && role == Role::Money)) || a[std::size_t(c)] == b[std::size_t(c)])
+            continue;
+        const QVariant& x = a[std::size_t(c)] ? *a[std::size_t(c)] : none;
+        const QVariant& y = b[std::size_t(c)] ? *b[std::size_t(c)] : none;
+        if (!sameTo15Digits(numberOf(x), numberOf(y)))
+            return false;
     }
     return true;
 }
@@ -174,18 +256,102 @@ CustomerRows TimeRows::rowsOf(const QString& name) const
     return out;
 }
 
-bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error, const RowFloors* floors)
+bool readTimeJournal(QSqlDatabase& db, const QString& time, StoredTable& out, QString* error)
+{
+    out = StoredTable{};
+    StoredTable layout;
+    return readTable(sqliteHandle(db), kJournalTable, time, std::numeric_limits<qint64>::min(), out, error, layout);
+}
+
+TimeRowsReader::TimeRowsReader(sqlite3* handle, const RowFloors* floors) : handle_(handle), floors_(floors) {}
+
+TimeRowsReader::~TimeRowsReader() = default;
+
+bool TimeRowsReader::read(const QString& time, TimeRows& out, QString* error)
 {
     out = TimeRows{};
-    const auto floor = [floors](std::size_t at) { return floors ? (*floors)[at] : std::numeric_limits<qint64>::min(); };
-    if (!readTable(db, kJournalTable, time, floor(0), out.journal, error))
+    const auto floor = [this](std::size_t at) { return floors_ ? (*floors_)[at] : std::numeric_limits<qint64>::min(); };
+    if (!readTable(handle_, kJournalTable, time, floor(0), out.journal, error, layouts_[0]))
         return false;
     for (const QString& table : stakeTableNames()) {
         out.stakes.emplace_back();
-        if (!readTable(db, table, time, floor(out.stakes.size()), out.stakes.back(), error))
+        const std::size_t at = out.stakes.size();
+        if (!readTable(handle_, table, time, floor(at), out.stakes.back(), error, layouts_[at]))
             return false;
     }
     return true;
+}
+
+// One table read from its first row of a time string to its last, in the
+// order of the time strings: the row at hand is the first not yet taken.
+struct TimeRowsScan::Cursor {
+    Statement st;
+    bool begun = false;
+    bool row = false; // a row is at hand
+    int time = -1;    // the column of the time string
+    StoredTable layout;
+
+    Cursor(sqlite3* handle, const QString& table, qint64 floor)
+        : st(handle,
+             QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time IS NOT NULL AND rowid > ? ORDER BY Time, rowid")
+                 .arg(table),
+             {floor})
+    {
+    }
+};
+
+TimeRowsScan::TimeRowsScan(sqlite3* handle, const RowFloors* floors)
+{
+    const QStringList tables = QStringList{kJournalTable} + stakeTableNames();
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        cursors_.push_back(std::make_unique<Cursor>(
+            handle, tables[i], floors ? (*floors)[std::size_t(i)] : std::numeric_limits<qint64>::min()));
+}
+
+TimeRowsScan::~TimeRowsScan() = default;
+
+bool TimeRowsScan::read(const QString& time, TimeRows& out, QString* error)
+{
+    out = TimeRows{};
+    out.stakes.resize(kStakeTables);
+    // SQLite orders texts byte by byte, as their UTF-8 (BINARY).
+    const QByteArray wanted = time.toUtf8();
+    const std::string_view key(wanted.constData(), std::size_t(wanted.size()));
+    for (std::size_t t = 0; t < cursors_.size(); ++t) {
+        Cursor& c = *cursors_[t];
+        StoredTable& into = t == 0 ? out.journal : out.stakes[t - 1];
+        into.name = t == 0 ? kJournalTable : stakeTableNames()[qsizetype(t - 1)];
+        if (!c.st.ok()) {
+            if (error)
+                *error = c.st.error();
+            return false;
+        }
+        if (!c.begun) {
+            c.row = c.st.next();
+            c.begun = true;
+        }
+        takeLayout(c.st, c.layout, into);
+        if (c.time < 0)
+            c.time = into.column(QStringLiteral("Time"));
+        for (; c.row; c.row = c.st.next()) {
+            const int order = c.st.text8(c.time).compare(key);
+            if (order > 0)
+                break;
+            if (order == 0)
+                appendRow(c.st, into);
+        }
+        if (c.st.failed()) {
+            if (error)
+                *error = c.st.error();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error, const RowFloors* floors)
+{
+    return TimeRowsReader(sqliteHandle(db), floors).read(time, out, error);
 }
 
 } // namespace ost

@@ -8,6 +8,7 @@
 #include "store/Db.h"
 #include "store/Schema.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -15,8 +16,11 @@
 #include <QVariant>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+struct sqlite3;
 
 namespace ost {
 
@@ -28,6 +32,7 @@ struct StoredTable {
     std::vector<QVariant> cells; // every row's cells, row after row
     QStringList columnNames;     // the columns in the rows' order
     QHash<QString, int> columns; // position of each column, by its name in lower case
+    mutable QHash<QString, int> spelled; // and by each spelling looked up so far
     // What each column is to a comparison with a posting's row: the
     // customer, the time, the odds and the running numbers aside; a stake;
     // the journal's amount; any other setting.
@@ -36,7 +41,14 @@ struct StoredTable {
 
     std::size_t size() const { return rowids.size(); }
     // The position of a column (names compared without regard to case), or -1.
-    int column(const QString& name) const { return columns.value(name.toLower(), -1); }
+    int column(const QString& name) const
+    {
+        if (const auto at = spelled.constFind(name); at != spelled.constEnd())
+            return *at;
+        const int c = columns.value(name.toLower(), -1);
+        spelled.insert(name, c);
+        return c;
+    }
     // A cell as stored (a null QVariant at column -1).
     QVariant cell(std::size_t row, int column) const
     {
@@ -54,14 +66,23 @@ struct StoredTable {
     bool holds(std::size_t row, const Row& written, Kind kind) const;
     // A posting's row laid out as the table's: each column's value in it (by
     // the column's name, letter case aside), or none.
-    std::vector<const QVariant*> laidOut(const Row& written) const;
+    using Laid = std::vector<const QVariant*>;
+    Laid laidOut(const Row& written) const;
+    // The same for a row already laid out.
+    bool holds(std::size_t row, const Laid& written, Kind kind) const;
+    // Whether two postings' rows laid out here hold the same stakes (and the
+    // same journal amount), each as holds compares it.
+    bool sameAmounts(const Laid& a, const Laid& b, Kind kind) const;
     // What a stored row holds, and what a posting's row writes, as a kept
     // posting is bound to its rows: the two keys are equal where the row holds
     // what it writes as holds() compares them, but for the journal's amount,
     // which is compared as the text written ("100" is not "100.0", which a
     // posting of another precision writes).
-    QString rowKey(std::size_t row) const;
-    QString writtenKey(const Row& written) const;
+    QByteArray rowKey(std::size_t row) const;
+    QByteArray writtenKey(const Row& written) const;
+    // The columns of the table a posting's row writes, each once (its first
+    // value), in the table's order.
+    std::vector<std::pair<const QVariant*, int>> writtenColumns(const Row& written) const;
 };
 
 // One customer's rows among them: their places in each table, in stored order.
@@ -91,5 +112,42 @@ using RowFloors = std::array<qint64, kStakeTables + 1>;
 // (why in *error) when a table cannot be read.
 bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error = nullptr,
                   const RowFloors* floors = nullptr);
+// The journal's rows of the time string alone.
+bool readTimeJournal(QSqlDatabase& db, const QString& time, StoredTable& out, QString* error = nullptr);
+
+// The same for one time string after another: each table's layout (its
+// columns, their names and roles) is worked out on its first read and kept
+// while the table keeps as many columns, which holds while the reader lives
+// (an export or an import, whose tables are not altered meanwhile).
+class TimeRowsReader {
+public:
+    explicit TimeRowsReader(sqlite3* handle, const RowFloors* floors = nullptr);
+    ~TimeRowsReader();
+    bool read(const QString& time, TimeRows& out, QString* error = nullptr);
+
+private:
+    sqlite3* handle_;
+    const RowFloors* floors_;
+    std::array<StoredTable, kStakeTables + 1> layouts_; // the journal's, then each stake table's
+};
+
+// Every time string's rows one time string after another, each table read
+// once from end to end (with floors, its rows above them), in the order of
+// the time strings: an import binds what it brought and the export checks
+// every kept posting in one pass, not one look-up per table and time string.
+// The time strings are asked in ascending order as SQLite sorts texts (their
+// bytes: ORDER BY Time); the rows of those not asked are passed over.
+class TimeRowsScan {
+public:
+    explicit TimeRowsScan(sqlite3* handle, const RowFloors* floors = nullptr);
+    ~TimeRowsScan();
+    TimeRowsScan(const TimeRowsScan&) = delete;
+    TimeRowsScan& operator=(const TimeRowsScan&) = delete;
+    bool read(const QString& time, TimeRows& out, QString* error = nullptr);
+
+private:
+    struct Cursor;
+    std::vector<std::unique_ptr<Cursor>> cursors_; // the journal's, then each stake table's
+};
 
 } // namespace ost

@@ -19,8 +19,6 @@ namespace {
 // The text's own version: a text of another is no posting this program knows.
 constexpr int kVersion = 1;
 
-// What a kept text may hold at the most, well above any posting's.
-constexpr qsizetype kMaxText = 16384;
 constexpr qsizetype kMaxNote = 256;
 // A lay-off's amount is the computation's sum of stakes: bounded where a
 // double still holds every whole number.
@@ -330,7 +328,7 @@ QString postingText(const Posting& p)
 
 std::optional<Posting> postingFromText(QStringView text)
 {
-    if (text.size() > kMaxText)
+    if (text.size() > kMaxKeptText)
         return std::nullopt;
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8(), &error);
@@ -398,7 +396,12 @@ bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, con
 
 std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const QString& time, QString* error)
 {
-    Statement rows(sqliteHandle(db),
+    return keptPostingsAt(sqliteHandle(db), time, error);
+}
+
+std::optional<std::vector<KeptPosting>> keptPostingsAt(sqlite3* handle, const QString& time, QString* error)
+{
+    Statement rows(handle,
                    QStringLiteral("SELECT rowid, Name, Posting, Rows FROM KeptPostings WHERE Time = ? ORDER BY rowid"),
                    {time});
     if (!rows.ok()) {

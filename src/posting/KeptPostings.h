@@ -19,7 +19,15 @@
 #include <optional>
 #include <vector>
 
+struct sqlite3;
+
 namespace ost {
+
+// The characters a kept text may hold at the most, well above any posting's
+// (a lay-off of every number, every 平特肖 zodiac and every chain writes about
+// 6 000, a keypad posting of every board item about 800): what the table
+// keeps, and what the exchange workbook's import reads of its column.
+inline constexpr qsizetype kMaxKeptText = 16384;
 
 // The posting as the text kept with it.
 QString postingText(const Posting& p);
@@ -61,6 +69,9 @@ bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, con
 // row whose text is no posting is left out, and so is its binding. nullopt (why in *error) when the
 // table cannot be read.
 std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const QString& time,
+                                                       QString* error = nullptr);
+// The same on a connection of SQLite's own (a reading thread's).
+std::optional<std::vector<KeptPosting>> keptPostingsAt(sqlite3* handle, const QString& time,
                                                        QString* error = nullptr);
 
 // Replaces what is kept of one posting and the rows it is bound to (why in

@@ -74,8 +74,9 @@ QString cellName(int row, int col) { return columnName(col) + QString::number(ro
 // faults it finds, named by the sheet's label and the cell.
 class WorkbookReader::SheetScan {
 public:
-    SheetScan(WorkbookReader& reader, Part& part, const QString& label, const RowSink& onRow)
-        : r_(reader), part_(part), label_(label), onRow_(onRow)
+    SheetScan(WorkbookReader& reader, Part& part, const QString& label, const SheetTexts* texts, const RowSink& onRow)
+        : r_(reader), part_(part), label_(label), texts_(texts), whole_{reader.limits_.textLength, QString()},
+          onRow_(onRow)
     {
     }
 
@@ -94,12 +95,16 @@ private:
     void valueMark(bool start);
     bool cellEnd();
     bool cellFault(const QString& what);
-    static QString cellValue(CellKind kind, const QString& raw, const SharedTexts& texts, int textLength,
+    // What the cell being read may hold, by its column.
+    const ColumnText& columnText() const;
+    static QString cellValue(CellKind kind, const QString& raw, const SharedTexts& texts, const ColumnText& bound,
                              const Styles& styles, FormatShows shows, QVariant& v);
 
     WorkbookReader& r_;
     Part& part_;
     const QString& label_;
+    const SheetTexts* texts_; // nullptr: every cell holds up to the limits' textLength (whole_)
+    const ColumnText whole_;
     const RowSink& onRow_;
     SheetRow cells_;
     int current_ = -1;    // the row being gathered
@@ -114,15 +119,28 @@ private:
     int phonetic_ = 0; // depth inside reading guides of an inline text
 };
 
+namespace {
+
+// A text longer than its column's bound: that bound, and what to do.
+QString tooLongText(const ColumnText& bound)
+{
+    const QString fault = QStringLiteral("的文字超过%1个字符").arg(bound.length);
+    return bound.toDo.isEmpty() ? fault : fault + QStringLiteral("：") + bound.toDo;
+}
+
+} // namespace
+
 // A cell's text as its value, into v; or what is wrong with it. Shared texts
-// are taken from texts, where those too long to be a cell's are marked. A
+// are taken from texts, where those too long to be any cell's are marked, and
+// held to the column's bound. A
 // number written beyond the largest double ("1e400") is that sign's
 // infinity, a number out of any field's range; what is not written as a
 // number (a word, "NaN", "inf") is none. A number cell whose style shows a
 // date or a time (shows) and a date cell are the date they show in the
 // styles' date system; a date cell's text that is no date is refused.
 QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, const SharedTexts& texts,
-                                             int textLength, const Styles& styles, FormatShows shows, QVariant& v)
+                                             const ColumnText& bound, const Styles& styles, FormatShows shows,
+                                             QVariant& v)
 {
     const QStringView trimmed = QStringView(raw).trimmed();
     switch (kind) {
@@ -132,8 +150,10 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
         if (!ok || index < 0 || index >= texts.size())
             return QStringLiteral("引用的共享文本不存在");
         if (texts.tooLong(index))
-            return QStringLiteral("的文字超过%1个字符").arg(textLength);
+            return tooLongText(bound);
         v = texts.text(index);
+        if (v.toString().size() > bound.length)
+            return tooLongText(bound);
         return QString();
     }
     case CellKind::Boolean:
@@ -149,14 +169,14 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
             v = QVariant::fromValue(*date);
             return QString();
         }
-        return QStringLiteral("的日期无法读取");
+        return QStringLiteral("的日期无法读取：请在电子表格软件中重新输入这个日期后再导入");
     case CellKind::Number: {
         bool ok = false;
         const double d = trimmed.toDouble(&ok);
         // Read, a number is finite; refused, it is too large for a double
         // where it comes back infinite (anything else comes back as 0).
         if (ok ? !std::isfinite(d) : !std::isinf(d))
-            return QStringLiteral("的数值无法读取");
+            return QStringLiteral("的数值无法读取：请在电子表格软件中重新输入这个数后再导入");
         if (const auto date = shows != FormatShows::Number ? serialDate(d, styles.date1904, shows) : std::nullopt)
             v = QVariant::fromValue(*date);
         else
@@ -169,7 +189,7 @@ QString WorkbookReader::SheetScan::cellValue(CellKind kind, const QString& raw, 
     case CellKind::Unknown:
         break;
     }
-    return QStringLiteral("的值无法读取");
+    return QStringLiteral("的值无法读取：请在电子表格软件中重新输入这个单元格的值后再导入");
 }
 
 // Each token is looked at once: its kind, then its name without a prefix.
@@ -210,8 +230,8 @@ bool WorkbookReader::SheetScan::finish()
 bool WorkbookReader::SheetScan::valueText()
 {
     const QStringView text = part_.xml.text();
-    if (raw_.size() + text.size() > r_.limits_.textLength)
-        return cellFault(QStringLiteral("的文字超过%1个字符").arg(r_.limits_.textLength));
+    if (const ColumnText& bound = columnText(); raw_.size() + text.size() > bound.length)
+        return cellFault(tooLongText(bound));
     raw_ += text;
     return true;
 }
@@ -318,7 +338,7 @@ bool WorkbookReader::SheetScan::cellEnd()
                || cellFault(QStringLiteral("是没有保存计算结果的公式：请在电子表格软件中重新计算后保存，"
                                            "或在该单元格中直接输入它的值，再导入"));
     QVariant v;
-    if (const QString why = cellValue(kind_, raw_, *r_.shared_, r_.limits_.textLength, *r_.styles_, shows_, v);
+    if (const QString why = cellValue(kind_, raw_, *r_.shared_, columnText(), *r_.styles_, shows_, v);
         !why.isEmpty())
         return cellFault(why);
     if (referenced_ && row_ != rowElement_)
@@ -341,6 +361,13 @@ bool WorkbookReader::SheetScan::cellFault(const QString& what)
     return r_.fail(QStringLiteral("%1的单元格%2%3").arg(label_, cellName(row_, col_), what));
 }
 
+const ColumnText& WorkbookReader::SheetScan::columnText() const
+{
+    if (!texts_)
+        return whole_;
+    return std::size_t(col_) < texts_->columns.size() ? texts_->columns[std::size_t(col_)] : texts_->others;
+}
+
 bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSink& progress)
 {
     if (ahead_ && ahead_->next < ahead_->channels.size() && ahead_->channels[ahead_->next]->sheet == sheet)
@@ -351,7 +378,8 @@ bool WorkbookReader::readSheet(int sheet, const RowSink& onRow, const ProgressSi
     if (!part.open())
         return false;
     part.xml.setNamespaceProcessing(false); // faster; cells are known by their names alone
-    SheetScan scan(*this, part, labels_[sheet], onRow);
+    const auto texts = texts_.find(sheet);
+    SheetScan scan(*this, part, labels_[sheet], texts == texts_.end() ? nullptr : &texts->second, onRow);
     while (part.next())
         if (!scan.take())
             return false;

@@ -14,8 +14,9 @@
 // by a part of a workbook it lacks. The reader takes nothing on trust: a cell outside the
 // sheet's bounds, an XML error (said in Chinese with the part, its line and
 // column), a truncated part, a shared text that does not exist, or more
-// unzipped bytes, rows or characters than its limits allow make the workbook
-// unreadable, with the reason, as do a number cell that holds no number (a
+// unzipped bytes, rows or characters than its limits allow (or a cell than its
+// column's bound, where the caller bounds a sheet's columns, said with what to
+// do) make the workbook unreadable, with the reason, as do a number cell that holds no number (a
 // word, NaN), a formula without the value it was last worked out to, an error
 // value (#DIV/0!), each named by its cell with what to do, a cell whose
 // reference names another row than the row it is written in, two sheets of
@@ -45,6 +46,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -196,6 +198,13 @@ struct WorkbookLimits {
                                             // (a sheet's elements nest about ten deep)
 };
 
+// What a cell of one column of a sheet may hold: its characters at the most,
+// and what a message about a cell that holds more says to do ("": nothing).
+struct ColumnText {
+    int length = 0;
+    QString toDo;
+};
+
 // A workbook read sheet by sheet and row by row.
 class WorkbookReader {
 public:
@@ -212,6 +221,12 @@ public:
     // How messages about a sheet (from 0) name it; by default its position and
     // name ("第2张工作表“Sheet2”").
     void describeSheet(int sheet, const QString& label);
+    // The characters a cell of each column of a sheet (from 0) may hold, from
+    // column A on, and of a column right of them (others); none more than the
+    // limits' textLength. A cell that holds more refuses the read, named, with
+    // what its column says to do. A sheet not bounded so takes textLength in
+    // every cell. Call it before readAhead.
+    void boundColumns(int sheet, std::vector<ColumnText> columns, ColumnText others);
     // The unzipped size a sheet's part declares, which the read does not trust:
     // a measure for progress and for telling a workbook too large.
     qint64 declaredSize(int sheet) const;
@@ -269,6 +284,12 @@ private:
     QStringList names_;
     QStringList parts_;
     QStringList labels_;
+    // By sheet, what each column's cells may hold (boundColumns).
+    struct SheetTexts {
+        std::vector<ColumnText> columns;
+        ColumnText others;
+    };
+    std::map<int, SheetTexts> texts_;
     std::shared_ptr<SharedTexts> shared_; // read once, then only read, also by the threads reading ahead
     std::shared_ptr<Styles> styles_;      // so too
     qint64 budgetUsed_ = 0;

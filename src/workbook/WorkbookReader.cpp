@@ -93,7 +93,7 @@ WorkbookReader::WorkbookReader(QString path, WorkbookLimits limits)
 
 WorkbookReader::WorkbookReader(const WorkbookReader& parent, int)
     : path_(parent.path_), look_(parent.look_), limits_(parent.limits_), names_(parent.names_), parts_(parent.parts_),
-      labels_(parent.labels_), shared_(parent.shared_), styles_(parent.styles_), budgetUsed_(parent.budgetUsed_)
+      labels_(parent.labels_), texts_(parent.texts_), shared_(parent.shared_), styles_(parent.styles_), budgetUsed_(parent.budgetUsed_)
 {
     zip_ = std::make_unique<Zip>();
     zip_->file = openZip(path_, look_);
@@ -121,6 +121,15 @@ void WorkbookReader::describeSheet(int sheet, const QString& label)
 {
     if (sheet >= 0 && sheet < labels_.size())
         labels_[sheet] = label;
+}
+
+void WorkbookReader::boundColumns(int sheet, std::vector<ColumnText> columns, ColumnText others)
+{
+    const auto within = [&](ColumnText& text) { text.length = std::min(text.length, limits_.textLength); };
+    for (ColumnText& column : columns)
+        within(column);
+    within(others);
+    texts_[sheet] = {std::move(columns), std::move(others)};
 }
 
 qint64 WorkbookReader::declaredSize(int sheet) const

@@ -8,6 +8,7 @@
 
 #include "exchange/ExportKept.h"
 #include "maintenance/Maintenance.h"
+#include "store/Sqlite.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -82,7 +83,7 @@ protected:
     // Whether every kept posting of the ledger still holds its rows.
     bool everyKeptPostingHoldsItsRows()
     {
-        const auto out = keptLeftOut(db(), st);
+        const auto out = keptLeftOut(sqliteHandle(db()), st);
         return out && out->empty();
     }
 
@@ -244,7 +245,8 @@ TEST_F(ExchangeKept, AKeptTextThatDoesNotWriteItsRowsRefusesTheWorkbook)
 // A kept text of the ledger edited so that it no longer holds its rows (its
 // precision) never steers a change: the posting is read back from its rows,
 // or the change refused, and the stakes never take the edited precision's
-// 3.5; the export leaves the text out, and the workbook comes in whole.
+// 3.5; the export leaves the text out, and so one longer than a cell holds,
+// and the workbook comes in whole.
 TEST_F(ExchangeKept, AKeptTextThatNoLongerHoldsItsRowsNeitherSteersNorLeaves)
 {
     ASSERT_NO_FATAL_FAILURE(postTwoNumbers());
@@ -252,6 +254,7 @@ TEST_F(ExchangeKept, AKeptTextThatNoLongerHoldsItsRowsNeitherSteersNorLeaves)
     ASSERT_TRUE(text.contains("\"decimals\":0"));
     ASSERT_TRUE(exec(db(), "UPDATE KeptPostings SET Posting = ?", {text.replace("\"decimals\":0", "\"decimals\":1")}));
     EXPECT_FALSE(everyKeptPostingHoldsItsRows());
+    ASSERT_TRUE(appendRow(db(), kKeptTable, {{"Name", "Ann"}, {"Time", kWhen}, {"Posting", QString(40000, u'x')}}));
 
     const auto book = exportAs("stale");
     EXPECT_TRUE(book[sheetAt(kKeptSheetTable - 1)].empty());

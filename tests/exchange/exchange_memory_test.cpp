@@ -88,3 +88,43 @@ TEST_F(Exchange, SharedTextsCostTheirBytesAndFourMoreEach)
     ASSERT_EQ(journal.size(), 1u);
     EXPECT_EQ(journal[0].value("Name").toString(), "Bob");
 }
+
+// A kept posting's row repeated 300 000 times (about 120 MB of sheet) is
+// refused at the first row past the journal's rows, each posting having one at
+// the least, in little memory, and nothing comes in.
+TEST_F(Exchange, AKeptPostingRepeatedIsRefusedInLittleMemory)
+{
+    OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
+    constexpr int kRepeats = 300000;
+    ASSERT_TRUE(ledger.startUp(nullptr));
+    ledger.loadCustomer("Ann");
+    st.sel = Selection{};
+    st.sel.bolSltNum[5] = true;
+    st.entry.Jine = 100;
+    ASSERT_TRUE(Addict(ledger, QDateTime(QDate(2026, 3, 1), QTime(10, 0))));
+    exportAs("one");
+    {
+        ZipParts parts = readZipParts(path("one.xlsx"));
+        QByteArray* kept = zipPart(parts, sheetPart(kKeptSheetTable - 1));
+        ASSERT_NE(kept, nullptr);
+        const qsizetype from = kept->indexOf("<row ");
+        const qsizetype to = kept->indexOf("</row>") + 6;
+        ASSERT_TRUE(from > 0 && to > from);
+        QString row = QString::fromUtf8(kept->mid(from, to - from));
+        row.replace(QRegularExpression(R"re(r="([A-Z]*)1")re"), R"(r="\1%1")");
+        QByteArray rows;
+        for (int r = 1; r <= kRepeats; ++r)
+            rows += row.arg(r).toUtf8();
+        kept->replace(from, to - from, rows);
+        ASSERT_TRUE(writeZipParts(path("repeated.xlsx"), parts));
+    }
+    malloc_trim(0);
+    if (!test::resetPeakResident())
+        GTEST_SKIP() << "the peak resident set cannot be reset here";
+    const long before = peakResidentKiB();
+    const auto counted = counts();
+    EXPECT_FALSE(importExchangeWorkbook(ledger, path("repeated.xlsx")));
+    EXPECT_LT(peakResidentKiB() - before, 200 * 1024) << "KiB taken by the import";
+    EXPECT_EQ(counts(), counted);
+    EXPECT_TRUE(prompter.lastMessage().contains("第14张工作表（下注方式）第2行")) << prompter.lastMessage().toStdString();
+}

@@ -6,6 +6,7 @@
 
 #include "ExchangeFixture.h"
 
+#include "entry/zodiac/ZodiacPicker.h"
 #include "maintenance/Maintenance.h"
 #include "settlement/Settlement.h"
 
@@ -332,4 +333,77 @@ TEST_F(ExchangeRoundTrip, WhatIsKeptOfAPostingComesInOnlyAsAPosting)
     ASSERT_TRUE(importExchangeWorkbook(ledger, path("without.xlsx")));
     EXPECT_EQ(counts().at(kKeptTable), before.at(kKeptTable));
     EXPECT_EQ(counts().at(kJournalTable), 2 * before.at(kJournalTable));
+}
+
+// The longest posting each path makes comes back whole: a lay-off of every
+// number, every 平特肖 zodiac and every chain, at amounts of twelve digits,
+// and a keypad posting of every item on the board, exported, cleared and
+// imported, give the same rows and the same kept texts, the lay-off's longer
+// than a cell of any other column may hold.
+TEST_F(ExchangeRoundTrip, TheLongestPostingOfEachPathComesBackWhole)
+{
+    ASSERT_TRUE(ledger.startUp(nullptr));
+    ledger.loadCustomer("Ann");
+    st.SxName = buildSxNames(2024);
+    for (bool* box : {&st.bolChkPtx, &st.bolChkPtlx, &st.bolChkDuoXiao})
+        *box = true;
+    Selection& s = st.sel;
+    // A pick of each size, and a chain of each length, of the first zodiacs.
+    for (std::size_t n = 2; n <= 6; ++n) {
+        std::array<bool, 13> ticks{};
+        QString names;
+        for (std::size_t p = 1; p <= n; ++p) {
+            ticks[p] = true;
+            names += st.SxName[p];
+        }
+        if (n >= 4) {
+            for (std::size_t p = 1; p <= n; ++p)
+                s.DuoXiaoSx[n][p] = std::int16_t(p);
+            s.DuoXiaoBeiZhu[n] = names;
+            s.bolSltDuoXiao[n] = true;
+        }
+        if (n <= 4) {
+            const LinkedOrder order = linkedOrder(ticks, int(n));
+            for (std::size_t j = 1; j <= n; ++j)
+                s.PtlSx[n][j] = std::int16_t(order.pos[j]);
+            s.PtlBeiZhu[n] = names;
+            s.bolSltPtlx[n] = true;
+        }
+    }
+    s.bolSltNum.fill(true);
+    s.bolSltNum[0] = false;
+    s.nSltNum = 49;
+    for (const BoardItem item : {BoardItem::Sx, BoardItem::Bs, BoardItem::Bsds, BoardItem::BsDx, BoardItem::DxDs,
+                                 BoardItem::Dx, BoardItem::Ds, BoardItem::HeDs})
+        for (bool& flag : itemFlags(s, item).subspan(1))
+            flag = true;
+    s.bolSltPtx = true;
+    s.PtxIdx = 12;
+    st.entry.bolMeixiang = true;
+    st.entry.divisors = countedDivisors(s, true);
+    st.entry.Jine = -999999;
+    const QDateTime start(QDate(2026, 3, 1), QTime(10, 0));
+    ASSERT_TRUE(Addict(ledger, start)) << prompter.lastMessage().toStdString();
+    st.sel = Selection{};
+
+    for (std::size_t n = 1; n <= 49; ++n) {
+        st.exp.ChaoXian[n] = -1;
+        st.exp.MaiJinE[n] = -std::int64_t(987'654'321'000 + n);
+    }
+    for (std::size_t z = 1; z <= 12; ++z) {
+        st.exp.MaiPtx[z] = std::int64_t(987'654'321'000 + z);
+        for (std::size_t size = 2; size <= 4; ++size)
+            st.exp.MaiPtlx[size][z] = -std::int64_t(76'543'210'000 + z); // twelve chains share a column
+    }
+    ASSERT_TRUE(Paoshou(ledger, start.addSecs(1))) << prompter.lastMessage().toStdString();
+    const auto stored = storedTables();
+    const auto& kept = stored.at(kKeptTable);
+    ASSERT_EQ(kept.size(), 2u);
+    const qsizetype keypad = kept[0][2].value.toString().size(), layOff = kept[1][2].value.toString().size();
+    EXPECT_GT(keypad, kImportTextLength);
+    EXPECT_GT(layOff, 5800);
+    EXPECT_LE(layOff, kMaxKeptText);
+
+    ASSERT_NO_FATAL_FAILURE(exportClearImport("longest"));
+    EXPECT_EQ(storedTables(), stored);
 }

@@ -310,9 +310,12 @@ TEST_F(Exchange, ImportRefusesValuesNoPostingMakes)
          "第7张工作表（大小）第2行有11个单元格，多于该表的9列：单元格K2在该表的列之外，请删除I列右边的列后再导入"},
         // A title or a row of column names put above the data.
         {"a title", 0, {QString("2026年3月1日 下注记录")}, "", "",
-         "第1张工作表（下注记录）第2行没有时间（第3列）：如果这一行是标题或列名，请删除这一行后再导入"},
+         "第1张工作表（下注记录）第2行没有时间（第3列）：一笔下注的各行靠相同的时间和用户名相连，请在这个单元格中填入"
+         "这笔下注的时间（与它在下注记录中的时间相同，如2026-03-01 09:00:14），或删除这一行，再导入；"
+         "如果这一行是标题或列名，请删除这一行后再导入"},
         {"column names of the operator's own", 0, {QString("序号"), QString("用户名"), QString("时间"), QString("下注项")},
-         "", "", "第1张工作表（下注记录）第2行第1列不是数字：如果这一行是标题或列名，请删除这一行后再导入"},
+         "", "", "第1张工作表（下注记录）第2行第1列不是数字：请填入数字（用半角数字，不加逗号、空格或单位，如1200或-35.5），"
+         "或清空这个单元格，再导入；如果这一行是标题或列名，请删除这一行后再导入"},
         {"a cell naming another row", 4, plain, R"(r="I2")", R"(r="I5")",
          "第5张工作表（特码）的单元格I5写在第2行中，行号不符"},
         // Type is in every special-number row a posting stores. Odds, rebates
@@ -376,7 +379,9 @@ TEST_F(Exchange, NumbersBeyondTheirFieldsRangeAreRefusedAsOutOfRange)
         return SheetRow{1.0, "Ann", "t", "码7", "是", true, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
                         QVariant(), QVariant(), money};
     };
-    const QString outOfRange = QStringLiteral("超出范围（应在-999999999999到999999999999之间）");
+    const QString outOfRange = QStringLiteral("超出范围（应在-999999999999到999999999999之间）：请改为这一范围内的数，"
+                                              "或清空这个单元格，再导入");
+    const QString amountOutOfRange = QStringLiteral("超出范围（应在-999999999999到999999999999之间）：请改为这一范围内的数，再导入");
     struct Case {
         const char* what;
         int sheet; // of this table (from 0)
@@ -403,15 +408,17 @@ TEST_F(Exchange, NumbersBeyondTheirFieldsRangeAreRefusedAsOutOfRange)
         {"a 平特肖 stake of 1e300", 10, {1.0, "Ann", "t", false, 0.0, 2.0, 206.0, 1e300}, "", "",
          "第11张工作表（平特肖）第2行第8列的数值" + outOfRange},
         {"a row kind of 1e300", 4, tema(1.0, 1e300, 4000.0, 1.0), "", "",
-         "第5张工作表（特码）第2行第5列的类型不是0到8之间的整数"},
+         "第5张工作表（特码）第2行第5列的类型不是0到8之间的整数：请改为0到8之间的整数，再导入"},
         {"odds beyond every double", 4, plain, "<v>4000</v>", "<v>-1e400</v>",
-         "第5张工作表（特码）第2行第8列的赔率不是0到32767之间的整数"},
-        {"an amount of 1e300", 0, journal(QString("1e300")), "", "", "第1张工作表（下注记录）第2行第14列的金额" + outOfRange},
+         "第5张工作表（特码）第2行第8列的赔率不是0到32767之间的整数：请改为0到32767之间的整数，再导入"},
+        {"an amount of 1e300", 0, journal(QString("1e300")), "", "", "第1张工作表（下注记录）第2行第14列的金额" + amountOutOfRange},
         {"an amount beyond every double", 0, journal(12345.0), "<v>12345</v>", "<v>1e400</v>",
-         "第1张工作表（下注记录）第2行第14列的金额" + outOfRange},
+         "第1张工作表（下注记录）第2行第14列的金额" + amountOutOfRange},
         {"a stake that is no number", 4, tema(1.0, 0.0, 4000.0, QString("1e300x")), "", "",
-         "第5张工作表（特码）第2行第9列不是数字"},
-        {"an amount that is no number", 0, journal(QString("1e")), "", "", "第1张工作表（下注记录）第2行第14列的金额不是数字"},
+         "第5张工作表（特码）第2行第9列不是数字：请填入数字（用半角数字，不加逗号、空格或单位，如1200或-35.5），"
+         "或清空这个单元格，再导入"},
+        {"an amount that is no number", 0, journal(QString("1e")), "", "",
+         "第1张工作表（下注记录）第2行第14列的金额不是数字：请填入金额（用半角数字，不加逗号、空格或单位，如1200或-35.5）后再导入"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

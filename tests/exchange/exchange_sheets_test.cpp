@@ -192,9 +192,10 @@ TEST_F(ExchangeSheets, ASheetWithDataReadForNoTableRefusesTheWorkbook)
 {
     const QString names = "（下注记录、波色、波色单双、波色大小、特码、生肖、大小、和单双、单双、大小单双、平特肖或平特连肖）";
     const QString one = "，但它的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果它是某种下注数据，请把它改名为该数据的名称" +
-                        names + "，否则请删除这张工作表";
+                        names + "；如果它是本软件导出的下注方式，请把它改名为“下注方式”或“KeptPostings”；否则请删除这张工作表";
     const QString many = "，但它们的名称不是任何一种下注数据的名称，无法确定该导入到哪里：如果其中一张是某种下注数据，"
-                         "请把那张工作表改名为该数据的名称" + names + "，否则请删除这些工作表";
+                         "请把那张工作表改名为该数据的名称" + names + "；如果其中一张是本软件导出的下注方式，"
+                         "请把那张工作表改名为“下注方式”或“KeptPostings”；否则请删除这些工作表";
     struct Case {
         const char* what;
         Change change;
@@ -214,6 +215,8 @@ TEST_F(ExchangeSheets, ASheetWithDataReadForNoTableRefusesTheWorkbook)
         {"another ledger's sheets with the 平特连肖 sheet unnamed",
          both(removed("KeptPostings"), renamedAll(sheetNames({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}))),
          "第13张工作表“Sheet13”有3行数据" + one},
+        {"the sheet of how each posting was made renamed", renamed("KeptPostings", "方式"),
+         "第14张工作表“方式”有16行数据" + one},
         {"a table's sheet under both its names", copied("Bose", "波色"),
          "第2张工作表“Bose”和第15张工作表“波色”都是波色的名称：请把其中一张改名或删除后再导入"},
     };

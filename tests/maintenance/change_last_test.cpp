@@ -19,9 +19,12 @@ TEST_F(ChangeTest, LastNumbersPostingTakesTheNewAmountEverywhereItHeldTheOld)
     earlierPosting();
     journal(kT2, "Ann", "码5", "100");
     journal(kT2, "Ann", "码6", "100");
+    journal(kT2, "Ann", "码7", "50");
     stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}, {"num6", 100}, {"num7", 50}});
     journal(kT2, "Bob", "码9", "100"); // same second, same amount: changes too
-    journal(kT2, "Bob", "码9", "70");  // same second, another amount: stays
+    stake("Tema", kT2, "Bob", {{"Type", 0}, {"num9", 100}});
+    journal(kT2, "Bob", "码9", "70"); // same second, another amount: stays
+    stake("Tema", kT2, "Bob", {{"Type", 0}, {"num9", 70}});
     ASSERT_TRUE(ledger.mirror().load(db()));
 
     prompter.answers = {"200"};
@@ -30,17 +33,22 @@ TEST_F(ChangeTest, LastNumbersPostingTakesTheNewAmountEverywhereItHeldTheOld)
     EXPECT_EQ(proposed(), QStringList{"70"}); // the last row's amount
     // The sought amount is the last row's: only the 70 changes.
     EXPECT_EQ(at("XiaZu", "Money", 1).toString(), "100");
-    EXPECT_EQ(at("XiaZu", "Money", 4).toString(), "200");
+    EXPECT_EQ(at("XiaZu", "Money", 5).toString(), "200");
+    EXPECT_EQ(at("Tema", "num9", 3).toDouble(), 200);
 
     clearShown();
     ASSERT_TRUE(exec(db(), "DELETE FROM XiaZu WHERE Money = '200'"));
+    ASSERT_TRUE(exec(db(), "DELETE FROM Tema WHERE num9 = 200"));
+    ASSERT_TRUE(ledger.mirror().load(db()));
     changeLast("300");
     EXPECT_EQ(proposed().last(), "100");
-    for (int r : {1, 2, 3})
+    for (int r : {1, 2, 4})
         EXPECT_EQ(at("XiaZu", "Money", r).toString(), "300") << r;
+    EXPECT_EQ(at("XiaZu", "Money", 3).toString(), "50");
     EXPECT_EQ(at("Tema", "num5", 1).toDouble(), 300);
     EXPECT_EQ(at("Tema", "num6", 1).toDouble(), 300);
     EXPECT_EQ(at("Tema", "num7", 1).toDouble(), 50);
+    EXPECT_EQ(at("Tema", "num9", 2).toDouble(), 300);
     expectEarlierKept();
     EXPECT_EQ(view.computations, 2);
     EXPECT_EQ(view.postingLists, 2);
@@ -167,19 +175,13 @@ TEST_F(ChangeTest, AnswersRoundHalvesToEvenAndTheSameAmountStillRecomputes)
 TEST_F(ChangeTest, JournalAmountsAreComparedAsNumbers)
 {
     // At the jiao precision a whole amount is kept as "100.0": it is the amount
-    // sought. "100.5" is proposed as 100 and matches nothing, yet the figures
-    // are redone.
+    // sought.
     journal(kT2, "Ann", "码5", "100.0");
+    stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}});
     changeLast("120");
     EXPECT_EQ(cell("XiaZu", "Money").toString(), "120");
-
-    journal(kT3, "Ann", "码5", "100.5");
-    stake("Tema", kT3, "Ann", {{"Type", 0}, {"num5", 100.5}});
-    const QStringList before = dump();
-    changeLast("130");
-    EXPECT_EQ(proposed().last(), "100");
-    EXPECT_EQ(dump(), before);
-    EXPECT_EQ(view.computations, 2);
+    EXPECT_EQ(cell("Tema", "num5").toDouble(), 120);
+    EXPECT_EQ(view.computations, 1);
 }
 
 TEST_F(ChangeTest, AnEmptyJournalAsksNothing)
@@ -193,6 +195,7 @@ TEST_F(ChangeTest, ARefusedStatementLeavesEveryTableAsItWas)
 {
     journal(kT2, "Ann", "码5", "100");
     stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}});
+    journal(kT2, "Ann", "平特2连肖", "100");
     stake("PtlShengxiao", kT2, "Ann", {{"Sx2", 100}});
     refuse("PtlShengxiao", "UPDATE");
     ASSERT_TRUE(ledger.mirror().load(db()));

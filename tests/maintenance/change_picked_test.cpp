@@ -67,19 +67,20 @@ TEST_F(ChangeTest, PickedPostingOfRowsNoPathStoresIsRefusedWhole)
 
 // A lay-off's cell of the old amount is found at the number it reads as,
 // however SQLite keeps it: text with blanks around it, bytes, a real, an
-// integer. Empty text, NULL and text or bytes that read as no number are
-// never taken for it.
+// integer. Empty text, NULL and text or bytes that read as no number stake
+// nothing and are never taken for it.
 TEST_F(ChangeTest, PickedLayOffTakesEachCellAtTheNumberItReadsAs)
 {
     const QString spaced = QStringLiteral("\u3000100\u3000"); // no number to SQLite: kept as text
+    st.SxName = buildSxNames(st.Year);
     journal(kT2, "Ann", "码1", "100");
     journal(kT2, "Ann", "码2", QByteArray("100"));
     journal(kT2, "Ann", "码3", spaced);
-    journal(kT2, "Ann", "码4", QVariant());
-    journal(kT2, "Ann", "码9", QString(""));
+    journal(kT2, "Ann", QStringLiteral("平特-") + st.SxName[1], "100");
+    journal(kT2, "Ann", QStringLiteral("平特-") + st.SxName[2], "100");
     stake("Tema", kT2, "Ann",
           {{"Type", 0}, {"num1", spaced}, {"num2", QByteArray("100")}, {"num3", 100.0}, {"num4", QString("")},
-           {"num5", QVariant()}, {"num6", "abc"}, {"num7", QByteArray("abc")}, {"num8", 100.5}});
+           {"num5", QVariant()}, {"num6", "abc"}, {"num7", QByteArray("abc")}});
     stake("PtShengxiao", kT2, "Ann", {{"Sx1", 100}, {"Sx2", spaced}});
     const std::pair<const char*, const char*> kept[] = {
         {"XiaZu", "Money"}, {"Tema", "num1"}, {"Tema", "num2"}, {"Tema", "num3"}, {"Tema", "num4"},
@@ -89,10 +90,8 @@ TEST_F(ChangeTest, PickedLayOffTakesEachCellAtTheNumberItReadsAs)
         ASSERT_EQ(cell(kept[i].first, QStringLiteral("typeof(%1)").arg(kept[i].second)).toString(), types[i]);
 
     changePicked(kT2, 100, "200");
-    for (int r : {0, 1, 2})
+    for (int r : {0, 1, 2, 3, 4})
         EXPECT_EQ(at("XiaZu", "Money", r).toString(), "200") << r;
-    EXPECT_TRUE(at("XiaZu", "Money", 3).isNull());
-    EXPECT_EQ(at("XiaZu", "Money", 4).toString(), "");
     for (const char* c : {"num1", "num2", "num3"})
         EXPECT_EQ(cell("Tema", c).toDouble(), 200) << c;
     EXPECT_EQ(cell("Tema", "num4").toString(), "");
@@ -100,7 +99,6 @@ TEST_F(ChangeTest, PickedLayOffTakesEachCellAtTheNumberItReadsAs)
     EXPECT_TRUE(cell("Tema", "num5").isNull());
     EXPECT_EQ(cell("Tema", "num6").toString(), "abc");
     EXPECT_EQ(cell("Tema", "num7").toByteArray(), "abc");
-    EXPECT_EQ(cell("Tema", "num8").toDouble(), 100.5);
     EXPECT_EQ(cell("PtShengxiao", "Sx1").toDouble(), 200);
     EXPECT_EQ(cell("PtShengxiao", "Sx2").toDouble(), 200);
     expectMirrorFresh();
@@ -112,6 +110,7 @@ TEST_F(ChangeTest, PickedLayOffTakesEachCellAtTheNumberItReadsAs)
 TEST_F(ChangeTest, PickedPostingReadsEachTableAsItIsNow)
 {
     journal(kT2, "Ann", "码5", "100");
+    journal(kT2, "Ann", "码6", "70");
     stake("Tema", kT2, "Ann", {{"Type", 0}, {"num5", 100}, {"num6", 70}});
     changePicked(kT2, 100, "120");
     ASSERT_EQ(cell("Tema", "num5").toDouble(), 120);

@@ -6,6 +6,8 @@
 
 #include "ReplayBook.h"
 
+#include "entry/FillSheet.h"
+#include "model/Numbers.h"
 #include "posting/Paoshou.h"
 #include "store/Schema.h"
 
@@ -76,6 +78,102 @@ TEST(ChangeReadsBackAPostingNotKept, WaysThatDisagreeAtTheNewAmountRefuseTheChan
     const QString message = book.prompter.lastMessage();
     for (const char* part : {"修改投注记录失败，数据未作改动。", "2024-05-01 09:30:00", "Ann", "码5", "请删除这笔投注"})
         EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part << " " << message.toStdString();
+}
+
+// The amount menu's 1 on two numbers without the box "每码" stores what the
+// keypad's 1 shared over them stores (1 each), in another order: the menu's
+// way is among those that store its rows, and as the two store 71/71 and 36/36
+// at 71, the change is refused, naming it, with nothing written. A keypad
+// posting before it in the same second, which reads back alone, does not
+// stand for it in the message.
+TEST(ChangeReadsBackAPostingNotKept, TheMenusWayAmongTheWaysRefusesWhatTheKeypadStoresOtherwise)
+{
+    Book book;
+    ASSERT_TRUE(book.post({}, [](Selection& s) { s.bolSltNum[5] = true; }, 1));
+    Entry menu;
+    menu.path = Path::Menu;
+    menu.meima = false;
+    ASSERT_TRUE(book.post(menu, [](Selection& s) { s.bolSltNum[22] = s.bolSltNum[26] = true; }, 1));
+    const QStringList before = rowsWithoutKept(book);
+    book.prompter.messages.clear();
+    book.change(1, 71, true);
+    EXPECT_EQ(book.rows(), before);
+    ASSERT_EQ(book.prompter.messages.size(), 1u);
+    EXPECT_TRUE(book.prompter.lastMessage().contains("客户“Ann”的投注“码22”（1）")) << book.prompter.lastMessage().toStdString();
+}
+
+// A zodiac and a 平特 bet posted under one year's names and read back after
+// the year was set to the next: read under the names their rows show, and
+// changed to what the same posting made under that year stores.
+TEST(ChangeReadsBackAPostingNotKept, AZodiacPostingIsReadUnderTheYearItsNamesShow)
+{
+    Book book;
+    const auto post = [&](int amount) {
+        book.clear();
+        book.st.Year = 2008;
+        book.st.SxName = buildSxNames(2008);
+        EXPECT_TRUE(book.post({}, [](Selection& s) {
+            s.bolSltSx[3] = true;
+            s.bolSltPtx = true;
+            s.PtxIdx = 4;
+        }, amount));
+    };
+    post(100);
+    rowsWithoutKept(book);
+    book.st.Year = 2009;
+    book.st.SxName = buildSxNames(2009);
+    book.prompter.messages.clear();
+    book.change(100, 200, true);
+    EXPECT_TRUE(book.prompter.messages.empty()) << book.prompter.lastMessage().toStdString();
+    const QStringList changed = book.rows();
+    post(200);
+    EXPECT_EQ(changed, rowsWithoutKept(book));
+}
+
+// Journal amounts that are whole numbers written otherwise ("100.00", "1e2")
+// are read as the numbers they are: the posting is changed to what it stores
+// at the new amount.
+TEST(ChangeReadsBackAPostingNotKept, AWholeAmountWrittenOtherwiseIsReadAsItsNumber)
+{
+    Book book;
+    for (const char* money : {"100.00", "1e2"}) {
+        SCOPED_TRACE(money);
+        book.clear();
+        ASSERT_TRUE(book.post({}, [](Selection& s) { s.bolSltNum[5] = true; }, 100));
+        rowsWithoutKept(book);
+        ASSERT_TRUE(exec(book.store.main(), "UPDATE XiaZu SET Money = ?", {QString::fromLatin1(money)}));
+        book.change(100, 50, false);
+        const QStringList changed = book.rows();
+        book.clear();
+        ASSERT_TRUE(book.post({}, [](Selection& s) { s.bolSltNum[5] = true; }, 50));
+        EXPECT_EQ(changed, rowsWithoutKept(book));
+    }
+}
+
+// Two boxes of the fill-in sheet, 码5 and 单 at 100 under "集合散列" at the jiao
+// precision, with nothing kept: changed to 1, each holds what the sheet
+// stores at 1.
+TEST(ChangeReadsBackAPostingNotKept, TwoSheetBoxesOfOneSecondAreEachMadeAgain)
+{
+    Book book;
+    book.enter({});
+    book.st.TzJq = 1;
+    book.st.JqFormat = QStringLiteral("0.0");
+    const auto fill = [&](const char* amount) {
+        book.clear();
+        FillSheet sheet;
+        sheet.sanlie = true;
+        sheet.num[5] = sheet.ds[1] = QString::fromLatin1(amount);
+        fillSheetConfirm(book.ledger, sheet, kWhen);
+    };
+    fill("100");
+    rowsWithoutKept(book);
+    book.prompter.messages.clear();
+    book.change(100, 1, true);
+    EXPECT_TRUE(book.prompter.messages.empty()) << book.prompter.lastMessage().toStdString();
+    const QStringList changed = book.rows();
+    fill("1");
+    EXPECT_EQ(changed, rowsWithoutKept(book));
 }
 
 // An answer that is a number no stake can be is answered as a posting of it

@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <sqlite3.h>
 #include <stdexcept>
 
 namespace ost::test {
@@ -29,7 +30,8 @@ class PostingWriter::RowWriter {
 public:
     explicit RowWriter(QSqlDatabase& db) : handle_(sqliteHandle(db)) {}
 
-    void write(const QString& table, const Row& row)
+    // Writes the row; its rowid.
+    qint64 write(const QString& table, const Row& row)
     {
         Insert& ins = insertInto(table);
         binds_ = ins.defaults;
@@ -39,6 +41,7 @@ public:
         }
         if (!ins.statement->rerun(binds_))
             throw std::runtime_error("cannot write a row of " + table.toStdString());
+        return sqlite3_last_insert_rowid(handle_);
     }
 
 private:
@@ -112,8 +115,9 @@ void PostingWriter::write(AppState& st, const QString& betTime)
 {
     PostingDraft d = newDraft(st, postingOf(st, EntryPath::Keypad), st.CusName, betTime);
     addictRows(d, tail_);
+    RowBinding bound;
     for (const auto& r : d.rows) {
-        rows_->write(r.table, r.row);
+        bound.push_back({r.table, rows_->write(r.table, r.row)});
         if (r.stake)
             continue;
         // The journal's new last row: its batch number and time string.
@@ -122,7 +126,8 @@ void PostingWriter::write(AppState& st, const QString& betTime)
                 tail_.idx = val.toLongLong();
         tail_.time = d.betTime;
     }
-    rows_->write(kKeptTable, {{"Time", betTime}, {"Name", d.name}, {"Posting", postingText(d.p)}});
+    rows_->write(kKeptTable,
+                 {{"Time", betTime}, {"Name", d.name}, {"Posting", postingText(d.p)}, {"Rows", bindingText(bound)}});
     st.totals = d.totals;
     st.sel = Selection{};
 }

@@ -198,7 +198,7 @@ TEST(WorkbookDates, ADateCellThatHoldsNoDateIsRefused)
         const auto last =
             lastRow(craftedBook(dir, QByteArray(R"(<row r="1"><c r="B1" t="d"><v>)") + text + "</v></c></row>"));
         ASSERT_TRUE(std::holds_alternative<std::string>(last));
-        EXPECT_EQ(std::get<std::string>(last), "第1张工作表“Sheet1”的单元格B1的日期无法读取");
+        EXPECT_EQ(std::get<std::string>(last), "第1张工作表“Sheet1”的单元格B1的日期无法读取：请在电子表格软件中重新输入这个日期后再导入");
     }
 }
 

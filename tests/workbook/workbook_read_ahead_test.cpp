@@ -107,7 +107,7 @@ TEST(WorkbookReader, SheetsReadAheadAreTheSheetsReadInTurn)
     const std::vector<Case> cases = {
         {"in sheet order", whole, {0, 1, 2, 3, 4}, {}, -1, nullptr},
         {"in another order", whole, order, {}, -1, nullptr},
-        {"a fault", broken, order, {}, -1, "的数值无法读取"},
+        {"a fault", broken, order, {}, -1, "的数值无法读取：请在电子表格软件中重新输入这个数后再导入"},
         {"the budget", whole, order, budget, -1, "MB"},
         {"stopped halfway", whole, order, {}, 2500, "stopped: "},
     };

@@ -15,7 +15,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <variant>
 
 using namespace ost;
@@ -173,6 +175,84 @@ TEST(WorkbookReader, SharedTextsReadBackAsWritten)
     ASSERT_TRUE(tooLong.open());
     EXPECT_FALSE(tooLong.readSheet(0, [](int, const SheetRow&) { return true; }));
     EXPECT_EQ(tooLong.error().toStdString(), "第1张工作表“Sheet1”的单元格A1的文字超过30个字符");
+}
+
+// Where a sheet's columns are bounded, each cell is held to its own column's
+// bound (a column right of them to the others'), inline or shared, read at
+// once or ahead, and the refusal says what that column says to do.
+TEST(WorkbookReader, EachColumnHoldsItsOwnLengthOfText)
+{
+    QTemporaryDir dir;
+    WorkbookLimits limits;
+    limits.textLength = 40;
+    const QByteArray shared = "<sst><si><t>" + QByteArray(12, 's') + "</t></si></sst>";
+    const auto text = [](const char* ref, int length) {
+        return QByteArray(R"(<c r=")") + ref + R"(" t="inlineStr"><is><t>)" + QByteArray(length, 'x') + "</t></is></c>";
+    };
+    const QByteArray sharedB = R"(<c r="B1" t="s"><v>0</v></c>)";
+    const struct {
+        const char* what;
+        int columnB; // characters column B holds
+        QByteArray cells;
+        const char* error; // "" when read
+    } cases[] = {
+        {"each at its bound", 12, text("A1", 40) + text("B1", 12) + text("C1", 3) + text("E1", 5), ""},
+        {"a shared text within its column", 12, sharedB, ""},
+        {"past the longest", 12, text("A1", 41), "第1张工作表“Sheet1”的单元格A1的文字超过40个字符：请删除这一行"},
+        {"past its column's", 12, text("B1", 13), "第1张工作表“Sheet1”的单元格B1的文字超过12个字符：请缩短它"},
+        {"a column without words of its own", 12, text("C1", 4), "第1张工作表“Sheet1”的单元格C1的文字超过3个字符"},
+        {"right of the columns bounded", 12, text("F1", 6), "第1张工作表“Sheet1”的单元格F1的文字超过5个字符"},
+        {"a shared text past its column's", 11, sharedB, "第1张工作表“Sheet1”的单元格B1的文字超过11个字符：请缩短它"},
+    };
+    for (const auto& c : cases)
+        for (const bool ahead : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (ahead ? ", read ahead" : ""));
+            WorkbookReader reader(craftedBook(dir, R"(<row r="1">)" + c.cells + "</row>", shared), limits);
+            ASSERT_TRUE(reader.open()) << reader.error().toStdString();
+            reader.boundColumns(0, {{40, "请删除这一行"}, {c.columnB, "请缩短它"}, {3, ""}}, {5, ""});
+            if (ahead)
+                reader.readAhead({0});
+            const bool read = reader.readSheet(0, [](int, const SheetRow&) { return true; });
+            EXPECT_EQ(read, *c.error == '\0');
+            EXPECT_EQ(reader.error().toStdString(), c.error);
+        }
+}
+
+// A sheet read ahead holds a few batches of rows in memory, the rest in its
+// spill file, however long a column's texts may be: 10 000 rows of 16 384
+// characters (320 MiB as the reader's texts) are read in about 35 MiB, never
+// in as much as a third of what the sheet holds.
+TEST(WorkbookReader, LongTextsReadAheadStayWithinTheQueue)
+{
+    OST_SKIP_MEMORY_MEASURE_UNDER_SANITIZER();
+    constexpr int kRows = 10000, kLength = 16384;
+    QTemporaryDir dir;
+    QString path;
+    {
+        QByteArray rows;
+        const QByteArray text(kLength, 'x');
+        for (int r = 1; r <= kRows; ++r)
+            rows += QStringLiteral(R"(<row r="%1"><c r="A%1" t="inlineStr"><is><t>)").arg(r).toLatin1() + text
+                    + "</t></is></c></row>";
+        path = craftedBook(dir, rows);
+    }
+    WorkbookLimits limits;
+    limits.textLength = kLength;
+    WorkbookReader reader(path, limits);
+    ASSERT_TRUE(reader.open()) << reader.error().toStdString();
+    reader.boundColumns(0, {{kLength, QString()}}, {500, QString()});
+    if (!test::resetPeakResident())
+        GTEST_SKIP() << "the peak resident set cannot be reset here";
+    const long before = peakResidentKiB();
+    reader.readAhead({0});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the read ahead runs on alone
+    int rows = 0;
+    ASSERT_TRUE(reader.readSheet(0, [&](int, const SheetRow& cells) {
+        rows += cells.size() == 1 && cells[0].toString().size() == kLength ? 1 : 0;
+        return true;
+    })) << reader.error().toStdString();
+    EXPECT_EQ(rows, kRows);
+    EXPECT_LT(peakResidentKiB() - before, 100 * 1024) << "KiB held while reading";
 }
 
 // Blanks between a sheet's elements cost nothing: 64 MiB of them (a file of a
