@@ -19,6 +19,11 @@ public:
     virtual void jineXianshi() {}       // the staked totals of the run on the board
     virtual void popupAmountMenu() {}   // the amount menu "下注" (modal)
     virtual void popupPtxMenu() {}      // the zodiac menu "平特肖" (modal)
+    // Asked by every posting before it is made: a name typed in the customer
+    // box and not yet checked is checked as leaving the box checks it, after
+    // which the box shows the current customer. False when the typed name did
+    // not become current: the posting then stores nothing.
+    virtual bool settleCustomerBox() { return true; }
 };
 
 } // namespace ost

@@ -224,6 +224,8 @@ bool storePosting(LedgerContext& ledger, PostingDraft& d, const std::function<vo
 
 bool Addict(LedgerContext& ledger, const QDateTime& when)
 {
+    if (!ledger.view().settleCustomerBox())
+        return false;
     AppState& st = ledger.state();
     PostingDraft d = newDraft(st, postingOf(st, EntryPath::Keypad), when);
     if (!storePosting(ledger, d, addictRows))

@@ -115,6 +115,8 @@ Posting layOffPosting(const AppState& st, LayOffLimit limit)
 
 bool layOff(LedgerContext& ledger, LayOffLimit limit, const QDateTime& when)
 {
+    if (!ledger.view().settleCustomerBox())
+        return false;
     AppState& st = ledger.state();
     PostingDraft d = newDraft(st, layOffPosting(st, limit), when);
     if (!storePosting(ledger, d, layOffRows))

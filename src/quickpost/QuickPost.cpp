@@ -182,7 +182,7 @@ bool mnuXiazhuClick(LedgerContext& ledger, int index) { return mnuXiazhuClick(le
 
 bool mnuXiazhuClick(LedgerContext& ledger, int index, const QDateTime& when)
 {
-    if (index < 0 || index >= kQuickAmountCount)
+    if (index < 0 || index >= kQuickAmountCount || !ledger.view().settleCustomerBox())
         return false;
     const AppState& st = ledger.state();
     Posting p = postingOf(st, EntryPath::AmountMenu);

@@ -2,11 +2,14 @@
 
 #include "store/FailureWords.h"
 #include "store/Sqlite.h"
+#include "store/Store.h"
 
 #include <sqlite3.h>
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QStringList>
+#include <cerrno>
 
 namespace ost {
 
@@ -80,6 +83,37 @@ Binds plus(Binds binds, std::initializer_list<QVariant> more)
 }
 
 namespace {
+// The system's error number behind a connection's last failure: the one
+// SQLite kept as it failed, else the last one met on the file or its journal,
+// else the thread's own (a Statement clears it before each step). SQLite keeps
+// none for a write that failed as it committed (a file limited in size
+// refusing its pages: EFBIG).
+int systemError(sqlite3* handle)
+{
+    if (!handle)
+        return 0;
+    if (const int kept = sqlite3_system_errno(handle))
+        return kept;
+    int last = 0;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_LAST_ERRNO, &last) == SQLITE_OK && last)
+        return last;
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(handle, "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal
+        && journal->pMethods && journal->pMethods->xFileControl)
+        journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &last);
+    return last ? last : errno;
+}
+
+// The words of a failure on the connection's file: a file opened for reading
+// only in a folder that takes no new file either names both.
+QString ledgerFailure(sqlite3* handle, int code, const QString& path, const QString& own)
+{
+    if (code == SQLITE_READONLY && handle && !path.isEmpty() && sqlite3_db_readonly(handle, "main") == 1
+        && Store::folderRefusal(QFileInfo(path).absolutePath()) != 0)
+        return readOnlyFolderAndFile(path).sentence();
+    return sqliteFailure(code, path, systemError(handle), own).sentence();
+}
+
 // The driver's native code is SQLite's extended result code; without one (a
 // connection that is not open) the driver's own words are all there is.
 QString worded(sqlite3* handle, const QString& path, const QSqlError& error)
@@ -88,9 +122,7 @@ QString worded(sqlite3* handle, const QString& path, const QSqlError& error)
     bool coded = false;
     const int code = error.nativeErrorCode().toInt(&coded);
     const QString own = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    return sqliteFailure(coded ? code : 0, file && *file ? QString::fromUtf8(file) : path,
-                         handle ? sqlite3_system_errno(handle) : 0, own)
-        .sentence();
+    return ledgerFailure(handle, coded ? code : 0, file && *file ? QString::fromUtf8(file) : path, own);
 }
 } // namespace
 
@@ -106,9 +138,8 @@ QString failureText(sqlite3* handle)
     if (!handle)
         return QString();
     const char* file = sqlite3_db_filename(handle, "main");
-    return sqliteFailure(sqlite3_extended_errcode(handle), QString::fromUtf8(file ? file : ""),
-                         sqlite3_system_errno(handle), QString::fromUtf8(sqlite3_errmsg(handle)))
-        .sentence();
+    return ledgerFailure(handle, sqlite3_extended_errcode(handle), QString::fromUtf8(file ? file : ""),
+                         QString::fromUtf8(sqlite3_errmsg(handle)));
 }
 
 bool appendRow(QSqlDatabase& db, const QString& table, const Row& row, QString* error, qint64* rowid)
@@ -236,12 +267,47 @@ Transaction::Transaction(QSqlDatabase& db) : db_(db)
         return;
     }
     started_ = exec(db_, QStringLiteral("BEGIN IMMEDIATE"), {}, &error_);
+    if (!started_)
+        return;
+    sqlite3* const handle = sqliteHandle(db_);
+    takeEndingFailure(handle); // one left by an earlier connection of this handle
+    sqlite3_rollback_hook(handle, &Transaction::noteRollback, this);
 }
 
 Transaction::~Transaction()
 {
-    if (started_ && !done_)
+    if (!started_)
+        return;
+    // The connection may have been closed inside the guard's scope.
+    sqlite3* const handle = sqliteHandle(db_);
+    if (!handle)
+        return;
+    sqlite3_rollback_hook(handle, nullptr, nullptr);
+    if (!done_)
         db_.rollback();
+}
+
+// SQLite rolls back by itself only after a write failed; the system's error
+// number is still the one that write met.
+void Transaction::noteRollback(void* transaction)
+{
+    auto* t = static_cast<Transaction*>(transaction);
+    if (t->done_ || t->rolledBack_)
+        return;
+    t->rolledBack_ = true;
+    t->rollbackErrno_ = errno;
+}
+
+QString Transaction::endingFailure() const
+{
+    sqlite3* const handle = sqliteHandle(db_);
+    const QString stepped = takeEndingFailure(handle);
+    if (!stepped.isEmpty())
+        return stepped;
+    const char* file = sqlite3_db_filename(handle, "main");
+    return sqliteFailure(diskFullError(rollbackErrno_) ? SQLITE_FULL : SQLITE_IOERR,
+                         QString::fromUtf8(file ? file : ""), rollbackErrno_)
+        .sentence();
 }
 
 bool Transaction::commit()
@@ -252,6 +318,12 @@ bool Transaction::commit()
     }
     if (!started_ || done_)
         return false;
+    // Rolled back by SQLite after a failed write: that failure is why.
+    if (!inTransaction(db_)) {
+        done_ = true;
+        error_ = endingFailure();
+        return false;
+    }
     done_ = true;
     // Run as the BEGIN was, so that a refused commit gives SQLite's own code
     // (Qt Sql's commit() keeps only its message).

@@ -130,7 +130,11 @@ QString editLogTable(const QString& table);
 // begins (BEGIN IMMEDIATE), waiting under the busy timeout while another
 // connection writes. A guard made while the connection is already inside a
 // transaction joins it: its writes are stored or undone with the enclosing
-// ones, and its commit() leaves the decision to the enclosing guard.
+// ones, and its commit() leaves the decision to the enclosing guard. When a
+// failed write inside it made SQLite roll it back already (a full disk, a
+// fault of the disk), commit() fails with that write's failure, not the
+// COMMIT's: the step's own where a Statement met it (takeEndingFailure), else
+// the system's error number met as SQLite rolled back.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase& db);
@@ -143,10 +147,15 @@ public:
     Transaction& operator=(const Transaction&) = delete;
 
 private:
+    static void noteRollback(void* transaction);
+    QString endingFailure() const;
+
     QSqlDatabase& db_;
     bool started_ = false;
     bool joined_ = false;
     bool done_ = false;
+    bool rolledBack_ = false; // by SQLite, after a failed write
+    int rollbackErrno_ = 0;
     QString error_;
 };
 

@@ -152,6 +152,13 @@ FailureWords sqliteFailure(int code, const QString& path, int systemError, const
             QString()};
 }
 
+FailureWords readOnlyFolderAndFile(const QString& path)
+{
+    const Named n = named(path, FileRole::Ledger);
+    return {n.folder + QStringLiteral("和其中的") + n.file + QStringLiteral("都是只读的（本程序没有写入它们的权限）"),
+            QStringLiteral("请给这个文件夹和这个文件加上写入权限"), true};
+}
+
 bool diskFullError(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 QString notConfirmedByDisk() { return QStringLiteral("磁盘没有确认保存（磁盘读写出错），断电后可能丢失"); }

@@ -61,6 +61,11 @@ FailureWords systemFailure(int error, const QString& path, FileRole role, bool o
 // driver's own message, which is said only for a code not worded here.
 FailureWords sqliteFailure(int code, const QString& path, int systemError = 0, const QString& own = QString());
 
+// A ledger file SQLite opened for reading only, in a data folder that takes
+// no new file either (where SQLite would make its journal): both named, as
+// neither alone mends it, and a start of the program asked for.
+FailureWords readOnlyFolderAndFile(const QString& path);
+
 // Whether the error number says the disk (or the user's share of it) is too
 // full for the file.
 bool diskFullError(int error);

@@ -123,7 +123,7 @@ const std::vector<TableDef>& ownMainTables()
 {
     static const std::vector<TableDef> tables = {
         {kKeptTable,
-         {c("idx", kInt), c("Name", kName), c("Time", kText), c("Posting", kText), c("Rows", kText)}}};
+         {c("idx", kInt), c("Name", kName), c("Time", kText), c("Posting", kText), {QStringLiteral("Rows"), kText, true}}}};
     return tables;
 }
 

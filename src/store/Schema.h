@@ -11,6 +11,9 @@ namespace ost {
 struct ColumnDef {
     QString name;
     QString type; // SQL type with its constraints
+    // A column of a table of our own that the table lacked in an earlier
+    // version: added to such a table at start-up.
+    bool added = false;
 };
 
 struct TableDef {

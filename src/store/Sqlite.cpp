@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <list>
 #include <mutex>
 #include <unordered_map>
@@ -182,6 +183,34 @@ void forgetStatements(sqlite3* handle)
         sqlite3_finalize(stmt);
 }
 
+namespace {
+// The failures that ended a transaction, by connection, until the guard of
+// that transaction takes its own (Statements run on every thread).
+std::mutex g_endingMutex;
+std::unordered_map<sqlite3*, QString> g_ending;
+
+// After a failed step: when the connection was inside a transaction before
+// it and is no longer, the step's failure ended it.
+void noteEnding(sqlite3* handle, bool wasInTransaction, const QString& failure)
+{
+    if (!wasInTransaction || sqlite3_get_autocommit(handle) == 0)
+        return;
+    const std::lock_guard lock(g_endingMutex);
+    g_ending[handle] = failure;
+}
+} // namespace
+
+QString takeEndingFailure(sqlite3* handle)
+{
+    const std::lock_guard lock(g_endingMutex);
+    const auto found = g_ending.find(handle);
+    if (found == g_ending.end())
+        return QString();
+    const QString failure = found->second;
+    g_ending.erase(found);
+    return failure;
+}
+
 Statement::Statement(sqlite3* handle, const QString& sql, const Binds& binds)
 {
     if (!handle)
@@ -218,12 +247,17 @@ bool Statement::next()
 {
     if (!stmt_ || failed_)
         return false;
+    sqlite3* const handle = sqlite3_db_handle(stmt_);
+    const bool inTransaction = sqlite3_get_autocommit(handle) == 0;
+    errno = 0; // so that a failure's system error number is the step's own (failureText)
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)
         return true;
     failed_ = rc != SQLITE_DONE;
-    if (failed_)
-        error_ = failureText(sqlite3_db_handle(stmt_));
+    if (failed_) {
+        error_ = failureText(handle);
+        noteEnding(handle, inTransaction, error_);
+    }
     return false;
 }
 
@@ -236,10 +270,15 @@ bool Statement::rerun(const Binds& binds)
     for (int i = 0; i < int(binds.size()); ++i)
         if (!bindOne(stmt_, i + 1, binds[i]))
             return false;
+    sqlite3* const handle = sqlite3_db_handle(stmt_);
+    const bool inTransaction = sqlite3_get_autocommit(handle) == 0;
+    errno = 0;
     const int rc = sqlite3_step(stmt_);
     failed_ = rc != SQLITE_DONE && rc != SQLITE_ROW;
-    if (failed_)
-        error_ = failureText(sqlite3_db_handle(stmt_));
+    if (failed_) {
+        error_ = failureText(handle);
+        noteEnding(handle, inTransaction, error_);
+    }
     return !failed_;
 }
 

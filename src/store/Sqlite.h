@@ -84,6 +84,13 @@ void keepStatements(sqlite3* handle);
 // Finalizes the statements kept for a connection and keeps none from then on.
 void forgetStatements(sqlite3* handle);
 
+// The failure of a Statement's step that ended the connection's transaction
+// (SQLite rolls a transaction back itself when a write fails for a full disk,
+// a fault of the disk or a lack of memory), as worded (failureText), for the
+// guard that began it (Transaction) to tell instead of its refused COMMIT.
+// Taken once: empty when no step ended a transaction since the last take.
+QString takeEndingFailure(sqlite3* handle);
+
 // A prepared statement, finalized when it goes out of scope (or given back to
 // the statements kept for its connection, see keepStatements).
 class Statement {

@@ -4,6 +4,7 @@
 #include "store/DiskSync.h"
 #include "store/FailureWords.h"
 #include "store/FileKind.h"
+#include "store/OwnTables.h"
 #include "store/PendingFile.h"
 #include "store/Sqlite.h"
 
@@ -31,18 +32,8 @@ namespace {
 // benchmark's copies of a book) never share a name.
 std::atomic<int> g_storeCounter{0};
 
-QString quoted(const QString& name) { return u'"' + name + u'"'; }
-
 // The files SQLite keeps beside a ledger file while it writes it.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm"};
-
-QString createSql(const TableDef& t, const QString& verb = QStringLiteral("CREATE TABLE"))
-{
-    QStringList cols;
-    for (const auto& col : t.columns)
-        cols << quoted(col.name) + u' ' + col.type;
-    return QStringLiteral("%1 %2 (%3)").arg(verb, quoted(t.name), cols.join(QStringLiteral(", ")));
-}
 
 // Rows that come with the delivered files.
 bool seedRows(QSqlDatabase& db, const TableDef& t)
@@ -59,29 +50,6 @@ bool seedRows(QSqlDatabase& db, const TableDef& t)
     return true;
 }
 
-// Makes the tables of our own, their columns and the indexes a file lacks, all
-// or none: a table of ours made by an earlier version gets the columns added
-// since (ALTER TABLE … ADD COLUMN), each empty in the rows it holds.
-bool createOwnParts(QSqlDatabase& db, const FileLayout& layout, QString* error)
-{
-    Transaction tx(db);
-    for (const TableDef& t : layout.own) {
-        if (!exec(db, createSql(t, QStringLiteral("CREATE TABLE IF NOT EXISTS")), {}, error))
-            return false;
-        const QSqlRecord rec = db.record(t.name);
-        for (const auto& col : t.columns)
-            if (rec.indexOf(col.name) < 0
-                && !exec(db, QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quoted(t.name), quoted(col.name), col.type),
-                         {}, error))
-                return false;
-    }
-    for (const IndexDef& i : layout.indexes)
-        if (!exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                              .arg(quoted(i.name), quoted(i.table), quoted(i.column)),
-                      {}, error))
-            return false;
-    return tx.commit();
-}
 } // namespace
 
 Store::Store(QString dataFolder, FolderProbe probe)
@@ -181,7 +149,7 @@ bool Store::createFile(const QString& path, const FileLayout& layout, const QStr
             Transaction tx(db);
             for (const auto& t : layout.tables) {
                 QString err;
-                if (!exec(db, createSql(t), {}, &err) || !seedRows(db, t)) {
+                if (!exec(db, tableSql(t), {}, &err) || !seedRows(db, t)) {
                     ok = fail(err.isEmpty() ? QStringLiteral("table %1").arg(t.name) : err);
                     break;
                 }
@@ -303,9 +271,18 @@ bool Store::openOne(QSqlDatabase& db, const QString& fileName, const FileLayout&
                 return false;
             }
     }
-    // A file made before the program kept its own tables and indexes gets them
-    // now; one that cannot take them (read only, a full disk) is used without.
-    createOwnParts(db, layout, nullptr);
+    // A table of our own that the program could not use is told as the
+    // delivered ones are. A file made before the program kept its own tables,
+    // columns and indexes gets them now; one that cannot take them (read
+    // only, a full disk) is used without the indexes, and with its own tables
+    // standing in for the connection.
+    for (const auto& t : layout.own)
+        if (const QString fault = ownTableFault(db, t); !fault.isEmpty()) {
+            error_ = QStringLiteral("数据文件 %1 的数据表 %2 %3").arg(where, t.name, fault);
+            return false;
+        }
+    if (!createOwnParts(db, layout, nullptr))
+        standInOwnTables(db, layout);
     return true;
 }
 

@@ -4,9 +4,8 @@
 // under the command's own text; the import's failure is the ledger's, never
 // the chosen workbook's.
 
-#include "LedgerFixture.h"
 #include "OddFiles.h"
-#include "OrdinaryUser.h"
+#include "ReadOnlyLedger.h"
 
 #include "display/PostingList.h"
 #include "entry/Board.h"
@@ -28,12 +27,9 @@ TEST(ReadOnlyFolder, EveryCommandThatStoresNamesTheFolderAndNoneBlamesTheWorkboo
 {
     LedgerFixture f;
     ASSERT_TRUE(f.storeOpened);
-    f.startWith("张三");
     // A posting to delete, a history row to delete, and a workbook of the
     // ledger's own, kept outside the data folder.
-    lblNumMouseUp(f.ledger, 7, Qt::LeftButton);
-    cmdNumOKClick(f.ledger, "100");
-    ASSERT_EQ(f.count("XiaZu"), 1);
+    postOnce(f);
     ASSERT_TRUE(appendRow(f.db(), "Lishi", {{"Qihao", 2024001}, {"Name", "张三"}}));
     QTemporaryDir elsewhere;
     const QString book = elsewhere.filePath("jilu.xlsx");
@@ -42,15 +38,11 @@ TEST(ReadOnlyFolder, EveryCommandThatStoresNamesTheFolderAndNoneBlamesTheWorkboo
     ASSERT_EQ(writeExchangeWorkbook(f.db(), f.st, list, book), ExchangeExport::Written);
     f.prompter.messages.clear();
 
-    for (const QString& name : QDir(f.data.path()).entryList(QDir::Files))
-        ASSERT_TRUE(rights(f.data.filePath(name), 0666));
-    ASSERT_TRUE(rights(f.data.path(), 0555) && openToAll(f.config.path()) && openToAll(elsewhere.path()));
+    lockDataFolder(f, 0666);
+    ASSERT_TRUE(openToAll(elsewhere.path()));
     const auto said = inChild([&] {
-        if (!becomeOrdinaryUser())
-            return std::string("still root");
-        if (!f.store.open() || !f.startUp())
-            return ("not started: " + f.store.error()).toStdString();
-        entryLoad(f.st);
+        if (const std::string failed = startAsOrdinaryUser(f); !failed.empty())
+            return failed;
         lblNumMouseUp(f.ledger, 8, Qt::LeftButton);
         cmdNumOKClick(f.ledger, "100");
         f.prompter.confirmations = {true};

@@ -159,8 +159,9 @@ TEST_F(ListExports, APostingListThatCannotBeShownIsReported)
     EXPECT_EQ(prompter.shown[0].text,
               "文件已保存：" + QFileInfo(path("Print.xlsx")).absoluteFilePath() + "，但没有可以打开它的程序。");
     EXPECT_EQ(prompter.shown[0].title, "文件已保存");
-    // Only a list neither shown nor saved is an error, and its cause is said.
-    EXPECT_EQ(prompter.shown[1].text, "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示\n"
+    // Only a list neither shown nor saved is an error, and its cause is said:
+    // the file, not a spreadsheet program.
+    EXPECT_EQ(prompter.shown[1].text, "列表无法显示。\n"
                                       "文件夹“" + QFileInfo(store.folder()).absoluteFilePath() +
                                           "”所在的磁盘已满，列表没有保存到文件“" +
                                           QFileInfo(path("Print.xlsx")).absoluteFilePath() +

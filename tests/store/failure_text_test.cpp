@@ -16,8 +16,11 @@
 
 #include <QDir>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -249,4 +252,54 @@ TEST_F(FailureText, AFullDiskIsNamedByTheFolderOnIt)
             why = tx.error();
     }
     EXPECT_EQ(why, "数据文件夹“" + QDir::toNativeSeparators(dir.path()) + "”所在的磁盘已满。请腾出磁盘空间后重试。");
+}
+
+// A write that fails for want of room makes SQLite roll back the whole
+// transaction, whether or not the writer looks at the failure: the commit
+// then tells that failure, naming the disk, never that no transaction is
+// open. So does a commit whose own writes meet the file's size limit (EFBIG),
+// for which SQLite keeps no system error number of its own.
+TEST_F(FailureText, AWriteThatEndedTheTransactionIsWhatTheCommitTells)
+{
+    QSqlDatabase& db = store.main();
+    // A file of many pages, the last row on the last of them.
+    {
+        Transaction tx(db);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_TRUE(appendRow(db, "Custom", {{"Name", QString(1000, u'x') + QString::number(i)}}));
+        ASSERT_TRUE(tx.commit());
+    }
+    const qint64 pages = scalar(db, "PRAGMA page_count").toLongLong();
+    const QString big = QStringLiteral("INSERT INTO Custom (Name) VALUES (zeroblob(100000))");
+    const struct {
+        const char* what;
+        rlim_t fileLimit; // 0: none
+        std::function<void()> write;
+    } cases[] = {
+        {"a statement's failure left unread", 0, [&] { Statement(sqliteHandle(db), big).next(); }},
+        {"a failure through Qt Sql left unread", 1, [&] { QSqlQuery(db).exec(big); }},
+        {"the commit's own pages", 20000,
+         [&] { exec(db, "UPDATE Custom SET Name = 'y' WHERE rowid = (SELECT max(rowid) FROM Custom)"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(exec(db, QStringLiteral("PRAGMA max_page_count = %1").arg(c.fileLimit ? 1 << 30 : pages)));
+        bool committed = true;
+        QString why;
+        {
+            std::optional<test::FullDisk> full;
+            if (c.fileLimit)
+                full.emplace(c.fileLimit);
+            Transaction tx(db);
+            ASSERT_TRUE(tx.ok());
+            c.write();
+            committed = tx.commit();
+            why = tx.error();
+        }
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(why.toStdString(), ("数据文件夹“" + QDir::toNativeSeparators(dir.path())
+                                      + "”所在的磁盘已满。请腾出磁盘空间后重试。").toStdString());
+        EXPECT_EQ(rowCount(db, "Custom"), 100);
+        EXPECT_FALSE(inTransaction(db));
+    }
 }

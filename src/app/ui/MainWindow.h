@@ -89,6 +89,7 @@ public:
     void jineXianshi() override;
     void popupAmountMenu() override;
     void popupPtxMenu() override;
+    bool settleCustomerBox() override;
 
     // The add dialog, modal; a name typed in the customer box comes with it.
     virtual void showAddDialog(const QString& name = QString());

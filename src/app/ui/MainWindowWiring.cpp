@@ -139,10 +139,12 @@ void MainWindow::wireEntry()
         });
     }
 
-    // The customer box: a name picked from the list, a typed name checked on leaving.
+    // The customer box: a name picked from the list, a typed name checked on
+    // leaving; either way the box then shows the current customer.
     ui_.Combo1->completer()->setCaseSensitivity(Qt::CaseSensitive);
     connect(ui_.Combo1, &QComboBox::activated, this, [this](int index) {
         Combo1Click(ledger_, ui_.Combo1->itemText(index));
+        ui_.Combo1->setEditText(ledger_.state().CusName);
         ui_.MSFlexGrid1->setFocus();
     });
     ui_.Combo1->installEventFilter(this);
@@ -157,11 +159,25 @@ void MainWindow::wireEntry()
     connect(ui_.Command15, &QPushButton::clicked, this, [&L] { PaoshouPer(L); });
 }
 
+// Whatever the check ends in (a name refused, the question declined, the add
+// dialog cancelled or a customer added), the box then shows the customer the
+// postings go to.
 void MainWindow::combo1Validate()
 {
     const QString text = ui_.Combo1->currentText();
     if (Combo1Validate(ledger_, text) == Combo1Check::CreateAccepted)
         showAddDialog(text);
+    if (ui_.Combo1->currentText() != ledger_.state().CusName)
+        ui_.Combo1->setEditText(ledger_.state().CusName);
+}
+
+bool MainWindow::settleCustomerBox()
+{
+    const QString text = ui_.Combo1->currentText();
+    if (text == ledger_.state().CusName)
+        return true;
+    combo1Validate();
+    return ledger_.state().CusName == text;
 }
 
 // --- kind filters ----------------------------------------------------------------------------

@@ -110,14 +110,16 @@ namespace {
 // Writes a list's workbook into the data folder through `write` (true when
 // written, else the system's error number in its second argument) and opens
 // it; when it could not be written the operator is told the list cannot be
-// shown, and why.
+// shown, that it was not saved and why: the program writes the file itself,
+// so no spreadsheet program is missing.
 bool showWrittenList(LedgerContext& ledger, const QString& fileName,
                      const std::function<bool(const QString& path, int* error)>& write, const Opener& open)
 {
     const QString path = dataPath(ledger, fileName);
     int error = 0;
     if (!write(path, &error)) {
-        ledger.prompter().message(kExcelMissingText + u'\n' + notWrittenText(QStringLiteral("列表"), {{path, error}}),
+        ledger.prompter().message(QStringLiteral("列表无法显示。\n")
+                                      + notWrittenText(QStringLiteral("列表"), {{path, error}}),
                                   kListErrorTitle, MsgIcon::None);
         return false;
     }

@@ -21,8 +21,7 @@ class LedgerContext;
 class PostingListModel;
 struct AppState;
 
-inline const QString kExcelMissingText =
-    QStringLiteral("您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示");
+// The title of the message that a list could not be shown.
 inline const QString kListErrorTitle = QStringLiteral("列表显示错误");
 
 // The title of the message that a file was saved but nothing opens it.
@@ -42,9 +41,9 @@ bool openWrittenFile(LedgerContext& ledger, const QString& path, const Opener& o
 
 // Writes a one-sheet list workbook under the file name in the data folder and
 // opens it. When it cannot be written the operator is told the list cannot be
-// shown (kExcelMissingText) and why, by notWrittenText() (an earlier file of
-// that name is kept); when nothing opens it, where it is saved. False unless it
-// was written and opened.
+// shown, "列表无法显示。", and on the lines after that it was not saved and
+// why, by notWrittenText() (an earlier file of that name is kept); when
+// nothing opens it, where it is saved. False unless it was written and opened.
 bool showListWorkbook(LedgerContext& ledger, const QString& fileName, const Sheet& sheet, const Opener& open);
 
 // The cell of a list that shows the text: a number cell when the text is a

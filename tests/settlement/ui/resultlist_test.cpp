@@ -147,7 +147,7 @@ TEST_F(ResultListWindow, ExportFailuresAreReported)
     EXPECT_FALSE(openerCalled);
     ASSERT_EQ(f.prompter.messages.size(), 2u);
     EXPECT_EQ(f.prompter.messages[1].text,
-              "您的电脑没有安装Microsoft Excel表格软件，多参数列表无法显示\n文件夹“" +
+              "列表无法显示。\n文件夹“" +
                   QFileInfo(f.store.folder()).absoluteFilePath() + "”中已有一个名为“Duijiang.xlsx”的文件夹，"
                   "列表没有保存到文件“" + QFileInfo(QDir(f.store.folder()).filePath("Duijiang.xlsx")).absoluteFilePath() +
                   "”。请把那个文件夹改名或移走后重试。");
