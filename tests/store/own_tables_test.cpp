@@ -9,6 +9,7 @@
 #include "store/Store.h"
 
 #include <QDir>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,26 @@ TEST(OwnTables, AKeptPostingsTableTheProgramCanUseIsUsed)
     Store store(dir.path());
     ASSERT_TRUE(store.open()) << store.error().toStdString();
     EXPECT_TRUE(appendRow(store.main(), "KeptPostings", {{"Name", "A"}, {"Time", "t"}, {"Posting", "{}"}}));
+}
+
+// The kept postings of an earlier version, made before they were bound to
+// their rows, get the column of the rows at start-up, empty, and keep every
+// posting as it was.
+TEST(OwnTables, KeptPostingsOfAnEarlierVersionGetTheColumnOfTheirRows)
+{
+    QTemporaryDir dir;
+    {
+        Store store(dir.path());
+        ASSERT_TRUE(store.open());
+        ASSERT_TRUE(exec(store.main(), "DROP TABLE KeptPostings"));
+        ASSERT_TRUE(exec(store.main(), "CREATE TABLE KeptPostings (idx INTEGER, Name TEXT, Time TEXT, Posting TEXT)"));
+        ASSERT_TRUE(appendRow(store.main(), "KeptPostings", {{"Name", "A"}, {"Time", "t"}, {"Posting", "{}"}}));
+    }
+    Store store(dir.path());
+    ASSERT_TRUE(store.open());
+    EXPECT_EQ(store.main().record("KeptPostings").count(), 5);
+    EXPECT_EQ(scalar(store.main(), "SELECT Name || Time || Posting || ifnull(Rows, '-') FROM KeptPostings").toString(),
+              "At{}-");
 }
 
 } // namespace

@@ -154,26 +154,6 @@ TEST(Store, FilesWithoutTheIndexesGetThemAtStartUp)
     }
 }
 
-// The kept postings of an earlier version, made before they were bound to
-// their rows, get the column of the rows at start-up, empty, and keep every
-// posting as it was.
-TEST(Store, KeptPostingsOfAnEarlierVersionGetTheColumnOfTheirRows)
-{
-    QTemporaryDir dir;
-    {
-        Store store(dir.path());
-        ASSERT_TRUE(store.open());
-        ASSERT_TRUE(exec(store.main(), "DROP TABLE KeptPostings"));
-        ASSERT_TRUE(exec(store.main(), "CREATE TABLE KeptPostings (idx INTEGER, Name TEXT, Time TEXT, Posting TEXT)"));
-        ASSERT_TRUE(appendRow(store.main(), "KeptPostings", {{"Name", "A"}, {"Time", "t"}, {"Posting", "{}"}}));
-    }
-    Store store(dir.path());
-    ASSERT_TRUE(store.open());
-    EXPECT_EQ(columnsOf(store.main(), "KeptPostings"), (QStringList{"idx", "Name", "Time", "Posting", "Rows"}));
-    EXPECT_EQ(scalar(store.main(), "SELECT Name || Time || Posting || ifnull(Rows, '-') FROM KeptPostings").toString(),
-              "At{}-");
-}
-
 TEST(Store, CellsStayEmptyAndNamesCompareWithoutCase)
 {
     QTemporaryDir dir;
