@@ -232,6 +232,13 @@ ExchangeExport writeTableSheet(WorkbookSheet& out, sqlite3* handle, const TableD
     return writeRowsBeside(out, row, [&] { return !st.failed(); });
 }
 
+// Whether the connection has tables of its own in its temporary schema.
+bool standsIn(sqlite3* handle)
+{
+    Statement temp(handle, QStringLiteral("SELECT 1 FROM temp.sqlite_master WHERE type = 'table' LIMIT 1"));
+    return temp.next();
+}
+
 // One table's sheet on the connection: the kept postings' leaves out those
 // that no longer say how their rows were made (ExportKept.h), found first.
 ExchangeExport writeSheetOf(WorkbookSheet& out, sqlite3* handle, const TableDef& table, const AppState& st)
@@ -247,8 +254,8 @@ ExchangeExport writeSheetOf(WorkbookSheet& out, sqlite3* handle, const TableDef&
 // nothing while their cells are written, and the state is only read), while
 // meanwhile() runs on the caller's; each thread opens its connection on the
 // file named here, on the caller's thread. A database without a file of its
-// own, or inside an open transaction, is read on the caller's connection, one
-// table after another.
+// own, inside an open transaction, or with tables standing in for it, is read
+// on the caller's connection, one table after another.
 std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<WorkbookSheet*, kExchangeTables>& sheets,
                                                              sqlite3* handle, const AppState& st,
                                                              const std::function<void()>& meanwhile)
@@ -257,7 +264,9 @@ std::array<ExchangeExport, kExchangeTables> writeTableSheets(const std::array<Wo
     for (int k = 0; k < kExchangeTables; ++k)
         tables[std::size_t(k)] = &tableDef(exchangeSheetTables()[std::size_t(k)]);
     std::array<ExchangeExport, kExchangeTables> written{};
-    const std::string file = sharedFile(handle);
+    // Tables standing in for the connection (store/OwnTables) are its own: a
+    // connection of another thread would not see them.
+    const std::string file = standsIn(handle) ? std::string() : sharedFile(handle);
     if (file.empty()) {
         for (std::size_t k = 0; k < tables.size(); ++k)
             written[k] = writeSheetOf(*sheets[k], handle, *tables[k], st);

@@ -8,6 +8,7 @@
 
 #include "maintenance/KeptRows.h"
 #include "maintenance/Maintenance.h"
+#include "store/OwnTables.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -339,4 +340,18 @@ TEST_F(ExchangeKept, APostingIsBoundToTheRowsItStored)
     EXPECT_EQ(numberFive(), std::vector<double>{at307});
     EXPECT_TRUE(rows(kKeptTable).front().value("Posting").toString().contains("\"amount\":307"));
     EXPECT_TRUE(everyKeptPostingHoldsItsRows()) << "bound again to the rows it holds";
+}
+
+// A ledger of an earlier version, without the kept postings' table, in a file
+// that cannot take it: the table stands in for the connection, empty, and the
+// export reads the ledger whole through that connection.
+TEST_F(ExchangeKept, AnEarlierLedgerWhoseTableStandsInIsExportedWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(postTwoNumbers());
+    ASSERT_TRUE(exec(db(), "DROP TABLE KeptPostings"));
+    standInOwnTables(db(), mainLayout());
+    ASSERT_EQ(scalar(db(), "SELECT COUNT(*) FROM temp.sqlite_master WHERE name = 'KeptPostings'").toInt(), 1);
+    const auto book = exportAs("earlier");
+    EXPECT_EQ(book[sheetAt(0)].size(), 2u);
+    EXPECT_TRUE(book[sheetAt(kKeptSheetTable - 1)].empty());
 }
