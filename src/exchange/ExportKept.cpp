@@ -57,10 +57,12 @@ std::optional<std::vector<qint64>> leftOut(sqlite3* handle, const AppState& st)
     }
     std::vector<qint64> out;
     {
-        Statement timeless(handle, QStringLiteral("SELECT rowid FROM KeptPostings WHERE Time IS NULL"));
-        while (timeless.next())
-            out.push_back(timeless.integer(0));
-        if (!timeless.ok() || timeless.failed())
+        // A text longer than any posting's (edited by hand, bound or not) is no posting.
+        Statement noPosting(handle, QStringLiteral("SELECT rowid FROM KeptPostings WHERE Time IS NULL OR length(Posting) > ?"),
+                           {qint64(kMaxKeptText)});
+        while (noPosting.next())
+            out.push_back(noPosting.integer(0));
+        if (!noPosting.ok() || noPosting.failed())
             return std::nullopt;
     }
     TimeRowsScan reader(handle);

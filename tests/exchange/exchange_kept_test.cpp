@@ -355,3 +355,15 @@ TEST_F(ExchangeKept, AnEarlierLedgerWhoseTableStandsInIsExportedWhole)
     EXPECT_EQ(book[sheetAt(0)].size(), 2u);
     EXPECT_TRUE(book[sheetAt(kKeptSheetTable - 1)].empty());
 }
+
+// A kept text edited by hand past what any posting holds, its binding kept,
+// and past what a cell holds, is left out of the export, which is written.
+TEST_F(ExchangeKept, AKeptTextLongerThanACellHoldsStaysOutOfTheExport)
+{
+    ASSERT_NO_FATAL_FAILURE(postTwoNumbers());
+    ASSERT_TRUE(exec(db(), "UPDATE KeptPostings SET Posting = ?", {QString(40000, u'x')}));
+    ASSERT_FALSE(rows(kKeptTable).front().value("Rows").toString().isEmpty());
+    const auto book = exportAs("long");
+    EXPECT_EQ(book[sheetAt(0)].size(), 2u);
+    EXPECT_TRUE(book[sheetAt(kKeptSheetTable - 1)].empty());
+}
