@@ -4,7 +4,6 @@
 #include "posting/KeptPostings.h"
 #include "store/Sqlite.h"
 
-#include <QSet>
 #include <QStringList>
 #include <algorithm>
 #include <sqlite3.h>
@@ -19,25 +18,18 @@ bool leftOutAt(sqlite3* handle, TimeRowsScan& reader, const AppState& st, const 
                std::vector<qint64>& out)
 {
     TimeRows rows;
-    const auto kept = keptPostingsAt(handle, time);
+    const auto kept = keptPostingsAt(handle, time, nullptr, &out);
     if (!kept || !reader.read(time, rows))
         return false;
-    QSet<qint64> read;
     QStringList names;
-    for (const KeptPosting& k : *kept) {
-        read.insert(k.rowid);
+    for (const KeptPosting& k : *kept)
         if (!names.contains(k.name))
             names << k.name;
-    }
     for (const QString& name : names) {
         const CustomerBinding b = bindKept(st, rows, name, time, *kept);
         out.insert(out.end(), b.stale.begin(), b.stale.end());
     }
-    Statement all(handle, QStringLiteral("SELECT rowid FROM KeptPostings WHERE Time = ?"), {time});
-    while (all.next())
-        if (!read.contains(all.integer(0)))
-            out.push_back(all.integer(0));
-    return all.ok() && !all.failed();
+    return true;
 }
 
 // Every kept posting that no longer says how its rows were made.
@@ -70,6 +62,7 @@ std::optional<std::vector<qint64>> leftOut(sqlite3* handle, const AppState& st)
         if (!leftOutAt(handle, reader, st, time, out))
             return std::nullopt;
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 

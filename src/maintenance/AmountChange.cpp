@@ -12,6 +12,7 @@
 #include "store/Sqlite.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -154,6 +155,12 @@ bool changeReadBack(const Change& c, const QString& name, const CustomerRows& re
 // made again, when one is left.
 bool planChange(const Change& c, Rewrite& w, AmountChangeOutcome& refused)
 {
+    // The refused posting: its customer, and the bet of its journal row.
+    const auto refuse = [&](const QString& name, std::optional<std::size_t> row) {
+        refused.name = name;
+        refused.bet = row ? c.rows.journal.cell(*row, c.rows.journal.column(QStringLiteral("Bet"))).toString() : QString();
+        return false;
+    };
     for (const QString& name : c.rows.customers()) {
         const CustomerBinding binding = bindKept(c.st, c.rows, name, c.time, c.kept);
         w.dropped.insert(w.dropped.end(), binding.stale.begin(), binding.stale.end());
@@ -165,21 +172,14 @@ bool planChange(const Change& c, Rewrite& w, AmountChangeOutcome& refused)
                 continue;
             }
             if (!writeAt(c.rows, b.refs, postingRows(c.st, *changed, name, c.time), w)) {
-                refused.name = name;
-                for (const RowRef& ref : b.refs)
-                    if (ref.table < 0 && refused.bet.isEmpty())
-                        refused.bet = c.rows.journal.cell(ref.row, c.rows.journal.column(QStringLiteral("Bet"))).toString();
-                return false;
+                const auto journal = std::find_if(b.refs.begin(), b.refs.end(), [](const RowRef& r) { return r.table < 0; });
+                return refuse(name, journal == b.refs.end() ? std::nullopt : std::optional<std::size_t>(journal->row));
             }
             w.kept[b.kept->rowid] = {*changed, bindingOf(c.rows, b.refs)};
         }
         const CustomerRows& rest = binding.rest;
-        if (std::optional<std::size_t> row; !changeReadBack(c, name, rest, w, row)) {
-            refused.name = name;
-            refused.bet = row ? c.rows.journal.cell(*row, c.rows.journal.column(QStringLiteral("Bet"))).toString()
-                              : QString();
-            return false;
-        }
+        if (std::optional<std::size_t> row; !changeReadBack(c, name, rest, w, row))
+            return refuse(name, row);
     }
     return true;
 }

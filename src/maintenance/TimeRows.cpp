@@ -25,12 +25,12 @@ StoredTable::Role roleOf(const QString& column)
     return name == u"money" ? Role::Money : Role::Setting;
 }
 
-// The statement's columns as out's: those of `layout` where it has as many
-// columns as the statement, else worked out and kept there.
+// The statement's columns as out's: worked out into `layout` on its first
+// use, then taken from it (a statement keeps the columns it was prepared with).
 void takeLayout(const Statement& st, StoredTable& layout, StoredTable& out)
 {
     out.width = st.columnCount();
-    if (layout.width != out.width || layout.columnNames.isEmpty()) {
+    if (layout.columnNames.isEmpty()) {
         layout = StoredTable{};
         layout.width = out.width;
         for (int i = 0; i < out.width; ++i)
@@ -54,16 +54,12 @@ void appendRow(const Statement& st, StoredTable& out)
         out.cells.push_back(st.value(i));
 }
 
-// Reads a table's rows of the time string above the floor. The columns'
-// layout is taken from `layout` where it has as many columns as the statement,
-// else worked out and kept there.
-bool readTable(sqlite3* handle, const QString& table, const QString& time, qint64 floor, StoredTable& out,
-               QString* error, StoredTable& layout)
+// Reads a table's rows of the time string.
+bool readTable(sqlite3* handle, const QString& table, const QString& time, StoredTable& out, QString* error)
 {
     out.name = table;
-    Statement st(handle,
-                 QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ? AND rowid > ? ORDER BY rowid").arg(table),
-                 {time, floor});
+    Statement st(handle, QStringLiteral("SELECT rowid AS rowid_, * FROM %1 WHERE Time = ? ORDER BY rowid").arg(table),
+                 {time});
     if (!st.ok()) {
         if (error)
             *error = st.error();
@@ -72,12 +68,8 @@ bool readTable(sqlite3* handle, const QString& table, const QString& time, qint6
     // The layout is taken after the first step: a kept statement is prepared
     // again there when the table was made anew since.
     bool row = st.next();
+    StoredTable layout;
     takeLayout(st, layout, out);
-    // The cells are many (a second may hold thousands of postings): room for all at once.
-    Statement count(handle, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Time = ? AND rowid > ?").arg(table),
-                    {time, floor});
-    if (count.next())
-        out.cells.reserve(std::size_t(count.integer(0)) * std::size_t(out.width));
     for (; row; row = st.next())
         appendRow(st, out);
     if (st.failed() && error)
@@ -259,27 +251,7 @@ CustomerRows TimeRows::rowsOf(const QString& name) const
 bool readTimeJournal(QSqlDatabase& db, const QString& time, StoredTable& out, QString* error)
 {
     out = StoredTable{};
-    StoredTable layout;
-    return readTable(sqliteHandle(db), kJournalTable, time, std::numeric_limits<qint64>::min(), out, error, layout);
-}
-
-TimeRowsReader::TimeRowsReader(sqlite3* handle, const RowFloors* floors) : handle_(handle), floors_(floors) {}
-
-TimeRowsReader::~TimeRowsReader() = default;
-
-bool TimeRowsReader::read(const QString& time, TimeRows& out, QString* error)
-{
-    out = TimeRows{};
-    const auto floor = [this](std::size_t at) { return floors_ ? (*floors_)[at] : std::numeric_limits<qint64>::min(); };
-    if (!readTable(handle_, kJournalTable, time, floor(0), out.journal, error, layouts_[0]))
-        return false;
-    for (const QString& table : stakeTableNames()) {
-        out.stakes.emplace_back();
-        const std::size_t at = out.stakes.size();
-        if (!readTable(handle_, table, time, floor(at), out.stakes.back(), error, layouts_[at]))
-            return false;
-    }
-    return true;
+    return readTable(sqliteHandle(db), kJournalTable, time, out, error);
 }
 
 // One table read from its first row of a time string to its last, in the
@@ -349,9 +321,17 @@ bool TimeRowsScan::read(const QString& time, TimeRows& out, QString* error)
     return true;
 }
 
-bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error, const RowFloors* floors)
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error)
 {
-    return TimeRowsReader(sqliteHandle(db), floors).read(time, out, error);
+    out = TimeRows{};
+    if (!readTable(sqliteHandle(db), kJournalTable, time, out.journal, error))
+        return false;
+    for (const QString& table : stakeTableNames()) {
+        out.stakes.emplace_back();
+        if (!readTable(sqliteHandle(db), table, time, out.stakes.back(), error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace ost

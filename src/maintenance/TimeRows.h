@@ -108,35 +108,19 @@ struct TimeRows {
 // appended.
 using RowFloors = std::array<qint64, kStakeTables + 1>;
 
-// Reads every row of the time string (with floors, those above them); false
-// (why in *error) when a table cannot be read.
-bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error = nullptr,
-                  const RowFloors* floors = nullptr);
+// Reads every row of the time string; false (why in *error) when a table cannot be read.
+bool readTimeRows(QSqlDatabase& db, const QString& time, TimeRows& out, QString* error = nullptr);
 // The journal's rows of the time string alone.
 bool readTimeJournal(QSqlDatabase& db, const QString& time, StoredTable& out, QString* error = nullptr);
-
-// The same for one time string after another: each table's layout (its
-// columns, their names and roles) is worked out on its first read and kept
-// while the table keeps as many columns, which holds while the reader lives
-// (an export or an import, whose tables are not altered meanwhile).
-class TimeRowsReader {
-public:
-    explicit TimeRowsReader(sqlite3* handle, const RowFloors* floors = nullptr);
-    ~TimeRowsReader();
-    bool read(const QString& time, TimeRows& out, QString* error = nullptr);
-
-private:
-    sqlite3* handle_;
-    const RowFloors* floors_;
-    std::array<StoredTable, kStakeTables + 1> layouts_; // the journal's, then each stake table's
-};
 
 // Every time string's rows one time string after another, each table read
 // once from end to end (with floors, its rows above them), in the order of
 // the time strings: an import binds what it brought and the export checks
 // every kept posting in one pass, not one look-up per table and time string.
 // The time strings are asked in ascending order as SQLite sorts texts (their
-// bytes: ORDER BY Time); the rows of those not asked are passed over.
+// bytes: ORDER BY Time); the rows of those not asked are passed over. Each
+// table is read through one statement, as it stood when first read, so its
+// layout (its columns, their names and roles) is worked out once.
 class TimeRowsScan {
 public:
     explicit TimeRowsScan(sqlite3* handle, const RowFloors* floors = nullptr);

@@ -399,7 +399,8 @@ std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const Q
     return keptPostingsAt(sqliteHandle(db), time, error);
 }
 
-std::optional<std::vector<KeptPosting>> keptPostingsAt(sqlite3* handle, const QString& time, QString* error)
+std::optional<std::vector<KeptPosting>> keptPostingsAt(sqlite3* handle, const QString& time, QString* error,
+                                                       std::vector<qint64>* unread)
 {
     Statement rows(handle,
                    QStringLiteral("SELECT rowid, Name, Posting, Rows FROM KeptPostings WHERE Time = ? ORDER BY rowid"),
@@ -413,8 +414,11 @@ std::optional<std::vector<KeptPosting>> keptPostingsAt(sqlite3* handle, const QS
     while (rows.next()) {
         const auto text = rows.text16(2);
         auto p = postingFromText(QStringView(text.data(), qsizetype(text.size())));
-        if (!p)
+        if (!p) {
+            if (unread)
+                unread->push_back(rows.integer(0));
             continue;
+        }
         out.push_back({rows.integer(0), rows.text(1), std::move(*p), bindingFromText(rows.text(3))});
     }
     if (rows.failed()) {

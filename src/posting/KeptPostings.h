@@ -70,9 +70,11 @@ bool keepPosting(QSqlDatabase& db, const QString& time, const QString& name, con
 // table cannot be read.
 std::optional<std::vector<KeptPosting>> keptPostingsAt(QSqlDatabase& db, const QString& time,
                                                        QString* error = nullptr);
-// The same on a connection of SQLite's own (a reading thread's).
+// The same on a connection of SQLite's own (a reading thread's); the rowids
+// of the rows left out go to *unread where given.
 std::optional<std::vector<KeptPosting>> keptPostingsAt(sqlite3* handle, const QString& time,
-                                                       QString* error = nullptr);
+                                                       QString* error = nullptr,
+                                                       std::vector<qint64>* unread = nullptr);
 
 // Replaces what is kept of one posting and the rows it is bound to (why in
 // *error when it cannot be).

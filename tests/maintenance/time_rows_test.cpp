@@ -1,7 +1,7 @@
-// The rows of one time string as a change or the exchange reads them: one
-// reader for many time strings keeps each table's columns from its first read,
-// and takes them again once the table has other columns; floors leave out the
-// rows at or below them.
+// The rows of time strings as the exchange reads them, one after another in
+// one pass: each table is read as it stood when the scan first read it, its
+// columns taken once (a column added meanwhile is not read, and no cell is
+// misplaced); floors leave out the rows at or below them.
 
 #include "MaintenanceFixture.h"
 
@@ -16,11 +16,11 @@ namespace {
 
 class TimeRowsRead : public MaintenanceFixture {};
 
-TEST_F(TimeRowsRead, AReaderTakesATablesColumnsAgainOnceTheyChange)
+TEST_F(TimeRowsRead, AScanReadsEachTableAsItStoodWhenFirstRead)
 {
     ASSERT_TRUE(appendRow(db(), "Tema", {{"Name", "A"}, {"Time", kT1}, {"num5", 50}}));
     ASSERT_TRUE(appendRow(db(), "Tema", {{"Name", "A"}, {"Time", kT2}, {"num5", 70}}));
-    TimeRowsReader reader(sqliteHandle(db()));
+    TimeRowsScan reader(sqliteHandle(db()));
     TimeRows rows;
     ASSERT_TRUE(reader.read(kT1, rows));
     EXPECT_EQ(rows.stake(StakeTable::Tema).column("Extra"), -1);
@@ -28,7 +28,7 @@ TEST_F(TimeRowsRead, AReaderTakesATablesColumnsAgainOnceTheyChange)
     ASSERT_TRUE(reader.read(kT2, rows));
     const StoredTable& tema = rows.stake(StakeTable::Tema);
     ASSERT_EQ(tema.size(), 1u);
-    EXPECT_GE(tema.column("Extra"), 0);
+    EXPECT_EQ(tema.column("Extra"), -1);
     EXPECT_EQ(tema.number(0, tema.column("num5")), 70.0);
 }
 
@@ -41,7 +41,7 @@ TEST_F(TimeRowsRead, FloorsLeaveOutTheRowsBelowThem)
     RowFloors floors{};
     floors[0] = floor;
     TimeRows rows;
-    ASSERT_TRUE(readTimeRows(db(), kT1, rows, nullptr, &floors));
+    ASSERT_TRUE(TimeRowsScan(sqliteHandle(db()), &floors).read(kT1, rows));
     ASSERT_EQ(rows.journal.size(), 1u);
     EXPECT_EQ(rows.journal.number(0, rows.journal.column("Money")), 300.0);
 }
